@@ -1,0 +1,104 @@
+#include "app/options.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+bool parseUint(const std::string& s, std::uint64_t& out) {
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  try {
+    out = std::stoull(s);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+bool parseFloat(const std::string& s, float& out) {
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0' && out >= 0.0f;
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+  ParsedOptions r;
+  AppOptions& o = r.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--check-content") o.checkContent = true;
+    else if (a == "--skip-boot") o.skipBoot = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--script") { if (!value(o.scriptFile)) return r; }
+    else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
+    else if (a == "--content") { if (!value(o.contentDir)) return r; }
+    else if (a == "--channel") { if (!value(o.channel)) return r; }
+    else if (a == "--screenshot") { if (!value(o.screenshotFile)) return r; }
+    else if (a == "--seed") {
+      if (!value(v)) return r;
+      if (!parseUint(v, o.seed)) { r.error = "--seed needs a non-negative integer, got \"" + v + "\""; return r; }
+    } else if (a == "--after" || a == "--seconds") {
+      if (!value(v)) return r;
+      float f = 0;
+      if (!parseFloat(v, f)) { r.error = a + " needs a non-negative number of seconds, got \"" + v + "\""; return r; }
+      (a == "--after" ? o.screenshotAfter : o.demoSeconds) = f;
+    } else if (a == "--window") {
+      if (!value(v)) return r;
+      const auto x = v.find('x');
+      std::uint64_t w = 0, h = 0;
+      if (x == std::string::npos || !parseUint(v.substr(0, x), w) || !parseUint(v.substr(x + 1), h) ||
+          w < 64 || h < 64 || w > 16384 || h > 16384) {
+        r.error = "--window needs WxH with sides from 64 to 16384, got \"" + v + "\"";
+        return r;
+      }
+      o.windowWidth = static_cast<int>(w);
+      o.windowHeight = static_cast<int>(h);
+    } else {
+      r.error = "unknown option \"" + a + "\"";
+      return r;
+    }
+  }
+  if (!o.scriptFile.empty() && !o.headless) o.headless = true;  // scripts always run headless
+  return r;
+}
+
+std::string usageText() {
+  std::ostringstream s;
+  s << "usage: quietus [options]\n"
+       "  (no options)          open the window and play\n"
+       "  --headless            run without a window (with --script, or the demo)\n"
+       "  --script FILE         run a JSON-lines scenario headless\n"
+       "  --autoplay            let the bot play; prints a summary\n"
+       "  --check-content       validate every file under the content folder\n"
+       "  --skip-boot           start at the main scene instead of the loading screen\n"
+       "  --seed N              seed of the one random generator (default 1)\n"
+       "  --data-dir DIR        where the preference store lives\n"
+       "  --content DIR         content folder (data, templates, scenes)\n"
+       "  --channel CODE        channel code the simulated host reports\n"
+       "  --window WxH          window size (default 540x960)\n"
+       "  --fullscreen          fullscreen window\n"
+       "  --screenshot FILE     save a PNG after --after SECONDS of game time, then exit\n"
+       "  --after SECONDS       see --screenshot (default 1)\n"
+       "  --seconds N           length of the headless demo or autoplay run (default 20)\n";
+  return s.str();
+}
+
+std::string defaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quietus";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quietus";
+  return ".quietus-data";
+}

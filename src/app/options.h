@@ -1,0 +1,35 @@
+#pragma once
+// Command-line options of the quietus executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+  bool headless = false;
+  bool autoplay = false;
+  bool checkContent = false;
+  bool skipBoot = false;
+  bool fullscreen = false;
+  bool help = false;
+  std::string scriptFile;          // --script FILE
+  std::uint64_t seed = 1;          // --seed N
+  std::string dataDir;             // --data-dir DIR (empty: the user's data directory)
+  std::string contentDir;          // --content DIR (empty: the built-in content folder)
+  std::string channel;             // --channel CODE
+  int windowWidth = 540;           // --window WxH
+  int windowHeight = 960;
+  std::string screenshotFile;      // --screenshot FILE
+  float screenshotAfter = 1.0f;    // --after SECONDS
+  float demoSeconds = 20.0f;       // --seconds N (headless demo and autoplay length)
+};
+
+struct ParsedOptions {
+  AppOptions options;
+  std::string error;  // empty when the command line was sound
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+std::string usageText();
+// Default data directory: $XDG_DATA_HOME/quietus or ~/.local/share/quietus.
+std::string defaultDataDir();

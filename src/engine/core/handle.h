@@ -1,0 +1,52 @@
+#pragma once
+// Generation-checked weak handles. Objects and components register in one slot
+// table; a handle reads null once its target is gone, and a reused slot never
+// answers for an old handle because its generation moved on.
+#include <cstdint>
+#include <functional>
+
+namespace eng {
+
+struct Handle {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;  // 0 means null
+  bool isNull() const { return generation == 0; }
+  friend bool operator==(const Handle&, const Handle&) = default;
+};
+
+// Base of everything a handle can point at.
+class Trackable {
+ public:
+  Trackable();
+  virtual ~Trackable();
+  Trackable(const Trackable&) = delete;
+  Trackable& operator=(const Trackable&) = delete;
+  Handle handle() const { return handle_; }
+
+ private:
+  Handle handle_;
+};
+
+// Resolves a handle; null when the target was destroyed.
+Trackable* resolveHandle(Handle h);
+
+// Weak reference to an object or component of type T.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) : handle_(target ? static_cast<const Trackable*>(target)->handle() : Handle{}) {}
+  T* get() const { return static_cast<T*>(resolveHandle(handle_)); }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  Handle handle() const { return handle_; }
+  void reset() { handle_ = {}; }
+  friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
+
+ private:
+  Handle handle_;
+};
+
+}  // namespace eng

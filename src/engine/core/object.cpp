@@ -1,0 +1,99 @@
+#include "engine/core/object.h"
+
+#include "engine/core/world.h"
+#include "engine/sequence/scheduler.h"
+
+namespace eng {
+
+Object::Object(World& world, Scene* scene, std::string name)
+    : world_(&world), scene_(scene), name_(std::move(name)), transform_(*this) {}
+
+Object::~Object() = default;
+
+bool Object::activeInHierarchy() const {
+  if (!activeSelf_) return false;
+  const Transform* p = transform_.parent();
+  return p ? p->object().activeInHierarchy() : true;
+}
+
+void Object::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  refreshActivation();
+}
+
+void Object::refreshActivation() {
+  const bool on = activeInHierarchy() && !destroyed_;
+  // Index loop: a hook may add components to this object.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (on && !c->created_) {
+      c->created_ = true;
+      c->onCreate();
+    }
+    const bool shouldLive = on && c->enabled_ && !c->destroyed_;
+    if (shouldLive && !c->live_) {
+      c->live_ = true;
+      c->onEnable();
+    } else if (!shouldLive && c->live_) {
+      c->live_ = false;
+      c->onDisable();
+      world_->sequences().stopAllOf(*c);
+    }
+  }
+  // Children follow (copy: a hook may reparent).
+  std::vector<Transform*> kids = transform_.children();
+  for (Transform* t : kids) t->object().refreshActivation();
+}
+
+void Object::markSurviveSceneLoads() {
+  Object& root = transform_.root().object();
+  std::vector<Object*> stack{&root};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->scene_ = &world_->surviveScene();
+    for (Transform* t : o->transform_.children()) stack.push_back(&t->object());
+  }
+}
+
+bool Object::survivesSceneLoads() const { return scene_ == &world_->surviveScene(); }
+
+Object* Object::parent() const {
+  const Transform* p = transform_.parent();
+  return p ? &p->object() : nullptr;
+}
+
+void Object::setParent(Object* parent, bool keepWorld) {
+  transform_.setParent(parent ? &parent->transform() : nullptr, keepWorld);
+  if (parent) scene_ = parent->scene_;
+  refreshActivation();
+}
+
+Object* Object::find(std::string_view path) const {
+  Transform* t = transform_.find(path);
+  return t ? &t->object() : nullptr;
+}
+
+std::string Object::path() const {
+  const Object* p = parent();
+  return p ? p->path() + "/" + name_ : name_;
+}
+
+void Object::attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.object_ = this;
+  c.startFrame_ = world_->time().frameCount + (world_->updatePhaseBegun() ? 1 : 0);
+  components_.push_back(std::move(component));
+  world_->registerComponent(c);
+  if (activeInHierarchy() && !destroyed_) {
+    c.created_ = true;
+    c.onCreate();
+    if (c.enabled_ && !c.live_ && !c.destroyed_ && activeInHierarchy()) {
+      c.live_ = true;
+      c.onEnable();
+    }
+  }
+}
+
+}  // namespace eng

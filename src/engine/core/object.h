@@ -1,0 +1,114 @@
+#pragma once
+// Object: a named thing in a scene with a transform and components.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/transform.h"
+
+namespace eng {
+
+class Scene;
+class World;
+
+class Object : public Trackable {
+ public:
+  Object(World& world, Scene* scene, std::string name);
+  ~Object() override;
+
+  World& world() const { return *world_; }
+  Scene* scene() const { return scene_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  // Activation walks the subtree and calls onEnable/onDisable as components change.
+  void setActive(bool active);
+
+  bool isDestroyed() const { return destroyed_; }
+  // Keeps the object (and its children) alive across replacing scene loads.
+  void markSurviveSceneLoads();
+  bool survivesSceneLoads() const;
+
+  Object* parent() const;
+  void setParent(Object* parent, bool keepWorld = true);
+  // Descendant by slash-separated path of names.
+  Object* find(std::string_view path) const;
+  std::string path() const;  // names from the root, joined by '/'
+
+  // Adds a component; its onCreate (and onEnable) run at once when the object is active.
+  template <class T, class... Args>
+  T& add(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    attach(std::move(owned));
+    return ref;
+  }
+
+  template <class T>
+  T* get() const {
+    for (const auto& c : components_) {
+      if (c->destroyed_) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+
+  template <class T>
+  std::vector<T*> getAll() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+      if (c->destroyed_) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+  }
+
+  // Depth-first, this object first; inactive objects only when asked.
+  template <class T>
+  T* getInChildren(bool includeInactive = false) {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = get<T>()) return t;
+    for (Transform* c : transform_.children()) {
+      if (T* t = c->object().getInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+
+  template <class T>
+  void collectInChildren(std::vector<T*>& out, bool includeInactive = false) {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (T* t : getAll<T>()) out.push_back(t);
+    for (Transform* c : transform_.children()) c->object().collectInChildren<T>(out, includeInactive);
+  }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class World;
+  friend class Component;
+  void attach(std::unique_ptr<Component> component);
+  void refreshActivation();
+
+  World* world_;
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace eng

@@ -1,0 +1,378 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/sequence/scheduler.h"
+
+namespace eng {
+namespace {
+World* g_current = nullptr;
+}
+
+World::World(std::uint64_t seed) : random_(seed), sequences_(std::make_unique<SequenceScheduler>()) {
+  scenes_.push_back(std::make_unique<Scene>("SurviveSceneLoads", -1));
+  surviveScene_ = scenes_.back().get();
+  scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
+  activeScene_ = scenes_.back().get();
+  if (!g_current) g_current = this;
+}
+
+World::~World() {
+  // Tear down in reverse creation order with the hooks, so components can unsubscribe.
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+    if (!(*it)->destroyed_) destroy(**it);
+  }
+  flushDestroyed();
+  sequences_.reset();
+  systems_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+World* World::current() { return g_current; }
+void World::makeCurrent() { g_current = this; }
+
+// ------------------------------------------------------------------ objects
+
+Object& World::createObject(std::string name, Object* parent) {
+  Scene* scene = parent ? parent->scene() : activeScene_;
+  return createObjectIn(*scene, std::move(name), parent);
+}
+
+Object& World::createObjectIn(Scene& scene, std::string name, Object* parent) {
+  objects_.push_back(std::make_unique<Object>(*this, &scene, std::move(name)));
+  Object& o = *objects_.back();
+  if (parent) o.transform().setParent(&parent->transform(), false);
+  return o;
+}
+
+void World::registerComponent(Component& c) { components_.push_back(&c); }
+
+void World::destroy(Object& object) {
+  if (object.destroyed_) return;
+  std::vector<Object*> stack{&object};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed_) continue;
+    o->destroyed_ = true;
+    pendingDestroy_.push_back(Ref<Object>(o));
+    for (Transform* t : o->transform().children()) stack.push_back(&t->object());
+  }
+}
+
+void World::destroy(Component& component) {
+  if (component.destroyed_) return;
+  component.destroyed_ = true;
+  pendingComponentDestroy_.push_back(Ref<Component>(&component));
+}
+
+void World::destroyImmediate(Object& object) {
+  destroy(object);
+  flushDestroyed();
+}
+
+void World::destroyNow(Object& o) {
+  for (auto& c : o.components_) {
+    if (c->live_) {
+      c->live_ = false;
+      c->onDisable();
+    }
+    sequences_->stopAllOf(*c);
+  }
+  for (auto& c : o.components_) {
+    if (c->created_) c->onDestroy();
+  }
+  for (WorldSystem* s : systemOrder_) s->objectDestroyed(o);
+}
+
+void World::flushDestroyed() {
+  // Components removed on their own.
+  auto comps = std::move(pendingComponentDestroy_);
+  pendingComponentDestroy_.clear();
+  for (auto& ref : comps) {
+    Component* c = ref.get();
+    if (!c) continue;
+    if (c->live_) {
+      c->live_ = false;
+      c->onDisable();
+    }
+    sequences_->stopAllOf(*c);
+    if (c->created_) c->onDestroy();
+    auto& list = c->object_->components_;
+    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    componentsDirty_ = true;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+               list.end());
+  }
+
+  if (pendingDestroy_.empty()) return;
+  // Hooks may destroy more objects; keep going until the list settles.
+  std::vector<Object*> dying;
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& ref : batch) {
+      if (Object* o = ref.get()) {
+        destroyNow(*o);
+        dying.push_back(o);
+      }
+    }
+  }
+  for (Object* o : dying) {
+    for (auto& c : o->components_) {
+      std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+    }
+  }
+  componentsDirty_ = true;
+  // Detach every dying object before any memory goes, so no destructor reaches a
+  // parent that was already freed.
+  for (Object* o : dying) {
+    if (o->transform().parent()) o->transform().setParent(nullptr, false);
+  }
+  std::sort(dying.begin(), dying.end());
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [&](const std::unique_ptr<Object>& p) {
+                                  return std::binary_search(dying.begin(), dying.end(), p.get());
+                                }),
+                 objects_.end());
+}
+
+Object* World::findObject(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->name() == name && o->activeInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+Object* World::findByPath(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (o->destroyed_ || o->parent() || o->name() != head) continue;
+    if (slash == std::string_view::npos) return o.get();
+    if (Object* found = o->find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+std::vector<Object*> World::findWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+  }
+  return out;
+}
+
+std::vector<Object*> World::rootObjects(const Scene& scene) const {
+  std::vector<Object*> out;
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->scene() == &scene && !o->parent()) out.push_back(o.get());
+  }
+  return out;
+}
+
+// ------------------------------------------------------------------ loop
+
+template <class Fn>
+void World::eachLiveComponent(Fn&& fn) {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_ && !c->destroyed_) fn(*c);
+  }
+}
+
+void World::runStarts() {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (!c || c->started_ || !c->live_ || c->destroyed_) continue;
+    if (c->startFrame_ > time_.frameCount) continue;
+    c->started_ = true;
+    c->onStart();
+  }
+}
+
+void World::runSystems(WorldSystem::Phase phase, float dt) {
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
+    if (systemOrder_[i]->phase() == phase) systemOrder_[i]->step(*this, dt);
+  }
+}
+
+void World::step(float dt) {
+  makeCurrent();
+  updatePhaseBegun_ = false;
+  const float raw = std::clamp(dt, 0.0f, time_.maxDeltaTime);
+  time_.unscaledDeltaTime = raw;
+  time_.unscaledTime += raw;
+  const float scaled = raw * time_.timeScale;
+
+  applySceneOperations();
+
+  fixedAccumulator_ += scaled;
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime && steps < maxFixedSteps) {
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    ++steps;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    time_.fixedTime += time_.fixedDeltaTime;
+    runStarts();
+    eachLiveComponent([](Component& c) { c.onFixedUpdate(); });
+    runSystems(WorldSystem::Phase::FixedStep, time_.fixedDeltaTime);
+    time_.inFixedStep = false;
+  }
+  if (steps == maxFixedSteps) fixedAccumulator_ = std::min(fixedAccumulator_, 0.0 + time_.fixedDeltaTime);
+
+  time_.deltaTime = scaled;
+  time_.time += scaled;
+  updatePhaseBegun_ = true;
+  runStarts();
+  eachLiveComponent([](Component& c) { c.onUpdate(); });
+  sequences_->tick(time_.time, time_.frameCount);
+  runSystems(WorldSystem::Phase::Frame, scaled);
+  eachLiveComponent([](Component& c) { c.onLateUpdate(); });
+  runSystems(WorldSystem::Phase::Late, scaled);
+
+  finishUnloads();
+  flushDestroyed();
+  if (componentsDirty_) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    componentsDirty_ = false;
+  }
+  time_.frameCount++;
+}
+
+// ------------------------------------------------------------------ scenes
+
+void World::registerScene(int buildIndex, const std::string& name, SceneBuilder builder) {
+  registered_.push_back(RegisteredScene{buildIndex, name, std::move(builder)});
+}
+
+void World::setSceneProvider(std::function<SceneBuilder(const std::string&)> provider) {
+  provider_ = std::move(provider);
+}
+
+std::shared_ptr<SceneOperation> World::loadScene(int buildIndex, LoadMode mode) {
+  auto op = std::make_shared<SceneOperation>();
+  for (const auto& r : registered_) {
+    if (r.buildIndex == buildIndex) {
+      pendingLoads_.push_back(PendingLoad{r.name, r.buildIndex, r.builder, mode, op});
+      return op;
+    }
+  }
+  Log::error("scene with build index " + std::to_string(buildIndex) + " is not registered");
+  op->done = op->failed = true;
+  return op;
+}
+
+std::shared_ptr<SceneOperation> World::loadScene(const std::string& name, LoadMode mode) {
+  auto op = std::make_shared<SceneOperation>();
+  for (const auto& r : registered_) {
+    if (r.name == name) {
+      pendingLoads_.push_back(PendingLoad{r.name, r.buildIndex, r.builder, mode, op});
+      return op;
+    }
+  }
+  SceneBuilder builder = provider_ ? provider_(name) : SceneBuilder{};
+  if (!builder) {
+    Log::error("scene \"" + name + "\" is not a known scene; nothing was loaded");
+    op->done = op->failed = true;
+    return op;
+  }
+  pendingLoads_.push_back(PendingLoad{name, -1, std::move(builder), mode, op});
+  return op;
+}
+
+std::shared_ptr<SceneOperation> World::unloadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<SceneOperation>();
+  Scene* scene = findScene(name);
+  if (!scene || scene == surviveScene_ || scene->unloading_) {
+    Log::error("cannot unload scene \"" + name + "\": it is not loaded");
+    op->done = op->failed = true;
+    return op;
+  }
+  scene->unloading_ = true;
+  // Destroyed at the end of the next frame, so the caller's frame still sees it.
+  pendingUnloads_.push_back(PendingUnload{scene, op, time_.frameCount + 1});
+  return op;
+}
+
+Scene* World::findScene(std::string_view name) const {
+  for (const auto& s : scenes_) {
+    if (s->loaded_ && s.get() != surviveScene_ && s->name() == name) return s.get();
+  }
+  return nullptr;
+}
+
+std::vector<Scene*> World::loadedScenes() const {
+  std::vector<Scene*> out;
+  for (const auto& s : scenes_) {
+    if (s->loaded_ && s.get() != surviveScene_) out.push_back(s.get());
+  }
+  return out;
+}
+
+void World::removeScene(Scene* scene) {
+  scene->loaded_ = false;
+  for (const auto& o : objects_) {
+    if (o->scene() == scene && !o->destroyed_) destroy(*o);
+  }
+  pendingUnloads_.erase(std::remove_if(pendingUnloads_.begin(), pendingUnloads_.end(),
+                                       [&](const PendingUnload& u) {
+                                         if (u.scene != scene) return false;
+                                         u.op->done = true;
+                                         if (u.op->completed) u.op->completed();
+                                         return true;
+                                       }),
+                        pendingUnloads_.end());
+  if (activeScene_ == scene) {
+    activeScene_ = nullptr;
+    for (const auto& s : scenes_) {
+      if (s->loaded_ && s.get() != surviveScene_) {
+        activeScene_ = s.get();
+        break;
+      }
+    }
+  }
+}
+
+void World::applySceneOperations() {
+  auto loads = std::move(pendingLoads_);
+  pendingLoads_.clear();
+  for (auto& load : loads) {
+    if (load.mode == LoadMode::Single) {
+      for (const auto& s : scenes_) {
+        if (s->loaded_ && s.get() != surviveScene_) removeScene(s.get());
+      }
+      flushDestroyed();
+    }
+    scenes_.push_back(std::make_unique<Scene>(load.name, load.buildIndex));
+    Scene* scene = scenes_.back().get();
+    if (load.mode == LoadMode::Single || !activeScene_) activeScene_ = scene;
+    Scene* previousActive = activeScene_;
+    activeScene_ = scene;  // objects the builder creates land in the new scene
+    const bool ok = load.builder(*this, *scene);
+    activeScene_ = load.mode == LoadMode::Single ? scene : previousActive;
+    if (!ok) {
+      Log::error("scene \"" + load.name + "\" failed to build and was left unloaded");
+      removeScene(scene);
+      flushDestroyed();
+      load.op->failed = true;
+    }
+    load.op->done = true;
+    if (load.op->completed) load.op->completed();
+  }
+}
+
+void World::finishUnloads() {
+  std::vector<Scene*> due;
+  for (const auto& u : pendingUnloads_) {
+    if (time_.frameCount >= u.destroyAtFrame) due.push_back(u.scene);
+  }
+  for (Scene* s : due) removeScene(s);
+}
+
+}  // namespace eng

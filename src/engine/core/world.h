@@ -1,0 +1,204 @@
+#pragma once
+// World: owns every object, the loaded scenes, game time, the random generator and
+// the engine systems, and runs the frame loop.
+//
+// One frame (step):
+//   1. pending scene loads and unloads take effect
+//   2. physics steps at a fixed 50 Hz from an accumulator (at most maxFixedSteps):
+//      onStart of new components, onFixedUpdate hooks, then the fixed-step systems
+//      (the physics world steps and delivers trigger/collision entries)
+//   3. onStart of new components, onUpdate hooks
+//   4. timed sequences and delayed calls
+//   5. frame systems (tweens)
+//   6. onLateUpdate hooks, late systems
+//   7. deferred destruction: onDisable, onDestroy, then the memory goes
+// Rendering is the caller's, after step() returns.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace eng {
+
+class SequenceScheduler;
+
+// An engine service stepped by the World at one of its loop points.
+class WorldSystem {
+ public:
+  enum class Phase { FixedStep, Frame, Late };
+  virtual ~WorldSystem() = default;
+  virtual Phase phase() const = 0;
+  virtual void step(World& world, float dt) = 0;
+  // Called when an object's destruction takes effect, before its memory goes.
+  virtual void objectDestroyed(Object& /*object*/) {}
+};
+
+enum class LoadMode { Single, Additive };
+
+// Progress of an asynchronous scene operation.
+struct SceneOperation {
+  bool done = false;
+  bool failed = false;
+  std::function<void()> completed;  // called once when done
+};
+
+class World {
+ public:
+  explicit World(std::uint64_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world that weak handles and class-wide lookups of the game resolve against.
+  static World* current();
+  void makeCurrent();
+
+  // ---- loop
+  // Advances one frame by `dt` seconds of wall or simulated time (capped).
+  void step(float dt);
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  // True from the onUpdate phase to the end of a frame: components made then start next frame.
+  bool updatePhaseBegun() const { return updatePhaseBegun_; }
+  int maxFixedSteps = 8;
+
+  // ---- objects
+  // Creates an active object in the active scene (or under `parent`'s scene).
+  Object& createObject(std::string name, Object* parent = nullptr);
+  Object& createObjectIn(Scene& scene, std::string name, Object* parent = nullptr);
+  // Destruction takes effect at the end of the frame; children go with the object.
+  void destroy(Object& object);
+  void destroy(Component& component);
+  // Immediate destruction, for teardown outside the loop.
+  void destroyImmediate(Object& object);
+
+  // First active object with this name (creation order), or null.
+  Object* findObject(std::string_view name) const;
+  // By path from a root: "Canvas/Menu/Start".
+  Object* findByPath(std::string_view path) const;
+  std::vector<Object*> findWithTag(std::string_view tag) const;
+  // First component of type T on an active object (creation order), or null.
+  template <class T>
+  T* findComponent() const {
+    for (const auto& o : objects_) {
+      if (o->destroyed_ || !o->activeInHierarchy()) continue;
+      if (T* t = o->get<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findComponents(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (T* t : o->getAll<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+  std::vector<Object*> rootObjects(const Scene& scene) const;
+
+  // ---- scenes
+  using SceneBuilder = std::function<bool(World&, Scene&)>;
+  // A scene built in code, loadable by build index and by name.
+  void registerScene(int buildIndex, const std::string& name, SceneBuilder builder);
+  // Scenes that are not registered resolve through this provider by name; it returns
+  // an empty builder for names it does not know (the name is then refused).
+  void setSceneProvider(std::function<SceneBuilder(const std::string&)> provider);
+  // Loads at the start of the next frame. Single replaces every loaded scene (objects
+  // that survive scene loads stay); Additive adds. Unknown scenes log an error and
+  // return a failed operation.
+  std::shared_ptr<SceneOperation> loadScene(int buildIndex, LoadMode mode = LoadMode::Single);
+  std::shared_ptr<SceneOperation> loadScene(const std::string& name, LoadMode mode = LoadMode::Single);
+  // Unloads over the next frames: objects are destroyed at the end of the frame after
+  // the request, and the operation is done then.
+  std::shared_ptr<SceneOperation> unloadSceneAsync(const std::string& name);
+  Scene* findScene(std::string_view name) const;
+  Scene* activeScene() const { return activeScene_; }
+  void setActiveScene(Scene& scene) { activeScene_ = &scene; }
+  std::vector<Scene*> loadedScenes() const;
+  Scene& surviveScene() { return *surviveScene_; }
+
+  // ---- systems
+  template <class S>
+  S& system() {
+    auto it = systems_.find(std::type_index(typeid(S)));
+    if (it != systems_.end()) return static_cast<S&>(*it->second);
+    auto owned = std::make_unique<S>();
+    S& ref = *owned;
+    systemOrder_.push_back(owned.get());
+    systems_.emplace(std::type_index(typeid(S)), std::move(owned));
+    return ref;
+  }
+  template <class S>
+  S* findSystem() const {
+    auto it = systems_.find(std::type_index(typeid(S)));
+    return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+  SequenceScheduler& sequences() { return *sequences_; }
+
+ private:
+  friend class Object;
+  friend class Component;
+
+  struct PendingLoad {
+    std::string name;
+    int buildIndex;
+    SceneBuilder builder;
+    LoadMode mode;
+    std::shared_ptr<SceneOperation> op;
+  };
+  struct PendingUnload {
+    Scene* scene;
+    std::shared_ptr<SceneOperation> op;
+    std::uint64_t destroyAtFrame;
+  };
+
+  void registerComponent(Component& c);
+  void runStarts();
+  template <class Fn>
+  void eachLiveComponent(Fn&& fn);
+  void runSystems(WorldSystem::Phase phase, float dt);
+  void applySceneOperations();
+  void finishUnloads();
+  void flushDestroyed();
+  void destroyNow(Object& object);
+  void removeScene(Scene* scene);
+
+  Time time_;
+  Random random_;
+  double fixedAccumulator_ = 0.0;
+  bool updatePhaseBegun_ = false;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Component*> components_;  // creation order; null where destroyed
+  bool componentsDirty_ = false;
+  std::vector<Ref<Object>> pendingDestroy_;
+  std::vector<Ref<Component>> pendingComponentDestroy_;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  Scene* surviveScene_ = nullptr;
+  struct RegisteredScene {
+    int buildIndex;
+    std::string name;
+    SceneBuilder builder;
+  };
+  std::vector<RegisteredScene> registered_;
+  std::function<SceneBuilder(const std::string&)> provider_;
+  std::vector<PendingLoad> pendingLoads_;
+  std::vector<PendingUnload> pendingUnloads_;
+
+  std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+  std::vector<WorldSystem*> systemOrder_;  // creation order, for a stable step order
+  std::unique_ptr<SequenceScheduler> sequences_;
+};
+
+}  // namespace eng
