@@ -1,0 +1,54 @@
+#pragma once
+// The game as the executable, the windowed frontend and the tests see it: one World
+// with the game's scenes registered, the preference store, the audio output and the
+// input state. The frontend and the headless runner both drive it frame by frame.
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/core/world.h"
+
+namespace eng {
+class AudioBackend;
+class PrefStore;
+class Input;
+class VirtualJoystick;
+}  // namespace eng
+
+class GameApp {
+ public:
+  GameApp();
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // First half of start-up: world, preference store, audio output. Scripts may write
+  // preferences between open() and start(). Returns false with `error` set when the
+  // game cannot run at all (content folder missing).
+  bool open(const AppOptions& options, std::unique_ptr<eng::AudioBackend> audio, std::string& error);
+  // Second half: registers the scenes and loads the first one (the loading screen, or
+  // the main scene with skipBoot).
+  void start();
+
+  // One frame of `dt` seconds (headless runs use 1/60).
+  void frame(float dt);
+
+  eng::World& world() { return *world_; }
+  eng::PrefStore& prefs() { return *prefs_; }
+  eng::Input& input();
+  eng::VirtualJoystick& joystick();
+  const AppOptions& options() const { return options_; }
+  const std::string& contentDir() const { return contentDir_; }
+  // Set when the back key or the window asks the game to end.
+  bool quitRequested() const { return quitRequested_; }
+  void requestQuit() { quitRequested_ = true; }
+
+  static constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+ private:
+  AppOptions options_;
+  std::string contentDir_;
+  std::unique_ptr<eng::World> world_;
+  std::unique_ptr<eng::PrefStore> prefs_;
+  bool quitRequested_ = false;
+};
