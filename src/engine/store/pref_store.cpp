@@ -133,8 +133,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file) {
 }
 
 PrefStore::Setup PrefStore::attach(const fs::path& file, std::string& why) {
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     why = sqliteWhy(db_, rc);
     return isBadFileCode(rc) ? Setup::BadFile : Setup::Unusable;
@@ -225,8 +224,9 @@ bool PrefStore::attachMemory(std::string& why) {
 PrefStore::Setup PrefStore::checkShape(std::string& why) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(
-      db_, "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-           "ORDER BY name",
+      db_,
+      "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+      "ORDER BY name",
       -1, &stmt, nullptr);
   bool hasPrefs = false;
   std::string foreign;

@@ -117,13 +117,15 @@ const BadFileCase kBadFiles[] = {
      }},
     {"ForeignSchema",
      [](const fs::path& f) {
-       exec(f, "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT);"
-               "INSERT INTO users VALUES (1, 'ann');");
+       exec(f,
+            "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT);"
+            "INSERT INTO users VALUES (1, 'ann');");
      }},
     {"PrefsBesideOtherTables",
      [](const fs::path& f) {
-       exec(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value);"
-               "CREATE TABLE extra (x);");
+       exec(f,
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value);"
+            "CREATE TABLE extra (x);");
      }},
     {"PrefsWithWrongColumns",
      [](const fs::path& f) { exec(f, "CREATE TABLE prefs (k TEXT, v TEXT, extra INTEGER);"); }},

@@ -12,7 +12,8 @@ namespace eng::test {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quietus-store-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quietus-store-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   ~TempDir() {
