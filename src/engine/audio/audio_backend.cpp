@@ -1,0 +1,30 @@
+#include "engine/audio/audio_backend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/wav.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+ClipId AudioBackend::createClipFromWav(std::string_view name, std::span<const std::uint8_t> wav) {
+  WavDecodeResult decoded = decodeWav(wav);
+  if (!decoded.ok()) {
+    Log::warning("audio: clip \"" + std::string(name) + "\" refused: " + decoded.error);
+    return kNoAudioId;
+  }
+  return createClip(name, decoded.pcm);
+}
+
+float clampVolume(float volume) {
+  if (std::isnan(volume)) return 0.0f;
+  return std::clamp(volume, 0.0f, 1.0f);
+}
+
+float clampPitch(float pitch) {
+  if (std::isnan(pitch)) return 1.0f;
+  return std::clamp(pitch, 0.05f, 4.0f);
+}
+
+}  // namespace eng

@@ -1,0 +1,100 @@
+#pragma once
+// The sound card through SDL2_mixer: one mixer channel per source, each clip a
+// chunk loaded from our in-memory WAV. The backend owns SDL's audio subsystem
+// (it never touches video) and must be the only mixer user while it lives.
+//
+// Differences from the silent backend, all due to the device running on the
+// wall clock: advance() does nothing, isPlaying() asks the mixer, and a change
+// of pitch or loop flag applies from the next play(). A pitch other than 1 plays
+// a resampled copy of the clip, so it changes speed and pitch together.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+
+struct Mix_Chunk;
+
+namespace eng {
+
+class SdlMixerBackend final : public AudioBackend {
+ public:
+  struct Options {
+    int sampleRate = 44100;   // device frames per second
+    int channels = 2;         // device output channels
+    int bufferFrames = 1024;  // frames per mixing pass (latency)
+  };
+
+  // Opens the default audio device; when that fails, retries once with SDL's
+  // "dummy" driver. Null (with the reason in the log) when neither opens or a
+  // mixer is already open; the caller then uses the silent backend.
+  static std::unique_ptr<SdlMixerBackend> open(const Options& options);
+  static std::unique_ptr<SdlMixerBackend> open() { return open(Options{}); }
+  ~SdlMixerBackend() override;
+
+ private:
+  struct OpenedTag {};  // only open() makes a backend, after the device opened
+
+ public:
+  explicit SdlMixerBackend(OpenedTag) {}
+  SdlMixerBackend(const SdlMixerBackend&) = delete;
+  SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+
+  // The SDL audio driver in use ("alsa", "pulseaudio", "dummy", "disk", ...).
+  std::string driverName() const;
+
+  ClipId createClip(std::string_view name, const Pcm& pcm) override;
+  double clipLength(ClipId clip) const override;
+  std::string clipName(ClipId clip) const override;
+
+  SourceId createSource() override;
+  void setClip(SourceId source, ClipId clip) override;
+  void play(SourceId source) override;
+  void stop(SourceId source) override;
+  void setVolume(SourceId source, float volume) override;
+  float volume(SourceId source) const override;
+  void setPitch(SourceId source, float pitch) override;
+  float pitch(SourceId source) const override;
+  void setLoop(SourceId source, bool loop) override;
+  bool loop(SourceId source) const override;
+  bool isPlaying(SourceId source) const override;
+
+  void setMuted(bool muted) override;
+  bool muted() const override { return muted_; }
+  void advance(double) override {}
+  std::vector<std::string> audibleClipNames() const override;
+
+ private:
+  struct ChunkDeleter {
+    void operator()(Mix_Chunk* chunk) const;
+  };
+  using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+  struct Clip {
+    std::string name;
+    Pcm pcm;  // kept to make pitched copies
+    ChunkPtr chunk;
+  };
+  struct Source {
+    ClipId clip = kNoAudioId;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    ChunkPtr pitched;  // resampled copy of the clip for `pitchedFor`
+    float pitchedFor = 1.0f;
+  };
+
+  Source* find(SourceId id, const char* operation);
+  const Source* find(SourceId id) const;
+  int channelOf(SourceId id) const { return static_cast<int>(id) - 1; }
+  void applyVolume(SourceId id, const Source& s);
+  Mix_Chunk* chunkFor(Source& s);
+
+  std::vector<Clip> clips_;
+  std::vector<Source> sources_;
+  bool muted_ = false;
+};
+
+// `pcm` played `pitch` times faster, by linear interpolation (same sample rate).
+Pcm resamplePcm(const Pcm& pcm, float pitch);
+
+}  // namespace eng

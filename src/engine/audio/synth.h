@@ -1,0 +1,37 @@
+#pragma once
+// The synthesizer: sound recipes (see sound_recipe.h) in, 16-bit mono PCM out.
+// Pure functions of the recipe: the same recipe gives the same bytes on every run.
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/pcm.h"
+#include "engine/audio/sound_recipe.h"
+
+namespace eng {
+
+// Renders a checked recipe. Effects last `duration` (or until their last layer
+// ends); a sequence renders exactly one seamless loop of its bars.
+Pcm renderRecipe(const SoundRecipe& recipe);
+
+struct SynthResult {
+  Pcm pcm;
+  std::string error;  // "path: reason" as in RecipeParseResult, empty on success
+  bool ok() const { return error.empty(); }
+};
+
+// Checks then renders a JSON recipe; error paths start with `basePath`.
+SynthResult synthesize(const nlohmann::json& recipe, std::string_view basePath = {});
+
+struct SynthWavResult {
+  std::vector<std::uint8_t> wav;  // a whole WAV file, empty on failure
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// synthesize() packed as an in-memory WAV file.
+SynthWavResult synthesizeWav(const nlohmann::json& recipe, std::string_view basePath = {});
+
+}  // namespace eng

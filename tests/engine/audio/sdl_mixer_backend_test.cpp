@@ -1,0 +1,225 @@
+#include "engine/audio/sdl_mixer_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/audio/synth.h"
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+Pcm beep(double seconds = 0.5) {
+  SynthResult r = synthesize(
+      {{"layers", {{{"wave", "square"}, {"freq", 440}, {"duration", seconds}, {"gain", 0.5}}}}});
+  EXPECT_TRUE(r.ok()) << r.error;
+  return r.pcm;
+}
+
+// Watches what the mixer hands to the device, from the audio thread.
+class MixWatch {
+ public:
+  MixWatch() { Mix_SetPostMix(&MixWatch::onMix, this); }
+  ~MixWatch() { Mix_SetPostMix(nullptr, nullptr); }
+
+  // Waits (on the device's own clock, bounded) until `done` holds for the mixed
+  // buffers so far; false when the device did not get there in time.
+  template <class Pred>
+  bool waitFor(Pred done) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return done(buffers_, peak_); });
+  }
+  int buffers() {
+    std::lock_guard lock(mutex_);
+    return buffers_;
+  }
+
+ private:
+  static void onMix(void* self, Uint8* stream, int len) {
+    auto* w = static_cast<MixWatch*>(self);
+    int peak = 0;
+    const auto* s = reinterpret_cast<const std::int16_t*>(stream);
+    for (int i = 0; i < len / 2; ++i) peak = std::max(peak, std::abs(int(s[i])));
+    {
+      std::lock_guard lock(w->mutex_);
+      w->buffers_++;
+      w->peak_ = std::max(w->peak_, peak);
+    }
+    w->changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int buffers_ = 0;
+  int peak_ = 0;
+};
+
+class SdlMixerBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::setEcho(false);
+    Log::clear();
+  }
+  void TearDown() override { Log::setEcho(true); }
+};
+
+TEST_F(SdlMixerBackendTest, DummyDriverPlaysStopsAndMutes) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  auto audio = SdlMixerBackend::open();
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(audio->driverName(), "dummy");
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);  // audio never brings up video
+
+  const ClipId clip = audio->createClip("beep", beep());
+  ASSERT_NE(clip, kNoAudioId);
+  EXPECT_NEAR(audio->clipLength(clip), 0.5, 1e-9);
+  const SourceId a = audio->createSource();
+  const SourceId b = audio->createSource();
+  audio->setClip(a, clip);
+  audio->setClip(b, clip);
+  audio->setLoop(a, true);
+  audio->play(a);
+  audio->setPitch(b, 1.5f);  // plays a resampled copy
+  audio->play(b);
+  EXPECT_TRUE(audio->isPlaying(a));
+  EXPECT_TRUE(audio->isPlaying(b));
+  EXPECT_EQ(audio->audibleClipNames(), (Strings{"beep", "beep"}));
+  audio->play(a);  // restart while playing
+  EXPECT_TRUE(audio->isPlaying(a));
+
+  audio->setVolume(b, 0.0f);
+  EXPECT_EQ(audio->audibleClipNames(), (Strings{"beep"}));
+  EXPECT_EQ(Mix_Volume(1, -1), 0);
+  audio->setVolume(b, 0.5f);
+  EXPECT_EQ(Mix_Volume(1, -1), 64);
+  audio->setMuted(true);
+  EXPECT_TRUE(audio->audibleClipNames().empty());
+  EXPECT_EQ(Mix_Volume(0, -1), 0);
+  EXPECT_EQ(audio->volume(b), 0.5f);
+  audio->setMuted(false);
+  EXPECT_EQ(Mix_Volume(1, -1), 64);
+
+  audio->stop(a);
+  EXPECT_FALSE(audio->isPlaying(a));
+  audio->setClip(b, kNoAudioId);  // a new clip stops the old one
+  EXPECT_FALSE(audio->isPlaying(b));
+  audio->play(b);  // no clip: nothing
+  EXPECT_FALSE(audio->isPlaying(b));
+}
+
+TEST_F(SdlMixerBackendTest, FallsBackToTheDummyDriverWhenTheDeviceDoesNotOpen) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
+  auto audio = SdlMixerBackend::open();
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(audio->driverName(), "dummy");
+  EXPECT_EQ(Log::countAt(LogLevel::Warning), 1u);
+  // Only one mixer at a time: a second open is refused, the first keeps working.
+  EXPECT_EQ(SdlMixerBackend::open(), nullptr);
+  EXPECT_EQ(Log::countAt(LogLevel::Error), 1u);
+  audio.reset();
+  // The fallback was for that open only: the next one asks for the driver afresh.
+  ScopedEnv dummy("SDL_AUDIODRIVER", "dummy");
+  EXPECT_NE(SdlMixerBackend::open(), nullptr);
+}
+
+std::vector<char> readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t nonZeroBytes(const std::vector<char>& bytes) {
+  return static_cast<std::size_t>(
+      std::count_if(bytes.begin(), bytes.end(), [](char c) { return c != 0; }));
+}
+
+// The disk driver writes the mixed samples to a file: proof that sound came out.
+class DiskOutputTest : public SdlMixerBackendTest {
+ protected:
+  void SetUp() override {
+    SdlMixerBackendTest::SetUp();
+    file = std::filesystem::temp_directory_path() /
+           ("quietus_audio_disk_" + std::to_string(::getpid()) + ".raw");
+    std::filesystem::remove(file);
+    driver.emplace("SDL_AUDIODRIVER", "disk");
+    output.emplace("SDL_DISKAUDIOFILE", file.string());
+    audio = SdlMixerBackend::open();
+    if (!audio || audio->driverName() != "disk") {
+      GTEST_SKIP() << "SDL's disk audio driver did not open here";
+    }
+    source = audio->createSource();
+    audio->setClip(source, audio->createClip("beep", beep()));
+  }
+  void TearDown() override {
+    audio.reset();
+    std::filesystem::remove(file);
+    SdlMixerBackendTest::TearDown();
+  }
+
+  std::filesystem::path file;
+  std::optional<ScopedEnv> driver, output;
+  std::unique_ptr<SdlMixerBackend> audio;
+  SourceId source = kNoAudioId;
+};
+
+TEST_F(DiskOutputTest, APlayedClipReachesTheOutputFile) {
+  {
+    MixWatch watch;
+    audio->play(source);
+    ASSERT_TRUE(watch.waitFor([](int, int peak) { return peak > 0; }))
+        << "the mixer never produced a sample";
+  }
+  audio.reset();  // closing the device flushes the file
+  const std::vector<char> bytes = readFile(file);
+  EXPECT_GT(nonZeroBytes(bytes), 1000u) << bytes.size() << " bytes written";
+}
+
+TEST_F(DiskOutputTest, MutedOutputStaysSilent) {
+  audio->setMuted(true);
+  {
+    MixWatch watch;
+    audio->play(source);
+    const int after = watch.buffers();
+    ASSERT_TRUE(watch.waitFor([&](int buffers, int) { return buffers >= after + 8; }));
+    EXPECT_TRUE(audio->isPlaying(source));
+  }
+  audio.reset();
+  const std::vector<char> bytes = readFile(file);
+  EXPECT_GT(bytes.size(), 0u);
+  EXPECT_EQ(nonZeroBytes(bytes), 0u);
+}
+
+}  // namespace
+}  // namespace eng
