@@ -1,0 +1,103 @@
+#include "engine/render/gl_window.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+namespace eng {
+
+namespace {
+const char* kDisplayHint = " (is an X display available? for a virtual one install xvfb)";
+const char* kGlHint = ": install libgl1-mesa-dri";
+
+bool envSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+}  // namespace
+
+bool GlWindow::displayAvailable(std::string& why) {
+  if (envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY")) return true;
+  why = "no display: DISPLAY is not set";
+  return false;
+}
+
+std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string& error) {
+  std::string why;
+  if (!displayAvailable(why)) {
+    // SDL would quietly fall back to an invisible offscreen window: refuse instead.
+    error = "cannot open a window: " + why + kDisplayHint;
+    return nullptr;
+  }
+  auto w = std::make_unique<GlWindow>();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError() + kDisplayHint;
+    return nullptr;
+  }
+  w->ownsVideo_ = true;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, config.width), std::max(1, config.height), flags);
+  if (!w->window_) {
+    const std::string sdlError = SDL_GetError();
+    if (sdlError.find("GL") != std::string::npos || sdlError.find("GLX") != std::string::npos) {
+      error = "needs OpenGL 3.3: " + sdlError + kGlHint;
+    } else {
+      error = "cannot open a window: " + sdlError + kDisplayHint;
+    }
+    return nullptr;
+  }
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    error = std::string("needs OpenGL 3.3: no 3.3 core context (") + SDL_GetError() + ")" + kGlHint;
+    return nullptr;
+  }
+  if (epoxy_gl_version() < 33) {
+    const int v = epoxy_gl_version();
+    error = "needs OpenGL 3.3: the driver offers " + std::to_string(v / 10) + "." + std::to_string(v % 10) + kGlHint;
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+  return w;
+}
+
+GlWindow::~GlWindow() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 GlWindow::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 GlWindow::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+std::string GlWindow::videoDriver() const {
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d ? d : "";
+}
+
+}  // namespace eng

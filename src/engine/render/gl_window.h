@@ -1,0 +1,52 @@
+#pragma once
+// A desktop window with an OpenGL 3.3 core context (SDL2). Failures come back as
+// one line that names what is missing and the Debian package that provides it.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+struct SDL_Window;
+
+namespace eng {
+
+struct WindowConfig {
+  std::string title = "window";
+  int width = 540;   // window size in screen coordinates [Limits: >= 1]
+  int height = 960;
+  bool resizable = true;
+  bool fullscreen = false;  // desktop-sized borderless fullscreen
+  bool vsync = true;
+};
+
+class GlWindow {
+ public:
+  // True when a window system can be reached: a display is set, or SDL_VIDEODRIVER
+  // names a driver explicitly (e.g. "offscreen"). Otherwise `why` says what is missing.
+  static bool displayAvailable(std::string& why);
+
+  // Opens the window and makes its GL 3.3 core context current; null with `error`
+  // set (one line) when there is no display, no window or no GL 3.3.
+  static std::unique_ptr<GlWindow> open(const WindowConfig& config, std::string& error);
+  GlWindow() = default;  // closed; use open()
+  ~GlWindow();
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  SDL_Window* sdl() const { return window_; }
+  // Size in pixels of the GL framebuffer (differs from the window size on HiDPI screens).
+  glm::ivec2 drawableSize() const;
+  // Size in screen coordinates, the unit of pointer events.
+  glm::ivec2 windowSize() const;
+  // Shows the frame just drawn.
+  void swap();
+  // "x11", "offscreen", ...
+  std::string videoDriver() const;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool ownsVideo_ = false;
+};
+
+}  // namespace eng
