@@ -16,7 +16,8 @@ namespace eng {
 inline constexpr std::size_t kMaxJsonFileBytes = 16 * 1024 * 1024;
 
 // Parses strict JSON (no comments, nothing after the value). `file` names the source in
-// the error.
+// the error, whose reason reads "malformed JSON at line L, column C (byte B): ...", with
+// L and C counted from 1 and B, the offset of the offending byte, from 0.
 AssetResult<nlohmann::json> parseJson(std::string_view text, const std::string& file);
 
 // Reads and parses `path` (at most kMaxJsonFileBytes).

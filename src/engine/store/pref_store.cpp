@@ -93,6 +93,9 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file) {
     return store;
   };
 
+  // SQLite would take an empty name as a private temporary file: durable-looking, but
+  // gone at exit.
+  if (file.empty()) return inMemory("no file name given", std::nullopt);
   std::error_code ec;
   if (file.has_parent_path()) {
     fs::create_directories(file.parent_path(), ec);

@@ -226,6 +226,14 @@ TEST(PrefStoreRecovery, UnwritableLocationFallsBackToMemoryAndTouchesNothing) {
   EXPECT_EQ(readBytes(dir / "blocker"), "keep me");
 }
 
+TEST(PrefStoreRecovery, EmptyPathIsNotMistakenForAFile) {
+  Log::setEcho(false);
+  auto store = PrefStore::open("");
+  Log::setEcho(true);
+  EXPECT_FALSE(store->persistent());
+  EXPECT_TRUE(store->setInt("a", 1));
+}
+
 TEST(PrefStoreRecovery, DirectoryInPlaceOfTheFileFallsBackToMemory) {
   TempDir dir;
   fs::create_directories(dir / "prefs.db/inside");
