@@ -1,0 +1,616 @@
+#include "engine/nav/nav_mesh.h"
+
+// [SECTION] build helpers   validation, Recast context, owned Recast objects
+// [SECTION] build           voxelise, erode, mark obstacles, polygonise, hand to Detour
+// [SECTION] obstacles
+// [SECTION] queries
+
+#include <Recast.h>
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "vertices are handed to Recast as floats");
+static_assert(sizeof(dtPolyRef) == sizeof(unsigned int), "obstacle polygon lists store 32-bit refs");
+
+namespace {
+
+// Polygon flags: every polygon can be walked; obstacle polygons also carry
+// Closed while their obstacle is shut, and the query filter excludes that.
+constexpr unsigned short kFlagWalk = 0x01;
+constexpr unsigned short kFlagClosed = 0x02;
+
+// Area ids: 0 is Recast's null area, 63 its walkable area; obstacle i owns id i + 1
+// so that neighbouring obstacles never share a polygon.
+constexpr unsigned char kWalkableArea = RC_WALKABLE_AREA;
+
+constexpr int kMaxSearchNodes = 4096;
+
+// [SECTION] build helpers
+
+bool finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+std::string format(const char* fmt, double a, double b = 0.0) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, fmt, a, b);
+  return buf;
+}
+
+// Collects Recast's error lines so a failed build can say why.
+class BuildContext final : public rcContext {
+ public:
+  BuildContext() : rcContext(true) { enableTimer(false); }
+  const std::string& errors() const { return errors_; }
+
+ protected:
+  void doLog(const rcLogCategory category, const char* msg, const int len) override {
+    if (category != RC_LOG_ERROR) return;
+    if (!errors_.empty()) errors_ += "; ";
+    errors_.append(msg, static_cast<std::size_t>(std::max(len, 0)));
+  }
+
+ private:
+  std::string errors_;
+};
+
+struct HeightfieldDeleter {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDeleter {
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContoursDeleter {
+  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshDeleter {
+  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDeleter {
+  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+std::string validateSettings(const NavBuildSettings& s) {
+  auto inRange = [](float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; };
+  if (!inRange(s.cellSize, 0.01f, 1.0f)) return format("cell size %g m is outside [0.01, 1]", s.cellSize);
+  if (!inRange(s.cellHeight, 0.01f, 1.0f))
+    return format("cell height %g m is outside [0.01, 1]", s.cellHeight);
+  if (!inRange(s.agentRadius, 0.0f, 250.0f * s.cellSize))
+    return format("agent radius %g m is negative or too large for cell size %g m", s.agentRadius,
+                  s.cellSize);
+  if (!inRange(s.agentHeight, 3.0f * s.cellHeight, 250.0f * s.cellHeight))
+    return format("agent height %g m must lie within 3 to 250 cell heights (%g m)", s.agentHeight,
+                  s.cellHeight);
+  if (!inRange(s.agentMaxClimb, 0.0f, 250.0f * s.cellHeight))
+    return format("agent climb %g m is negative or too large for cell height %g m",
+                  s.agentMaxClimb, s.cellHeight);
+  if (!(s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f))
+    return format("agent slope %g deg is outside [0, 90)", s.agentMaxSlope);
+  if (!inRange(s.minRegionArea, 0.0f, 1e6f) || !inRange(s.mergeRegionArea, 0.0f, 1e6f))
+    return "region areas must be finite and not negative";
+  if (!inRange(s.maxEdgeLength, 0.0f, 1e4f) || !inRange(s.maxEdgeError, 0.0f, 100.0f))
+    return "edge length and edge error must be finite and not negative";
+  if (!(inRange(s.detailSampleDistance, s.cellSize, 1e4f) || s.detailSampleDistance == 0.0f))
+    return format("detail sample distance %g m must be 0 or at least the cell size %g m",
+                  s.detailSampleDistance, s.cellSize);
+  if (!inRange(s.detailSampleMaxError, 0.0f, 1e4f)) return "detail sample error must not be negative";
+  return {};
+}
+
+std::string validateInput(const NavBuildInput& in) {
+  if (in.vertices.empty() || in.indices.empty()) return "no geometry: the vertex or index list is empty";
+  if (in.indices.size() % 3 != 0)
+    return format("index count %g is not a multiple of 3", static_cast<double>(in.indices.size()));
+  if (in.vertices.size() > static_cast<std::size_t>(INT32_MAX / 3)) return "too many vertices";
+  const int vertexCount = static_cast<int>(in.vertices.size());
+  for (std::size_t i = 0; i < in.indices.size(); ++i) {
+    if (in.indices[i] < 0 || in.indices[i] >= vertexCount)
+      return format("index %g refers to vertex %g, which does not exist", static_cast<double>(i),
+                    in.indices[i]);
+  }
+  for (std::size_t i = 0; i < in.vertices.size(); ++i) {
+    if (!finite(in.vertices[i])) return format("vertex %g is not finite", static_cast<double>(i));
+  }
+  if (!in.surfaces.empty() && in.surfaces.size() != in.indices.size() / 3)
+    return format("%g surface kinds given for %g triangles", static_cast<double>(in.surfaces.size()),
+                  static_cast<double>(in.indices.size() / 3));
+  if (in.obstacles.size() > static_cast<std::size_t>(NavMesh::kMaxObstacles))
+    return format("%g obstacles given, at most %g are supported",
+                  static_cast<double>(in.obstacles.size()), NavMesh::kMaxObstacles);
+  for (std::size_t i = 0; i < in.obstacles.size(); ++i) {
+    const NavObstacle& o = in.obstacles[i];
+    if (!finite(o.center) || !finite(o.halfExtents) || !std::isfinite(o.yaw))
+      return format("obstacle %g has a non-finite box", o.id);
+    if (o.halfExtents.x <= 0.0f || o.halfExtents.y <= 0.0f || o.halfExtents.z <= 0.0f)
+      return format("obstacle %g has an empty box", o.id);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (in.obstacles[j].id == o.id) return format("obstacle id %g is used twice", o.id);
+    }
+  }
+  return {};
+}
+
+// Own slope rule rather than Recast's so that either triangle winding works.
+void classifyTriangles(const NavBuildInput& in, float maxSlopeDeg, std::vector<unsigned char>& areas) {
+  const float minUp = std::cos(glm::radians(maxSlopeDeg));
+  const std::size_t count = in.indices.size() / 3;
+  areas.assign(count, RC_NULL_AREA);
+  for (std::size_t t = 0; t < count; ++t) {
+    if (!in.surfaces.empty() && in.surfaces[t] != NavSurface::Walkable) continue;
+    const glm::vec3& a = in.vertices[static_cast<std::size_t>(in.indices[3 * t])];
+    const glm::vec3& b = in.vertices[static_cast<std::size_t>(in.indices[3 * t + 1])];
+    const glm::vec3& c = in.vertices[static_cast<std::size_t>(in.indices[3 * t + 2])];
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    if (!(len > 1e-12f)) continue;  // degenerate: obstructs nothing, holds no one
+    if (std::fabs(n.y) / len >= minUp) areas[t] = kWalkableArea;
+  }
+}
+
+// Footprint of an obstacle grown by `grow` on every side, as a convex quad in xz.
+std::array<float, 12> obstacleFootprint(const NavObstacle& o, float grow) {
+  const float c = std::cos(o.yaw);
+  const float s = std::sin(o.yaw);
+  const float hx = o.halfExtents.x + grow;
+  const float hz = o.halfExtents.z + grow;
+  const float local[4][2] = {{-hx, -hz}, {hx, -hz}, {hx, hz}, {-hx, hz}};
+  std::array<float, 12> out{};
+  for (int i = 0; i < 4; ++i) {
+    const float lx = local[i][0], lz = local[i][1];
+    out[static_cast<std::size_t>(3 * i)] = o.center.x + c * lx + s * lz;
+    out[static_cast<std::size_t>(3 * i + 1)] = o.center.y;
+    out[static_cast<std::size_t>(3 * i + 2)] = o.center.z - s * lx + c * lz;
+  }
+  return out;
+}
+
+const float* ptr(const glm::vec3& v) { return &v.x; }
+
+}  // namespace
+
+struct NavMesh::Scratch {
+  Scratch() {
+    usableFilter.setIncludeFlags(kFlagWalk);
+    usableFilter.setExcludeFlags(kFlagClosed);
+    anyFilter.setIncludeFlags(kFlagWalk);
+    anyFilter.setExcludeFlags(0);
+  }
+  std::array<dtPolyRef, kMaxPathPolygons> polygons{};
+  std::array<float, 3 * kMaxPathCorners> corners{};
+  dtQueryFilter usableFilter;  // excludes closed obstacles
+  dtQueryFilter anyFilter;     // every polygon, to tell "behind a closed door" from "off the mesh"
+};
+
+void NavMesh::DetourMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+void NavMesh::DetourQueryDeleter::operator()(dtNavMeshQuery* query) const {
+  dtFreeNavMeshQuery(query);
+}
+
+NavMesh::NavMesh() : scratch_(std::make_unique<Scratch>()) {}
+NavMesh::~NavMesh() = default;
+NavMesh::NavMesh(NavMesh&&) noexcept = default;
+NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
+
+bool NavMesh::built() const { return mesh_ != nullptr && query_ != nullptr; }
+
+void NavMesh::clear() {
+  query_.reset();
+  mesh_.reset();
+  obstacles_.clear();
+}
+
+// [SECTION] build
+
+std::string NavMesh::build(const NavBuildInput& input, const NavBuildSettings& settings) {
+  clear();
+  settings_ = settings;
+  if (!scratch_) scratch_ = std::make_unique<Scratch>();  // a moved-from mesh gets its buffers back
+  std::string error = validateSettings(settings);
+  if (error.empty()) error = validateInput(input);
+  if (!error.empty()) return error;
+
+  const float cs = settings.cellSize;
+  const float ch = settings.cellHeight;
+  rcConfig cfg{};
+  cfg.cs = cs;
+  cfg.ch = ch;
+  cfg.walkableSlopeAngle = settings.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(settings.agentMaxClimb / ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cs));
+  cfg.maxEdgeLen = static_cast<int>(settings.maxEdgeLength / cs);
+  cfg.maxSimplificationError = settings.maxEdgeError;
+  cfg.minRegionArea = static_cast<int>(settings.minRegionArea / (cs * cs));
+  cfg.mergeRegionArea = static_cast<int>(settings.mergeRegionArea / (cs * cs));
+  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  cfg.detailSampleMaxError = settings.detailSampleMaxError;
+
+  const int vertexCount = static_cast<int>(input.vertices.size());
+  const int triangleCount = input.triangleCount();
+  const float* verts = ptr(input.vertices[0]);
+  rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cs, &cfg.width, &cfg.height);
+  // The packaged Recast crashes on a sample distance of 0, so "no samples" is a
+  // spacing longer than the whole field, which yields none.
+  cfg.detailSampleDist = settings.detailSampleDistance > 0.0f
+                             ? settings.detailSampleDistance
+                             : 2.0f * cs * static_cast<float>(std::max(cfg.width, cfg.height) + 1);
+  if (cfg.width <= 0 || cfg.height <= 0)
+    return "degenerate geometry: it has no extent in the horizontal plane";
+  if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells)
+    return format("stage of %g x %g cells exceeds the single-tile limit; raise the cell size",
+                  cfg.width, cfg.height);
+  if ((cfg.bmax[1] - cfg.bmin[1]) / ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT))
+    return format("stage height %g m exceeds %g cell heights", cfg.bmax[1] - cfg.bmin[1],
+                  RC_SPAN_MAX_HEIGHT);
+
+  std::vector<unsigned char> areas;
+  classifyTriangles(input, settings.agentMaxSlope, areas);
+  if (std::none_of(areas.begin(), areas.end(), [](unsigned char a) { return a != RC_NULL_AREA; }))
+    return "no walkable triangle: every triangle is blocking, degenerate or too steep";
+
+  BuildContext ctx;
+  auto fail = [&](const char* step) {
+    std::string why = std::string("navigation mesh build failed at ") + step;
+    if (!ctx.errors().empty()) why += ": " + ctx.errors();
+    return why;
+  };
+
+  std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cs, ch))
+    return fail("heightfield allocation");
+  if (!rcRasterizeTriangles(&ctx, verts, vertexCount, input.indices.data(), areas.data(),
+                            triangleCount, *solid, cfg.walkableClimb))
+    return fail("rasterisation");
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+  std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact(rcAllocCompactHeightfield());
+  if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid,
+                                             *compact))
+    return fail("compaction");
+  solid.reset();
+  if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact))
+    return fail("erosion");
+
+  for (std::size_t i = 0; i < input.obstacles.size(); ++i) {
+    const NavObstacle& o = input.obstacles[i];
+    const std::array<float, 12> quad = obstacleFootprint(o, settings.agentRadius);
+    // Down by a climb so ground exactly at the box's base is always inside.
+    rcMarkConvexPolyArea(&ctx, quad.data(), 4, o.center.y - o.halfExtents.y - settings.agentMaxClimb,
+                         o.center.y + o.halfExtents.y, static_cast<unsigned char>(i + 1), *compact);
+  }
+
+  if (!rcBuildDistanceField(&ctx, *compact)) return fail("distance field");
+  if (!rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+    return fail("regions");
+
+  std::unique_ptr<rcContourSet, ContoursDeleter> contours(rcAllocContourSet());
+  if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
+                                    *contours))
+    return fail("contours");
+  if (contours->nconts == 0)
+    return "no walkable area remains: floors are too small, too low-ceilinged or too steep for the "
+           "agent";
+
+  std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
+  if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys))
+    return fail("polygon mesh");
+  if (polys->npolys == 0) return "no walkable area remains after polygonisation";
+  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
+  if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist,
+                                        cfg.detailSampleMaxError, *detail))
+    return fail("detail mesh");
+  compact.reset();
+  contours.reset();
+
+  for (int i = 0; i < polys->npolys; ++i) {
+    const unsigned char area = polys->areas[i];
+    unsigned short flags = kFlagWalk;
+    if (area >= 1 && area <= input.obstacles.size() && !input.obstacles[area - 1u].open)
+      flags |= kFlagClosed;
+    polys->flags[i] = flags;
+  }
+
+  dtNavMeshCreateParams params{};
+  params.verts = polys->verts;
+  params.vertCount = polys->nverts;
+  params.polys = polys->polys;
+  params.polyAreas = polys->areas;
+  params.polyFlags = polys->flags;
+  params.polyCount = polys->npolys;
+  params.nvp = polys->nvp;
+  params.detailMeshes = detail->meshes;
+  params.detailVerts = detail->verts;
+  params.detailVertsCount = detail->nverts;
+  params.detailTris = detail->tris;
+  params.detailTriCount = detail->ntris;
+  params.walkableHeight = settings.agentHeight;
+  params.walkableRadius = settings.agentRadius;
+  params.walkableClimb = settings.agentMaxClimb;
+  rcVcopy(params.bmin, polys->bmin);
+  rcVcopy(params.bmax, polys->bmax);
+  params.cs = cs;
+  params.ch = ch;
+  params.buildBvTree = true;
+
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&params, &data, &dataSize))
+    return format("navigation data could not be created (%g polygons, %g vertices)", polys->npolys,
+                  polys->nverts);
+  std::unique_ptr<dtNavMesh, DetourMeshDeleter> mesh(dtAllocNavMesh());
+  if (!mesh) {
+    dtFree(data);
+    return "navigation mesh allocation failed";
+  }
+  if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    return "navigation mesh rejected its own tile data";
+  }
+  std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> query(dtAllocNavMeshQuery());
+  if (!query || dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes)))
+    return "navigation query allocation failed";
+
+  // Each obstacle keeps its polygon list so toggling touches only those.
+  obstacles_.resize(input.obstacles.size());
+  for (std::size_t i = 0; i < input.obstacles.size(); ++i) {
+    obstacles_[i].id = input.obstacles[i].id;
+    obstacles_[i].open = input.obstacles[i].open;
+  }
+  const dtNavMesh& constMesh = *mesh;
+  const dtMeshTile* tile = constMesh.getTile(0);
+  const dtPolyRef base = mesh->getPolyRefBase(tile);
+  for (int i = 0; i < tile->header->polyCount; ++i) {
+    const unsigned char area = tile->polys[i].getArea();
+    if (area >= 1 && area <= obstacles_.size())
+      obstacles_[area - 1u].polygons.push_back(base | static_cast<dtPolyRef>(i));
+  }
+  for (const Obstacle& o : obstacles_) {
+    if (o.polygons.empty())
+      Log::warning("navigation: obstacle " + std::to_string(o.id) +
+                   " covers no walkable ground and will block nothing");
+  }
+
+  mesh_ = std::move(mesh);
+  query_ = std::move(query);
+  return {};
+}
+
+int NavMesh::polygonCount() const {
+  if (!built()) return 0;
+  const dtNavMesh& mesh = *mesh_;
+  const dtMeshTile* tile = mesh.getTile(0);
+  return tile && tile->header ? tile->header->polyCount : 0;
+}
+
+// [SECTION] obstacles
+
+const NavMesh::Obstacle* NavMesh::findObstacle(int id) const {
+  for (const Obstacle& o : obstacles_) {
+    if (o.id == id) return &o;
+  }
+  return nullptr;
+}
+
+int NavMesh::obstaclePolygonCount(int id) const {
+  const Obstacle* o = findObstacle(id);
+  return o ? static_cast<int>(o->polygons.size()) : 0;
+}
+
+bool NavMesh::setObstacleOpen(int id, bool open) {
+  Obstacle* o = const_cast<Obstacle*>(findObstacle(id));
+  if (!o) return false;
+  o->open = open;
+  applyObstacleFlags(*o);
+  return true;
+}
+
+bool NavMesh::isObstacleOpen(int id) const {
+  const Obstacle* o = findObstacle(id);
+  return o && o->open;
+}
+
+void NavMesh::applyObstacleFlags(const Obstacle& obstacle) {
+  if (!mesh_) return;
+  const unsigned short flags = obstacle.open ? kFlagWalk : (kFlagWalk | kFlagClosed);
+  for (const dtPolyRef ref : obstacle.polygons) mesh_->setPolyFlags(ref, flags);
+}
+
+// [SECTION] queries
+
+namespace {
+
+bool validExtents(const glm::vec3& e) { return finite(e) && e.x > 0.0f && e.y > 0.0f && e.z > 0.0f; }
+
+float planDistance(const glm::vec3& a, const glm::vec3& b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+}  // namespace
+
+NavPoint NavMesh::nearestPoint(const glm::vec3& position, const glm::vec3& halfExtents) const {
+  NavPoint out;
+  out.position = position;
+  if (!built() || !finite(position) || !validExtents(halfExtents)) return out;
+  dtPolyRef ref = 0;
+  glm::vec3 snapped = position;
+  query_->findNearestPoly(ptr(position), ptr(halfExtents), &scratch_->usableFilter, &ref, &snapped.x);
+  if (ref == 0) return out;
+  out.found = true;
+  out.position = snapped;
+  return out;
+}
+
+NavPath NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal,
+                          const glm::vec3& halfExtents) const {
+  NavPath out;
+  findPath(start, goal, out, halfExtents);
+  return out;
+}
+
+void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& out,
+                       const glm::vec3& halfExtents) const {
+  out.corners.clear();
+  out.partial = false;
+  if (!built()) {
+    out.status = NavStatus::NotBuilt;
+    return;
+  }
+  if (!finite(start) || !finite(goal) || !validExtents(halfExtents)) {
+    out.status = NavStatus::InvalidInput;
+    return;
+  }
+  Scratch& s = *scratch_;
+  dtPolyRef startRef = 0;
+  glm::vec3 startPos = start;
+  query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
+  if (startRef == 0) {
+    out.status = NavStatus::StartOffMesh;
+    return;
+  }
+  // The goal snaps to any polygon, closed or not: a goal behind a closed door
+  // then comes back partial (the search cannot enter it) instead of silently
+  // snapping to the near side of the door.
+  dtPolyRef goalRef = 0;
+  glm::vec3 goalPos = goal;
+  query_->findNearestPoly(ptr(goal), ptr(halfExtents), &s.anyFilter, &goalRef, &goalPos.x);
+  if (goalRef == 0) {
+    out.status = NavStatus::GoalOffMesh;
+    return;
+  }
+
+  int polygonCount = 0;
+  const dtStatus searched = query_->findPath(startRef, goalRef, ptr(startPos), ptr(goalPos),
+                                             &s.usableFilter, s.polygons.data(), &polygonCount,
+                                             kMaxPathPolygons);
+  if (dtStatusFailed(searched) || polygonCount <= 0) {
+    out.status = NavStatus::QueryFailed;
+    return;
+  }
+  bool partial = dtStatusDetail(searched, DT_PARTIAL_RESULT | DT_OUT_OF_NODES | DT_BUFFER_TOO_SMALL);
+  glm::vec3 endPos = goalPos;
+  const dtPolyRef last = s.polygons[static_cast<std::size_t>(polygonCount - 1)];
+  if (last != goalRef) {
+    partial = true;
+    // Detour stops at the polygon whose entry point came nearest the goal,
+    // which can be the far side of a closed door after a walk all round the
+    // stage. The search has visited every reachable polygon by now, so pick
+    // the one truly nearest the goal and search again toward it.
+    dtPolyRef bestRef = last;
+    if (!nearestVisited(goal, bestRef, endPos)) endPos = startPos;
+    if (bestRef != last) {
+      const dtStatus again = query_->findPath(startRef, bestRef, ptr(startPos), ptr(endPos),
+                                              &s.usableFilter, s.polygons.data(), &polygonCount,
+                                              kMaxPathPolygons);
+      if (dtStatusFailed(again) || polygonCount <= 0) {
+        out.status = NavStatus::QueryFailed;
+        return;
+      }
+    }
+  }
+  if (planDistance(goal, goalPos) > kGoalTolerance) partial = true;
+
+  int cornerCount = 0;
+  const dtStatus straightened =
+      query_->findStraightPath(ptr(startPos), ptr(endPos), s.polygons.data(), polygonCount,
+                               s.corners.data(), nullptr, nullptr, &cornerCount, kMaxPathCorners);
+  if (dtStatusFailed(straightened) || cornerCount <= 0) {
+    out.status = NavStatus::QueryFailed;
+    return;
+  }
+  if (dtStatusDetail(straightened, DT_BUFFER_TOO_SMALL)) partial = true;
+  out.corners.reserve(static_cast<std::size_t>(cornerCount));
+  for (int i = 0; i < cornerCount; ++i) {
+    const float* c = &s.corners[static_cast<std::size_t>(3 * i)];
+    out.corners.emplace_back(c[0], c[1], c[2]);
+  }
+  out.partial = partial;
+  out.status = NavStatus::Ok;
+}
+
+bool NavMesh::nearestVisited(const glm::vec3& goal, std::uint32_t& ref, glm::vec3& point) const {
+  const dtNodePool* pool = query_->getNodePool();
+  if (!pool) return false;
+  float bestDistance = FLT_MAX;
+  float bestCost = FLT_MAX;
+  bool found = false;
+  for (int i = 1; i <= pool->getNodeCount(); ++i) {
+    const dtNode* node = pool->getNodeAtIdx(static_cast<unsigned int>(i));
+    if (!node || node->id == 0 || !(node->flags & (DT_NODE_OPEN | DT_NODE_CLOSED))) continue;
+    glm::vec3 p;
+    if (dtStatusFailed(query_->closestPointOnPoly(node->id, ptr(goal), &p.x, nullptr))) continue;
+    const float d = glm::distance(p, goal);
+    // Equal distances go to the cheaper walk, so ties do not send agents the long way.
+    if (d < bestDistance - 1e-4f || (d <= bestDistance + 1e-4f && node->total < bestCost)) {
+      bestDistance = std::min(d, bestDistance);
+      bestCost = node->total;
+      ref = node->id;
+      point = p;
+      found = true;
+    }
+  }
+  return found;
+}
+
+NavRaycastHit NavMesh::raycast(const glm::vec3& start, const glm::vec3& end,
+                               const glm::vec3& halfExtents) const {
+  NavRaycastHit out;
+  out.position = start;
+  if (!built()) return out;
+  if (!finite(start) || !finite(end) || !validExtents(halfExtents)) {
+    out.status = NavStatus::InvalidInput;
+    return out;
+  }
+  Scratch& s = *scratch_;
+  dtPolyRef startRef = 0;
+  glm::vec3 startPos = start;
+  query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
+  if (startRef == 0) {
+    out.status = NavStatus::StartOffMesh;
+    return out;
+  }
+  float t = FLT_MAX;
+  glm::vec3 normal(0.0f);
+  int visited = 0;
+  const dtStatus cast = query_->raycast(startRef, ptr(startPos), ptr(end), &s.usableFilter, &t,
+                                        &normal.x, s.polygons.data(), &visited, kMaxPathPolygons);
+  if (dtStatusFailed(cast)) {
+    out.status = NavStatus::QueryFailed;
+    return out;
+  }
+  out.status = NavStatus::Ok;
+  out.hit = t <= 1.0f;
+  out.fraction = out.hit ? std::max(t, 0.0f) : 1.0f;
+  out.normal = out.hit ? normal : glm::vec3(0.0f);
+  out.position = startPos + (end - startPos) * out.fraction;
+  if (visited > 0) {
+    // The ray runs in plan; lift the end point onto the last polygon crossed.
+    float height = out.position.y;
+    if (dtStatusSucceed(query_->getPolyHeight(s.polygons[static_cast<std::size_t>(visited - 1)],
+                                              ptr(out.position), &height)))
+      out.position.y = height;
+  }
+  return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,145 @@
+#pragma once
+// The navigation mesh of a stage: built once from static geometry at load,
+// then queried for nearest points, paths and surface rays.
+//
+// [SECTION] settings   NavBuildSettings: voxel and agent sizes
+// [SECTION] mesh       NavMesh: build, obstacles, queries
+//
+// Units are metres and +y is up throughout. The mesh is a single tile, which
+// keeps queries simple; it covers stages up to kMaxGridCells voxels in plan
+// (about 200 x 200 m at the default cell size).
+//
+// Queries reuse buffers held by the mesh, so in steady state they allocate
+// nothing beyond the output vector (and not even that when a NavPath is
+// reused). They are const but not reentrant: call them from one thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/nav/nav_build_input.h"
+#include "engine/nav/nav_path.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace eng {
+
+// [SECTION] settings
+// Defaults fit human-sized agents on small indoor stages.
+struct NavBuildSettings {
+  float cellSize = 0.1f;        // voxel size in plan [Limits: 0.01 <= value <= 1] [Units: m]
+  float cellHeight = 0.05f;     // voxel height [Limits: 0.01 <= value <= 1] [Units: m]
+  float agentRadius = 0.35f;    // walkable area keeps this far from walls [Limits: >= 0] [Units: m]
+  float agentHeight = 1.8f;     // clearance needed to stand [Limits: >= 3 * cellHeight] [Units: m]
+  float agentMaxClimb = 0.3f;   // tallest step walked up or down [Limits: >= 0] [Units: m]
+  float agentMaxSlope = 45.0f;  // steepest walkable ground [Limits: 0 <= value < 90] [Units: deg]
+  float minRegionArea = 0.5f;   // smaller isolated patches are dropped [Limits: >= 0] [Units: m^2]
+  float mergeRegionArea = 2.0f; // smaller regions merge into neighbours [Limits: >= 0] [Units: m^2]
+  float maxEdgeLength = 12.0f;  // longest border edge; 0 = unlimited [Limits: >= 0] [Units: m]
+  float maxEdgeError = 1.3f;    // border simplification tolerance [Limits: >= 0] [Units: cells]
+  // Spacing of height samples inside polygons; 0 keeps polygon vertices only,
+  // which is exact for flat floors and planar ramps. [Limits: 0 or >= cellSize] [Units: m]
+  float detailSampleDistance = 0.0f;
+  float detailSampleMaxError = 0.05f;  // [Limits: >= 0] [Units: m]
+};
+
+// Half size of the box searched around a position for the nearest mesh
+// point [Units: m]. Tall on purpose: positions are feet, meshes sit on floors.
+inline constexpr glm::vec3 kNavDefaultExtents{1.5f, 2.0f, 1.5f};
+
+// [SECTION] mesh
+class NavMesh {
+ public:
+  // Obstacles are told apart by their own area id, of which there are 62.
+  static constexpr int kMaxObstacles = 62;
+  // Plan size limit of the voxel grid (width * depth in cells).
+  static constexpr long long kMaxGridCells = 4'000'000;
+  // Longest polygon corridor a path search may return [Units: polygons].
+  static constexpr int kMaxPathPolygons = 512;
+  // Most corners a straight path returns; longer paths come back partial.
+  static constexpr int kMaxPathCorners = 256;
+  // A goal whose nearest mesh point is farther than this in plan counts as not
+  // reached (the path is partial) [Units: m].
+  static constexpr float kGoalTolerance = 0.5f;
+
+  NavMesh();
+  ~NavMesh();
+  NavMesh(NavMesh&&) noexcept;
+  NavMesh& operator=(NavMesh&&) noexcept;
+  NavMesh(const NavMesh&) = delete;
+  NavMesh& operator=(const NavMesh&) = delete;
+
+  // Builds the mesh, replacing any previous one. Returns an empty string on
+  // success, else the reason (and the mesh is then left unbuilt).
+  // Each obstacle's footprint is grown by the agent radius, since an agent's
+  // centre cannot come closer than that to a closed door.
+  std::string build(const NavBuildInput& input, const NavBuildSettings& settings = {});
+  bool built() const;
+  void clear();
+  const NavBuildSettings& settings() const { return settings_; }
+  // Number of polygons of the built mesh (0 when unbuilt).
+  int polygonCount() const;
+  // Number of polygons assigned to obstacle `id` (0 for an unknown id or one
+  // whose volume covers no walkable ground).
+  int obstaclePolygonCount(int id) const;
+
+  // Opens (queries may cross) or closes an obstacle. Returns false for an unknown id.
+  bool setObstacleOpen(int id, bool open);
+  // False for a closed or unknown obstacle.
+  bool isObstacleOpen(int id) const;
+
+  // Nearest point on the usable mesh within `halfExtents` of `position`
+  // (closed obstacles are not usable). [Units: m]
+  NavPoint nearestPoint(const glm::vec3& position,
+                        const glm::vec3& halfExtents = kNavDefaultExtents) const;
+
+  // Straight path from start to goal, both snapped to the mesh within
+  // `halfExtents`. A start off the mesh fails (StartOffMesh). A goal that is
+  // unreachable, or lies more than kGoalTolerance off the mesh, gives a partial
+  // path to the nearest reachable point. A goal with no mesh within
+  // `halfExtents` fails (GoalOffMesh).
+  NavPath findPath(const glm::vec3& start, const glm::vec3& goal,
+                   const glm::vec3& halfExtents = kNavDefaultExtents) const;
+  // Same, writing into `out` so a reused path allocates nothing.
+  void findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& out,
+                const glm::vec3& halfExtents = kNavDefaultExtents) const;
+
+  // Walks a straight line from start toward end over the mesh surface and
+  // reports the first border met. Fails with StartOffMesh when start is not on
+  // the mesh within `halfExtents`. [Units: m]
+  NavRaycastHit raycast(const glm::vec3& start, const glm::vec3& end,
+                        const glm::vec3& halfExtents = kNavDefaultExtents) const;
+
+ private:
+  struct Obstacle {
+    int id = 0;
+    bool open = false;
+    std::vector<std::uint32_t> polygons;  // Detour polygon references
+  };
+  struct Scratch;
+  struct DetourMeshDeleter {
+    void operator()(dtNavMesh* mesh) const;
+  };
+  struct DetourQueryDeleter {
+    void operator()(dtNavMeshQuery* query) const;
+  };
+
+  void applyObstacleFlags(const Obstacle& obstacle);
+  // After a search that missed its goal: the visited polygon nearest `goal`
+  // and its point nearest `goal`. False when nothing was visited.
+  bool nearestVisited(const glm::vec3& goal, std::uint32_t& ref, glm::vec3& point) const;
+  const Obstacle* findObstacle(int id) const;
+
+  NavBuildSettings settings_;
+  std::unique_ptr<dtNavMesh, DetourMeshDeleter> mesh_;
+  std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> query_;
+  std::unique_ptr<dtQueryFilter> filter_;
+  std::unique_ptr<Scratch> scratch_;
+  std::vector<Obstacle> obstacles_;
+};
+
+}  // namespace eng

@@ -1,0 +1,512 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "nav_test_stage.h"
+
+namespace {
+
+using eng::NavMesh;
+using eng::NavPath;
+using eng::NavStatus;
+using navtest::kDoor;
+using navtest::Rect;
+
+float planDistance(const glm::vec3& a, const glm::vec3& b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+std::string describe(const NavPath& p) {
+  std::string s = std::string(eng::toString(p.status)) + (p.partial ? " partial:" : ":");
+  for (const glm::vec3& c : p.corners)
+    s += " (" + std::to_string(c.x) + ", " + std::to_string(c.z) + ")";
+  return s;
+}
+
+// Every straight segment of `path` keeps out of every rectangle (grown by `margin`).
+void expectClear(const NavPath& path, const std::vector<Rect>& boxes, float margin) {
+  for (std::size_t i = 1; i < path.corners.size(); ++i) {
+    for (const Rect& r : boxes) {
+      EXPECT_FALSE(navtest::segmentHitsRect(path.corners[i - 1], path.corners[i], r.grown(margin)))
+          << "segment " << i << " enters box [" << r.minX << "," << r.minZ << "]-[" << r.maxX
+          << "," << r.maxZ << "]: " << describe(path);
+    }
+  }
+}
+
+class NavMeshTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Log::setEcho(false);
+    stage_ = navtest::makeStage();
+    const std::string error = mesh_.build(stage_.input);
+    ASSERT_EQ(error, "");
+    ASSERT_TRUE(mesh_.built());
+  }
+  navtest::Stage stage_;
+  NavMesh mesh_;
+};
+
+TEST_F(NavMeshTest, BuildsPolygonsAndGivesTheDoorItsOwn) {
+  EXPECT_GT(mesh_.polygonCount(), 0);
+  EXPECT_GT(mesh_.obstaclePolygonCount(navtest::kDoorId), 0);
+  EXPECT_EQ(mesh_.obstaclePolygonCount(12345), 0);
+  EXPECT_FALSE(mesh_.isObstacleOpen(navtest::kDoorId));
+}
+
+struct RouteCase {
+  const char* name;
+  glm::vec3 start;
+  glm::vec3 goal;
+  bool doorOpen;
+  float minLength;  // [m]
+  float maxLength;  // [m]
+};
+
+class NavRouteTest : public NavMeshTest, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(NavRouteTest, ReachesGoalWithoutCrossingWalls) {
+  const RouteCase& c = GetParam();
+  ASSERT_TRUE(mesh_.setObstacleOpen(navtest::kDoorId, c.doorOpen));
+  const NavPath path = mesh_.findPath(c.start, c.goal);
+  ASSERT_EQ(path.status, NavStatus::Ok) << describe(path);
+  EXPECT_FALSE(path.partial) << describe(path);
+  ASSERT_GE(path.corners.size(), 2u);
+  EXPECT_LT(planDistance(path.corners.front(), c.start), 0.05f) << describe(path);
+  EXPECT_LT(planDistance(path.corners.back(), c.goal), 0.05f) << describe(path);
+  EXPECT_NEAR(path.corners.back().y, 0.0f, 0.1f);
+  EXPECT_GE(path.length(), c.minLength) << describe(path);
+  EXPECT_LE(path.length(), c.maxLength) << describe(path);
+  // Corners hug the walls at about the agent radius; 0.2 m leaves room for
+  // contour simplification while still catching a path that cuts a corner.
+  expectClear(path, stage_.walls, 0.2f);
+  if (!c.doorOpen) expectClear(path, {kDoor}, 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stage, NavRouteTest,
+    ::testing::Values(
+        // Across the wall by the north gap: the straight line would cut the wall.
+        RouteCase{"through_gap", {-5, 0, 4}, {5, 0, 4}, false, 11.0f, 14.5f},
+        // The doorway is the short way, but the door is shut: all the way round.
+        RouteCase{"round_closed_door", {-5, 0, -8}, {5, 0, -8}, false, 28.0f, 34.0f},
+        RouteCase{"through_open_door", {-5, 0, -8}, {5, 0, -8}, true, 10.0f, 11.5f},
+        RouteCase{"same_side", {-5, 0, -8}, {-5, 0, 8}, false, 16.0f, 16.2f},
+        // Round the closet to its far side.
+        RouteCase{"round_closet", {5.5f, 0, 2}, {5.5f, 0, -5}, false, 7.5f, 10.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavMeshTest, DoorBlocksWhileClosedAndPassesOnceOpen) {
+  const glm::vec3 west{-3, 0, -6}, east{3, 0, -6};
+  struct Step {
+    bool open;
+    bool expectShort;
+  };
+  const Step steps[] = {{false, false}, {true, true}, {false, false}, {true, true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.open ? "open" : "closed");
+    ASSERT_TRUE(mesh_.setObstacleOpen(navtest::kDoorId, step.open));
+    EXPECT_EQ(mesh_.isObstacleOpen(navtest::kDoorId), step.open);
+    const NavPath path = mesh_.findPath(west, east);
+    ASSERT_TRUE(path.ok()) << describe(path);
+    EXPECT_FALSE(path.partial) << describe(path);
+    if (step.expectShort) {
+      EXPECT_LT(path.length(), 6.5f) << describe(path);
+    } else {
+      EXPECT_GT(path.length(), 20.0f) << describe(path);
+      expectClear(path, {kDoor}, 0.2f);
+    }
+  }
+  EXPECT_FALSE(mesh_.setObstacleOpen(99, true));
+  EXPECT_FALSE(mesh_.isObstacleOpen(99));
+}
+
+TEST_F(NavMeshTest, DoorBuiltOpenOrRotatedBehavesTheSame) {
+  struct Variant {
+    const char* name;
+    glm::vec3 halfExtents;
+    float yaw;
+    bool open;
+    bool expectShort;
+  };
+  const Variant variants[] = {
+      {"built open", {0.1f, 1, 1}, 0.0f, true, true},
+      // The same door described along x and turned a quarter turn.
+      {"rotated closed", {1, 1, 0.1f}, 1.5707964f, false, false},
+      {"rotated open", {1, 1, 0.1f}, -1.5707964f, true, true},
+  };
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    navtest::Stage stage = navtest::makeStage();
+    stage.input.obstacles[0].halfExtents = v.halfExtents;
+    stage.input.obstacles[0].yaw = v.yaw;
+    stage.input.obstacles[0].open = v.open;
+    NavMesh mesh;
+    ASSERT_EQ(mesh.build(stage.input), "");
+    const NavPath path = mesh.findPath({-3, 0, -6}, {3, 0, -6});
+    ASSERT_TRUE(path.ok());
+    EXPECT_FALSE(path.partial);
+    if (v.expectShort) {
+      EXPECT_LT(path.length(), 6.5f) << describe(path);
+    } else {
+      EXPECT_GT(path.length(), 20.0f) << describe(path);
+    }
+  }
+}
+
+struct PartialCase {
+  const char* name;
+  glm::vec3 start;
+  glm::vec3 goal;
+  float nearestReachable;  // plan distance from the goal to the nearest reachable point [m]
+};
+
+class NavPartialTest : public NavMeshTest, public ::testing::WithParamInterface<PartialCase> {};
+
+TEST_P(NavPartialTest, EndsAtTheNearestReachablePoint) {
+  const PartialCase& c = GetParam();
+  const NavPath path = mesh_.findPath(c.start, c.goal);
+  ASSERT_EQ(path.status, NavStatus::Ok) << describe(path);
+  EXPECT_TRUE(path.partial) << describe(path);
+  ASSERT_FALSE(path.corners.empty());
+  const glm::vec3 end = path.corners.back();
+  EXPECT_GE(planDistance(end, c.goal), c.nearestReachable - 0.15f) << describe(path);
+  EXPECT_LE(planDistance(end, c.goal), c.nearestReachable + 0.3f) << describe(path);
+  expectClear(path, stage_.walls, 0.2f);
+  expectClear(path, {kDoor}, 0.2f);
+  // The end really is reachable: walking there is a whole path.
+  const NavPath there = mesh_.findPath(c.start, end);
+  ASSERT_TRUE(there.ok());
+  EXPECT_FALSE(there.partial) << describe(there);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stage, NavPartialTest,
+    ::testing::Values(
+        // Wall faces at |x| = 0.25, walkable from |x| = 0.65 (radius rounded up to cells).
+        PartialCase{"inside_wall", {-5, 0, 0}, {0, 0, 0}, 0.65f},
+        // Closet outer faces 1.7 m from its centre, plus the agent radius.
+        PartialCase{"sealed_closet", {-5, 0, 4}, navtest::kClosetCentre, 2.1f},
+        // The closed door's zone reaches 0.1 + 0.35 m either side of its centre line.
+        PartialCase{"closed_door", {-5, 0, -6}, {0, 0, -6}, 0.45f},
+        // Past the floor's edge, within the search box but far off the mesh.
+        PartialCase{"past_floor_edge", {-5, 0, 0}, {-10.8f, 0, 0}, 1.2f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureCase {
+  const char* name;
+  glm::vec3 start;
+  glm::vec3 goal;
+  NavStatus expected;
+};
+
+class NavFailureTest : public NavMeshTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(NavFailureTest, FailsCleanlyWithNoCorners) {
+  const FailureCase& c = GetParam();
+  NavPath path;
+  path.corners.push_back({1, 2, 3});  // stale content must not survive
+  path.partial = true;
+  mesh_.findPath(c.start, c.goal, path);
+  EXPECT_EQ(path.status, c.expected) << eng::toString(path.status);
+  EXPECT_FALSE(path.ok());
+  EXPECT_TRUE(path.corners.empty());
+  EXPECT_FALSE(path.partial);
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+INSTANTIATE_TEST_SUITE_P(
+    Stage, NavFailureTest,
+    ::testing::Values(
+        FailureCase{"start_far_outside", {30, 0, 30}, {5, 0, 4}, NavStatus::StartOffMesh},
+        FailureCase{"start_high_above", {-5, 6, 0}, {5, 0, 4}, NavStatus::StartOffMesh},
+        FailureCase{"goal_far_outside", {-5, 0, 0}, {30, 0, 30}, NavStatus::GoalOffMesh},
+        FailureCase{"start_not_finite", {kNaN, 0, 0}, {5, 0, 4}, NavStatus::InvalidInput},
+        FailureCase{"goal_not_finite", {-5, 0, 0}, {5, kNaN, 4}, NavStatus::InvalidInput}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavMeshTest, BadExtentsAreInvalidInput) {
+  EXPECT_EQ(mesh_.findPath({-5, 0, 0}, {5, 0, 4}, {0, 1, 1}).status, NavStatus::InvalidInput);
+  EXPECT_EQ(mesh_.findPath({-5, 0, 0}, {5, 0, 4}, {1, -1, 1}).status, NavStatus::InvalidInput);
+  EXPECT_FALSE(mesh_.nearestPoint({-5, 0, 0}, {1, 0, 1}).found);
+  EXPECT_EQ(mesh_.raycast({-5, 0, 0}, {5, 0, 0}, {1, kNaN, 1}).status, NavStatus::InvalidInput);
+}
+
+TEST(NavMeshUnbuilt, EveryQueryReportsNotBuilt) {
+  NavMesh mesh;
+  EXPECT_FALSE(mesh.built());
+  EXPECT_EQ(mesh.polygonCount(), 0);
+  EXPECT_EQ(mesh.findPath({0, 0, 0}, {1, 0, 0}).status, NavStatus::NotBuilt);
+  EXPECT_FALSE(mesh.nearestPoint({0, 0, 0}).found);
+  EXPECT_EQ(mesh.raycast({0, 0, 0}, {1, 0, 0}).status, NavStatus::NotBuilt);
+  EXPECT_FALSE(mesh.setObstacleOpen(navtest::kDoorId, true));
+}
+
+struct NearestCase {
+  const char* name;
+  glm::vec3 query;
+  bool found;
+  float minMove;  // plan distance the point must move [m]
+  float maxMove;
+};
+
+class NavNearestTest : public NavMeshTest, public ::testing::WithParamInterface<NearestCase> {};
+
+TEST_P(NavNearestTest, SnapsOntoUsableGround) {
+  const NearestCase& c = GetParam();
+  const eng::NavPoint p = mesh_.nearestPoint(c.query);
+  ASSERT_EQ(p.found, c.found);
+  if (!c.found) {
+    EXPECT_EQ(p.position, c.query);
+    return;
+  }
+  EXPECT_NEAR(p.position.y, 0.0f, 0.1f);
+  EXPECT_GE(planDistance(p.position, c.query), c.minMove);
+  EXPECT_LE(planDistance(p.position, c.query), c.maxMove);
+  for (const Rect& w : stage_.walls) EXPECT_FALSE(w.grown(0.2f).contains(p.position));
+  EXPECT_FALSE(kDoor.grown(0.3f).contains(p.position));  // closed door ground is not usable
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stage, NavNearestTest,
+    ::testing::Values(NearestCase{"above_floor", {-5, 1.2f, 2}, true, 0.0f, 0.01f},
+                      NearestCase{"inside_wall", {0, 0, 0}, true, 0.6f, 0.8f},
+                      NearestCase{"in_closed_door", {0, 0, -6}, true, 0.4f, 0.7f},
+                      NearestCase{"far_outside", {30, 0, 30}, false, 0.0f, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavMeshTest, RaycastStopsAtWallsAndClosedDoors) {
+  struct Ray {
+    const char* name;
+    glm::vec3 start, end;
+    bool doorOpen;
+    bool hit;
+    float hitX;  // expected x of the hit point [m]
+  };
+  const Ray rays[] = {
+      {"into_wall", {-5, 0, 0}, {5, 0, 0}, false, true, -0.65f},
+      {"along_floor", {-5, 0, -8}, {-5, 0, 8}, false, false, -5.0f},
+      {"closed_door", {-3, 0, -6}, {3, 0, -6}, false, true, -0.45f},
+      {"open_door", {-3, 0, -6}, {3, 0, -6}, true, false, 3.0f},
+  };
+  for (const Ray& r : rays) {
+    SCOPED_TRACE(r.name);
+    mesh_.setObstacleOpen(navtest::kDoorId, r.doorOpen);
+    const eng::NavRaycastHit h = mesh_.raycast(r.start, r.end);
+    ASSERT_EQ(h.status, NavStatus::Ok);
+    EXPECT_EQ(h.hit, r.hit);
+    EXPECT_NEAR(h.position.x, r.hitX, 0.12f);
+    if (r.hit) {
+      EXPECT_LT(h.fraction, 1.0f);
+      EXPECT_LT(h.normal.x, -0.9f);  // the border faces back toward the start
+    } else {
+      EXPECT_EQ(h.fraction, 1.0f);
+      EXPECT_NEAR(h.position.z, r.end.z, 1e-4f);
+    }
+  }
+  EXPECT_EQ(mesh_.raycast({30, 0, 30}, {0, 0, 0}).status, NavStatus::StartOffMesh);
+}
+
+TEST_F(NavMeshTest, ReusedPathKeepsItsStorage) {
+  NavPath path;
+  mesh_.findPath({-5, 0, -8}, {5, 0, -8}, path);  // the long way round: many corners
+  ASSERT_TRUE(path.ok());
+  const glm::vec3* storage = path.corners.data();
+  const std::size_t capacity = path.corners.capacity();
+  mesh_.findPath({-5, 0, 4}, {5, 0, 4}, path);
+  ASSERT_TRUE(path.ok());
+  EXPECT_LE(path.corners.size(), capacity);
+  EXPECT_EQ(path.corners.data(), storage);
+}
+
+TEST_F(NavMeshTest, FailedRebuildLeavesNoStaleMesh) {
+  EXPECT_NE(mesh_.build(eng::NavBuildInput{}), "");
+  EXPECT_FALSE(mesh_.built());
+  EXPECT_EQ(mesh_.findPath({-5, 0, 0}, {-5, 0, 2}).status, NavStatus::NotBuilt);
+  EXPECT_FALSE(mesh_.setObstacleOpen(navtest::kDoorId, true));
+}
+
+TEST_F(NavMeshTest, MovedMeshKeepsWorkingAndTheOldOneIsEmpty) {
+  NavMesh moved = std::move(mesh_);
+  EXPECT_TRUE(moved.findPath({-5, 0, 4}, {5, 0, 4}).ok());
+  EXPECT_FALSE(mesh_.built());  // NOLINT(bugprone-use-after-move): the state is specified
+  EXPECT_EQ(mesh_.findPath({-5, 0, 4}, {5, 0, 4}).status, NavStatus::NotBuilt);
+  EXPECT_EQ(mesh_.build(navtest::makeStage().input), "");
+  EXPECT_TRUE(mesh_.findPath({-5, 0, 4}, {5, 0, 4}).ok());
+}
+
+// ---------------------------------------------------------------- build errors
+
+struct BadBuild {
+  const char* name;
+  eng::NavBuildInput input;
+  eng::NavBuildSettings settings;
+  const char* reason;  // a word the error must contain
+};
+
+std::vector<BadBuild> badBuilds() {
+  std::vector<BadBuild> cases;
+  auto floor = [] {
+    eng::NavBuildInput in;
+    in.addFloor(-5, -5, 5, 5);
+    return in;
+  };
+  cases.push_back({"empty", {}, {}, "empty"});
+  {
+    eng::NavBuildInput in = floor();
+    in.indices.pop_back();
+    cases.push_back({"indices_not_triples", in, {}, "multiple of 3"});
+  }
+  {
+    eng::NavBuildInput in = floor();
+    in.indices[4] = 99;
+    cases.push_back({"index_out_of_range", in, {}, "does not exist"});
+  }
+  {
+    eng::NavBuildInput in = floor();
+    in.indices[2] = -1;
+    cases.push_back({"negative_index", in, {}, "does not exist"});
+  }
+  {
+    eng::NavBuildInput in = floor();
+    in.vertices[1].y = std::numeric_limits<float>::infinity();
+    cases.push_back({"vertex_not_finite", in, {}, "not finite"});
+  }
+  {
+    eng::NavBuildInput in;  // all vertices on one vertical line
+    in.vertices = {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}};
+    in.indices = {0, 1, 2};
+    cases.push_back({"no_plan_extent", in, {}, "no extent"});
+  }
+  {
+    eng::NavBuildInput in;
+    in.addTriangle({0, 0, 0}, {4, 0, 0}, {8, 0, 0});  // zero area
+    in.addTriangle({0, 0, 0}, {0, 3, 0}, {0, 0, 4});  // vertical
+    cases.push_back({"only_walls_and_slivers", in, {}, "no walkable triangle"});
+  }
+  {
+    eng::NavBuildInput in;
+    in.addBox({-5, 0, -5}, {5, 1, 5}, eng::NavSurface::Blocking);
+    cases.push_back({"all_blocking", in, {}, "no walkable triangle"});
+  }
+  {
+    eng::NavBuildInput in;
+    in.addFloor(0, 0, 0.5f, 0.5f);  // smaller than the agent's footprint
+    cases.push_back({"floor_too_small", in, {}, "no walkable area"});
+  }
+  {
+    eng::NavBuildInput in = floor();
+    in.surfaces = {eng::NavSurface::Walkable};
+    cases.push_back({"surface_count_mismatch", in, {}, "surface"});
+  }
+  {
+    eng::NavBuildInput in = floor();
+    in.obstacles.resize(2);
+    in.obstacles[0].id = in.obstacles[1].id = 3;
+    cases.push_back({"duplicate_obstacle_id", in, {}, "used twice"});
+  }
+  {
+    eng::NavBuildInput in = floor();
+    in.obstacles.resize(NavMesh::kMaxObstacles + 1);
+    for (std::size_t i = 0; i < in.obstacles.size(); ++i) in.obstacles[i].id = static_cast<int>(i);
+    cases.push_back({"too_many_obstacles", in, {}, "at most"});
+  }
+  {
+    eng::NavBuildInput in = floor();
+    in.obstacles.resize(1);
+    in.obstacles[0].halfExtents = {1, 0, 1};
+    cases.push_back({"flat_obstacle", in, {}, "empty box"});
+  }
+  {
+    eng::NavBuildSettings s;
+    s.cellSize = 0.0f;
+    cases.push_back({"zero_cell_size", floor(), s, "cell size"});
+  }
+  {
+    eng::NavBuildSettings s;
+    s.agentMaxSlope = 90.0f;
+    cases.push_back({"vertical_slope", floor(), s, "slope"});
+  }
+  {
+    eng::NavBuildSettings s;
+    s.agentHeight = std::numeric_limits<float>::quiet_NaN();
+    cases.push_back({"height_not_finite", floor(), s, "height"});
+  }
+  {
+    eng::NavBuildInput in;
+    in.addFloor(-500, -500, 500, 500);  // 10^8 cells at 0.1 m
+    cases.push_back({"too_large_for_one_tile", in, {}, "limit"});
+  }
+  return cases;
+}
+
+class NavBadBuildTest : public ::testing::TestWithParam<BadBuild> {};
+
+TEST_P(NavBadBuildTest, ReportsTheReasonAndStaysUnbuilt) {
+  const BadBuild& c = GetParam();
+  NavMesh mesh;
+  const std::string error = mesh.build(c.input, c.settings);
+  EXPECT_NE(error.find(c.reason), std::string::npos) << "error was: " << error;
+  EXPECT_FALSE(mesh.built());
+  EXPECT_EQ(mesh.findPath({0, 0, 0}, {1, 0, 1}).status, NavStatus::NotBuilt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, NavBadBuildTest, ::testing::ValuesIn(badBuilds()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NavMeshBuild, EitherWindingIsWalkable) {
+  eng::NavBuildInput in;
+  in.addFloor(-5, -5, 5, 5);
+  std::swap(in.indices[1], in.indices[2]);  // first triangle faces down
+  std::swap(in.indices[4], in.indices[5]);  // and so does the second
+  NavMesh mesh;
+  ASSERT_EQ(mesh.build(in), "");
+  const NavPath path = mesh.findPath({-4, 0, -4}, {4, 0, 4});
+  ASSERT_TRUE(path.ok());
+  EXPECT_FALSE(path.partial);
+  EXPECT_NEAR(path.length(), std::sqrt(128.0f), 0.05f);
+}
+
+TEST(NavMeshBuild, WalkableBoxTopIsAnIslandButBlockingTopIsNot) {
+  // A 3 x 3 m crate 1 m tall: too tall to climb. Walkable, its top becomes an
+  // unreachable island; blocking, a goal above it snaps back to the floor.
+  for (const eng::NavSurface surface : {eng::NavSurface::Walkable, eng::NavSurface::Blocking}) {
+    SCOPED_TRACE(surface == eng::NavSurface::Walkable ? "walkable" : "blocking");
+    eng::NavBuildInput in;
+    in.addFloor(-6, -6, 6, 6);
+    in.addBox({-1.5f, 0, -1.5f}, {1.5f, 1, 1.5f}, surface);
+    NavMesh mesh;
+    ASSERT_EQ(mesh.build(in), "");
+    const eng::NavPoint top = mesh.nearestPoint({0, 1.0f, 0}, {0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(top.found, surface == eng::NavSurface::Walkable);
+    const NavPath path = mesh.findPath({-5, 0, 0}, {0, 1.0f, 0});
+    ASSERT_TRUE(path.ok());
+    EXPECT_TRUE(path.partial) << describe(path);
+    EXPECT_NEAR(path.corners.back().y, 0.0f, 0.1f);
+  }
+}
+
+TEST(NavMeshBuild, ObstacleOverNoGroundIsReportedAndHarmless) {
+  eng::Log::setEcho(false);
+  eng::Log::clear();
+  eng::NavBuildInput in;
+  in.addFloor(-5, -5, 5, 5);
+  eng::NavObstacle far;
+  far.id = 4;
+  far.center = {40, 1, 40};
+  in.obstacles.push_back(far);
+  NavMesh mesh;
+  ASSERT_EQ(mesh.build(in), "");
+  EXPECT_EQ(mesh.obstaclePolygonCount(4), 0);
+  EXPECT_EQ(eng::Log::countAt(eng::LogLevel::Warning), 1u);
+  EXPECT_TRUE(mesh.setObstacleOpen(4, true));
+  EXPECT_TRUE(mesh.findPath({-4, 0, 0}, {4, 0, 0}).ok());
+}
+
+}  // namespace
