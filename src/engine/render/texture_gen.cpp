@@ -60,7 +60,7 @@ bool makeGeneratedTexture(std::string_view name, TextureImage& out) {
     out = fill([](int x, int y) {
       const int d = std::min(lineDistance(x, 64), lineDistance(y, 64));
       const float grain = 0.03f * (hash01(x / 8, y / 8) - 0.5f);
-      return d < 2 ? 0.72f : 0.97f + grain;
+      return d < 2 ? 0.80f : 0.97f + grain;
     });
   } else if (name == "checker") {
     out = fill([](int x, int y) { return ((x / 64) + (y / 64)) % 2 == 0 ? 1.0f : 0.82f; });

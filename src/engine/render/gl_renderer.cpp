@@ -1,0 +1,719 @@
+// GlRenderer. Index:
+//   [shaders]   GLSL sources of the mesh and canvas programs
+//   [gpu]       the GPU objects and their set-up
+//   [scene]     the 3D passes
+//   [canvas]    the canvas pass and the label textures
+//   [readback]  screenshots
+#include "engine/render/gl_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/render/texture_gen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+
+namespace eng {
+
+// ------------------------------------------------------------------ [shaders]
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUv;     // offset xy, scale zw
+layout(location = 9) in vec4 iFlags;  // x: unlit, y: world uv
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out float vUnlit;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPos, 1.0);
+  gl_Position = uViewProj * world;
+  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+  vec2 uv = aUv;
+  if (iFlags.y > 0.5) {
+    vec3 n = abs(vNormal);
+    uv = n.y >= max(n.x, n.z) ? world.xz : (n.x >= n.z ? world.zy : world.xy);
+  }
+  vUv = uv * iUv.zw + iUv.xy;
+  vColor = iColor;
+  vUnlit = iFlags.x;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in float vUnlit;
+uniform sampler2D uTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+  vec4 base = vColor * texture(uTex, vUv);
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  // A little sky light from above keeps faces turned from the sun readable.
+  vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
+  vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
+  fragColor = vec4(mix(lit, base.rgb, vUnlit), base.a);
+}
+)";
+
+const char* kCanvasVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec2 aHalf;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aParams;  // corner radius, fill method, fill amount, fill origin
+layout(location = 6) in float aMode;   // 0 flat, 1 textured, 2 text coverage
+uniform mat4 uProj;
+out vec2 vLocal;
+out vec2 vHalf;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+out float vMode;
+void main() {
+  gl_Position = uProj * vec4(aPos, 0.0, 1.0);
+  vLocal = aLocal;
+  vHalf = aHalf;
+  vUv = aUv;
+  vColor = aColor;
+  vParams = aParams;
+  vMode = aMode;
+}
+)";
+
+const char* kCanvasFragment = R"(#version 330 core
+in vec2 vLocal;
+in vec2 vHalf;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+in float vMode;
+uniform sampler2D uTex;
+uniform float uPixelsPerUnit;
+out vec4 fragColor;
+const float PI = 3.14159265;
+void main() {
+  vec4 color = vColor;
+  if (vMode > 1.5) {
+    color.a *= texture(uTex, vUv).r;
+  } else {
+    if (vMode > 0.5) color *= texture(uTex, vUv);
+    float r = vParams.x;
+    vec2 q = abs(vLocal) - vHalf + r;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    color.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
+    int method = int(vParams.y + 0.5);
+    float amount = vParams.z;
+    bool fromFar = vParams.w > 0.5;
+    if (method == 1 || method == 2) {
+      float along = method == 1 ? (vLocal.x / max(vHalf.x, 1e-6)) : (vLocal.y / max(vHalf.y, 1e-6));
+      float t = 0.5 + 0.5 * (fromFar ? -along : along);
+      if (t > amount) discard;
+    } else if (method == 3) {
+      // Clockwise from the bottom (origin 0) or from the top (origin 1).
+      float a = fromFar ? atan(vLocal.x, vLocal.y) : atan(-vLocal.x, -vLocal.y);
+      if (a < 0.0) a += 2.0 * PI;
+      if (a > amount * 2.0 * PI) discard;
+    }
+  }
+  if (color.a <= 0.0) discard;
+  fragColor = color;
+}
+)";
+
+struct MeshInstance {
+  float model[16];
+  float color[4];
+  float uv[4];
+  float flags[4];
+};
+
+struct CanvasVertex {
+  float pos[2];
+  float local[2];
+  float half[2];
+  float uv[2];
+  float color[4];
+  float params[4];
+  float mode;
+};
+
+GLuint compile(GLenum type, const char* source, std::string& error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    std::array<char, 2048> log{};
+    glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = std::string("needs OpenGL 3.3: a shader did not compile (") + log.data() + "): install libgl1-mesa-dri";
+    for (char& c : error) {
+      if (c == '\n') c = ' ';
+    }
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const char* vs, const char* fs, std::string& error) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    error = "needs OpenGL 3.3: a shader program did not link: install libgl1-mesa-dri";
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+void setFloatAttrib(GLuint location, int components, std::size_t stride, std::size_t offset, bool perInstance) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(offset));
+  glVertexAttribDivisor(location, perInstance ? 1 : 0);
+}
+
+// The screen viewport in GL pixels (origin bottom-left) for a reference size.
+glm::ivec4 fittedViewport(glm::vec2 reference, glm::ivec2 drawable) {
+  const CanvasViewport fit = CanvasViewport::fit(reference, glm::vec2(drawable));
+  const int w = std::max(1, static_cast<int>(std::lround(reference.x * fit.scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(reference.y * fit.scale)));
+  const int x = static_cast<int>(std::lround(fit.offsetPixels.x));
+  const int yTop = static_cast<int>(std::lround(fit.offsetPixels.y));
+  return {x, drawable.y - yTop - h, w, h};
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ [gpu]
+struct GlRenderer::TextEntry {
+  GLuint texture = 0;
+  int width = 0;
+  int height = 0;
+  int pixelSize = 0;
+  std::uint64_t lastUsed = 0;
+};
+
+struct GlRenderer::Gpu {
+  struct Range {
+    GLint baseVertex = 0;
+    GLsizei first = 0;  // first index
+    GLsizei count = 0;
+  };
+
+  GLuint meshProgram = 0;
+  GLint meshViewProj = -1, meshTex = -1, meshLightDir = -1, meshLightColor = -1, meshAmbient = -1;
+  GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
+  std::array<Range, kPrimitiveKindCount> ranges{};
+  std::vector<MeshInstance> instances;
+
+  GLuint canvasProgram = 0;
+  GLint canvasProj = -1, canvasTex = -1, canvasPpu = -1;
+  GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
+  std::size_t canvasQuadCapacity = 0;
+  std::vector<CanvasVertex> canvasVertices;
+
+  GLuint white = 0;
+  std::unordered_map<std::string, GLuint> textures;  // generated, by name
+  std::unordered_map<std::string, TextEntry> texts;  // label rasters, by content key
+  std::string keyScratch;
+
+  ~Gpu() {
+    for (auto& [name, t] : textures) glDeleteTextures(1, &t);
+    for (auto& [key, e] : texts) glDeleteTextures(1, &e.texture);
+    if (white) glDeleteTextures(1, &white);
+    const GLuint buffers[] = {meshVbo, meshIbo, instanceVbo, canvasVbo, canvasIbo};
+    for (GLuint b : buffers) {
+      if (b) glDeleteBuffers(1, &b);
+    }
+    if (meshVao) glDeleteVertexArrays(1, &meshVao);
+    if (canvasVao) glDeleteVertexArrays(1, &canvasVao);
+    if (meshProgram) glDeleteProgram(meshProgram);
+    if (canvasProgram) glDeleteProgram(canvasProgram);
+  }
+};
+
+GlRenderer::GlRenderer() = default;
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error, const std::string& fontPath) {
+  auto r = std::make_unique<GlRenderer>();
+  if (!r->init(error, fontPath)) return nullptr;
+  return r;
+}
+
+bool GlRenderer::init(std::string& error, const std::string& fontPath) {
+  if (epoxy_gl_version() < 33) {
+    error = "needs OpenGL 3.3: no current 3.3 context: install libgl1-mesa-dri";
+    return false;
+  }
+  std::unique_ptr<TextRasterizer> text = TextRasterizer::open(fontPath, error);
+  if (!text) return false;
+  text_ = std::move(text);
+
+  gpu_ = std::make_unique<Gpu>();
+  Gpu& g = *gpu_;
+  g.meshProgram = link(kMeshVertex, kMeshFragment, error);
+  if (!g.meshProgram) return false;
+  g.canvasProgram = link(kCanvasVertex, kCanvasFragment, error);
+  if (!g.canvasProgram) return false;
+  g.meshViewProj = glGetUniformLocation(g.meshProgram, "uViewProj");
+  g.meshTex = glGetUniformLocation(g.meshProgram, "uTex");
+  g.meshLightDir = glGetUniformLocation(g.meshProgram, "uLightDir");
+  g.meshLightColor = glGetUniformLocation(g.meshProgram, "uLightColor");
+  g.meshAmbient = glGetUniformLocation(g.meshProgram, "uAmbient");
+  g.canvasProj = glGetUniformLocation(g.canvasProgram, "uProj");
+  g.canvasTex = glGetUniformLocation(g.canvasProgram, "uTex");
+  g.canvasPpu = glGetUniformLocation(g.canvasProgram, "uPixelsPerUnit");
+
+  // All primitives in one pair of buffers.
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  for (int k = 0; k < kPrimitiveKindCount; ++k) {
+    const MeshData m = makePrimitive(static_cast<PrimitiveKind>(k));
+    g.ranges[static_cast<std::size_t>(k)] = {static_cast<GLint>(vertices.size()),
+                                             static_cast<GLsizei>(indices.size()),
+                                             static_cast<GLsizei>(m.indices.size())};
+    vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
+    indices.insert(indices.end(), m.indices.begin(), m.indices.end());
+  }
+  glGenVertexArrays(1, &g.meshVao);
+  glBindVertexArray(g.meshVao);
+  glGenBuffers(1, &g.meshVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.meshVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  setFloatAttrib(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position), false);
+  setFloatAttrib(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal), false);
+  setFloatAttrib(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv), false);
+  glGenBuffers(1, &g.meshIbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.meshIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &g.instanceVbo);
+  glBindVertexArray(0);
+
+  glGenVertexArrays(1, &g.canvasVao);
+  glBindVertexArray(g.canvasVao);
+  glGenBuffers(1, &g.canvasVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.canvasVbo);
+  const std::size_t cs = sizeof(CanvasVertex);
+  setFloatAttrib(0, 2, cs, offsetof(CanvasVertex, pos), false);
+  setFloatAttrib(1, 2, cs, offsetof(CanvasVertex, local), false);
+  setFloatAttrib(2, 2, cs, offsetof(CanvasVertex, half), false);
+  setFloatAttrib(3, 2, cs, offsetof(CanvasVertex, uv), false);
+  setFloatAttrib(4, 4, cs, offsetof(CanvasVertex, color), false);
+  setFloatAttrib(5, 4, cs, offsetof(CanvasVertex, params), false);
+  setFloatAttrib(6, 1, cs, offsetof(CanvasVertex, mode), false);
+  glGenBuffers(1, &g.canvasIbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.canvasIbo);
+  glBindVertexArray(0);
+
+  const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+  glGenTextures(1, &g.white);
+  glBindTexture(GL_TEXTURE_2D, g.white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  if (glGetError() != GL_NO_ERROR) {
+    error = "needs OpenGL 3.3: setting up the renderer failed: install libgl1-mesa-dri";
+    return false;
+  }
+  return true;
+}
+
+unsigned GlRenderer::textureFor(const std::string& name) {
+  Gpu& g = *gpu_;
+  if (name.empty()) return g.white;
+  if (auto it = g.textures.find(name); it != g.textures.end()) return it->second;
+  TextureImage image;
+  GLuint t = g.white;
+  if (makeGeneratedTexture(name, image)) {
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  } else {
+    Log::warning("unknown texture \"" + name + "\": drawing flat colour");
+  }
+  g.textures.emplace(name, t);  // unknown names remember white, so the warning shows once
+  return t;
+}
+
+// ------------------------------------------------------------------ frame
+void GlRenderer::render(const World& world, glm::ivec2 drawable) {
+  ++frame_;
+  stats_ = RenderStats{};
+  lastDrawable_ = drawable;
+  if (!gpu_ || drawable.x <= 0 || drawable.y <= 0) return;
+
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, drawable.x, drawable.y);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const glm::ivec4 viewport = fittedViewport(screenReference, drawable);
+  drawScene(world, viewport);
+  drawCanvas(world, drawable);
+  releaseStaleTexts();
+  stats_.textsCached = static_cast<int>(gpu_->texts.size());
+  glBindVertexArray(0);
+}
+
+// ------------------------------------------------------------------ [scene]
+void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
+  Gpu& g = *gpu_;
+  buildSceneDrawList(world, static_cast<float>(viewport.z) / static_cast<float>(viewport.w), scene_);
+  stats_.opaqueMeshes = static_cast<int>(scene_.opaque.size());
+  stats_.transparentMeshes = static_cast<int>(scene_.transparent.size());
+  stats_.culledMeshes = scene_.culled;
+
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+  glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+  const glm::vec4 clear = scene_.hasCamera ? scene_.clearColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!scene_.hasCamera || (scene_.opaque.empty() && scene_.transparent.empty())) return;
+
+  // One instance record per item: opaque first, then transparent.
+  g.instances.clear();
+  auto append = [&](const MeshDrawItem& item) {
+    MeshInstance inst;
+    std::memcpy(inst.model, &item.model[0][0], sizeof(inst.model));
+    const Material& m = *item.material;
+    const float alpha = m.transparent ? m.color.a : 1.0f;
+    const float c[4] = {m.color.r, m.color.g, m.color.b, alpha};
+    std::memcpy(inst.color, c, sizeof(c));
+    const float uv[4] = {m.uvOffset.x, m.uvOffset.y, m.uvScale.x, m.uvScale.y};
+    std::memcpy(inst.uv, uv, sizeof(uv));
+    const float flags[4] = {m.unlit ? 1.0f : 0.0f, m.worldUv ? 1.0f : 0.0f, 0.0f, 0.0f};
+    std::memcpy(inst.flags, flags, sizeof(flags));
+    g.instances.push_back(inst);
+  };
+  for (const auto& item : scene_.opaque) append(item);
+  for (const auto& item : scene_.transparent) append(item);
+
+  glUseProgram(g.meshProgram);
+  const glm::mat4 viewProj = scene_.projection * scene_.view;
+  glUniformMatrix4fv(g.meshViewProj, 1, GL_FALSE, &viewProj[0][0]);
+  glUniform3fv(g.meshLightDir, 1, &scene_.lightDirection[0]);
+  glUniform3fv(g.meshLightColor, 1, &scene_.lightColor[0]);
+  glUniform3fv(g.meshAmbient, 1, &scene_.ambient[0]);
+  glUniform1i(g.meshTex, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glBindVertexArray(g.meshVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(MeshInstance)),
+               g.instances.data(), GL_STREAM_DRAW);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+
+  // Draws items [begin, end) of `list` whose instances start at `base`, one call per run.
+  auto drawRuns = [&](const std::vector<MeshDrawItem>& list, std::size_t base) {
+    std::size_t i = 0;
+    while (i < list.size()) {
+      const MeshDrawItem& first = list[i];
+      std::size_t j = i + 1;
+      while (j < list.size() && list[j].kind == first.kind &&
+             list[j].material->texture == first.material->texture &&
+             list[j].material->doubleSided == first.material->doubleSided) {
+        ++j;
+      }
+      if (first.material->doubleSided) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+      }
+      glBindTexture(GL_TEXTURE_2D, textureFor(first.material->texture));
+      const std::size_t offset = (base + i) * sizeof(MeshInstance);
+      for (GLuint c = 0; c < 4; ++c) {
+        setFloatAttrib(3 + c, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, model) + c * 16, true);
+      }
+      setFloatAttrib(7, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, color), true);
+      setFloatAttrib(8, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, uv), true);
+      setFloatAttrib(9, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, flags), true);
+      const Gpu::Range& r = g.ranges[static_cast<std::size_t>(first.kind)];
+      glDrawElementsInstancedBaseVertex(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                                        reinterpret_cast<const void*>(static_cast<std::size_t>(r.first) * 4),
+                                        static_cast<GLsizei>(j - i), r.baseVertex);
+      ++stats_.drawCalls;
+      i = j;
+    }
+  };
+
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  drawRuns(scene_.opaque, 0);
+
+  if (!scene_.transparent.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawRuns(scene_.transparent, scene_.opaque.size());
+    glDepthMask(GL_TRUE);
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+}
+
+// ------------------------------------------------------------------ [canvas]
+const GlRenderer::TextEntry* GlRenderer::textFor(const Text& text, int pixelSize) {
+  Gpu& g = *gpu_;
+  std::string& key = g.keyScratch;
+  key.assign(text.text);
+  key.push_back('\x1f');
+  key.append(std::to_string(pixelSize));
+  key.push_back(text.bold ? 'b' : 'r');
+  key.push_back(static_cast<char>('0' + static_cast<int>(text.align)));
+  if (auto it = g.texts.find(key); it != g.texts.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  TextBitmap bitmap;
+  TextEntry entry;
+  entry.pixelSize = pixelSize;
+  entry.lastUsed = frame_;
+  if (text_->rasterize(text.text, pixelSize, text.bold, text.align, bitmap) && bitmap.width > 0) {
+    glGenTextures(1, &entry.texture);
+    glBindTexture(GL_TEXTURE_2D, entry.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bitmap.width, bitmap.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 bitmap.coverage.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    entry.width = bitmap.width;
+    entry.height = bitmap.height;
+  }
+  ++stats_.textsRasterized;
+  auto [it, inserted] = g.texts.emplace(key, entry);
+  return it->second.texture ? &it->second : nullptr;
+}
+
+void GlRenderer::releaseStaleTexts() {
+  auto& texts = gpu_->texts;
+  for (auto it = texts.begin(); it != texts.end();) {
+    if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+      if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+      it = texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
+  Gpu& g = *gpu_;
+  buildCanvasDrawList(world, canvas_);
+  if (canvas_.empty()) return;
+
+  glUseProgram(g.canvasProgram);
+  glUniform1i(g.canvasTex, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(g.canvasVao);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glViewport(0, 0, drawable.x, drawable.y);
+
+  std::size_t i = 0;
+  while (i < canvas_.size()) {
+    // One layer at a time: each canvas fits its own reference size.
+    const Canvas* layer = canvas_[i].canvas;
+    std::size_t end = i;
+    while (end < canvas_.size() && canvas_[end].canvas == layer) ++end;
+
+    const glm::vec2 ref = layer->referenceResolution;
+    const CanvasViewport fit = CanvasViewport::fit(ref, glm::vec2(drawable));
+    const float s = fit.scale;
+    // Canvas units to GL pixels (origin bottom-left), then to clip space.
+    const glm::vec2 origin(fit.offsetPixels.x, static_cast<float>(drawable.y) - fit.offsetPixels.y - ref.y * s);
+    glm::mat4 proj(1.0f);
+    proj[0][0] = 2.0f * s / static_cast<float>(drawable.x);
+    proj[1][1] = 2.0f * s / static_cast<float>(drawable.y);
+    proj[3][0] = 2.0f * origin.x / static_cast<float>(drawable.x) - 1.0f;
+    proj[3][1] = 2.0f * origin.y / static_cast<float>(drawable.y) - 1.0f;
+    glUniformMatrix4fv(g.canvasProj, 1, GL_FALSE, &proj[0][0]);
+    glUniform1f(g.canvasPpu, s);
+    const glm::ivec4 vp = fittedViewport(ref, drawable);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.z, vp.w);
+
+    // Build the layer's quads, remembering where the bound texture changes.
+    struct Batch {
+      GLuint texture;
+      std::size_t firstQuad;
+      std::size_t quads;
+    };
+    std::vector<Batch> batches;
+    g.canvasVertices.clear();
+    auto addQuad = [&](GLuint texture, const Rect& rect, const glm::mat3& xf, const glm::vec2 uv0,
+                       const glm::vec2 uv1, const glm::vec4& color, const glm::vec4& params, float mode) {
+      const glm::vec2 half = rect.size() * 0.5f;
+      const glm::vec2 centre = rect.center();
+      const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      for (const glm::vec2& k : corners) {
+        CanvasVertex v{};
+        const glm::vec2 local = k * half;
+        const glm::vec3 p = xf * glm::vec3(centre + local, 1.0f);
+        v.pos[0] = p.x;
+        v.pos[1] = p.y;
+        v.local[0] = local.x;
+        v.local[1] = local.y;
+        v.half[0] = half.x;
+        v.half[1] = half.y;
+        const glm::vec2 t = k * 0.5f + 0.5f;
+        v.uv[0] = uv0.x + (uv1.x - uv0.x) * t.x;
+        v.uv[1] = uv0.y + (uv1.y - uv0.y) * t.y;
+        std::memcpy(v.color, &color[0], sizeof(v.color));
+        std::memcpy(v.params, &params[0], sizeof(v.params));
+        v.mode = mode;
+        g.canvasVertices.push_back(v);
+      }
+      const std::size_t quad = g.canvasVertices.size() / 4 - 1;
+      if (batches.empty() || batches.back().texture != texture) batches.push_back({texture, quad, 0});
+      ++batches.back().quads;
+    };
+
+    for (std::size_t k = i; k < end; ++k) {
+      const CanvasDrawItem& item = canvas_[k];
+      if (item.kind == CanvasDrawItem::Kind::Image) {
+        const Image& im = *item.image;
+        const float radius = std::clamp(im.cornerRadius, 0.0f, 0.5f * std::min(item.rect.size().x, item.rect.size().y));
+        const int method = im.fillMethod == FillMethod::Horizontal ? 1
+                           : im.fillMethod == FillMethod::Vertical ? 2
+                           : im.fillMethod == FillMethod::Radial360 ? 3
+                                                                     : 0;
+        const float amount = std::clamp(im.fillAmount, 0.0f, 1.0f);
+        if (method != 0 && amount <= 0.0f) continue;
+        const glm::vec4 params(radius, static_cast<float>(method), amount, im.fillOrigin != 0 ? 1.0f : 0.0f);
+        const bool textured = !im.sprite.empty();
+        const GLuint tex = textured ? textureFor(im.sprite) : g.white;
+        addQuad(tex, item.rect, item.transform, im.uvOffset, im.uvOffset + im.uvScale, item.color, params,
+                textured ? 1.0f : 0.0f);
+      } else {
+        const Text& text = *item.text;
+        const int px = std::clamp(static_cast<int>(std::lround(text.fontSize * s)), TextRasterizer::kMinPixelSize,
+                                  TextRasterizer::kMaxPixelSize);
+        const TextEntry* e = textFor(text, px);
+        if (!e) continue;
+        // The raster is made at the layout size; scale tweens stretch the quad.
+        const glm::vec2 size = glm::vec2(e->width, e->height) / s * item.displayScale;
+        Rect r = placeText(item.rect, size, text.align);
+        if (item.transform == glm::mat3(1.0f) && item.displayScale == glm::vec2(1.0f)) {
+          // Whole pixels keep the glyphs sharp.
+          const glm::vec2 pxMin = glm::round(origin + r.min * s);
+          r.min = (pxMin - origin) / s;
+          r.max = r.min + glm::vec2(e->width, e->height) / s;
+        }
+        // Bitmap rows run from the top: flip v.
+        addQuad(e->texture, r, item.transform, {0.0f, 1.0f}, {1.0f, 0.0f}, item.color, glm::vec4(0.0f), 2.0f);
+      }
+    }
+    stats_.canvasItems += static_cast<int>(g.canvasVertices.size() / 4);
+
+    const std::size_t quads = g.canvasVertices.size() / 4;
+    if (quads > 0) {
+      glBindBuffer(GL_ARRAY_BUFFER, g.canvasVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.canvasVertices.size() * sizeof(CanvasVertex)),
+                   g.canvasVertices.data(), GL_STREAM_DRAW);
+      if (quads > g.canvasQuadCapacity) {
+        g.canvasQuadCapacity = std::max<std::size_t>(quads, g.canvasQuadCapacity * 2);
+        std::vector<std::uint32_t> idx;
+        idx.reserve(g.canvasQuadCapacity * 6);
+        for (std::uint32_t q = 0; q < g.canvasQuadCapacity; ++q) {
+          const std::uint32_t b = q * 4;
+          idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.canvasIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
+      }
+      for (const Batch& b : batches) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+      }
+    }
+    i = end;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+}
+
+// ------------------------------------------------------------------ [readback]
+bool GlRenderer::readPixels(RgbaImage& out) {
+  if (!gpu_ || lastDrawable_.x <= 0 || lastDrawable_.y <= 0) return false;
+  const int w = lastDrawable_.x, h = lastDrawable_.y;
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(w * h * 4));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  out.width = w;
+  out.height = h;
+  out.pixels.resize(raw.size());
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(&out.pixels[static_cast<std::size_t>(y) * row], &raw[static_cast<std::size_t>(h - 1 - y) * row], row);
+  }
+  for (std::size_t p = 3; p < out.pixels.size(); p += 4) out.pixels[p] = 255;  // the window is opaque
+  return true;
+}
+
+}  // namespace eng

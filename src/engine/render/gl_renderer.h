@@ -1,0 +1,66 @@
+#pragma once
+// GlRenderer: the OpenGL 3.3 core renderer (through libepoxy).
+//
+//  - Meshes: the seven primitives live in one vertex and index buffer; runs of
+//    equal mesh and texture draw as one instanced call. Lambert lighting from one
+//    directional light plus ambient; clockwise triangles are front faces (see
+//    camera.h for why).
+//  - Canvas: images and texts become quads in one vertex buffer per layer; the
+//    fragment shader cuts rounded corners (signed distance, one pixel of
+//    antialiasing) and partial fills. Texts are set white by SDL2_ttf into one
+//    coverage texture per distinct (text, pixel size, weight, alignment) and
+//    tinted when drawn, so a colour or alpha tween never sets text again; labels
+//    not drawn for a while give their textures back.
+//  - Generated textures load on first use by name.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/render/text_raster.h"
+
+namespace eng {
+
+class GlRenderer final : public Renderer {
+ public:
+  // Frames a label texture may go undrawn before it is released.
+  static constexpr std::uint64_t kTextKeepFrames = 120;
+
+  // Needs a current OpenGL 3.3 core context. Null with `error` set (one line
+  // naming what is missing and its package) when the font or the shaders fail.
+  static std::unique_ptr<GlRenderer> create(std::string& error,
+                                            const std::string& fontPath = TextRasterizer::kDefaultFont);
+  GlRenderer();  // not usable; use create()
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  void render(const World& world, glm::ivec2 drawableSize) override;
+  bool readPixels(RgbaImage& out) override;
+  const RenderStats& stats() const override { return stats_; }
+
+  // The font the labels are set in; share it with the layout's text measurer.
+  std::shared_ptr<TextRasterizer> textRasterizer() const { return text_; }
+
+ private:
+  struct Gpu;
+  struct TextEntry;
+
+  bool init(std::string& error, const std::string& fontPath);
+  void drawScene(const World& world, const glm::ivec4& viewport);
+  void drawCanvas(const World& world, glm::ivec2 drawable);
+  unsigned textureFor(const std::string& name);
+  const TextEntry* textFor(const Text& text, int pixelSize);
+  void releaseStaleTexts();
+
+  std::unique_ptr<Gpu> gpu_;
+  std::shared_ptr<TextRasterizer> text_;
+  RenderStats stats_;
+  SceneDrawList scene_;
+  std::vector<CanvasDrawItem> canvas_;
+  std::uint64_t frame_ = 0;
+  glm::ivec2 lastDrawable_{0};
+};
+
+}  // namespace eng
