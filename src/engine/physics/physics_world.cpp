@@ -1,0 +1,803 @@
+// Index
+//   [conversions]  glm <-> Bullet, finiteness checks
+//   [filters]      broadphase pair filter, query callbacks
+//   [impl]         the Bullet objects, the body slots, contact bookkeeping
+//   [bodies] [layers] [step] [queries]  the public functions, in header order
+#include "engine/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+// ---------------------------------------------------------------- [conversions]
+
+btVector3 toBt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion toBt(glm::quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+glm::vec3 toGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+bool finite(float f) { return std::isfinite(f); }
+bool finite(glm::vec3 v) { return finite(v.x) && finite(v.y) && finite(v.z); }
+bool finite(glm::quat q) { return finite(q.x) && finite(q.y) && finite(q.z) && finite(q.w); }
+
+btTransform makeTransform(glm::vec3 position, glm::quat rotation) {
+  return btTransform(toBt(glm::normalize(rotation)), toBt(position));
+}
+
+btVector3 axisFactor(glm::bvec3 frozen) {
+  return btVector3(frozen.x ? 0.0f : 1.0f, frozen.y ? 0.0f : 1.0f, frozen.z ? 0.0f : 1.0f);
+}
+
+bool isFixed(const btCollisionObject* o) { return o->isStaticObject(); }
+
+bool isTriggerObject(const btCollisionObject* o) {
+  return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// A surface whose normal does not face against the motion by at least this
+// much (cosine) is one the motion slides along or leaves, not a blocker.
+constexpr float kOpposingCos = 1e-4f;
+
+// ---------------------------------------------------------------- [filters]
+
+// Layer matrix through the proxies' group (the body's layer bit) and mask (its
+// matrix row), as Bullet's default does; and no pairs between two bodies that
+// never move on their own, which keeps a stage of touching walls pair-free.
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
+    if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) return false;
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return !(isFixed(o0) && isFixed(o1));
+  }
+};
+
+// Queries select bodies by their layer bit alone: a ray on the "Obstacle" mask
+// hits obstacles whatever the matrix says about the ray's own layer.
+bool queryAccepts(const btBroadphaseProxy* proxy, std::uint32_t mask, TriggerQuery triggers,
+                  const btCollisionObject* self) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (o == self) return false;
+  if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
+  return triggers == TriggerQuery::Include || !isTriggerObject(o);
+}
+
+struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
+  ClosestRay(const btVector3& from, const btVector3& to, std::uint32_t mask, TriggerQuery triggers)
+      : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return queryAccepts(proxy, mask, triggers, nullptr);
+  }
+  std::uint32_t mask;
+  TriggerQuery triggers;
+};
+
+struct RawHit {
+  const btCollisionObject* object;
+  float fraction;
+  btVector3 normal;
+};
+
+struct AllRays final : btCollisionWorld::RayResultCallback {
+  AllRays(std::uint32_t mask, TriggerQuery triggers, std::vector<RawHit>& hits)
+      : mask(mask), triggers(triggers), hits(hits) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return queryAccepts(proxy, mask, triggers, nullptr);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                 r.m_hitNormalLocal;
+    hits.push_back(RawHit{r.m_collisionObject, static_cast<float>(r.m_hitFraction), n});
+    return m_closestHitFraction;  // unchanged, so the ray goes on
+  }
+  std::uint32_t mask;
+  TriggerQuery triggers;
+  std::vector<RawHit>& hits;
+};
+
+struct Sweep final : btCollisionWorld::ConvexResultCallback {
+  Sweep(const btCollisionObject* self, std::uint32_t mask, TriggerQuery triggers, btVector3 dir)
+      : self(self), mask(mask), triggers(triggers), dir(dir) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return queryAccepts(proxy, mask, triggers, self);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                           bool normalInWorldSpace) override {
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.fuzzyZero()) return m_closestHitFraction;
+    n.normalize();
+    if (n.dot(dir) > -kOpposingCos) return m_closestHitFraction;
+    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    hitObject = r.m_hitCollisionObject;
+    normal = n;
+    point = r.m_hitPointLocal;  // Bullet reports the cast's hit point in world space
+    return r.m_hitFraction;
+  }
+  const btCollisionObject* self;
+  std::uint32_t mask;
+  TriggerQuery triggers;
+  btVector3 dir;
+  const btCollisionObject* hitObject = nullptr;
+  btVector3 normal{0, 0, 0};
+  btVector3 point{0, 0, 0};
+};
+
+struct RawPenetration {
+  const btCollisionObject* object;
+  btVector3 normal;
+  float depth;
+};
+
+struct Overlap final : btCollisionWorld::ContactResultCallback {
+  Overlap(const btCollisionObject* self, const btCollisionObject* probe, std::uint32_t mask,
+          TriggerQuery triggers, std::vector<RawPenetration>& out)
+      : self(self), probe(probe), mask(mask), triggers(triggers), out(out) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return queryAccepts(proxy, mask, triggers, self);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    const float distance = cp.getDistance();
+    if (!(distance < 0.0f)) return 0;
+    // m_normalWorldOnB points from the second object toward the first.
+    const bool probeFirst = w0->getCollisionObject() == probe;
+    const btCollisionObject* other =
+        probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+    const btVector3 n = probeFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    out.push_back(RawPenetration{other, n, -distance});
+    return 0;
+  }
+  const btCollisionObject* self;
+  const btCollisionObject* probe;
+  std::uint32_t mask;
+  TriggerQuery triggers;
+  std::vector<RawPenetration>& out;
+};
+
+bool validShape(const BodyDef& def, std::string& why) {
+  const ShapeDef& s = def.shape;
+  switch (s.type) {
+    case ShapeType::Box:
+      if (!finite(s.halfExtents) || s.halfExtents.x <= 0 || s.halfExtents.y <= 0 ||
+          s.halfExtents.z <= 0) {
+        why = "box half extents must be finite and positive";
+        return false;
+      }
+      return true;
+    case ShapeType::Sphere:
+      if (!finite(s.radius) || s.radius <= 0) {
+        why = "sphere radius must be finite and positive";
+        return false;
+      }
+      return true;
+    case ShapeType::Capsule:
+      if (!finite(s.radius) || s.radius <= 0 || !finite(s.height) || s.height < 2 * s.radius) {
+        why = "capsule needs a positive radius and a height of at least twice the radius";
+        return false;
+      }
+      return true;
+    case ShapeType::Mesh:
+      if (def.motion == MotionType::Dynamic) {
+        why = "a triangle mesh cannot be dynamic; use a box, sphere or capsule";
+        return false;
+      }
+      if (s.vertices.empty() || s.indices.empty() || s.indices.size() % 3 != 0) {
+        why = "mesh needs vertices and a non-empty index list of whole triangles";
+        return false;
+      }
+      for (glm::vec3 v : s.vertices) {
+        if (!finite(v)) {
+          why = "mesh vertex is not finite";
+          return false;
+        }
+      }
+      for (std::uint32_t i : s.indices) {
+        if (i >= s.vertices.size()) {
+          why = "mesh index " + std::to_string(i) + " is past the " +
+                std::to_string(s.vertices.size()) + " vertices";
+          return false;
+        }
+      }
+      return true;
+  }
+  why = "unknown shape type";
+  return false;
+}
+
+bool validDef(const BodyDef& def, std::string& why) {
+  if (def.layer >= kLayerCount) {
+    why = "layer " + std::to_string(def.layer) + " is out of range; use 0..31";
+    return false;
+  }
+  if (!finite(def.position) || !finite(def.rotation) || !finite(def.linearVelocity)) {
+    why = "position, rotation and velocity must be finite";
+    return false;
+  }
+  if (glm::length(def.rotation) < 1e-6f) {
+    why = "rotation is a zero quaternion";
+    return false;
+  }
+  if (def.motion == MotionType::Dynamic && !(finite(def.mass) && def.mass > 0)) {
+    why = "a dynamic body needs a finite positive mass";
+    return false;
+  }
+  if (!(def.friction >= 0 && finite(def.friction)) ||
+      !(def.restitution >= 0 && def.restitution <= 1) ||
+      !(def.linearDamping >= 0 && def.linearDamping <= 1) ||
+      !(def.angularDamping >= 0 && def.angularDamping <= 1)) {
+    why = "friction must be >= 0; restitution and damping within [0, 1]";
+    return false;
+  }
+  return validShape(def, why);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- [impl]
+
+struct PhysicsWorld::Impl {
+  struct Slot {
+    std::uint32_t generation = 1;
+    // Declared in build order so they die body first, mesh last.
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> body;
+    MotionType motion = MotionType::Static;
+    std::uint32_t layer = 0;
+    std::uint64_t userData = 0;
+  };
+
+  // A pair touching after a step, with what its entry would report.
+  struct Touch {
+    ContactEvent event;
+    float distance;
+  };
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  PairFilter pairFilter;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  PhysicsLayers layers;
+  std::vector<Slot> slots;
+  std::vector<std::uint32_t> freeSlots;
+  std::size_t liveCount = 0;
+
+  std::vector<Touch> touching;                         // this step, sorted by pair
+  std::vector<std::pair<BodyId, BodyId>> wasTouching;  // previous step, sorted
+  std::vector<ContactEvent> entries;
+
+  // Query scratch, kept to avoid allocating per call.
+  mutable std::vector<RawHit> rawHits;
+  mutable std::vector<RawPenetration> rawPenetrations;
+
+  explicit Impl(const WorldDef& def) {
+    world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    world.setGravity(toBt(def.gravity));
+    world.getSolverInfo().m_numIterations = std::clamp(def.solverIterations, 1, 100);
+    // Bullet keeps static bodies asleep, so a step refreshes only the bounds of
+    // what moves; teleport refreshes a static body's own bounds.
+    world.setForceUpdateAllAabbs(false);
+  }
+
+  ~Impl() {
+    for (Slot& s : slots) {
+      if (s.body) world.removeRigidBody(s.body.get());
+    }
+  }
+
+  Slot* get(BodyId id) {
+    if (id.index == 0 || id.index > slots.size()) return nullptr;
+    Slot& s = slots[id.index - 1];
+    return (s.body && s.generation == id.generation) ? &s : nullptr;
+  }
+  const Slot* get(BodyId id) const { return const_cast<Impl*>(this)->get(id); }
+
+  // Looks the handle up, logging a stale one on behalf of `what`.
+  Slot* require(BodyId id, const char* what) {
+    Slot* s = get(id);
+    if (!s && !id.isNull()) {
+      Log::warning(std::string("PhysicsWorld::") + what + ": body " + std::to_string(id.index) +
+                   "/" + std::to_string(id.generation) + " no longer exists");
+    }
+    return s;
+  }
+  const Slot* require(BodyId id, const char* what) const {
+    return const_cast<Impl*>(this)->require(id, what);
+  }
+
+  BodyId idOf(const btCollisionObject* o) const {
+    const auto index = static_cast<std::uint32_t>(o->getUserIndex());
+    return BodyId{index + 1, slots[index].generation};
+  }
+
+  std::uint64_t userDataOf(const btCollisionObject* o) const {
+    return slots[static_cast<std::uint32_t>(o->getUserIndex())].userData;
+  }
+
+  static std::unique_ptr<btCollisionShape> makeShape(const ShapeDef& s,
+                                                     std::unique_ptr<btTriangleMesh>& mesh) {
+    switch (s.type) {
+      case ShapeType::Box: {
+        auto box = std::make_unique<btBoxShape>(toBt(s.halfExtents));
+        // The margin lies inside the extents; keep it from swallowing a thin box.
+        const float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+        box->setMargin(std::min(box->getMargin(), 0.5f * smallest));
+        return box;
+      }
+      case ShapeType::Sphere:
+        return std::make_unique<btSphereShape>(s.radius);
+      case ShapeType::Capsule:
+        return std::make_unique<btCapsuleShape>(s.radius, s.height - 2 * s.radius);
+      case ShapeType::Mesh: {
+        mesh = std::make_unique<btTriangleMesh>(true, false);
+        for (std::size_t i = 0; i + 2 < s.indices.size(); i += 3) {
+          mesh->addTriangle(toBt(s.vertices[s.indices[i]]), toBt(s.vertices[s.indices[i + 1]]),
+                            toBt(s.vertices[s.indices[i + 2]]), false);
+        }
+        return std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
+      }
+    }
+    return nullptr;
+  }
+
+  // Re-creates the body's broadphase proxy so new group and mask apply to the
+  // pairs it already has, not only to future ones.
+  void refilter(Slot& s) {
+    btBroadphaseProxy* proxy = s.body->getBroadphaseHandle();
+    if (!proxy) return;
+    // A sleeping body would not notice that its support stopped counting.
+    wakeTouching(s.body.get());
+    if (s.motion != MotionType::Static) s.body->activate(true);
+    proxy->m_collisionFilterGroup = static_cast<int>(layerBit(s.layer));
+    proxy->m_collisionFilterMask = static_cast<int>(layers.collisionMask(s.layer));
+    world.refreshBroadphaseProxy(s.body.get());
+  }
+
+  // Wakes the bodies resting on `o`, so they fall when it goes away.
+  void wakeTouching(const btCollisionObject* o) {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      if (m->getBody0() == o) const_cast<btCollisionObject*>(m->getBody1())->activate();
+      if (m->getBody1() == o) const_cast<btCollisionObject*>(m->getBody0())->activate();
+    }
+  }
+
+  bool wasTouchingPair(BodyId a, BodyId b) const {
+    return std::binary_search(wasTouching.begin(), wasTouching.end(), std::make_pair(a, b));
+  }
+
+  // A pair begins touching when a contact point reaches zero distance, and keeps
+  // touching while Bullet keeps any point for it (up to its breaking distance).
+  // The gap between the two keeps a body resting on another from flickering.
+  void gatherEntries() {
+    touching.clear();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const int points = m->getNumContacts();
+      if (points == 0) continue;
+      int deepest = 0;
+      for (int p = 1; p < points; ++p) {
+        if (m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance()) {
+          deepest = p;
+        }
+      }
+      const btManifoldPoint& cp = m->getContactPoint(deepest);
+      BodyId a = idOf(m->getBody0());
+      BodyId b = idOf(m->getBody1());
+      // m_normalWorldOnB points from body1 toward body0.
+      btVector3 normal = -cp.m_normalWorldOnB;
+      if (b < a) {
+        std::swap(a, b);
+        normal = -normal;
+      }
+      const float distance = cp.getDistance();
+      if (distance > 0.0f && !wasTouchingPair(a, b)) continue;
+      ContactEvent e;
+      e.bodyA = a;
+      e.bodyB = b;
+      e.isTrigger = isTriggerObject(m->getBody0()) || isTriggerObject(m->getBody1());
+      e.point = toGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+      e.normal = toGlm(normal);
+      touching.push_back(Touch{e, distance});
+    }
+    // Compound pairs can own several manifolds: keep the deepest of each pair.
+    std::sort(touching.begin(), touching.end(), [](const Touch& x, const Touch& y) {
+      if (x.event.bodyA != y.event.bodyA) return x.event.bodyA < y.event.bodyA;
+      if (x.event.bodyB != y.event.bodyB) return x.event.bodyB < y.event.bodyB;
+      return x.distance < y.distance;
+    });
+    touching.erase(std::unique(touching.begin(), touching.end(),
+                               [](const Touch& x, const Touch& y) {
+                                 return x.event.bodyA == y.event.bodyA &&
+                                        x.event.bodyB == y.event.bodyB;
+                               }),
+                   touching.end());
+
+    entries.clear();
+    for (const Touch& t : touching) {
+      if (!wasTouchingPair(t.event.bodyA, t.event.bodyB)) entries.push_back(t.event);
+    }
+    wasTouching.clear();
+    for (const Touch& t : touching) wasTouching.emplace_back(t.event.bodyA, t.event.bodyB);
+  }
+};
+
+PhysicsWorld::PhysicsWorld(const WorldDef& def) : impl_(std::make_unique<Impl>(def)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+// ---------------------------------------------------------------- [bodies]
+
+BodyId PhysicsWorld::createBody(const BodyDef& def) {
+  std::string why;
+  if (!validDef(def, why)) {
+    Log::error("PhysicsWorld::createBody: " + why + "; no body created");
+    return kNullBody;
+  }
+  Impl& w = *impl_;
+  Impl::Slot fresh;
+  fresh.shape = Impl::makeShape(def.shape, fresh.mesh);
+  fresh.motion = def.motion;
+  fresh.layer = def.layer;
+  fresh.userData = def.userData;
+
+  const bool dynamic = def.motion == MotionType::Dynamic;
+  const float mass = dynamic ? def.mass : 0.0f;
+  btVector3 inertia(0, 0, 0);
+  if (dynamic) fresh.shape->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, fresh.shape.get(), inertia);
+  info.m_startWorldTransform = makeTransform(def.position, def.rotation);
+  info.m_friction = def.friction;
+  info.m_restitution = def.restitution;
+  info.m_linearDamping = def.linearDamping;
+  info.m_angularDamping = def.angularDamping;
+  fresh.body = std::make_unique<btRigidBody>(info);
+  btRigidBody& body = *fresh.body;
+
+  int flags = body.getCollisionFlags();
+  if (def.motion == MotionType::Kinematic) {
+    // Bullet marks every massless body static; a kinematic one must not be, or
+    // the world would never derive its velocity from its moves.
+    flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+  }
+  if (def.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  body.setCollisionFlags(flags);
+  body.setLinearFactor(axisFactor(def.freezePosition));
+  body.setAngularFactor(axisFactor(def.freezeRotation));
+  if (dynamic) body.setLinearVelocity(toBt(def.linearVelocity) * body.getLinearFactor());
+  if (def.motion == MotionType::Kinematic) body.setActivationState(DISABLE_DEACTIVATION);
+
+  std::uint32_t index;
+  if (!w.freeSlots.empty()) {
+    index = w.freeSlots.back();
+    w.freeSlots.pop_back();
+    fresh.generation = w.slots[index].generation;
+    w.slots[index] = std::move(fresh);
+  } else {
+    index = static_cast<std::uint32_t>(w.slots.size());
+    w.slots.push_back(std::move(fresh));
+  }
+  Impl::Slot& slot = w.slots[index];
+  slot.body->setUserIndex(static_cast<int>(index));
+  w.world.addRigidBody(slot.body.get(), static_cast<int>(layerBit(def.layer)),
+                       static_cast<int>(w.layers.collisionMask(def.layer)));
+  ++w.liveCount;
+  return BodyId{index + 1, slot.generation};
+}
+
+void PhysicsWorld::destroyBody(BodyId id) {
+  Impl& w = *impl_;
+  Impl::Slot* s = w.get(id);
+  if (!s) return;
+  w.wakeTouching(s->body.get());
+  w.world.removeRigidBody(s->body.get());
+  s->body.reset();
+  s->shape.reset();
+  s->mesh.reset();
+  s->generation = s->generation == UINT32_MAX ? 1 : s->generation + 1;
+  w.freeSlots.push_back(id.index - 1);
+  --w.liveCount;
+}
+
+bool PhysicsWorld::isValid(BodyId id) const { return impl_->get(id) != nullptr; }
+
+std::size_t PhysicsWorld::bodyCount() const { return impl_->liveCount; }
+
+glm::vec3 PhysicsWorld::position(BodyId id) const {
+  const Impl::Slot* s = impl_->require(id, "position");
+  return s ? toGlm(s->body->getWorldTransform().getOrigin()) : glm::vec3(0.0f);
+}
+
+glm::quat PhysicsWorld::rotation(BodyId id) const {
+  const Impl::Slot* s = impl_->require(id, "rotation");
+  return s ? toGlm(s->body->getWorldTransform().getRotation()) : glm::quat(1, 0, 0, 0);
+}
+
+void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
+  Impl::Slot* s = impl_->require(id, "setPose");
+  if (!s) return;
+  if (s->motion != MotionType::Kinematic) {
+    Log::warning("PhysicsWorld::setPose: only kinematic bodies follow a pose; use teleport");
+    return;
+  }
+  if (!finite(position) || !finite(rotation) || glm::length(rotation) < 1e-6f) {
+    Log::warning("PhysicsWorld::setPose: pose is not finite; body left where it was");
+    return;
+  }
+  // The interpolation transform still holds the last step's pose: the step
+  // turns the difference into the body's velocity.
+  s->body->setWorldTransform(makeTransform(position, rotation));
+  impl_->world.updateSingleAabb(s->body.get());
+}
+
+void PhysicsWorld::teleport(BodyId id, glm::vec3 position, glm::quat rotation) {
+  Impl::Slot* s = impl_->require(id, "teleport");
+  if (!s) return;
+  if (!finite(position) || !finite(rotation) || glm::length(rotation) < 1e-6f) {
+    Log::warning("PhysicsWorld::teleport: pose is not finite; body left where it was");
+    return;
+  }
+  const btTransform t = makeTransform(position, rotation);
+  s->body->setWorldTransform(t);
+  s->body->setInterpolationWorldTransform(t);
+  if (s->motion == MotionType::Static) {
+    impl_->wakeTouching(s->body.get());
+  } else {
+    s->body->activate(true);
+  }
+  impl_->world.updateSingleAabb(s->body.get());
+}
+
+glm::vec3 PhysicsWorld::linearVelocity(BodyId id) const {
+  const Impl::Slot* s = impl_->require(id, "linearVelocity");
+  return s ? toGlm(s->body->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::setLinearVelocity(BodyId id, glm::vec3 velocity) {
+  Impl::Slot* s = impl_->require(id, "setLinearVelocity");
+  if (!s) return;
+  if (s->motion != MotionType::Dynamic || !finite(velocity)) {
+    Log::warning("PhysicsWorld::setLinearVelocity: needs a dynamic body and a finite velocity");
+    return;
+  }
+  s->body->setLinearVelocity(toBt(velocity) * s->body->getLinearFactor());
+  s->body->activate(true);
+}
+
+glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
+  const Impl::Slot* s = impl_->require(id, "angularVelocity");
+  return s ? toGlm(s->body->getAngularVelocity()) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::setAngularVelocity(BodyId id, glm::vec3 velocity) {
+  Impl::Slot* s = impl_->require(id, "setAngularVelocity");
+  if (!s) return;
+  if (s->motion != MotionType::Dynamic || !finite(velocity)) {
+    Log::warning("PhysicsWorld::setAngularVelocity: needs a dynamic body and a finite velocity");
+    return;
+  }
+  s->body->setAngularVelocity(toBt(velocity) * s->body->getAngularFactor());
+  s->body->activate(true);
+}
+
+MotionType PhysicsWorld::motionType(BodyId id) const {
+  const Impl::Slot* s = impl_->require(id, "motionType");
+  return s ? s->motion : MotionType::Static;
+}
+
+bool PhysicsWorld::isTrigger(BodyId id) const {
+  const Impl::Slot* s = impl_->require(id, "isTrigger");
+  return s && isTriggerObject(s->body.get());
+}
+
+std::uint32_t PhysicsWorld::layer(BodyId id) const {
+  const Impl::Slot* s = impl_->require(id, "layer");
+  return s ? s->layer : 0;
+}
+
+void PhysicsWorld::setLayer(BodyId id, std::uint32_t layer) {
+  Impl::Slot* s = impl_->require(id, "setLayer");
+  if (!s) return;
+  if (layer >= kLayerCount) {
+    Log::warning("PhysicsWorld::setLayer: layer " + std::to_string(layer) +
+                 " is out of range; use 0..31");
+    return;
+  }
+  s->layer = layer;
+  impl_->refilter(*s);
+}
+
+std::uint64_t PhysicsWorld::userData(BodyId id) const {
+  const Impl::Slot* s = impl_->require(id, "userData");
+  return s ? s->userData : 0;
+}
+
+void PhysicsWorld::setUserData(BodyId id, std::uint64_t userData) {
+  Impl::Slot* s = impl_->require(id, "setUserData");
+  if (s) s->userData = userData;
+}
+
+// ---------------------------------------------------------------- [layers]
+
+const PhysicsLayers& PhysicsWorld::layers() const { return impl_->layers; }
+
+bool PhysicsWorld::setLayerName(std::uint32_t layer, std::string_view name) {
+  return impl_->layers.setName(layer, name);
+}
+
+void PhysicsWorld::setLayersCollide(std::uint32_t a, std::uint32_t b, bool collide) {
+  Impl& w = *impl_;
+  if (a >= kLayerCount || b >= kLayerCount) {
+    w.layers.setCollide(a, b, collide);  // logs the bad index
+    return;
+  }
+  if (w.layers.collide(a, b) == collide) return;
+  w.layers.setCollide(a, b, collide);
+  for (Impl::Slot& s : w.slots) {
+    if (s.body && (s.layer == a || s.layer == b)) w.refilter(s);
+  }
+}
+
+// ---------------------------------------------------------------- [step]
+
+void PhysicsWorld::step(float dt) {
+  if (!(dt > 0.0f) || !finite(dt)) {
+    Log::warning("PhysicsWorld::step: dt must be finite and positive; step skipped");
+    return;
+  }
+  Impl& w = *impl_;
+  // No sub-steps: the loop owns the fixed rate and calls once per step.
+  w.world.stepSimulation(dt, 0, dt);
+  // Bring the bounds up to the poses the step ended with, so queries made
+  // before the next step see every body where it is.
+  w.world.updateAabbs();
+  w.gatherEntries();
+}
+
+const std::vector<ContactEvent>& PhysicsWorld::entries() const { return impl_->entries; }
+
+void PhysicsWorld::setGravity(glm::vec3 gravity) {
+  if (!finite(gravity)) {
+    Log::warning("PhysicsWorld::setGravity: gravity must be finite");
+    return;
+  }
+  Impl& w = *impl_;
+  w.world.setGravity(toBt(gravity));
+  // Bullet re-aims only awake bodies; sleeping ones would keep the old pull.
+  for (Impl::Slot& s : w.slots) {
+    if (s.body && s.motion == MotionType::Dynamic) {
+      s.body->setGravity(toBt(gravity));
+      s.body->activate(true);
+    }
+  }
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->world.getGravity()); }
+
+// ---------------------------------------------------------------- [queries]
+
+RayHit PhysicsWorld::rayCast(glm::vec3 from, glm::vec3 to, std::uint32_t layerMask,
+                             TriggerQuery triggers) const {
+  if (!finite(from) || !finite(to) || from == to || layerMask == 0) return RayHit{};
+  ClosestRay cb(toBt(from), toBt(to), layerMask, triggers);
+  impl_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+  if (!cb.hasHit()) return RayHit{};
+  RayHit hit;
+  hit.hit = true;
+  hit.body = impl_->idOf(cb.m_collisionObject);
+  hit.userData = impl_->userDataOf(cb.m_collisionObject);
+  hit.point = toGlm(cb.m_hitPointWorld);
+  glm::vec3 n = glm::normalize(toGlm(cb.m_hitNormalWorld));
+  if (glm::dot(n, to - from) > 0) n = -n;
+  hit.normal = n;
+  hit.fraction = cb.m_closestHitFraction;
+  return hit;
+}
+
+void PhysicsWorld::rayCastAll(glm::vec3 from, glm::vec3 to, std::uint32_t layerMask,
+                              std::vector<RayHit>& out, TriggerQuery triggers) const {
+  out.clear();
+  if (!finite(from) || !finite(to) || from == to || layerMask == 0) return;
+  Impl& w = *impl_;
+  w.rawHits.clear();
+  AllRays cb(layerMask, triggers, w.rawHits);
+  w.world.rayTest(toBt(from), toBt(to), cb);
+  for (const RawHit& r : w.rawHits) {
+    RayHit hit;
+    hit.hit = true;
+    hit.body = w.idOf(r.object);
+    hit.userData = w.userDataOf(r.object);
+    hit.fraction = r.fraction;
+    hit.point = from + (to - from) * r.fraction;
+    glm::vec3 n = glm::normalize(toGlm(r.normal));
+    if (glm::dot(n, to - from) > 0) n = -n;
+    hit.normal = n;
+    out.push_back(hit);
+  }
+  // A mesh answers once per triangle crossed: keep each body's nearest hit.
+  std::sort(out.begin(), out.end(), [](const RayHit& a, const RayHit& b) {
+    return a.body != b.body ? a.body < b.body : a.fraction < b.fraction;
+  });
+  out.erase(std::unique(out.begin(), out.end(),
+                        [](const RayHit& a, const RayHit& b) { return a.body == b.body; }),
+            out.end());
+  std::sort(out.begin(), out.end(), [](const RayHit& a, const RayHit& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.body < b.body;
+  });
+}
+
+RayHit PhysicsWorld::sweepBody(BodyId id, glm::vec3 from, glm::vec3 to, std::uint32_t layerMask,
+                               TriggerQuery triggers) const {
+  Impl& w = *impl_;
+  const Impl::Slot* s = w.require(id, "sweepBody");
+  if (!s || !finite(from) || !finite(to) || from == to || layerMask == 0) return RayHit{};
+  if (!s->shape->isConvex()) {
+    Log::warning("PhysicsWorld::sweepBody: a mesh body cannot be swept");
+    return RayHit{};
+  }
+  const auto* shape = static_cast<const btConvexShape*>(s->shape.get());
+  const btQuaternion rot = s->body->getWorldTransform().getRotation();
+  const btTransform start(rot, toBt(from));
+  const btTransform end(rot, toBt(to));
+  Sweep cb(s->body.get(), layerMask, triggers, toBt(glm::normalize(to - from)));
+  w.world.convexSweepTest(shape, start, end, cb);
+  if (!cb.hitObject) return RayHit{};
+  RayHit hit;
+  hit.hit = true;
+  hit.body = w.idOf(cb.hitObject);
+  hit.userData = w.userDataOf(cb.hitObject);
+  hit.point = toGlm(cb.point);
+  hit.normal = toGlm(cb.normal);
+  hit.fraction = cb.m_closestHitFraction;
+  return hit;
+}
+
+void PhysicsWorld::penetrations(BodyId id, glm::vec3 at, std::uint32_t layerMask,
+                                std::vector<Penetration>& out, TriggerQuery triggers) const {
+  out.clear();
+  Impl& w = *impl_;
+  const Impl::Slot* s = w.require(id, "penetrations");
+  if (!s || !finite(at) || layerMask == 0) return;
+  btCollisionObject probe;
+  probe.setCollisionShape(s->shape.get());
+  probe.setWorldTransform(btTransform(s->body->getWorldTransform().getRotation(), toBt(at)));
+  w.rawPenetrations.clear();
+  Overlap cb(s->body.get(), &probe, layerMask, triggers, w.rawPenetrations);
+  w.world.contactTest(&probe, cb);
+  for (const RawPenetration& r : w.rawPenetrations) {
+    if (r.normal.fuzzyZero()) continue;
+    Penetration p;
+    p.body = w.idOf(r.object);
+    p.normal = glm::normalize(toGlm(r.normal));
+    p.depth = r.depth;
+    out.push_back(p);
+  }
+  // Several points per body come back; keep each body's deepest.
+  std::sort(out.begin(), out.end(), [](const Penetration& a, const Penetration& b) {
+    return a.body != b.body ? a.body < b.body : a.depth > b.depth;
+  });
+  out.erase(
+      std::unique(out.begin(), out.end(),
+                  [](const Penetration& a, const Penetration& b) { return a.body == b.body; }),
+      out.end());
+}
+
+}  // namespace eng
