@@ -25,6 +25,6 @@ Object* topHit(const World& world, glm::vec2 canvasPos);
 // belongs to no control (then the pointer is blocked but clicks nothing).
 Selectable* selectableAt(const World& world, glm::vec2 canvasPos);
 // The nearest enabled Selectable on `object` or its ancestors.
-Selectable* owningSelectable(Object& object);
+Selectable* owningSelectable(const Object& object);
 
 }  // namespace eng

@@ -24,11 +24,13 @@ class Selectable : public Component {
   virtual void click() = 0;
 
  protected:
-  void onDisable() override { pressed_ = false; }
+  // Deactivation ends a press: a control that comes back never clicks for it.
+  void onDisable() override { pressed_ = held_ = false; }
 
  private:
   friend class UiEvents;
   bool pressed_ = false;
+  bool held_ = false;  // a pointer went down on it and has not gone up
 };
 
 }  // namespace eng

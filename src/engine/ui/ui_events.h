@@ -32,13 +32,14 @@ class UiEvents {
   void cancel();
 
   bool holding() const { return holding_; }
-  // The control the held pointer went down on, or null.
-  Selectable* pressedControl() const { return pressed_.get(); }
+  // The control the held pointer went down on, or null (also once it was deactivated).
+  Selectable* pressedControl() const { return heldControl(); }
   // Raycast targets under the point, top-most first (debugging aid).
   std::vector<Object*> hitTest(glm::vec2 canvasPos) const;
 
  private:
   void setPressed(Selectable* control, bool on);
+  Selectable* heldControl() const;
   World* world_;
   Ref<Selectable> pressed_;
   bool holding_ = false;
