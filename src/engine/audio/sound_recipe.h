@@ -44,7 +44,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/asset_error.h"
+
 namespace eng {
+
+class JsonReader;
 
 enum class Waveform { Sine, Square, Saw, Triangle, Noise };
 enum class Sweep { Linear, Exponential };
@@ -134,21 +138,17 @@ struct SoundRecipe {
   std::optional<Sequence> sequence;  // set for the music form (then no layers)
 };
 
-struct RecipeParseResult {
-  SoundRecipe recipe;
-  std::string errorPath;    // JSON pointer of the offending value ("" = the recipe itself)
-  std::string errorReason;  // one sentence, no trailing period
-  std::string error;        // "path: reason" ("/" for the recipe itself); empty on success
-  bool ok() const { return error.empty(); }
-};
-
 // Longest sound a recipe may make, in seconds.
 inline constexpr double kMaxRecipeSeconds = 120.0;
 
-// Checks and reads a recipe; the first fault found is reported. Error paths are
-// JSON pointers that start with `basePath` (for example "/sounds/3/clip") so they
-// name the place in the caller's file.
-RecipeParseResult parseRecipe(const nlohmann::json& recipe, std::string_view basePath = {});
+// Reads the recipe that `reader` stands on, recording every fault in the reader's
+// document at its JSON pointer (a sound list reports all its recipes' faults at
+// once, as "/sounds/3/clip/layers/0/freq"). The recipe is usable only while
+// reader.ok().
+SoundRecipe readRecipe(JsonReader& reader);
+
+// A recipe document on its own; `file` names it in the errors.
+AssetResult<SoundRecipe> parseRecipe(const nlohmann::json& recipe, std::string file = "recipe");
 
 // Frequency in Hz of a note name: "A4" = 440, "C#3", "Eb2", octaves -1..9; 0 if not a note.
 double noteFrequency(std::string_view name);

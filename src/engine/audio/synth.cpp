@@ -161,7 +161,7 @@ void renderNote(const NoteSpec& n, int sampleRate, Target& out) {
   const Tone& tone = *n.tone;
   const double sr = sampleRate;
   const auto first = static_cast<std::size_t>(std::llround(n.start * sr));
-  const auto count = static_cast<std::size_t>(std::ceil(n.duration * sr));
+  const auto count = static_cast<std::size_t>(std::llround(n.duration * sr));
   if (!out.wrap && first >= out.mix.size()) return;
 
   Oscillator osc(tone.wave, tone.duty, n.seed);
@@ -297,7 +297,7 @@ void renderLayers(const SoundRecipe& r, std::vector<double>& mix) {
   if (end <= 0.0) {
     for (const Layer& l : r.layers) end = std::max(end, l.start + l.duration);
   }
-  mix.assign(static_cast<std::size_t>(std::ceil(end * r.sampleRate)), 0.0);
+  mix.assign(static_cast<std::size_t>(std::llround(end * r.sampleRate)), 0.0);
   Target out{mix, false};
   for (std::size_t i = 0; i < r.layers.size(); ++i) {
     const Layer& l = r.layers[i];
@@ -334,15 +334,23 @@ Pcm renderRecipe(const SoundRecipe& recipe) {
 }
 
 SynthResult synthesize(const nlohmann::json& recipe, std::string_view basePath) {
-  RecipeParseResult parsed = parseRecipe(recipe, basePath);
-  if (!parsed.ok()) return {{}, parsed.error};
-  return {renderRecipe(parsed.recipe), {}};
+  SynthResult out;
+  AssetResult<SoundRecipe> parsed = parseRecipe(recipe, "");
+  if (!parsed) {
+    out.errors = parsed.errors();
+    for (AssetError& e : out.errors) e.jsonPath = std::string(basePath) + e.jsonPath;
+    const AssetError& first = out.errors.front();
+    out.error = (first.jsonPath.empty() ? std::string("/") : first.jsonPath) + ": " + first.reason;
+    return out;
+  }
+  out.pcm = renderRecipe(parsed.value());
+  return out;
 }
 
 SynthWavResult synthesizeWav(const nlohmann::json& recipe, std::string_view basePath) {
   SynthResult r = synthesize(recipe, basePath);
-  if (!r.ok()) return {{}, r.error};
-  return {encodeWav(r.pcm), {}};
+  if (!r.ok()) return {{}, std::move(r.error), std::move(r.errors)};
+  return {encodeWav(r.pcm), {}, {}};
 }
 
 }  // namespace eng

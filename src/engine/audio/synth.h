@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/asset_error.h"
 #include "engine/audio/pcm.h"
 #include "engine/audio/sound_recipe.h"
 
@@ -18,16 +19,19 @@ Pcm renderRecipe(const SoundRecipe& recipe);
 
 struct SynthResult {
   Pcm pcm;
-  std::string error;  // "path: reason" as in RecipeParseResult, empty on success
+  std::string error;   // the first fault as "path: reason", empty on success
+  AssetErrors errors;  // every fault; paths start with the basePath given, file is empty
   bool ok() const { return error.empty(); }
 };
 
-// Checks then renders a JSON recipe; error paths start with `basePath`.
+// Checks then renders a JSON recipe. `basePath` is the JSON pointer of the recipe
+// in its file (for example "/sounds/3/clip"), so error paths name the place there.
 SynthResult synthesize(const nlohmann::json& recipe, std::string_view basePath = {});
 
 struct SynthWavResult {
   std::vector<std::uint8_t> wav;  // a whole WAV file, empty on failure
   std::string error;
+  AssetErrors errors;
   bool ok() const { return error.empty(); }
 };
 

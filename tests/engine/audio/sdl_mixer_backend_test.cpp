@@ -43,7 +43,7 @@ class ScopedEnv {
 };
 
 Pcm beep(double seconds = 0.5) {
-  SynthResult r = synthesize(
+  auto r = synthesize(
       {{"layers", {{{"wave", "square"}, {"freq", 440}, {"duration", seconds}, {"gain", 0.5}}}}});
   EXPECT_TRUE(r.ok()) << r.error;
   return r.pcm;

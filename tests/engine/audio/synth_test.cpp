@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_reader.h"
 #include "engine/audio/wav.h"
 
 namespace eng {
@@ -225,75 +227,125 @@ TEST(Synth, HoldsLengthenNotes) {
 TEST(Synth, BadRecipesNameThePathAndTheReason) {
   const struct {
     const char* recipe;
-    const char* error;
+    const char* path;
+    const char* reason;  // a part of the reason that names the fault
   } cases[] = {
-      {R"([1, 2])", "/: must be an object"},
-      {R"({})", "/: needs exactly one of \"layers\" or \"sequence\""},
-      {R"({"layers": [], "sequence": {}})", "/: needs exactly one of \"layers\" or \"sequence\""},
-      {R"({"layers": []})", "/layers: needs at least one layer"},
-      {R"({"layers": {}})", "/layers: must be an array"},
-      {R"({"layers": [{"freq": 3}]})", "/layers/0/wave: is required"},
-      {R"({"layers": [{"wave": "sine"}]})", "/layers/0/freq: is required"},
-      {R"({"layers": [{"wave": "sine", "freq": 1, "duration": 0.1}, {"wave": "cello", "freq": 1}]})",
-       "/layers/1/wave: unknown waveform \"cello\" (sine, square, saw, triangle, noise)"},
-      {R"({"layers": [{"wave": "sine", "freq": "high"}]})", "/layers/0/freq: must be a number"},
-      {R"({"layers": [{"wave": "sine", "freq": 30000}]})",
-       "/layers/0/freq: must be between 1 and 20000"},
-      {R"({"layers": [{"wave": "sine", "freq": 100, "duration": 0}]})",
-       "/layers/0/duration: must be between 0.001 and 60"},
+      {R"([1, 2])", "", "expected an object"},
+      {R"({})", "", "needs exactly one of \"layers\" or \"sequence\""},
+      {R"({"layers": [], "sequence": {}})", "", "needs exactly one of"},
+      {R"({"layers": []})", "/layers", "needs at least one layer"},
+      {R"({"layers": {}})", "/layers", "expected an array"},
+      {R"({"layers": [{"freq": 3}]})", "/layers/0/wave", "missing"},
+      {R"({"layers": [{"wave": "sine"}]})", "/layers/0/freq", "missing"},
+      {R"({"layers": [{"wave": "sine", "freq": 1}, {"wave": "cello", "freq": 1}]})",
+       "/layers/1/wave", "\"cello\" is not one of: sine, square, saw, triangle, noise"},
+      {R"({"layers": [{"wave": "sine", "freq": "high"}]})", "/layers/0/freq", "expected a number"},
+      {R"({"layers": [{"wave": "sine", "freq": 30000}]})", "/layers/0/freq", "outside [1, 20000]"},
+      {R"({"layers": [{"wave": "sine", "freq": 100, "duration": 0}]})", "/layers/0/duration",
+       "outside"},
       {R"({"layers": [{"wave": "sine", "freq": 100, "envelope": {"attack": -1}}]})",
-       "/layers/0/envelope/attack: must be between 0 and 60"},
+       "/layers/0/envelope/attack", "outside [0, 60]"},
       {R"({"layers": [{"wave": "sine", "freq": 100, "envelope": {"atack": 0.1}}]})",
-       "/layers/0/envelope/atack: unknown field"},
+       "/layers/0/envelope/atack", "unknown field"},
+      {R"({"layers": [{"wave": "sine", "freq": 100, "envelope": 3}]})", "/layers/0/envelope",
+       "expected an object"},
       {R"({"layers": [{"wave": "sine", "freq": 100, "vibrato": {"rate": 5}}]})",
-       "/layers/0/vibrato/depth: is required"},
-      {R"({"layers": [{"wave": "sine", "freq": 100, "lowpassEnd": 300}]})",
-       "/layers/0/lowpassEnd: needs lowpass"},
-      {R"({"layers": [{"wave": "sine", "freq": 100, "sweep": "log"}]})",
-       "/layers/0/sweep: must be \"exp\" or \"linear\""},
-      {R"({"seed": -3, "layers": [{"wave": "noise"}]})", "/seed: must be a whole number >= 0"},
-      {R"({"seed": 1.5, "layers": [{"wave": "noise"}]})", "/seed: must be a whole number >= 0"},
-      {R"({"sampleRate": 1000, "layers": [{"wave": "noise"}]})",
-       "/sampleRate: must be between 8000 and 96000"},
-      {R"({"sequence": {"bars": 2, "drums": []}})", "/sequence/tempo: is required"},
-      {R"({"sequence": {"tempo": 100}})", "/sequence: needs drums or voices"},
-      {R"({"sequence": {"tempo": 100, "bars": 2.5, "drums": []}})",
-       "/sequence/bars: must be a whole number"},
-      {R"({"sequence": {"tempo": 30, "bars": 64, "voices": []}})",
-       "/sequence/bars: the loop would last 512 s, more than 120"},
+       "/layers/0/vibrato/depth", "missing"},
+      {R"({"layers": [{"wave": "sine", "freq": 100, "lowpassEnd": 300}]})", "/layers/0/lowpassEnd",
+       "needs lowpass"},
+      {R"({"layers": [{"wave": "sine", "freq": 100, "sweep": "log"}]})", "/layers/0/sweep",
+       "not one of: exp, linear"},
+      {R"({"layers": [{"wave": "noise", "freqEnd": 100}]})", "/layers/0/freqEnd", "needs freq"},
+      {R"({"layers": [{"wave": "sine", "freq": 1, "x/y~": 1}]})", "/layers/0/x~1y~0",
+       "unknown field"},
+      {R"({"seed": -3, "layers": [{"wave": "noise"}]})", "/seed", "outside"},
+      {R"({"seed": 1.5, "layers": [{"wave": "noise"}]})", "/seed", "expected an integer"},
+      {R"({"sampleRate": 1000, "layers": [{"wave": "noise"}]})", "/sampleRate",
+       "outside [8000, 96000]"},
+      {R"({"layers": [{"wave": "noise", "duration": 60}, {"wave": "noise", "start": 60.5,
+           "duration": 60}]})",
+       "/layers", "the sound would last more than 120 s"},
+      {R"({"sequence": {"bars": 2, "drums": []}})", "/sequence/tempo", "missing"},
+      {R"({"sequence": {"tempo": 100}})", "/sequence", "needs drums or voices"},
+      {R"({"sequence": {"tempo": 100, "drums": []}})", "/sequence", "needs drums or voices"},
+      {R"({"sequence": {"tempo": 100, "drums": 4}})", "/sequence/drums", "expected an array"},
+      {R"({"sequence": {"tempo": 100, "bars": 2.5, "drums": [{"kind": "hat", "pattern": "x"}]}})",
+       "/sequence/bars", "expected an integer"},
+      {R"({"sequence": {"tempo": 30, "bars": 64, "voices": []}})", "/sequence/bars",
+       "the loop would last 512 s, more than 120"},
       {R"({"sequence": {"tempo": 100, "drums": [{"kind": "cowbell", "pattern": "x"}]}})",
-       "/sequence/drums/0/kind: unknown drum \"cowbell\" (kick, snare, hat)"},
+       "/sequence/drums/0/kind", "\"cowbell\" is not one of: kick, snare, hat"},
       {R"({"sequence": {"tempo": 100, "drums": [{"kind": "hat", "pattern": "x.o."}]}})",
-       "/sequence/drums/0/pattern: unexpected 'o' at character 2 (x, X, . and | only)"},
+       "/sequence/drums/0/pattern", "unexpected 'o' at character 2 (x, X, . and | only)"},
       {R"({"sequence": {"tempo": 100, "drums": [{"kind": "hat", "pattern": " | "}]}})",
-       "/sequence/drums/0/pattern: has no steps"},
+       "/sequence/drums/0/pattern", "has no steps"},
+      {R"({"sequence": {"tempo": 100, "drums": [{"kind": "hat", "pattern": 5}]}})",
+       "/sequence/drums/0/pattern", "must be a string or an array of strings"},
       {R"({"sequence": {"tempo": 100, "voices": [{"wave": "saw", "pattern": ["A2 -", 3]}]}})",
-       "/sequence/voices/0/pattern/1: must be a string"},
+       "/sequence/voices/0/pattern/1", "expected a string"},
       {R"({"sequence": {"tempo": 100, "voices": [{"wave": "saw", "pattern": "A2 . C3+X9"}]}})",
-       "/sequence/voices/0/pattern: bad note \"X9\" at step 2 (like A2, C#3, Eb4)"},
-      {R"({"sequence": {"tempo": 100, "voices": [{"wave": "saw"}]}})",
-       "/sequence/voices/0/pattern: is required"},
+       "/sequence/voices/0/pattern", "bad note \"X9\" at step 2 (like A2, C#3, Eb4)"},
+      {R"({"sequence": {"tempo": 100, "voices": [{"wave": "saw"}]}})", "/sequence/voices/0/pattern",
+       "missing"},
+      {R"({"sequence": {"tempo": 100, "voices": [{"wave": "saw", "pattern": "A2", "octave": 9}]}})",
+       "/sequence/voices/0/octave", "outside [-4, 4]"},
       {R"({"sequence": {"tempo": 100, "drums": [{"kind": "kick", "pattern": "x"}]},
            "duration": 3})",
-       "/duration: a sequence lasts its bars; remove it"},
-      {R"({"layers": [{"wave": "sine", "freq": 1, "x/y~": 1}]})",
-       "/layers/0/x~1y~0: unknown field"},
+       "/duration", "a sequence lasts its bars; remove it"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.recipe);
-    const SynthResult r = synthesize(json::parse(c.recipe));
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.error, c.error);
-    EXPECT_TRUE(r.pcm.samples.empty());
+    const AssetResult<SoundRecipe> r = parseRecipe(json::parse(c.recipe), "clip.json");
+    ASSERT_FALSE(r.ok());
+    ASSERT_EQ(r.errors().size(), 1u) << r.errorText();
+    const AssetError& e = r.errors()[0];
+    EXPECT_EQ(e.file, "clip.json");
+    EXPECT_EQ(e.jsonPath, c.path);
+    EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.reason;
   }
 }
 
-TEST(Synth, ErrorPathsStartAtTheCallersPlace) {
-  const RecipeParseResult r =
-      parseRecipe(json::parse(R"({"layers": [{"wave": "sine", "freq": -1}]})"), "/sounds/4/clip");
-  EXPECT_EQ(r.errorPath, "/sounds/4/clip/layers/0/freq");
-  EXPECT_EQ(r.errorReason, "must be between 1 and 20000");
-  EXPECT_EQ(r.error, "/sounds/4/clip/layers/0/freq: must be between 1 and 20000");
+TEST(Synth, EveryFaultOfARecipeIsReported) {
+  const AssetResult<SoundRecipe> r = parseRecipe(json::parse(R"({"layers": [
+      {"wave": "sine", "freq": -1, "gain": 9},
+      {"wave": "buzz", "duration": 0.1, "colour": "red"}]})"));
+  ASSERT_FALSE(r.ok());
+  std::vector<std::string> paths;
+  for (const AssetError& e : r.errors()) paths.push_back(e.jsonPath);
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{"/layers/0/freq", "/layers/0/gain", "/layers/1/colour",
+                                             "/layers/1/wave"}));
+}
+
+TEST(Synth, SynthesizeNamesTheRecipesPlaceInItsFile) {
+  const SynthResult r =
+      synthesize(json::parse(R"({"layers": [{"wave": "sine", "freq": -1}, {"wave": "sine"}]})"),
+                 "/sounds/4/clip");
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.pcm.samples.empty());
+  EXPECT_EQ(r.error, "/sounds/4/clip/layers/0/freq: value -1 is outside [1, 20000]");
+  ASSERT_EQ(r.errors.size(), 2u);
+  EXPECT_EQ(r.errors[1].jsonPath, "/sounds/4/clip/layers/1/freq");
+  // A fault of the recipe as a whole reads "/" alone, not an empty path.
+  EXPECT_EQ(synthesize(json::array()).error, "/: expected an object, found an array");
+  const SynthWavResult wav = synthesizeWav(json::object(), "/x");
+  EXPECT_EQ(wav.error, "/x: needs exactly one of \"layers\" or \"sequence\"");
+  EXPECT_TRUE(wav.wav.empty());
+}
+
+TEST(Synth, ARecipeInsideALargerDocumentReportsItsFullPath) {
+  const json doc = json::parse(R"({"sounds": [{"clip": {"layers": []}},
+                                              {"clip": {"layers": [{"wave": "sine"}]}}]})");
+  const auto result = readDocument(doc, "AudioManager.json", [](JsonReader& r) {
+    r.array("sounds",
+            [](JsonReader& s) { s.object("clip", [](JsonReader& c) { readRecipe(c); }); });
+    return 0;
+  });
+  ASSERT_FALSE(result.ok());
+  ASSERT_EQ(result.errors().size(), 2u);
+  EXPECT_EQ(result.errors()[0].text(),
+            "AudioManager.json: /sounds/0/clip/layers: needs at least one layer");
+  EXPECT_EQ(result.errors()[1].jsonPath, "/sounds/1/clip/layers/0/freq");
 }
 
 std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -306,7 +358,7 @@ std::uint16_t le16(const std::vector<std::uint8_t>& b, std::size_t at) {
 TEST(Wav, HeaderDescribesTheSamples) {
   const SynthWavResult r = synthesizeWav(tone("triangle", 330, 0.1));
   ASSERT_TRUE(r.ok()) << r.error;
-  const auto& b = r.wav;
+  const std::vector<std::uint8_t>& b = r.wav;
   ASSERT_EQ(b.size(), kWavHeaderBytes + 4410u * 2);
   EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);
   EXPECT_EQ(le32(b, 4), b.size() - 8);
