@@ -1,0 +1,224 @@
+// Pixel tests of the canvas pass: button colours where the layout puts them,
+// rounded corners, fills, group alpha, and Chinese labels that really show glyphs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/render/canvas_draw_list.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "window/test_scene.h"
+#include "window/window_fixture.h"
+
+namespace testwin {
+namespace {
+
+const glm::vec2 kRef{1080.0f, 1920.0f};
+
+// What a line of text put on screen: pixels near `color` inside its block, and how
+// different its equal-width cells (one per glyph of a full-width line) are from
+// one another. Boxes for missing glyphs come out alike; no glyphs give no pixels.
+struct GlyphCheck {
+  int pixels = 0;
+  int minCellDifference = 0;  // pixels that differ between the two most alike cells
+};
+
+GlyphCheck checkGlyphs(const eng::RgbaImage& image, glm::ivec2 lo, glm::ivec2 hi, glm::vec4 color, int cells) {
+  GlyphCheck out;
+  auto isInk = [&](int x, int y) { return colorDistance(rgbAt(image, x, y), color) < 60; };
+  for (int y = lo.y; y < hi.y; ++y) {
+    for (int x = lo.x; x < hi.x; ++x) out.pixels += isInk(x, y);
+  }
+  const int cellW = (hi.x - lo.x) / cells;
+  out.minCellDifference = 1 << 30;
+  for (int a = 0; a < cells; ++a) {
+    for (int b = a + 1; b < cells; ++b) {
+      int diff = 0;
+      for (int y = lo.y; y < hi.y; ++y) {
+        for (int x = 0; x < cellW; ++x) diff += isInk(lo.x + a * cellW + x, y) != isInk(lo.x + b * cellW + x, y);
+      }
+      out.minCellDifference = std::min(out.minCellDifference, diff);
+    }
+  }
+  return out;
+}
+
+class CanvasPixels : public WindowTest {
+ protected:
+  glm::ivec2 at(glm::vec2 canvas, const eng::RgbaImage& image) { return canvasToImage(canvas, kRef, image); }
+  int distanceAt(const eng::RgbaImage& image, glm::vec2 canvas, glm::vec4 color) {
+    const glm::ivec2 p = at(canvas, image);
+    return colorDistance(rgbAt(image, p.x, p.y), color);
+  }
+  // The glyph check over the label's text block, placed as the renderer places it.
+  GlyphCheck checkLabel(const eng::RgbaImage& image, const TestScene& scene);
+};
+
+GlyphCheck CanvasPixels::checkLabel(const eng::RgbaImage& image, const TestScene& scene) {
+  const auto& text = *scene.label->get<eng::Text>();
+  const float scale = static_cast<float>(image.width) / kRef.x;
+  const int px = static_cast<int>(std::lround(text.fontSize * scale));
+  const glm::vec2 size = glm::vec2(renderer_->textRasterizer()->measure(text.text, px, text.bold)) / scale;
+  const eng::Rect block = eng::placeText(scene.label->get<eng::RectTransform>()->rect(), size, text.align);
+  return checkGlyphs(image, at({block.min.x, block.max.y}, image), at({block.max.x, block.min.y}, image),
+                     text.color, 4);
+}
+
+TEST_F(CanvasPixels, ButtonShowsItsColourWhereItsRectIsAndRoundsItsCorners) {
+  eng::World world;
+  TestScene scene;
+  buildMenuCanvas(world, scene);
+  const eng::RgbaImage image = renderOnce(world);
+  const eng::Rect r = scene.button->get<eng::RectTransform>()->rect();
+  // Inside, clear of the label.
+  EXPECT_LE(distanceAt(image, {r.min.x + 50, r.center().y}, scene.buttonColor), 2);
+  EXPECT_LE(distanceAt(image, {r.max.x - 50, r.min.y + 50}, scene.buttonColor), 2);
+  // Just outside each side.
+  EXPECT_GT(distanceAt(image, {r.min.x - 8, r.center().y}, scene.buttonColor), 100);
+  EXPECT_GT(distanceAt(image, {r.center().x, r.max.y + 8}, scene.buttonColor), 100);
+  // The very corner is cut by the radius.
+  EXPECT_GT(distanceAt(image, {r.min.x + 3, r.max.y - 3}, scene.buttonColor), 100);
+}
+
+TEST_F(CanvasPixels, ChineseLabelProducesDistinctGlyphs) {
+  eng::World world;
+  TestScene scene;
+  buildMenuCanvas(world, scene);
+  const eng::RgbaImage image = renderOnce(world);
+  save(image, "menu_label.png");
+  const GlyphCheck g = checkLabel(image, scene);
+  // At 36 px per glyph, a CJK glyph inks well over 60 pixels.
+  EXPECT_GT(g.pixels, 4 * 60);
+  EXPECT_GT(g.minCellDifference, 40) << "two glyph cells look alike: boxes instead of glyphs?";
+}
+
+TEST_F(CanvasPixels, GlyphCheckRejectsCharactersTheFontLacks) {
+  // Private-use code points have no glyph: whatever the font draws for them (boxes
+  // or nothing) must not pass the check the Chinese label passes.
+  eng::World world;
+  TestScene scene;
+  buildMenuCanvas(world, scene);
+  scene.label->get<eng::Text>()->text = "\uE000\uE001\uE002\uE003";
+  const eng::RgbaImage image = renderOnce(world);
+  save(image, "missing_glyphs.png");
+  const GlyphCheck g = checkLabel(image, scene);
+  EXPECT_FALSE(g.pixels > 4 * 60 && g.minCellDifference > 40) << g.pixels << " " << g.minCellDifference;
+}
+
+struct FillCase {
+  const char* name;
+  eng::FillMethod method;
+  int origin;
+  glm::vec2 fullAt;   // fraction of the rect that must be filled
+  glm::vec2 emptyAt;  // fraction that must be empty
+};
+
+const FillCase kFillCases[] = {
+    {"horizontal_from_left", eng::FillMethod::Horizontal, 0, {0.2f, 0.5f}, {0.8f, 0.5f}},
+    {"horizontal_from_right", eng::FillMethod::Horizontal, 1, {0.8f, 0.5f}, {0.2f, 0.5f}},
+    {"vertical_from_bottom", eng::FillMethod::Vertical, 0, {0.5f, 0.2f}, {0.5f, 0.8f}},
+    {"vertical_from_top", eng::FillMethod::Vertical, 1, {0.5f, 0.8f}, {0.5f, 0.2f}},
+    // Clockwise from the bottom: the left half fills first.
+    {"radial_from_bottom", eng::FillMethod::Radial360, 0, {0.2f, 0.5f}, {0.8f, 0.5f}},
+    // Clockwise from the top: the right half fills first.
+    {"radial_from_top", eng::FillMethod::Radial360, 1, {0.8f, 0.5f}, {0.2f, 0.5f}},
+};
+
+class FillPixels : public CanvasPixels, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillPixels, HalfFillCoversTheRightHalf) {
+  const FillCase& c = GetParam();
+  eng::World world;
+  eng::Object& canvas = world.createObject("Canvas");
+  canvas.add<eng::Canvas>();
+  eng::Object& bar = eng::createUiObject(world, "Bar", &canvas);
+  bar.get<eng::RectTransform>()->sizeDelta = {600, 600};
+  auto& img = bar.add<eng::Image>();
+  img.color = {0.2f, 0.8f, 0.3f, 1.0f};
+  img.fillMethod = c.method;
+  img.fillOrigin = c.origin;
+  img.fillAmount = 0.5f;
+  const eng::RgbaImage image = renderOnce(world);
+  const eng::Rect r = bar.get<eng::RectTransform>()->rect();
+  EXPECT_LE(distanceAt(image, r.min + c.fullAt * r.size(), img.color), 2);
+  EXPECT_GT(distanceAt(image, r.min + c.emptyAt * r.size(), img.color), 100);
+
+  // Nothing at 0, everything at 1.
+  img.fillAmount = 0.0f;
+  const eng::RgbaImage none = renderOnce(world);
+  EXPECT_GT(distanceAt(none, r.min + c.fullAt * r.size(), img.color), 100);
+  img.fillAmount = 1.0f;
+  const eng::RgbaImage all = renderOnce(world);
+  EXPECT_LE(distanceAt(all, r.min + c.emptyAt * r.size(), img.color), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, FillPixels, ::testing::ValuesIn(kFillCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CanvasPixels, GroupAlphaBlendsOverWhatIsBelow) {
+  eng::World world;
+  eng::Object& canvas = world.createObject("Canvas");
+  canvas.add<eng::Canvas>();
+  eng::Object& back = eng::createUiObject(world, "Back", &canvas);
+  back.get<eng::RectTransform>()->stretch();
+  back.add<eng::Image>().color = {0, 0, 0, 1};
+  eng::Object& panel = eng::createUiObject(world, "Panel", &canvas);
+  panel.get<eng::RectTransform>()->sizeDelta = {400, 400};
+  panel.add<eng::Image>().color = {1, 1, 1, 1};
+  auto& group = panel.add<eng::CanvasGroup>();
+  group.alpha = 0.5f;
+  const eng::RgbaImage image = renderOnce(world);
+  EXPECT_LE(distanceAt(image, {540, 960}, {0.5f, 0.5f, 0.5f, 1}), 3);
+  group.alpha = 0.0f;
+  const eng::RgbaImage hidden = renderOnce(world);
+  EXPECT_LE(distanceAt(hidden, {540, 960}, {0, 0, 0, 1}), 1);
+}
+
+TEST_F(CanvasPixels, LaterLayersDrawOnTop) {
+  eng::World world;
+  eng::Object& low = world.createObject("Low");
+  low.add<eng::Canvas>().sortOrder = 0;
+  eng::Object& high = world.createObject("High");
+  high.add<eng::Canvas>().sortOrder = 10;
+  // Created first but sorted above.
+  eng::Object& popup = eng::createUiObject(world, "Popup", &high);
+  popup.get<eng::RectTransform>()->sizeDelta = {300, 300};
+  popup.add<eng::Image>().color = {0.9f, 0.1f, 0.1f, 1};
+  eng::Object& screen = eng::createUiObject(world, "Screen", &low);
+  screen.get<eng::RectTransform>()->stretch();
+  screen.add<eng::Image>().color = {0.1f, 0.1f, 0.9f, 1};
+  const eng::RgbaImage image = renderOnce(world);
+  EXPECT_LE(distanceAt(image, {540, 960}, {0.9f, 0.1f, 0.1f, 1}), 2);
+  EXPECT_LE(distanceAt(image, {100, 100}, {0.1f, 0.1f, 0.9f, 1}), 2);
+}
+
+TEST_F(CanvasPixels, LabelsAreSetOnceAndReusedUntilTheirShapeChanges) {
+  eng::World world;
+  TestScene scene;
+  buildMenuCanvas(world, scene);
+  auto& text = *scene.label->get<eng::Text>();
+  renderer_->render(world, window_->drawableSize());
+  EXPECT_EQ(renderer_->stats().textsRasterized, 1);
+  renderer_->render(world, window_->drawableSize());
+  EXPECT_EQ(renderer_->stats().textsRasterized, 0) << "unchanged text was set again";
+  text.color = {1, 0, 0, 1};
+  renderer_->render(world, window_->drawableSize());
+  EXPECT_EQ(renderer_->stats().textsRasterized, 0) << "a colour change needs no new raster";
+  text.text = "继续";
+  renderer_->render(world, window_->drawableSize());
+  EXPECT_EQ(renderer_->stats().textsRasterized, 1);
+  EXPECT_EQ(renderer_->stats().textsCached, 2);
+  // The old raster goes once it has not been drawn for a while.
+  for (std::uint64_t i = 0; i <= eng::GlRenderer::kTextKeepFrames; ++i) {
+    renderer_->render(world, window_->drawableSize());
+  }
+  EXPECT_EQ(renderer_->stats().textsCached, 1);
+  window_->swap();
+}
+
+}  // namespace
+}  // namespace testwin

@@ -1,0 +1,137 @@
+// Screenshots on disk, the font, and the one-line errors of a machine that lacks
+// a display, a font or a writable folder.
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "engine/render/gl_renderer.h"
+#include "engine/render/gl_window.h"
+#include "engine/render/png_file.h"
+#include "engine/render/text_raster.h"
+#include "window/window_fixture.h"
+
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(PngFile, WritesPixelsThatReadBackTheSame) {
+  eng::RgbaImage image;
+  image.width = 3;
+  image.height = 2;
+  image.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255};
+  const std::string path = ::testing::TempDir() + "roundtrip.png";
+  std::string error;
+  ASSERT_TRUE(eng::writePng(path, image, error)) << error;
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(w, 3);
+  EXPECT_EQ(h, 2);
+  EXPECT_EQ(std::vector<std::uint8_t>(data, data + 24), image.pixels);
+  stbi_image_free(data);
+  EXPECT_EQ(image.at(0, 1), 0x0a141eff);
+  EXPECT_EQ(image.at(3, 0), 0u);
+}
+
+TEST(PngFile, RefusesEmptyImagesAndUnwritablePaths) {
+  std::string error;
+  EXPECT_FALSE(eng::writePng(::testing::TempDir() + "empty.png", eng::RgbaImage{}, error));
+  EXPECT_NE(error.find("empty image"), std::string::npos);
+  eng::RgbaImage one;
+  one.width = one.height = 1;
+  one.pixels = {1, 2, 3, 255};
+  error.clear();
+  EXPECT_FALSE(eng::writePng("/nonexistent-folder/shot.png", one, error));
+  EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
+}
+
+TEST(TextRasterizer, MissingFontNamesThePackage) {
+  std::string error;
+  EXPECT_EQ(eng::TextRasterizer::open("/no/such/font.ttc", error), nullptr);
+  EXPECT_EQ(error, "missing font /no/such/font.ttc: install fonts-wqy-microhei");
+}
+
+TEST(TextRasterizer, SetsChineseFullWidthAndMeasuresLines) {
+  std::string error;
+  auto r = eng::TextRasterizer::open(eng::TextRasterizer::kDefaultFont, error);
+  if (!r) GTEST_SKIP() << error;
+  const glm::ivec2 one = r->measure("开始游戏", 48, false);
+  EXPECT_NEAR(one.x, 4 * 48, 4);
+  const glm::ivec2 two = r->measure("开始游戏\n继续", 48, false);
+  EXPECT_EQ(two.x, one.x);
+  EXPECT_EQ(two.y, 2 * one.y);
+  EXPECT_EQ(r->measure("", 48, false), glm::ivec2(0));
+
+  eng::TextBitmap glyph, missing;
+  ASSERT_TRUE(r->rasterize("开", 48, false, eng::TextAlign::Center, glyph));
+  ASSERT_TRUE(r->rasterize("\uE000", 48, false, eng::TextAlign::Center, missing));
+  int ink = 0;
+  for (auto c : glyph.coverage) ink += c > 128;
+  EXPECT_GT(ink, 100);
+  EXPECT_NE(glyph.coverage, missing.coverage);
+
+  // Lines align inside the block: a short right-aligned line leaves its left empty.
+  eng::TextBitmap block;
+  ASSERT_TRUE(r->rasterize("开始游戏\n开", 48, false, eng::TextAlign::Right, block));
+  int leftInkSecondLine = 0;
+  for (int y = block.height / 2; y < block.height; ++y) {
+    for (int x = 0; x < block.width / 2; ++x) leftInkSecondLine += block.coverage[static_cast<std::size_t>(y * block.width + x)] > 0;
+  }
+  EXPECT_EQ(leftInkSecondLine, 0);
+
+  eng::FontTextMeasurer measurer(std::move(r));
+  EXPECT_NEAR(measurer.measure("开始游戏", 48.0f).x, one.x, 1.0f);
+  EXPECT_NEAR(measurer.measure("开始游戏", 24.0f).x, one.x / 2.0f, 3.0f);
+}
+
+TEST(GlWindow, WithoutADisplaySaysWhatIsMissing) {
+  ScopedEnv display("DISPLAY", nullptr);
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  std::string why;
+  EXPECT_FALSE(eng::GlWindow::displayAvailable(why));
+  std::string error;
+  EXPECT_EQ(eng::GlWindow::open(eng::WindowConfig{}, error), nullptr);
+  EXPECT_EQ(error,
+            "cannot open a window: no display: DISPLAY is not set (is an X display available? for a virtual one "
+            "install xvfb)");
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+class RendererErrors : public testwin::WindowTest {};
+
+TEST_F(RendererErrors, MissingFontIsOneLineNamingThePackage) {
+  std::string error;
+  EXPECT_EQ(eng::GlRenderer::create(error, "/usr/share/fonts/none.ttc"), nullptr);
+  EXPECT_EQ(error, "missing font /usr/share/fonts/none.ttc: install fonts-wqy-microhei");
+}
+
+}  // namespace
