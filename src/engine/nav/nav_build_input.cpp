@@ -19,8 +19,8 @@ void NavBuildInput::addTriangle(const glm::vec3& a, const glm::vec3& b, const gl
   if (!surfaces.empty()) surfaces.push_back(surface);
 }
 
-void NavBuildInput::addOrientedBox(const glm::vec3& center, const glm::vec3& halfExtents,
-                                   float yaw, NavSurface surface) {
+void NavBuildInput::addOrientedBox(const glm::vec3& center, const glm::vec3& halfExtents, float yaw,
+                                   NavSurface surface) {
   const float c = std::cos(yaw);
   const float s = std::sin(yaw);
   // Corner i has bit 0 -> +x, bit 1 -> +y, bit 2 -> +z.
@@ -30,8 +30,7 @@ void NavBuildInput::addOrientedBox(const glm::vec3& center, const glm::vec3& hal
     const float ly = (i & 2) ? halfExtents.y : -halfExtents.y;
     const float lz = (i & 4) ? halfExtents.z : -halfExtents.z;
     // Counter-clockwise about +y seen from above: +x turns toward -z.
-    p[static_cast<std::size_t>(i)] =
-        center + glm::vec3(c * lx + s * lz, ly, -s * lx + c * lz);
+    p[static_cast<std::size_t>(i)] = center + glm::vec3(c * lx + s * lz, ly, -s * lx + c * lz);
   }
   static constexpr int kFaces[6][4] = {
       {0, 4, 6, 2}, {1, 3, 7, 5},  // -x, +x

@@ -7,9 +7,8 @@
 // built through the obstacle's volume and the volume's polygons are switched
 // off and on at run time instead.
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 namespace eng {
 
@@ -21,11 +20,11 @@ enum class NavSurface : std::uint8_t {
 
 // A door or barrier: a box whose footprint blocks queries while closed.
 struct NavObstacle {
-  int id = 0;                          // caller's id, unique within one build
-  glm::vec3 center{0.0f};              // box centre [Units: m]
-  glm::vec3 halfExtents{0.5f};         // [Limits: > 0 on each axis] [Units: m]
-  float yaw = 0.0f;                    // rotation about +y, counter-clockwise seen from above [Units: rad]
-  bool open = false;                   // state right after the build
+  int id = 0;                   // caller's id, unique within one build
+  glm::vec3 center{0.0f};       // box centre [Units: m]
+  glm::vec3 halfExtents{0.5f};  // [Limits: > 0 on each axis] [Units: m]
+  float yaw = 0.0f;             // rotation about +y, counter-clockwise seen from above [Units: rad]
+  bool open = false;            // state right after the build
 };
 
 struct NavBuildInput {

@@ -5,12 +5,12 @@
 // [SECTION] obstacles
 // [SECTION] queries
 
-#include <Recast.h>
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourNode.h>
+#include <Recast.h>
 
 #include <algorithm>
 #include <array>
@@ -18,17 +18,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <string_view>
-
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <string_view>
 
 #include "engine/core/log.h"
 
 namespace eng {
 
 static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "vertices are handed to Recast as floats");
-static_assert(sizeof(dtPolyRef) == sizeof(unsigned int), "obstacle polygon lists store 32-bit refs");
+static_assert(sizeof(dtPolyRef) == sizeof(unsigned int),
+              "obstacle polygon lists store 32-bit refs");
 
 namespace {
 
@@ -90,7 +90,8 @@ struct DetailDeleter {
 
 std::string validateSettings(const NavBuildSettings& s) {
   auto inRange = [](float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; };
-  if (!inRange(s.cellSize, 0.01f, 1.0f)) return format("cell size %g m is outside [0.01, 1]", s.cellSize);
+  if (!inRange(s.cellSize, 0.01f, 1.0f))
+    return format("cell size %g m is outside [0.01, 1]", s.cellSize);
   if (!inRange(s.cellHeight, 0.01f, 1.0f))
     return format("cell height %g m is outside [0.01, 1]", s.cellHeight);
   if (!inRange(s.agentRadius, 0.0f, 250.0f * s.cellSize))
@@ -100,8 +101,8 @@ std::string validateSettings(const NavBuildSettings& s) {
     return format("agent height %g m must lie within 3 to 250 cell heights (%g m)", s.agentHeight,
                   s.cellHeight);
   if (!inRange(s.agentMaxClimb, 0.0f, 250.0f * s.cellHeight))
-    return format("agent climb %g m is negative or too large for cell height %g m",
-                  s.agentMaxClimb, s.cellHeight);
+    return format("agent climb %g m is negative or too large for cell height %g m", s.agentMaxClimb,
+                  s.cellHeight);
   if (!(s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f))
     return format("agent slope %g deg is outside [0, 90)", s.agentMaxSlope);
   if (!inRange(s.minRegionArea, 0.0f, 1e6f) || !inRange(s.mergeRegionArea, 0.0f, 1e6f))
@@ -111,15 +112,19 @@ std::string validateSettings(const NavBuildSettings& s) {
   if (!(inRange(s.detailSampleDistance, s.cellSize, 1e4f) || s.detailSampleDistance == 0.0f))
     return format("detail sample distance %g m must be 0 or at least the cell size %g m",
                   s.detailSampleDistance, s.cellSize);
-  if (!inRange(s.detailSampleMaxError, 0.0f, 1e4f)) return "detail sample error must not be negative";
+  if (!inRange(s.detailSampleMaxError, 0.0f, 1e4f))
+    return "detail sample error must not be negative";
   return {};
 }
 
 std::string validateInput(const NavBuildInput& in) {
-  if (in.vertices.empty() || in.indices.empty()) return "no geometry: the vertex or index list is empty";
+  if (in.vertices.empty() || in.indices.empty())
+    return "no geometry: the vertex or index list is empty";
   if (in.indices.size() % 3 != 0)
     return format("index count %g is not a multiple of 3", static_cast<double>(in.indices.size()));
-  if (in.vertices.size() > static_cast<std::size_t>(INT32_MAX / 3)) return "too many vertices";
+  if (in.vertices.size() > static_cast<std::size_t>(INT32_MAX / 3) ||
+      in.indices.size() > static_cast<std::size_t>(INT32_MAX))
+    return "too many vertices or indices";
   const int vertexCount = static_cast<int>(in.vertices.size());
   for (std::size_t i = 0; i < in.indices.size(); ++i) {
     if (in.indices[i] < 0 || in.indices[i] >= vertexCount)
@@ -130,7 +135,8 @@ std::string validateInput(const NavBuildInput& in) {
     if (!finite(in.vertices[i])) return format("vertex %g is not finite", static_cast<double>(i));
   }
   if (!in.surfaces.empty() && in.surfaces.size() != in.indices.size() / 3)
-    return format("%g surface kinds given for %g triangles", static_cast<double>(in.surfaces.size()),
+    return format("%g surface kinds given for %g triangles",
+                  static_cast<double>(in.surfaces.size()),
                   static_cast<double>(in.indices.size() / 3));
   if (in.obstacles.size() > static_cast<std::size_t>(NavMesh::kMaxObstacles))
     return format("%g obstacles given, at most %g are supported",
@@ -149,7 +155,8 @@ std::string validateInput(const NavBuildInput& in) {
 }
 
 // Own slope rule rather than Recast's so that either triangle winding works.
-void classifyTriangles(const NavBuildInput& in, float maxSlopeDeg, std::vector<unsigned char>& areas) {
+void classifyTriangles(const NavBuildInput& in, float maxSlopeDeg,
+                       std::vector<unsigned char>& areas) {
   const float minUp = std::cos(glm::radians(maxSlopeDeg));
   const std::size_t count = in.indices.size() / 3;
   areas.assign(count, RC_NULL_AREA);
@@ -248,11 +255,7 @@ std::string NavMesh::build(const NavBuildInput& input, const NavBuildSettings& s
   const float* verts = ptr(input.vertices[0]);
   rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cs, &cfg.width, &cfg.height);
-  // The packaged Recast crashes on a sample distance of 0, so "no samples" is a
-  // spacing longer than the whole field, which yields none.
-  cfg.detailSampleDist = settings.detailSampleDistance > 0.0f
-                             ? settings.detailSampleDistance
-                             : 2.0f * cs * static_cast<float>(std::max(cfg.width, cfg.height) + 1);
+  cfg.detailSampleDist = settings.detailSampleDistance;
   if (cfg.width <= 0 || cfg.height <= 0)
     return "degenerate geometry: it has no extent in the horizontal plane";
   if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells)
@@ -275,7 +278,8 @@ std::string NavMesh::build(const NavBuildInput& input, const NavBuildSettings& s
   };
 
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cs, ch))
+  if (!solid ||
+      !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cs, ch))
     return fail("heightfield allocation");
   if (!rcRasterizeTriangles(&ctx, verts, vertexCount, input.indices.data(), areas.data(),
                             triangleCount, *solid, cfg.walkableClimb))
@@ -285,8 +289,8 @@ std::string NavMesh::build(const NavBuildInput& input, const NavBuildSettings& s
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
   std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact(rcAllocCompactHeightfield());
-  if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid,
-                                             *compact))
+  if (!compact ||
+      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
     return fail("compaction");
   solid.reset();
   if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact))
@@ -296,17 +300,23 @@ std::string NavMesh::build(const NavBuildInput& input, const NavBuildSettings& s
     const NavObstacle& o = input.obstacles[i];
     const std::array<float, 12> quad = obstacleFootprint(o, settings.agentRadius);
     // Down by a climb so ground exactly at the box's base is always inside.
-    rcMarkConvexPolyArea(&ctx, quad.data(), 4, o.center.y - o.halfExtents.y - settings.agentMaxClimb,
+    rcMarkConvexPolyArea(&ctx, quad.data(), 4,
+                         o.center.y - o.halfExtents.y - settings.agentMaxClimb,
                          o.center.y + o.halfExtents.y, static_cast<unsigned char>(i + 1), *compact);
   }
 
-  if (!rcBuildDistanceField(&ctx, *compact)) return fail("distance field");
-  if (!rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-    return fail("regions");
+  if (settings.partition == NavPartition::Monotone) {
+    if (!rcBuildRegionsMonotone(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+      return fail("regions");
+  } else {
+    if (!rcBuildDistanceField(&ctx, *compact)) return fail("distance field");
+    if (!rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+      return fail("regions");
+  }
 
   std::unique_ptr<rcContourSet, ContoursDeleter> contours(rcAllocContourSet());
-  if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                    *contours))
+  if (!contours ||
+      !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
     return fail("contours");
   if (contours->nconts == 0)
     return "no walkable area remains: floors are too small, too low-ceilinged or too steep for the "
@@ -316,10 +326,16 @@ std::string NavMesh::build(const NavBuildInput& input, const NavBuildSettings& s
   if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys))
     return fail("polygon mesh");
   if (polys->npolys == 0) return "no walkable area remains after polygonisation";
-  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
-  if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist,
-                                        cfg.detailSampleMaxError, *detail))
-    return fail("detail mesh");
+  // Without height samples Detour triangulates each polygon from its own
+  // vertices, so the detail step is skipped (the packaged Recast also crashes
+  // when asked for detail with a sample distance of 0).
+  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail;
+  if (cfg.detailSampleDist > 0.0f) {
+    detail.reset(rcAllocPolyMeshDetail());
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist,
+                                          cfg.detailSampleMaxError, *detail))
+      return fail("detail mesh");
+  }
   compact.reset();
   contours.reset();
 
@@ -339,11 +355,13 @@ std::string NavMesh::build(const NavBuildInput& input, const NavBuildSettings& s
   params.polyFlags = polys->flags;
   params.polyCount = polys->npolys;
   params.nvp = polys->nvp;
-  params.detailMeshes = detail->meshes;
-  params.detailVerts = detail->verts;
-  params.detailVertsCount = detail->nverts;
-  params.detailTris = detail->tris;
-  params.detailTriCount = detail->ntris;
+  if (detail) {
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+  }
   params.walkableHeight = settings.agentHeight;
   params.walkableRadius = settings.agentRadius;
   params.walkableClimb = settings.agentMaxClimb;
@@ -440,7 +458,9 @@ void NavMesh::applyObstacleFlags(const Obstacle& obstacle) {
 
 namespace {
 
-bool validExtents(const glm::vec3& e) { return finite(e) && e.x > 0.0f && e.y > 0.0f && e.z > 0.0f; }
+bool validExtents(const glm::vec3& e) {
+  return finite(e) && e.x > 0.0f && e.y > 0.0f && e.z > 0.0f;
+}
 
 float planDistance(const glm::vec3& a, const glm::vec3& b) {
   return std::hypot(a.x - b.x, a.z - b.z);
@@ -454,7 +474,8 @@ NavPoint NavMesh::nearestPoint(const glm::vec3& position, const glm::vec3& halfE
   if (!built() || !finite(position) || !validExtents(halfExtents)) return out;
   dtPolyRef ref = 0;
   glm::vec3 snapped = position;
-  query_->findNearestPoly(ptr(position), ptr(halfExtents), &scratch_->usableFilter, &ref, &snapped.x);
+  query_->findNearestPoly(ptr(position), ptr(halfExtents), &scratch_->usableFilter, &ref,
+                          &snapped.x);
   if (ref == 0) return out;
   out.found = true;
   out.position = snapped;
@@ -500,14 +521,15 @@ void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& o
   }
 
   int polygonCount = 0;
-  const dtStatus searched = query_->findPath(startRef, goalRef, ptr(startPos), ptr(goalPos),
-                                             &s.usableFilter, s.polygons.data(), &polygonCount,
-                                             kMaxPathPolygons);
+  const dtStatus searched =
+      query_->findPath(startRef, goalRef, ptr(startPos), ptr(goalPos), &s.usableFilter,
+                       s.polygons.data(), &polygonCount, kMaxPathPolygons);
   if (dtStatusFailed(searched) || polygonCount <= 0) {
     out.status = NavStatus::QueryFailed;
     return;
   }
-  bool partial = dtStatusDetail(searched, DT_PARTIAL_RESULT | DT_OUT_OF_NODES | DT_BUFFER_TOO_SMALL);
+  bool partial =
+      dtStatusDetail(searched, DT_PARTIAL_RESULT | DT_OUT_OF_NODES | DT_BUFFER_TOO_SMALL);
   glm::vec3 endPos = goalPos;
   const dtPolyRef last = s.polygons[static_cast<std::size_t>(polygonCount - 1)];
   if (last != goalRef) {
@@ -519,9 +541,9 @@ void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& o
     dtPolyRef bestRef = last;
     if (!nearestVisited(goal, bestRef, endPos)) endPos = startPos;
     if (bestRef != last) {
-      const dtStatus again = query_->findPath(startRef, bestRef, ptr(startPos), ptr(endPos),
-                                              &s.usableFilter, s.polygons.data(), &polygonCount,
-                                              kMaxPathPolygons);
+      const dtStatus again =
+          query_->findPath(startRef, bestRef, ptr(startPos), ptr(endPos), &s.usableFilter,
+                           s.polygons.data(), &polygonCount, kMaxPathPolygons);
       if (dtStatusFailed(again) || polygonCount <= 0) {
         out.status = NavStatus::QueryFailed;
         return;

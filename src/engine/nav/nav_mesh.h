@@ -7,17 +7,16 @@
 //
 // Units are metres and +y is up throughout. The mesh is a single tile, which
 // keeps queries simple; it covers stages up to kMaxGridCells voxels in plan
-// (about 200 x 200 m at the default cell size).
+// (about 350 x 350 m at the default cell size).
 //
 // Queries reuse buffers held by the mesh, so in steady state they allocate
 // nothing beyond the output vector (and not even that when a NavPath is
 // reused). They are const but not reentrant: call them from one thread.
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/nav/nav_build_input.h"
 #include "engine/nav/nav_path.h"
@@ -29,22 +28,34 @@ class dtQueryFilter;
 namespace eng {
 
 // [SECTION] settings
-// Defaults fit human-sized agents on small indoor stages.
+// How walkable ground is cut into regions before polygons are made.
+enum class NavPartition : std::uint8_t {
+  Watershed,  // compact, well-shaped polygons; the slower build
+  Monotone,   // fastest build; long thin polygons can make searches pick worse corridors
+};
+
+// Defaults fit human-sized agents on small indoor stages, and keep the build
+// of a 30 x 30 m stage within a few milliseconds: half the agent radius per
+// cell makes the radius a whole number of cells, so walls are kept at exactly
+// the radius, and walls and door gaps snap to at most one cell (0.175 m).
 struct NavBuildSettings {
-  float cellSize = 0.1f;        // voxel size in plan [Limits: 0.01 <= value <= 1] [Units: m]
+  float cellSize = 0.175f;      // voxel size in plan [Limits: 0.01 <= value <= 1] [Units: m]
   float cellHeight = 0.05f;     // voxel height [Limits: 0.01 <= value <= 1] [Units: m]
   float agentRadius = 0.35f;    // walkable area keeps this far from walls [Limits: >= 0] [Units: m]
   float agentHeight = 1.8f;     // clearance needed to stand [Limits: >= 3 * cellHeight] [Units: m]
   float agentMaxClimb = 0.3f;   // tallest step walked up or down [Limits: >= 0] [Units: m]
   float agentMaxSlope = 45.0f;  // steepest walkable ground [Limits: 0 <= value < 90] [Units: deg]
   float minRegionArea = 0.5f;   // smaller isolated patches are dropped [Limits: >= 0] [Units: m^2]
-  float mergeRegionArea = 2.0f; // smaller regions merge into neighbours [Limits: >= 0] [Units: m^2]
+  float mergeRegionArea =
+      2.0f;                     // smaller regions merge into neighbours [Limits: >= 0] [Units: m^2]
   float maxEdgeLength = 12.0f;  // longest border edge; 0 = unlimited [Limits: >= 0] [Units: m]
   float maxEdgeError = 1.3f;    // border simplification tolerance [Limits: >= 0] [Units: cells]
   // Spacing of height samples inside polygons; 0 keeps polygon vertices only,
-  // which is exact for flat floors and planar ramps. [Limits: 0 or >= cellSize] [Units: m]
+  // which is exact for flat floors and planar ramps and skips that build step.
+  // [Limits: 0 or >= cellSize] [Units: m]
   float detailSampleDistance = 0.0f;
   float detailSampleMaxError = 0.05f;  // [Limits: >= 0] [Units: m]
+  NavPartition partition = NavPartition::Watershed;
 };
 
 // Half size of the box searched around a position for the nearest mesh

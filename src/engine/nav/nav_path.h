@@ -4,9 +4,8 @@
 // mesh allows (partial), because "walk to the nearest reachable point" is what
 // an agent should do with an unreachable goal.
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 namespace eng {
 
@@ -47,10 +46,10 @@ struct NavPoint {
 // Result of walking a straight line over the mesh surface.
 struct NavRaycastHit {
   NavStatus status = NavStatus::NotBuilt;
-  bool hit = false;            // a mesh border (wall, edge or closed obstacle) was met
-  float fraction = 1.0f;       // [0, 1] along start->end where the border was met; 1 when clear
-  glm::vec3 position{0.0f};    // start + fraction * (end - start), in the xz plane of the mesh
-  glm::vec3 normal{0.0f};      // xz normal of the border met; zero when clear
+  bool hit = false;          // a mesh border (wall, edge or closed obstacle) was met
+  float fraction = 1.0f;     // [0, 1] along start->end where the border was met; 1 when clear
+  glm::vec3 position{0.0f};  // start + fraction * (end - start), in the xz plane of the mesh
+  glm::vec3 normal{0.0f};    // xz normal of the border met; zero when clear
 };
 
 }  // namespace eng

@@ -3,9 +3,8 @@
 // nothing of objects or components, so an agent component (or the headless
 // bot) can own one and feed it positions and frame times.
 #include <cstddef>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/nav/nav_path.h"
 

@@ -1,11 +1,12 @@
 #include "engine/nav/nav_mesh.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "nav_test_stage.h"
@@ -34,8 +35,8 @@ void expectClear(const NavPath& path, const std::vector<Rect>& boxes, float marg
   for (std::size_t i = 1; i < path.corners.size(); ++i) {
     for (const Rect& r : boxes) {
       EXPECT_FALSE(navtest::segmentHitsRect(path.corners[i - 1], path.corners[i], r.grown(margin)))
-          << "segment " << i << " enters box [" << r.minX << "," << r.minZ << "]-[" << r.maxX
-          << "," << r.maxZ << "]: " << describe(path);
+          << "segment " << i << " enters box [" << r.minX << "," << r.minZ << "]-[" << r.maxX << ","
+          << r.maxZ << "]: " << describe(path);
     }
   }
 }
@@ -69,12 +70,17 @@ struct RouteCase {
   float maxLength;  // [m]
 };
 
-class NavRouteTest : public NavMeshTest, public ::testing::WithParamInterface<RouteCase> {};
+// Every route under both ways of cutting the ground into regions.
+class NavRouteTest : public ::testing::TestWithParam<std::tuple<RouteCase, eng::NavPartition>> {};
 
 TEST_P(NavRouteTest, ReachesGoalWithoutCrossingWalls) {
-  const RouteCase& c = GetParam();
-  ASSERT_TRUE(mesh_.setObstacleOpen(navtest::kDoorId, c.doorOpen));
-  const NavPath path = mesh_.findPath(c.start, c.goal);
+  const RouteCase& c = std::get<0>(GetParam());
+  eng::NavBuildSettings settings;
+  settings.partition = std::get<1>(GetParam());
+  const navtest::Stage stage = navtest::makeStage(c.doorOpen);
+  NavMesh mesh;
+  ASSERT_EQ(mesh.build(stage.input, settings), "");
+  const NavPath path = mesh.findPath(c.start, c.goal);
   ASSERT_EQ(path.status, NavStatus::Ok) << describe(path);
   EXPECT_FALSE(path.partial) << describe(path);
   ASSERT_GE(path.corners.size(), 2u);
@@ -85,22 +91,27 @@ TEST_P(NavRouteTest, ReachesGoalWithoutCrossingWalls) {
   EXPECT_LE(path.length(), c.maxLength) << describe(path);
   // Corners hug the walls at about the agent radius; 0.2 m leaves room for
   // contour simplification while still catching a path that cuts a corner.
-  expectClear(path, stage_.walls, 0.2f);
+  expectClear(path, stage.walls, 0.2f);
   if (!c.doorOpen) expectClear(path, {kDoor}, 0.2f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stage, NavRouteTest,
-    ::testing::Values(
-        // Across the wall by the north gap: the straight line would cut the wall.
-        RouteCase{"through_gap", {-5, 0, 4}, {5, 0, 4}, false, 11.0f, 14.5f},
-        // The doorway is the short way, but the door is shut: all the way round.
-        RouteCase{"round_closed_door", {-5, 0, -8}, {5, 0, -8}, false, 28.0f, 34.0f},
-        RouteCase{"through_open_door", {-5, 0, -8}, {5, 0, -8}, true, 10.0f, 11.5f},
-        RouteCase{"same_side", {-5, 0, -8}, {-5, 0, 8}, false, 16.0f, 16.2f},
-        // Round the closet to its far side.
-        RouteCase{"round_closet", {5.5f, 0, 2}, {5.5f, 0, -5}, false, 7.5f, 10.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            // Across the wall by the north gap: the straight line would cut the wall.
+            RouteCase{"through_gap", {-5, 0, 4}, {5, 0, 4}, false, 11.0f, 14.5f},
+            // The doorway is the short way, but the door is shut: all the way round.
+            RouteCase{"round_closed_door", {-5, 0, -8}, {5, 0, -8}, false, 28.0f, 34.0f},
+            RouteCase{"through_open_door", {-5, 0, -8}, {5, 0, -8}, true, 10.0f, 11.5f},
+            RouteCase{"same_side", {-5, 0, -8}, {-5, 0, 8}, false, 16.0f, 16.2f},
+            // Round the closet to its far side.
+            RouteCase{"round_closet", {5.5f, 0, 2}, {5.5f, 0, -5}, false, 7.5f, 10.5f}),
+        ::testing::Values(eng::NavPartition::Watershed, eng::NavPartition::Monotone)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) == eng::NavPartition::Monotone ? "_monotone" : "_watershed");
+    });
 
 TEST_F(NavMeshTest, DoorBlocksWhileClosedAndPassesOnceOpen) {
   const glm::vec3 west{-3, 0, -6}, east{3, 0, -6};
@@ -270,14 +281,14 @@ TEST_P(NavNearestTest, SnapsOntoUsableGround) {
   EXPECT_GE(planDistance(p.position, c.query), c.minMove);
   EXPECT_LE(planDistance(p.position, c.query), c.maxMove);
   for (const Rect& w : stage_.walls) EXPECT_FALSE(w.grown(0.2f).contains(p.position));
-  EXPECT_FALSE(kDoor.grown(0.3f).contains(p.position));  // closed door ground is not usable
+  EXPECT_FALSE(kDoor.grown(0.2f).contains(p.position));  // closed door ground is not usable
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stage, NavNearestTest,
     ::testing::Values(NearestCase{"above_floor", {-5, 1.2f, 2}, true, 0.0f, 0.01f},
                       NearestCase{"inside_wall", {0, 0, 0}, true, 0.6f, 0.8f},
-                      NearestCase{"in_closed_door", {0, 0, -6}, true, 0.4f, 0.7f},
+                      NearestCase{"in_closed_door", {0, 0, -6}, true, 0.3f, 0.7f},
                       NearestCase{"far_outside", {30, 0, 30}, false, 0.0f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,12 +1,12 @@
 #include "engine/nav/nav_path_follower.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <glm/geometric.hpp>
-#include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh.h"
@@ -20,9 +20,9 @@ struct FollowCase {
   const char* name;
   std::vector<glm::vec3> corners;
   glm::vec3 from;
-  float speed;     // [m/s]
-  float stop;      // [m]
-  float dt;        // [s]
+  float speed;  // [m/s]
+  float stop;   // [m]
+  float dt;     // [s]
   int steps;
   glm::vec3 expected;
   bool arrived;

@@ -3,10 +3,9 @@
 // wall along x = 0 with an open gap (z in [6, 8]) and a doorway (z in [-7, -5])
 // holding a closed door; east of the wall stands a sealed closet.
 #include <algorithm>
+#include <glm/vec3.hpp>
 #include <utility>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/nav/nav_build_input.h"
 
@@ -39,9 +38,7 @@ inline Stage makeStage(bool doorOpen = false) {
       {-0.25f, -5.0f, 0.25f, 6.0f},    // between doorway and gap
       {-0.25f, 8.0f, 0.25f, 10.0f},    // north of the gap
       {3.8f, -3.2f, 4.0f, 0.2f},       // closet: west, east, south, north
-      {7.0f, -3.2f, 7.2f, 0.2f},
-      {3.8f, -3.2f, 7.2f, -3.0f},
-      {3.8f, 0.0f, 7.2f, 0.2f},
+      {7.0f, -3.2f, 7.2f, 0.2f},      {3.8f, -3.2f, 7.2f, -3.0f}, {3.8f, 0.0f, 7.2f, 0.2f},
   };
   for (const Rect& w : s.walls) {
     s.input.addBox({w.minX, 0.0f, w.minZ}, {w.maxX, kWallHeight, w.maxZ},
