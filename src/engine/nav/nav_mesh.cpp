@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
-#include <string_view>
 
 #include "engine/core/log.h"
 

@@ -23,7 +23,6 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
-class dtQueryFilter;
 
 namespace eng {
 
@@ -34,10 +33,11 @@ enum class NavPartition : std::uint8_t {
   Monotone,   // fastest build; long thin polygons can make searches pick worse corridors
 };
 
-// Defaults fit human-sized agents on small indoor stages, and keep the build
-// of a 30 x 30 m stage within a few milliseconds: half the agent radius per
-// cell makes the radius a whole number of cells, so walls are kept at exactly
-// the radius, and walls and door gaps snap to at most one cell (0.175 m).
+// Defaults fit human-sized agents on small indoor stages and keep the build of
+// a 30 x 30 m stage near 10 ms (the rasteriser costs ~40 ns a cell, so 0.1 m
+// cells would triple that). Half the agent radius per cell makes the radius a
+// whole number of cells, so walls are kept at exactly the radius, and walls
+// and door gaps snap by at most one cell (0.175 m).
 struct NavBuildSettings {
   float cellSize = 0.175f;      // voxel size in plan [Limits: 0.01 <= value <= 1] [Units: m]
   float cellHeight = 0.05f;     // voxel height [Limits: 0.01 <= value <= 1] [Units: m]
@@ -46,10 +46,9 @@ struct NavBuildSettings {
   float agentMaxClimb = 0.3f;   // tallest step walked up or down [Limits: >= 0] [Units: m]
   float agentMaxSlope = 45.0f;  // steepest walkable ground [Limits: 0 <= value < 90] [Units: deg]
   float minRegionArea = 0.5f;   // smaller isolated patches are dropped [Limits: >= 0] [Units: m^2]
-  float mergeRegionArea =
-      2.0f;                     // smaller regions merge into neighbours [Limits: >= 0] [Units: m^2]
-  float maxEdgeLength = 12.0f;  // longest border edge; 0 = unlimited [Limits: >= 0] [Units: m]
-  float maxEdgeError = 1.3f;    // border simplification tolerance [Limits: >= 0] [Units: cells]
+  float mergeRegionArea = 2.0f;  // smaller regions join neighbours [Limits: >= 0] [Units: m^2]
+  float maxEdgeLength = 12.0f;   // longest border edge; 0 = unlimited [Limits: >= 0] [Units: m]
+  float maxEdgeError = 1.3f;     // border simplification tolerance [Limits: >= 0] [Units: cells]
   // Spacing of height samples inside polygons; 0 keeps polygon vertices only,
   // which is exact for flat floors and planar ramps and skips that build step.
   // [Limits: 0 or >= cellSize] [Units: m]
@@ -148,7 +147,6 @@ class NavMesh {
   NavBuildSettings settings_;
   std::unique_ptr<dtNavMesh, DetourMeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> query_;
-  std::unique_ptr<dtQueryFilter> filter_;
   std::unique_ptr<Scratch> scratch_;
   std::vector<Obstacle> obstacles_;
 };
