@@ -10,9 +10,8 @@
 
 namespace eng {
 class AudioBackend;
+class DataAssets;
 class PrefStore;
-class Input;
-class VirtualJoystick;
 }  // namespace eng
 
 class GameApp {
@@ -35,8 +34,6 @@ class GameApp {
 
   eng::World& world() { return *world_; }
   eng::PrefStore& prefs() { return *prefs_; }
-  eng::Input& input();
-  eng::VirtualJoystick& joystick();
   const AppOptions& options() const { return options_; }
   const std::string& contentDir() const { return contentDir_; }
   // Set when the back key or the window asks the game to end.
@@ -50,5 +47,6 @@ class GameApp {
   std::string contentDir_;
   std::unique_ptr<eng::World> world_;
   std::unique_ptr<eng::PrefStore> prefs_;
+  std::unique_ptr<eng::DataAssets> assets_;
   bool quitRequested_ = false;
 };

@@ -26,7 +26,7 @@ bool Component::isActiveAndEnabled() const {
 SequenceId Component::startSequence(Sequence sequence) {
   if (!isActiveAndEnabled()) return 0;  // an inactive owner cannot run sequences
   World& w = world();
-  return w.sequences().start(*this, std::move(sequence), w.time().time, w.time().frameCount);
+  return w.sequences().start(*this, std::move(sequence), w.time().time, w.sequenceFrame());
 }
 
 void Component::stopSequence(SequenceId id) { world().sequences().stop(id); }
@@ -35,7 +35,7 @@ void Component::stopAllSequences() { world().sequences().stopAllOf(*this); }
 void Component::invoke(const std::string& name, float seconds, std::function<void()> call) {
   World& w = world();
   w.sequences().invoke(*this, name, w.time().time + (seconds > 0 ? seconds : 0),
-                       w.time().frameCount, std::move(call));
+                       w.sequenceFrame(), std::move(call));
 }
 
 bool Component::isInvoking(const std::string& name) const {

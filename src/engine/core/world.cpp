@@ -203,6 +203,7 @@ void World::runSystems(WorldSystem::Phase phase, float dt) {
 
 void World::step(float dt) {
   makeCurrent();
+  inStep_ = true;
   updatePhaseBegun_ = false;
   const float raw = std::clamp(dt, 0.0f, time_.maxDeltaTime);
   time_.unscaledDeltaTime = raw;
@@ -231,7 +232,7 @@ void World::step(float dt) {
   updatePhaseBegun_ = true;
   runStarts();
   eachLiveComponent([](Component& c) { c.onUpdate(); });
-  sequences_->tick(time_.time, time_.frameCount);
+  sequences_->tick(time_.time, sequenceFrame());
   runSystems(WorldSystem::Phase::Frame, scaled);
   eachLiveComponent([](Component& c) { c.onLateUpdate(); });
   runSystems(WorldSystem::Phase::Late, scaled);
@@ -243,6 +244,8 @@ void World::step(float dt) {
     componentsDirty_ = false;
   }
   time_.frameCount++;
+  updatePhaseBegun_ = false;
+  inStep_ = false;
 }
 
 // ------------------------------------------------------------------ scenes

@@ -68,6 +68,10 @@ class World {
   Random& random() { return random_; }
   // True from the onUpdate phase to the end of a frame: components made then start next frame.
   bool updatePhaseBegun() const { return updatePhaseBegun_; }
+  // Number of the frame that sequences and delayed calls count as "now" (1-based): the
+  // frame being stepped, or between frames the one that just ended, so a wait started
+  // between frames may end in the very next frame. Pass it to SequenceScheduler::tick.
+  std::uint64_t sequenceFrame() const { return inStep_ ? time_.frameCount + 1 : time_.frameCount; }
   int maxFixedSteps = 8;
 
   // ---- objects
@@ -177,6 +181,7 @@ class World {
   Random random_;
   double fixedAccumulator_ = 0.0;
   bool updatePhaseBegun_ = false;
+  bool inStep_ = false;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;  // creation order; null where destroyed
   bool componentsDirty_ = false;

@@ -15,13 +15,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct Host : eng::Component {};
 
 eng::Sequence Steps(std::vector<std::uint64_t>* frames, World* w) {
-  frames->push_back(w->time().frameCount);
+  frames->push_back(w->sequenceFrame());
   co_await eng::wait(0.0f);
-  frames->push_back(w->time().frameCount);
+  frames->push_back(w->sequenceFrame());
   co_await eng::nextFrame();
-  frames->push_back(w->time().frameCount);
+  frames->push_back(w->sequenceFrame());
   co_await eng::wait(0.5f);
-  frames->push_back(w->time().frameCount);
+  frames->push_back(w->sequenceFrame());
 }
 
 TEST(SequenceTest, WaitsFollowGameTimeAndZeroWaitsForALaterFrame) {

@@ -1,0 +1,38 @@
+#include "app/call_registry.h"
+
+#include <map>
+
+#include "game/shell/ui_manager.h"
+
+namespace {
+
+const std::map<std::string, std::function<void()>>& registry() {
+  static const std::map<std::string, std::function<void()>> ops = {
+      {"UImanager.onMenu", [] { UImanager::Instant().onMenu(); }},
+      {"UImanager.onGame", [] { UImanager::Instant().onGame(); }},
+      {"UImanager.onWeapon", [] { UImanager::Instant().onWeapon(); }},
+      {"UImanager.onTask", [] { UImanager::Instant().onTask(); }},
+      {"UImanager.onCompate", [] { UImanager::Instant().onCompate(); }},
+      {"UImanager.onFail", [] { UImanager::Instant().onFail(); }},
+      {"UImanager.onPost", [] { UImanager::Instant().onPost(); }},
+      {"UImanager.Btn_Select", [] { UImanager::Instant().Btn_Select(); }},
+  };
+  return ops;
+}
+
+}  // namespace
+
+bool callGameOperation(const std::string& name) {
+  auto it = registry().find(name);
+  if (it == registry().end()) return false;
+  it->second();
+  return true;
+}
+
+bool isGameOperation(const std::string& name) { return registry().count(name) > 0; }
+
+std::vector<std::string> gameOperationNames() {
+  std::vector<std::string> out;
+  for (const auto& [name, fn] : registry()) out.push_back(name);
+  return out;
+}

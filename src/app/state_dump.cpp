@@ -1,0 +1,52 @@
+#include "app/state_dump.h"
+
+#include "app/game_app.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/ui/popup.h"
+#include "engine/ui/toast.h"
+#include "game/shell/game_save_data.h"
+#include "game/shell/ui_manager.h"
+
+namespace {
+
+constexpr std::size_t kLogLines = 12;
+
+nlohmann::json prefs() {
+  return {
+      {"coin", GameSaveData::GameCoin()},       {"gem", GameSaveData::GameGem()},
+      {"ShockStat", GameSaveData::ShockStat()}, {"MusicStat", GameSaveData::MusicStat()},
+      {"SkinNum", GameSaveData::SelectSkin()},  {"LevelNum", GameSaveData::Level()},
+      {"SenceNum", GameSaveData::Secen()},      {"RoleData", GameSaveData::GameRoleData()},
+  };
+}
+
+nlohmann::json visibleScreens(eng::World& world) {
+  nlohmann::json out = nlohmann::json::array();
+  UImanager* ui = world.findComponent<UImanager>();
+  if (!ui) return out;
+  for (const auto& record : ui->staicCanvas) {
+    const eng::CanvasGroup* g = record.CanvasGroup.get();
+    if (g && g->isActiveAndEnabled() && g->alpha > 0.0f) out.push_back(g->object().name());
+  }
+  return out;
+}
+
+}  // namespace
+
+nlohmann::json dumpState(GameApp& app) {
+  eng::World& world = app.world();
+  nlohmann::json d;
+  d["time"] = std::round(world.time().time * 1000.0) / 1000.0;
+  d["GStat"] = UImanager::StatName(UImanager::GStat);
+  d["prefs"] = prefs();
+  d["screens"] = visibleScreens(world);
+
+  eng::Popup* popup = world.findComponent<eng::Popup>();
+  d["popup"] = popup && popup->isOpen() ? nlohmann::json(popup->text()) : nlohmann::json(nullptr);
+  eng::Toast* toast = world.findComponent<eng::Toast>();
+  d["toasts"] = toast ? nlohmann::json(toast->visibleTexts()) : nlohmann::json::array();
+  d["sounds_playing"] = world.system<eng::AudioSystem>().backend().audibleClipNames();
+  d["log"] = eng::Log::recent(kLogLines);
+  return d;
+}

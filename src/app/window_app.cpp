@@ -1,0 +1,322 @@
+#include "app/window_app.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <optional>
+
+#include <SDL2/SDL.h>
+
+#include "app/script_runner.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/audio/silent_backend.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/input/input.h"
+#include "engine/input/key_stick.h"
+#include "engine/input/virtual_joystick.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/gl_window.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/draw_order.h"
+#include "engine/ui/ui_events.h"
+#include "engine/ui/ui_system.h"
+
+namespace {
+
+std::optional<eng::Key> keyFor(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return eng::Key::Back;
+    case SDLK_w: return eng::Key::W;
+    case SDLK_a: return eng::Key::A;
+    case SDLK_s: return eng::Key::S;
+    case SDLK_d: return eng::Key::D;
+    case SDLK_UP: return eng::Key::Up;
+    case SDLK_DOWN: return eng::Key::Down;
+    case SDLK_LEFT: return eng::Key::Left;
+    case SDLK_RIGHT: return eng::Key::Right;
+    case SDLK_F12: return eng::Key::F12;
+    case SDLK_SPACE: return eng::Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return eng::Key::Enter;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+WindowApp::WindowApp() = default;
+
+WindowApp::~WindowApp() {
+  // The game's world holds the audio device and GL-free state; the renderer's GL
+  // objects must go while the context still exists.
+  ui_.reset();
+  game_.reset();
+  renderer_.reset();
+  window_.reset();
+}
+
+std::unique_ptr<WindowApp> WindowApp::open(const AppOptions& options, std::string& error) {
+  auto app = std::make_unique<WindowApp>();
+  app->options_ = options;
+  // One pointer router: fingers arrive as finger events, not as a second mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+  eng::WindowConfig config;
+  config.title = "Quietus";
+  config.width = options.windowWidth;
+  config.height = options.windowHeight;
+  config.fullscreen = options.fullscreen;
+  app->window_ = eng::GlWindow::open(config, error);
+  if (!app->window_) return nullptr;
+  app->renderer_ = eng::GlRenderer::create(error);
+  if (!app->renderer_) return nullptr;
+
+  std::unique_ptr<eng::AudioBackend> audio = eng::SdlMixerBackend::open();
+  if (!audio) {
+    eng::Log::warning("no audio device: playing silently");
+    audio = std::make_unique<eng::SilentBackend>();
+  }
+  app->game_ = std::make_unique<GameApp>();
+  if (!app->game_->open(options, std::move(audio), error)) return nullptr;
+  // Layout measures with the font the labels are drawn in.
+  app->game_->world().system<eng::UiSystem>().setTextMeasurer(
+      std::make_unique<eng::FontTextMeasurer>(app->renderer_->textRasterizer()));
+  app->game_->start();
+  app->ui_ = std::make_unique<eng::UiEvents>(app->game_->world());
+  return app;
+}
+
+// ------------------------------------------------------------------ mapping
+
+glm::vec2 WindowApp::canvasReference() const {
+  const auto canvases = eng::canvasesInDrawOrder(game_->world());
+  return canvases.empty() ? glm::vec2(1080.0f, 1920.0f) : canvases.front()->referenceResolution;
+}
+
+glm::vec2 WindowApp::windowToCanvas(glm::vec2 windowPos) const {
+  const glm::vec2 ref = canvasReference();
+  return eng::CanvasViewport::fit(ref, glm::vec2(window_->windowSize())).toCanvas(windowPos, ref);
+}
+
+glm::vec2 WindowApp::canvasToWindow(glm::vec2 canvasPos) const {
+  const glm::vec2 ref = canvasReference();
+  return eng::CanvasViewport::fit(ref, glm::vec2(window_->windowSize())).toPixels(canvasPos, ref);
+}
+
+eng::VirtualJoystick* WindowApp::joystick() { return game_->world().findComponent<eng::VirtualJoystick>(); }
+
+// ------------------------------------------------------------------ events
+
+void WindowApp::pumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+}
+
+void WindowApp::pointerDown(glm::vec2 windowPos) {
+  const glm::vec2 c = windowToCanvas(windowPos);
+  eng::Input& input = game_->world().system<eng::Input>();
+  input.setPointerPosition(c);
+  input.setPointerButton(true);
+  pointerToStick_ = false;
+  if (ui_->pointerDown(c)) return;
+  if (eng::VirtualJoystick* stick = joystick()) pointerToStick_ = stick->pointerDown(c);
+}
+
+void WindowApp::pointerMove(glm::vec2 windowPos) {
+  const glm::vec2 c = windowToCanvas(windowPos);
+  game_->world().system<eng::Input>().setPointerPosition(c);
+  if (ui_->holding()) {
+    ui_->pointerMove(c);
+  } else if (pointerToStick_) {
+    if (eng::VirtualJoystick* stick = joystick()) stick->pointerDrag(c);
+  }
+}
+
+void WindowApp::pointerUp(glm::vec2 windowPos) {
+  const glm::vec2 c = windowToCanvas(windowPos);
+  eng::Input& input = game_->world().system<eng::Input>();
+  input.setPointerPosition(c);
+  input.setPointerButton(false);
+  if (ui_->holding()) {
+    ui_->pointerUp(c);
+  } else if (pointerToStick_) {
+    if (eng::VirtualJoystick* stick = joystick()) stick->pointerUp();
+  }
+  pointerToStick_ = false;
+}
+
+void WindowApp::setFocus(bool focused) {
+  if (paused_ == !focused) return;
+  paused_ = !focused;
+  game_->world().system<eng::AudioSystem>().backend().setMuted(paused_);
+  if (paused_) {
+    // Whatever was held is let go: the keys and buttons come up elsewhere.
+    game_->world().system<eng::Input>().releaseAllKeys();
+    game_->world().system<eng::Input>().setPointerButton(false);
+    ui_->cancel();
+    if (pointerToStick_) {
+      if (eng::VirtualJoystick* stick = joystick()) stick->pointerUp();
+    }
+    pointerToStick_ = false;
+    fingerId_ = -1;
+  }
+}
+
+void WindowApp::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: game_->requestQuit(); break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) game_->requestQuit();
+      // A screenshot run is automation: it keeps going whatever the focus.
+      if (options_.screenshotFile.empty()) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocus(true);
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      const auto key = keyFor(e.key.keysym.sym);
+      if (!key) break;
+      const bool down = e.type == SDL_KEYDOWN;
+      if (paused_ && down) break;
+      game_->world().system<eng::Input>().setKey(*key, down);
+      if (*key == eng::Key::F12 && down) screenshotWanted_ = true;
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && !paused_) pointerDown({e.button.x, e.button.y});
+      break;
+    case SDL_MOUSEMOTION:
+      if (!paused_) pointerMove({e.motion.x, e.motion.y});
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && !paused_) pointerUp({e.button.x, e.button.y});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (paused_) break;
+      const glm::vec2 pos = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(window_->windowSize());
+      const std::int64_t id = static_cast<std::int64_t>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN && fingerId_ < 0) {
+        fingerId_ = id;
+        pointerDown(pos);
+      } else if (id == fingerId_) {
+        if (e.type == SDL_FINGERMOTION) {
+          pointerMove(pos);
+        } else if (e.type == SDL_FINGERUP) {
+          pointerUp(pos);
+          fingerId_ = -1;
+        }
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+// ------------------------------------------------------------------ frame
+
+void WindowApp::frame(float dt) {
+  if (!paused_) {
+    const float step = std::clamp(dt, 0.0f, kMaxFrameSeconds);
+    if (eng::VirtualJoystick* stick = joystick()) {
+      eng::driveStickFromKeys(game_->world().system<eng::Input>(), *stick);
+    }
+    game_->frame(step);
+    gameSeconds_ += step;
+  }
+  renderer_->render(game_->world(), window_->drawableSize());
+
+  if (screenshotWanted_) {
+    screenshotWanted_ = false;
+    std::string error;
+    const std::string path = timestampedName();
+    if (saveScreenshot(path, error)) {
+      eng::Log::info("screenshot saved to " + path);
+    } else {
+      eng::Log::error(error);
+    }
+  }
+  if (!options_.screenshotFile.empty() && exitCode_ < 0 && gameSeconds_ + 1e-6 >= options_.screenshotAfter) {
+    std::string error;
+    if (saveScreenshot(options_.screenshotFile, error)) {
+      exitCode_ = 0;
+    } else {
+      std::cerr << "quietus: " << error << "\n";
+      exitCode_ = 1;
+    }
+  }
+}
+
+void WindowApp::present() { window_->swap(); }
+
+bool WindowApp::capture(eng::RgbaImage& out) { return renderer_->readPixels(out); }
+
+bool WindowApp::saveScreenshot(const std::string& path, std::string& error) {
+  eng::RgbaImage image;
+  if (!capture(image)) {
+    error = "cannot read the frame back for " + path;
+    return false;
+  }
+  return eng::writePng(path, image, error);
+}
+
+std::string WindowApp::timestampedName() const {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[64];
+  std::snprintf(buf, sizeof(buf), "quietus-%04d%02d%02d-%02d%02d%02d-%03d.png", tm.tm_year + 1900, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+  return buf;
+}
+
+int WindowApp::run() {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  // Without vsync (some virtual displays) frames would spin: keep to about 144 a second.
+  constexpr auto kMinFrame = std::chrono::microseconds(6900);
+  while (exitCode_ < 0 && !game_->quitRequested()) {
+    pumpEvents();
+    const auto now = Clock::now();
+    const float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    frame(dt);
+    present();
+    const auto spent = Clock::now() - now;
+    if (spent < kMinFrame) {
+      SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(kMinFrame - spent).count()));
+    }
+  }
+  return exitCode_ < 0 ? 0 : exitCode_;
+}
+
+int runWindowed(const AppOptions& options) {
+  std::string why;
+  if (!eng::GlWindow::displayAvailable(why)) {
+    if (!options.screenshotFile.empty()) {
+      std::cerr << "quietus: cannot open a window: " << why
+                << " (is an X display available? for a virtual one install xvfb)\n";
+      return 1;
+    }
+    std::cerr << "quietus: " << why << ": running the headless demo instead (use xvfb-run for a window)\n";
+    return runHeadlessDemo(options, std::cout, std::cerr);
+  }
+  std::string error;
+  std::unique_ptr<WindowApp> app = WindowApp::open(options, error);
+  if (!app) {
+    std::cerr << "quietus: " << error << "\n";
+    return 1;
+  }
+  return app->run();
+}

@@ -1,0 +1,105 @@
+#include "game/shell/main_scene.h"
+
+#include "engine/core/world.h"
+#include "engine/input/virtual_joystick.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/popup.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toast.h"
+#include "game/shell/audio_manager.h"
+#include "game/shell/ui_factory.h"
+#include "game/shell/ui_manager.h"
+
+namespace main_scene {
+namespace {
+
+using GS = UImanager::GameStat;
+constexpr glm::vec4 kStartColor{0.95f, 0.55f, 0.12f, 1.0f};
+constexpr glm::vec4 kSecondaryColor{0.22f, 0.36f, 0.62f, 1.0f};
+constexpr glm::vec4 kBackColor{0.45f, 0.45f, 0.5f, 1.0f};
+constexpr glm::vec4 kWhite{1, 1, 1, 1};
+constexpr glm::vec4 kSheet{0.08f, 0.09f, 0.12f, 0.92f};
+
+// Each button plays the shared click before its screen operation.
+std::function<void()> clickThen(void (UImanager::*op)()) {
+  return [op] {
+    UImanager& ui = UImanager::Instant();
+    ui.Btn_Select();
+    (ui.*op)();
+  };
+}
+
+eng::Object& screen(eng::World& w, eng::Object& canvas, UImanager& ui, const char* name, GS stat) {
+  eng::Object& s = ui_factory::makeScreen(w, canvas, name);
+  // Hidden until the first frame's screen switch picks the current state.
+  eng::CanvasGroup* group = s.get<eng::CanvasGroup>();
+  group->alpha = 0;
+  group->interactable = group->blocksRaycasts = false;
+  ui.staicCanvas.push_back({stat, group});
+  return s;
+}
+
+// A full sheet with a title and a back button to the menu: the screens later work fills.
+eng::Object& sheetScreen(eng::World& w, eng::Object& canvas, UImanager& ui, const char* name,
+                         GS stat, const char* title, const char* backButton) {
+  eng::Object& s = screen(w, canvas, ui, name, stat);
+  ui_factory::makePanel(w, s, "Sheet", {540, 960}, {1080, 1920}, kSheet);
+  ui_factory::makeLabel(w, s, "Title", title, {540, 1700}, {1000, 160}, 96, kWhite);
+  if (backButton) {
+    ui_factory::makeButton(w, s, backButton, "返回", {540, 220}, {520, 160}, kBackColor,
+                           clickThen(&UImanager::onMenu));
+  }
+  return s;
+}
+
+}  // namespace
+
+bool Build(eng::World& w, eng::Scene& /*scene*/) {
+  // The sound manager normally arrives from the loading screen and survives; a main
+  // scene started on its own brings one.
+  if (!Audio_Manager::instance()) w.createObject("AudioManager").add<Audio_Manager>();
+
+  eng::Object& managers = w.createObject("UImanager");
+  UImanager& ui = managers.add<UImanager>();
+
+  eng::Object& canvas = ui_factory::makeCanvas(w, "Canvas", 0);
+
+  eng::Object& menu = screen(w, canvas, ui, "Menu", GS::OnMenu);
+  ui_factory::makeLabel(w, menu, "Title", "无声刺客", {540, 1560}, {1000, 200}, 130,
+                        {1, 1, 1, 1});
+  ui_factory::makeButton(w, menu, "Btn_Start", "开始游戏", {540, 460}, {640, 190}, kStartColor,
+                         clickThen(&UImanager::onGame));
+  ui_factory::makeButton(w, menu, "Btn_Weapon", "武器", {290, 220}, {400, 150}, kSecondaryColor,
+                         clickThen(&UImanager::onWeapon));
+  ui_factory::makeButton(w, menu, "Btn_Post", "英雄", {790, 220}, {400, 150}, kSecondaryColor,
+                         clickThen(&UImanager::onPost));
+
+  eng::Object& hud = screen(w, canvas, ui, "GameHud", GS::OnGame);
+  // The virtual joystick of play: it appears where a press lands in the play area.
+  eng::Object& stick = eng::createUiObject(w, "Operating", &hud);
+  stick.get<eng::RectTransform>()->stretch();
+  eng::VirtualJoystick& joystick = stick.add<eng::VirtualJoystick>();
+  eng::Object& base = ui_factory::makePanel(w, stick, "StickBase", {540, 360}, {300, 300},
+                                            {1, 1, 1, 0.18f}, 150);
+  base.get<eng::Image>()->raycastTarget = false;
+  eng::Object& knob = ui_factory::makePanel(w, stick, "StickKnob", {540, 360}, {130, 130},
+                                            {1, 1, 1, 0.55f}, 65);
+  knob.get<eng::Image>()->raycastTarget = false;
+  joystick.baseObject = &base;
+  joystick.knobObject = &knob;
+  sheetScreen(w, canvas, ui, "WeaponScreen", GS::OnWeapon, "武器", "Btn_WeaponBack");
+  sheetScreen(w, canvas, ui, "TaskScreen", GS::OnTask, "悬赏", nullptr);
+  sheetScreen(w, canvas, ui, "CompateScreen", GS::OnCompate, "关卡完成", nullptr);
+  sheetScreen(w, canvas, ui, "FailScreen", GS::OnFail, "任务失败", nullptr);
+  sheetScreen(w, canvas, ui, "PostScreen", GS::OnPost, "英雄", "Btn_PostBack");
+
+  // Overlays above every screen: the modal pop-up and the toast.
+  eng::Object& overlays = ui_factory::makeCanvas(w, "OverlayCanvas", 100);
+  overlays.add<eng::Popup>();
+  overlays.add<eng::Toast>();
+  return true;
+}
+
+}  // namespace main_scene

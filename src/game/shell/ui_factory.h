@@ -1,0 +1,36 @@
+#pragma once
+// Small builders for the canvas screens the game makes in code. Positions are in the
+// 1080x1920 reference canvas, origin bottom-left.
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace eng {
+class Object;
+class World;
+class Button;
+class Text;
+class Image;
+class CanvasGroup;
+}  // namespace eng
+
+namespace ui_factory {
+
+// A root object with a Canvas of the reference resolution.
+eng::Object& makeCanvas(eng::World& world, const std::string& name, int sortOrder);
+// A full-size child with a CanvasGroup: one screen of the screen table.
+eng::Object& makeScreen(eng::World& world, eng::Object& canvas, const std::string& name);
+// A rectangle placed by centre and size, with an Image of `color`.
+eng::Object& makePanel(eng::World& world, eng::Object& parent, const std::string& name,
+                       glm::vec2 center, glm::vec2 size, glm::vec4 color, float cornerRadius = 0);
+// A label placed by centre and size.
+eng::Text& makeLabel(eng::World& world, eng::Object& parent, const std::string& name,
+                     const std::string& text, glm::vec2 center, glm::vec2 size, float fontSize,
+                     glm::vec4 color);
+// A rounded button with a centred label; `onClick` runs on a click.
+eng::Button& makeButton(eng::World& world, eng::Object& parent, const std::string& name,
+                        const std::string& label, glm::vec2 center, glm::vec2 size,
+                        glm::vec4 color, std::function<void()> onClick);
+
+}  // namespace ui_factory
