@@ -49,15 +49,19 @@ constexpr float kOpposingCos = 1e-4f;
 // ---------------------------------------------------------------- [filters]
 
 // Layer matrix through the proxies' group (the body's layer bit) and mask (its
-// matrix row), as Bullet's default does; and no pairs between two bodies that
-// never move on their own, which keeps a stage of touching walls pair-free.
+// matrix row), as Bullet's default does. Beyond it, a pair is worth contacts
+// only when a dynamic body responds to them or a trigger reports them: a
+// walking guard's capsule against the floor would otherwise cost a GJK query
+// every step for nothing, and a stage of touching walls would fill the pair
+// cache.
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
     if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) return false;
     const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    return !(isFixed(o0) && isFixed(o1));
+    if (!o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject()) return true;
+    return (isTriggerObject(o0) || isTriggerObject(o1)) && !(isFixed(o0) && isFixed(o1));
   }
 };
 

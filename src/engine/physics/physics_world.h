@@ -127,7 +127,10 @@ class PhysicsWorld {
   // logged and skipped.
   void step(float dt);
   // Pairs that touch after the last step and did not after the one before, each
-  // reported once per beginning of contact, sorted by (bodyA, bodyB).
+  // reported once per beginning of contact, sorted by (bodyA, bodyB). A
+  // collision entry needs a dynamic body in the pair; a trigger entry needs a
+  // trigger in the pair and a body that is not static. Kinematic and static
+  // bodies that are not triggers report nothing to each other.
   const std::vector<ContactEvent>& entries() const;
 
   void setGravity(glm::vec3 gravity);

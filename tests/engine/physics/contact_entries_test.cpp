@@ -88,6 +88,54 @@ TEST_F(ContactEntriesTest, TriggerEntryFiresOncePerEntering) {
   }
 }
 
+TEST_F(ContactEntriesTest, WhichPairsReportEntries) {
+  struct Body {
+    MotionType motion;
+    bool trigger;
+  };
+  struct Case {
+    const char* name;
+    Body still, mover;
+    std::size_t collisions, triggers;
+  };
+  const Body wall{MotionType::Static, false}, staticTrigger{MotionType::Static, true};
+  const Body kinematic{MotionType::Kinematic, false}, kinematicTrigger{MotionType::Kinematic, true};
+  const Body dynamic{MotionType::Dynamic, false};
+  const Case cases[] = {
+      {"kinematic into a wall", wall, kinematic, 0, 0},
+      {"kinematic into kinematic", kinematic, kinematic, 0, 0},
+      {"kinematic into dynamic", dynamic, kinematic, 1, 0},
+      {"dynamic into a wall", wall, dynamic, 1, 0},
+      {"kinematic into a static trigger", staticTrigger, kinematic, 0, 1},
+      {"kinematic trigger into kinematic", kinematic, kinematicTrigger, 0, 1},
+      {"static trigger reached by a static wall", staticTrigger, wall, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld w;
+    w.setGravity({0, 0, 0});
+    BodyDef still = sphere({0, 0, 0}, 0.5f, c.still.motion);
+    still.isTrigger = c.still.trigger;
+    w.createBody(still);
+    BodyDef mover = sphere({-2, 0, 0}, 0.5f, c.mover.motion);
+    mover.isTrigger = c.mover.trigger;
+    const BodyId m = w.createBody(mover);
+    std::size_t collisions = 0, triggers = 0;
+    for (int i = 1; i <= 40; ++i) {
+      const glm::vec3 at(-2 + 0.05f * static_cast<float>(i), 0, 0);
+      if (c.mover.motion == MotionType::Dynamic) {
+        w.setLinearVelocity(m, (at - w.position(m)) / kStep);
+      } else {
+        w.teleport(m, at, glm::quat(1, 0, 0, 0));
+      }
+      w.step(kStep);
+      for (const ContactEvent& e : w.entries()) ++(e.isTrigger ? triggers : collisions);
+    }
+    EXPECT_EQ(collisions, c.collisions);
+    EXPECT_EQ(triggers, c.triggers);
+  }
+}
+
 // Bullet keeps contact points for shapes still a little apart; a bullet that
 // grazes past a guard must not count as a hit.
 TEST_F(ContactEntriesTest, NearMissIsNoEntry) {
