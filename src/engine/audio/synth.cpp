@@ -112,17 +112,25 @@ class OnePole {
   double state_ = 0.0;
 };
 
+// x^curve; the common linear shape skips the pow.
+double shape(double x, double curve) {
+  if (curve == 1.0) return x;
+  if (curve == 2.0) return x * x;
+  return std::pow(x, curve);
+}
+
 double envelopeLevel(const Envelope& e, double t, double duration) {
   double level = e.sustain;
   if (t < e.attack) {
     level = t / e.attack;
   } else if (t < e.attack + e.decay) {
     const double x = (t - e.attack) / e.decay;
-    level = e.sustain + (1.0 - e.sustain) * std::pow(1.0 - x, e.curve);
+    level = e.sustain + (1.0 - e.sustain) * shape(1.0 - x, e.curve);
   }
   const double left = duration - t;
-  if (e.release > 0.0 && left < e.release)
-    level *= std::pow(std::max(left, 0.0) / e.release, e.curve);
+  if (e.release > 0.0 && left < e.release) {
+    level *= shape(std::max(left, 0.0) / e.release, e.curve);
+  }
   return level;
 }
 
@@ -130,6 +138,60 @@ double interpolate(double from, double to, double u, Sweep sweep) {
   if (sweep == Sweep::Exponential && from > 0.0 && to > 0.0) return from * std::pow(to / from, u);
   return from + (to - from) * u;
 }
+
+// A frequency sweep evaluated sample by sample without a pow per sample: the
+// exponential curve is a constant ratio between neighbouring samples.
+class PitchSweep {
+ public:
+  PitchSweep(double from, double to, double samples, Sweep curve)
+      : from_(from),
+        to_(to),
+        samples_(std::max(samples, 1.0)),
+        exponential_(curve == Sweep::Exponential && from > 0.0 && to > 0.0),
+        value_(from) {
+    if (exponential_) ratio_ = std::pow(to / from, 1.0 / samples_);
+  }
+  // Frequency at sample `i`; must be called with i = 0, 1, 2, ...
+  double at(std::size_t i) {
+    if (static_cast<double>(i) >= samples_) return to_;
+    if (!exponential_) return from_ + (to_ - from_) * (static_cast<double>(i) / samples_);
+    const double v = value_;
+    value_ *= ratio_;
+    return v;
+  }
+
+ private:
+  double from_, to_, samples_;
+  bool exponential_;
+  double value_;
+  double ratio_ = 1.0;
+};
+
+// sin(2 pi f t) for a fixed f by rotating a unit phasor; renormalised now and then
+// so rounding cannot grow it.
+class SineTable {
+ public:
+  explicit SineTable(double cyclesPerSample)
+      : stepCos_(std::cos(kTwoPi * cyclesPerSample)),
+        stepSin_(std::sin(kTwoPi * cyclesPerSample)) {}
+  double next() {
+    const double out = sin_;
+    const double c = cos_ * stepCos_ - sin_ * stepSin_;
+    sin_ = sin_ * stepCos_ + cos_ * stepSin_;
+    cos_ = c;
+    if (++count_ % 4096 == 0) {
+      const double norm = 1.0 / std::sqrt(cos_ * cos_ + sin_ * sin_);
+      cos_ *= norm;
+      sin_ *= norm;
+    }
+    return out;
+  }
+
+ private:
+  double stepCos_, stepSin_;
+  double cos_ = 1.0, sin_ = 0.0;
+  std::size_t count_ = 0;
+};
 
 // Where a note's samples go: a plain buffer that cuts the tail at its end, or a
 // loop that wraps the tail round to the start.
@@ -177,14 +239,15 @@ void renderNote(const NoteSpec& n, int sampleRate, Target& out) {
   if (useHigh) high.setCutoff(tone.highpass, sr);
   const double driveNorm = tone.drive > 0.0 ? 1.0 / std::tanh(tone.drive) : 1.0;
   const double sweepSpan = n.sweepTime > 0.0 ? n.sweepTime : n.duration;
+  PitchSweep sweep(n.freq, n.freqEnd, sweepSpan * sr, n.sweep);
+  SineTable vibrato(tone.vibrato.rate / sr);
   const double gain = tone.gain * n.level;
 
   for (std::size_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / sr;
     double hz = n.freq;
-    if (n.freqEnd > 0.0) hz = interpolate(n.freq, n.freqEnd, std::min(t / sweepSpan, 1.0), n.sweep);
-    if (tone.vibrato.depth > 0.0)
-      hz *= 1.0 + tone.vibrato.depth * std::sin(kTwoPi * tone.vibrato.rate * t);
+    if (n.freqEnd > 0.0) hz = sweep.at(i);
+    if (tone.vibrato.depth > 0.0) hz *= 1.0 + tone.vibrato.depth * vibrato.next();
     double x = osc.step(hz, sr);
     if (detuned) x = 0.5 * (x + second.step(hz * detuneRatio, sr));
     if (tone.drive > 0.0) x = std::tanh(tone.drive * x) * driveNorm;
