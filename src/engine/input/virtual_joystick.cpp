@@ -42,7 +42,7 @@ float VirtualJoystick::distance() const { return std::min(glm::length(axes_), 1.
 glm::vec2 VirtualJoystick::knobPosition() const { return basePosition() + axes_ * safeRadius(); }
 
 bool VirtualJoystick::pointerDown(glm::vec2 pos) {
-  if (!finite(pos) || !playArea.contains(pos)) return false;
+  if (!isActiveAndEnabled() || !finite(pos) || !playArea.contains(pos)) return false;
   source_ = Source::Pointer;
   base_ = pos;
   axes_ = glm::vec2(0.0f);

@@ -25,11 +25,17 @@ struct Resolved {
 
 Resolved resolve(const Object& o);
 
+// Only an enabled Canvas starts a layer, as in the draw order.
+const Canvas* layerCanvas(const Object& o) {
+  const Canvas* c = o.get<Canvas>();
+  return c && c->enabled() ? c : nullptr;
+}
+
 // The layout rect and display map of the nearest ancestor with a RectTransform or
 // a Canvas; the default layer when there is none.
 Resolved resolveParent(const Object& o) {
   for (const Object* p = o.parent(); p; p = p->parent()) {
-    if (p->get<Canvas>() || p->get<RectTransform>()) return resolve(*p);
+    if (layerCanvas(*p) || p->get<RectTransform>()) return resolve(*p);
   }
   return {kDefaultLayer, {}};
 }
@@ -45,7 +51,7 @@ Rect layoutIn(const RectTransform& rt, const Rect& parent) {
 }
 
 Resolved resolve(const Object& o) {
-  if (const Canvas* c = o.get<Canvas>()) return {c->rect(), {}};  // a layer starts afresh
+  if (const Canvas* c = layerCanvas(o)) return {c->rect(), {}};  // a layer starts afresh
   const Resolved parent = resolveParent(o);
   const RectTransform* rt = o.get<RectTransform>();
   if (!rt) return parent;
@@ -71,7 +77,7 @@ Rect RectTransform::displayedRect() const {
 }
 
 Rect RectTransform::parentRect() const {
-  if (const Canvas* c = object().get<Canvas>()) return c->rect();
+  if (const Canvas* c = layerCanvas(object())) return c->rect();
   return resolveParent(object()).rect;
 }
 

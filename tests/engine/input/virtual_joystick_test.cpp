@@ -84,6 +84,9 @@ TEST_F(Joystick, PressReplacesTheBaseOnlyInsideThePlayArea) {
   EXPECT_FALSE(stick.pointerDown({540, 1500}));  // above the play area
   EXPECT_FALSE(stick.pressed());
   EXPECT_FALSE(stick.pointerDown({NAN, 10}));
+  stick.object().setActive(false);  // a hidden stick (menus) leaves the pointer alone
+  EXPECT_FALSE(stick.pointerDown({540, 300}));
+  stick.object().setActive(true);
   stick.pointerDrag({600, 1500});  // a drag of a pointer it never took does nothing
   EXPECT_EQ(stick.axes(), glm::vec2(0));
 
