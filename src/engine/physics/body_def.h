@@ -19,6 +19,7 @@ struct ShapeDef {
   std::vector<glm::vec3> vertices;     // Mesh (static or kinematic bodies only)
   std::vector<std::uint32_t> indices;  // Mesh: three per triangle, each < vertices.size()
 
+  // Shorthands that set the type and its fields; limits as above.
   static ShapeDef box(glm::vec3 halfExtents);
   static ShapeDef sphere(float radius);
   static ShapeDef capsule(float radius, float height);

@@ -65,6 +65,7 @@ struct WorldDef {
 
 class PhysicsWorld {
  public:
+  // An empty world; the five default layers are named and all pairs collide.
   explicit PhysicsWorld(const WorldDef& def = {});
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
@@ -103,16 +104,21 @@ class PhysicsWorld {
   // Dynamic bodies only; frozen rotation axes stay at zero.
   void setAngularVelocity(BodyId id, glm::vec3 velocity);
 
+  // Static for an invalid handle.
   MotionType motionType(BodyId id) const;
+  // Whether the body lets others pass and only reports trigger entries.
   bool isTrigger(BodyId id) const;
+  // [0, 31]; 0 for an invalid handle.
   std::uint32_t layer(BodyId id) const;
   // Moves the body to another layer [0, 31]; its existing contacts are re-filtered.
   void setLayer(BodyId id, std::uint32_t layer);
+  // The owner's key given at creation or by setUserData; 0 for an invalid handle.
   std::uint64_t userData(BodyId id) const;
   void setUserData(BodyId id, std::uint64_t userData);
 
   // -------------------------------------------------------------- [layers]
 
+  // Layer names and the matrix; change the matrix through setLayersCollide.
   const PhysicsLayers& layers() const;
   // Names a layer; see PhysicsLayers::setName.
   bool setLayerName(std::uint32_t layer, std::string_view name);
@@ -133,6 +139,7 @@ class PhysicsWorld {
   // bodies that are not triggers report nothing to each other.
   const std::vector<ContactEvent>& entries() const;
 
+  // m/s^2; applies at once to every dynamic body, sleeping ones included.
   void setGravity(glm::vec3 gravity);
   glm::vec3 gravity() const;
 
