@@ -6,10 +6,7 @@
 #include "app/options.h"
 #include "app/script_runner.h"
 
-#if __has_include("app/window_app.h")
 #include "app/window_app.h"
-#define QUIETUS_HAS_WINDOW 1
-#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,10 +22,5 @@ int main(int argc, char** argv) {
   }
   if (!o.scriptFile.empty()) return runScriptFile(o, std::cout, std::cerr);
   if (o.headless) return runHeadlessDemo(o, std::cout, std::cerr);
-#ifdef QUIETUS_HAS_WINDOW
   return runWindowed(o);
-#else
-  std::cerr << "quietus: this build has no window frontend yet; use --headless\n";
-  return 1;
-#endif
 }
