@@ -125,8 +125,8 @@ void Tweens::step(World& world, float dt) {
     if (r.firstStep) {
       // Made during this frame (before the step): no time has passed for it yet.
       r.firstStep = false;
-      const double since = r.unscaled ? time.unscaledTime - r.createdAtUnscaled
-                                      : time.time - r.createdAt;
+      const double since =
+          r.unscaled ? time.unscaledTime - r.createdAtUnscaled : time.time - r.createdAt;
       seconds = std::clamp(since, 0.0, seconds);
     }
     advance(r, *object, seconds);
@@ -235,12 +235,18 @@ void Tweens::end(Record& r) {
 glm::vec4 Tweens::read(const Record& r, Object& object) const {
   const Transform& t = object.transform();
   switch (r.channel) {
-    case TweenChannel::Position: return tween_value::pack(t.position());
-    case TweenChannel::LocalPosition: return tween_value::pack(t.localPosition());
-    case TweenChannel::Rotation: return tween_value::pack(t.rotation());
-    case TweenChannel::LocalRotation: return tween_value::pack(t.localRotation());
-    case TweenChannel::Scale: return tween_value::pack(t.localScale());
-    case TweenChannel::Value: return r.get ? r.get() : r.given;
+    case TweenChannel::Position:
+      return tween_value::pack(t.position());
+    case TweenChannel::LocalPosition:
+      return tween_value::pack(t.localPosition());
+    case TweenChannel::Rotation:
+      return tween_value::pack(t.rotation());
+    case TweenChannel::LocalRotation:
+      return tween_value::pack(t.localRotation());
+    case TweenChannel::Scale:
+      return tween_value::pack(t.localScale());
+    case TweenChannel::Value:
+      return r.get ? r.get() : r.given;
   }
   return r.given;
 }
@@ -248,11 +254,21 @@ glm::vec4 Tweens::read(const Record& r, Object& object) const {
 void Tweens::write(Record& r, Object& object, const glm::vec4& v) {
   Transform& t = object.transform();
   switch (r.channel) {
-    case TweenChannel::Position: t.setPosition(glm::vec3(v)); return;
-    case TweenChannel::LocalPosition: t.setLocalPosition(glm::vec3(v)); return;
-    case TweenChannel::Rotation: t.setRotation(tween_value::unpack<glm::quat>(v)); return;
-    case TweenChannel::LocalRotation: t.setLocalRotation(tween_value::unpack<glm::quat>(v)); return;
-    case TweenChannel::Scale: t.setLocalScale(glm::vec3(v)); return;
+    case TweenChannel::Position:
+      t.setPosition(glm::vec3(v));
+      return;
+    case TweenChannel::LocalPosition:
+      t.setLocalPosition(glm::vec3(v));
+      return;
+    case TweenChannel::Rotation:
+      t.setRotation(tween_value::unpack<glm::quat>(v));
+      return;
+    case TweenChannel::LocalRotation:
+      t.setLocalRotation(tween_value::unpack<glm::quat>(v));
+      return;
+    case TweenChannel::Scale:
+      t.setLocalScale(glm::vec3(v));
+      return;
     case TweenChannel::Value:
       if (r.set) r.set(v);
       return;
