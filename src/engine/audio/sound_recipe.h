@@ -8,7 +8,7 @@
 //
 // Layer fields (all optional but "wave" and, for pitched waves, "freq"):
 //   wave        "sine" | "square" | "saw" | "triangle" | "noise"
-//   start       seconds from the start of the sound            [0..60]
+//   start       seconds from the start of the sound            [0..120]
 //   duration    seconds, including the release                  (0..60]
 //   freq        Hz; for noise the sample-and-hold rate, 0 = white [0..20000]
 //   freqEnd     Hz reached at the end of the sweep, 0 = no sweep
@@ -35,6 +35,11 @@
 // repeats until the loop's bars are filled. The rendered loop is exactly bars long
 // and every tail that rings past its end wraps round to its start, so it repeats
 // without a seam.
+//
+// Top level: seed (whole number 0..2^31-1, default 1), sampleRate (8000..96000,
+// default 44100), gain (0..4), normalize (peak 0..1 before the gain, 0 = off),
+// duration (effects only: seconds, 0 = until the last layer ends). Unknown fields
+// are faults, so a misspelt name is caught rather than ignored.
 //
 // Noise comes from a generator seeded by "seed" alone: one recipe, one result.
 #include <cstdint>

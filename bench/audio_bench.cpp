@@ -1,0 +1,75 @@
+// What sound costs: rendering the game's sound list (paid once when the sound
+// manager starts), the music loop alone, and one frame of the silent backend
+// with every source of the list playing (paid every headless frame).
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/json_file.h"
+#include "engine/audio/silent_backend.h"
+#include "engine/audio/synth.h"
+
+namespace {
+
+nlohmann::json soundList() {
+  auto doc = eng::loadJsonFile(QUIETUS_DEFAULT_CONTENT "/data/AudioManager.json");
+  return doc.ok() ? doc.value() : nlohmann::json::object();
+}
+
+void BM_RenderWholeSoundList(benchmark::State& state) {
+  const nlohmann::json list = soundList();
+  if (!list.contains("sounds")) {
+    state.SkipWithError("content/data/AudioManager.json did not load");
+    return;
+  }
+  double seconds = 0.0;
+  for (auto _ : state) {
+    seconds = 0.0;
+    for (const auto& s : list["sounds"]) {
+      eng::SynthResult r = eng::synthesize(s["clip"]);
+      seconds += r.pcm.seconds();
+      benchmark::DoNotOptimize(r.pcm.samples.data());
+    }
+  }
+  state.counters["audio_s"] = seconds;
+}
+BENCHMARK(BM_RenderWholeSoundList)->Unit(benchmark::kMillisecond);
+
+void BM_RenderMusicLoop(benchmark::State& state) {
+  const nlohmann::json list = soundList();
+  const nlohmann::json* music = nullptr;
+  if (list.contains("sounds")) {
+    for (const auto& s : list.at("sounds")) {
+      if (s.value("audioType", "") == "Music") music = &s.at("clip");
+    }
+  }
+  if (!music) {
+    state.SkipWithError("no music entry in the sound list");
+    return;
+  }
+  for (auto _ : state) {
+    eng::SynthResult r = eng::synthesize(*music);
+    benchmark::DoNotOptimize(r.pcm.samples.data());
+  }
+}
+BENCHMARK(BM_RenderMusicLoop)->Unit(benchmark::kMillisecond);
+
+void BM_SilentBackendFrame(benchmark::State& state) {
+  eng::SilentBackend audio;
+  eng::Pcm clip;
+  clip.samples.assign(44100, 0);
+  const eng::ClipId id = audio.createClip("clip", clip);
+  for (int i = 0; i < 21; ++i) {
+    const eng::SourceId s = audio.createSource();
+    audio.setClip(s, id);
+    audio.setLoop(s, true);
+    audio.play(s);
+  }
+  for (auto _ : state) {
+    audio.advance(1.0 / 60.0);
+    benchmark::DoNotOptimize(audio.audibleClipNames());
+  }
+}
+BENCHMARK(BM_SilentBackendFrame);
+
+}  // namespace
