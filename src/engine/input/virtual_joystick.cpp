@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {
@@ -42,7 +43,8 @@ float VirtualJoystick::distance() const { return std::min(glm::length(axes_), 1.
 glm::vec2 VirtualJoystick::knobPosition() const { return basePosition() + axes_ * safeRadius(); }
 
 bool VirtualJoystick::pointerDown(glm::vec2 pos) {
-  if (!isActiveAndEnabled() || !finite(pos) || !playArea.contains(pos)) return false;
+  if (!isActiveAndEnabled() || !CanvasGroup::effectivelyInteractable(object())) return false;
+  if (!finite(pos) || !playArea.contains(pos)) return false;
   source_ = Source::Pointer;
   base_ = pos;
   axes_ = glm::vec2(0.0f);

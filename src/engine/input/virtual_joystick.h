@@ -47,7 +47,8 @@ class VirtualJoystick : public Component {
   glm::vec2 knobPosition() const;
 
   // ---- pointer (canvas units)
-  // Takes the pointer when the stick is active and `canvasPos` is inside playArea:
+  // Takes the pointer when the stick is active, no canvas group above it is
+  // non-interactable (a hidden screen), and `canvasPos` is inside playArea:
   // the base moves there and the axes are 0. Returns whether it took it.
   bool pointerDown(glm::vec2 canvasPos);
   // Moves the knob toward `canvasPos` while the stick holds the pointer; ignored

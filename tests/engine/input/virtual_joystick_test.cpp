@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {
@@ -87,6 +88,10 @@ TEST_F(Joystick, PressReplacesTheBaseOnlyInsideThePlayArea) {
   stick.object().setActive(false);  // a hidden stick (menus) leaves the pointer alone
   EXPECT_FALSE(stick.pointerDown({540, 300}));
   stick.object().setActive(true);
+  CanvasGroup& hud = stick.object().add<CanvasGroup>();  // so does one on a hidden screen
+  hud.interactable = false;
+  EXPECT_FALSE(stick.pointerDown({540, 300}));
+  hud.interactable = true;
   stick.pointerDrag({600, 1500});  // a drag of a pointer it never took does nothing
   EXPECT_EQ(stick.axes(), glm::vec2(0));
 
