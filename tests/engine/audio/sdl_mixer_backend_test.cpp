@@ -155,6 +155,30 @@ TEST_F(SdlMixerBackendTest, FallsBackToTheDummyDriverWhenTheDeviceDoesNotOpen) {
   EXPECT_NE(SdlMixerBackend::open(), nullptr);
 }
 
+TEST(Resample, PitchChangesLengthAndKeepsTheShape) {
+  Pcm ramp;
+  ramp.sampleRate = 8000;
+  for (int i = 0; i < 8; ++i) ramp.samples.push_back(static_cast<std::int16_t>(i * 100));
+  const struct {
+    float pitch;
+    std::vector<std::int16_t> expected;
+  } cases[] = {
+      {2.0f, {0, 200, 400, 600}},
+      {0.5f, {0, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600, 650, 700, 700}},
+      {1.0f, {0, 100, 200, 300, 400, 500, 600, 700}},
+  };
+  for (const auto& c : cases) {
+    const Pcm out = resamplePcm(ramp, c.pitch);
+    EXPECT_EQ(out.sampleRate, 8000);
+    EXPECT_EQ(out.samples, c.expected) << c.pitch;
+  }
+  Pcm stereo;
+  stereo.channels = 2;
+  stereo.samples = {0, 1000, 100, 900, 200, 800, 300, 700};
+  EXPECT_EQ(resamplePcm(stereo, 2.0f).samples, (std::vector<std::int16_t>{0, 1000, 200, 800}));
+  EXPECT_TRUE(resamplePcm(Pcm{}, 1.5f).samples.empty());
+}
+
 std::vector<char> readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
