@@ -61,6 +61,8 @@ class WindowApp {
   eng::GlRenderer& renderer() { return *renderer_; }
   // True while the window has lost focus: the game's clock stands still.
   bool paused() const { return paused_; }
+  // The exit code once the run has ended itself (screenshot taken or failed); -1 before.
+  int exitCode() const { return exitCode_; }
   // Game seconds stepped so far.
   double gameSeconds() const { return gameSeconds_; }
   // Window coordinates (pixels from the top-left, as SDL reports the pointer) to

@@ -1,0 +1,268 @@
+// The desktop frontend with the real game: its menu on screen, window events
+// turned into clicks, stick moves and keys, the focus pause, and screenshots.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/window_app.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/object.h"
+#include "engine/input/input.h"
+#include "engine/input/virtual_joystick.h"
+#include "engine/render/gl_window.h"
+#include "engine/ui/button.h"
+#include "engine/ui/draw_order.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "support/game_fixture.h"
+#include "window/window_fixture.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class WindowAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!eng::GlWindow::displayAvailable(why)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    options_ = testOptions(data_.path());
+    options_.headless = false;
+  }
+
+  void open() {
+    std::string error;
+    app_ = WindowApp::open(options_, error);
+    if (!app_) GTEST_SKIP() << error;
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      app_->pumpEvents();
+      app_->frame(kFrame);
+      app_->present();
+    }
+  }
+
+  void pushMouse(Uint32 type, glm::vec2 canvas) {
+    const glm::vec2 w = app_->canvasToWindow(canvas);
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<Sint32>(w.x);
+      e.motion.y = static_cast<Sint32>(w.y);
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<Sint32>(w.x);
+      e.button.y = static_cast<Sint32>(w.y);
+    }
+    SDL_PushEvent(&e);
+  }
+
+  void pushKey(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+  }
+
+  void pushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  }
+
+  eng::Object& startButton() {
+    eng::Object* b = app_->game().world().findObject("Btn_Start");
+    EXPECT_NE(b, nullptr);
+    return *b;
+  }
+
+  TempDir data_;
+  AppOptions options_;
+  std::unique_ptr<WindowApp> app_;
+};
+
+TEST_F(WindowAppTest, MenuShowsTheStartButtonColourWhereItsLayoutPutsIt) {
+  open();
+  frames(90);
+  eng::Object& button = startButton();
+  const eng::Rect r = button.get<eng::RectTransform>()->displayedRect();
+  const glm::vec4 expected = eng::drawColor(*button.get<eng::Image>());
+  ASSERT_GT(expected.a, 0.99f) << "the menu has not faded in";
+  eng::RgbaImage image;
+  app_->frame(kFrame);
+  ASSERT_TRUE(app_->capture(image));
+  app_->present();
+  // Inside the button, left of its label; and just outside it.
+  const glm::ivec2 inside = testwin::canvasToImage({r.min.x + 40, r.center().y}, {1080, 1920}, image);
+  EXPECT_LE(testwin::colorDistance(testwin::rgbAt(image, inside.x, inside.y), expected), 3);
+  const glm::ivec2 outside = testwin::canvasToImage({r.min.x - 20, r.center().y}, {1080, 1920}, image);
+  EXPECT_GT(testwin::colorDistance(testwin::rgbAt(image, outside.x, outside.y), expected), 60);
+}
+
+TEST_F(WindowAppTest, MouseClickOnAButtonClicksIt) {
+  open();
+  frames(90);
+  eng::Object& button = startButton();
+  int clicks = 0;
+  button.get<eng::Button>()->addListener([&] { ++clicks; });
+  const glm::vec2 c = button.get<eng::RectTransform>()->displayedRect().center();
+  pushMouse(SDL_MOUSEBUTTONDOWN, c);
+  frames(1);
+  EXPECT_TRUE(button.get<eng::Button>()->pressed()) << "the press did not reach the button";
+  pushMouse(SDL_MOUSEBUTTONUP, c);
+  frames(1);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowAppTest, PressOffTheButtonsDrivesTheStickInPlayOnly) {
+  open();
+  frames(90);
+  eng::VirtualJoystick* stick = app_->game().world().findComponent<eng::VirtualJoystick>();
+  ASSERT_NE(stick, nullptr);
+  const glm::vec2 down(540, 1200);
+  ASSERT_TRUE(stick->playArea.contains(down));
+  // On the menu the stick's screen is hidden: the press moves nothing.
+  pushMouse(SDL_MOUSEBUTTONDOWN, down);
+  pushMouse(SDL_MOUSEBUTTONUP, down);
+  app_->pumpEvents();
+  EXPECT_FALSE(stick->pressed());
+
+  const glm::vec2 start = startButton().get<eng::RectTransform>()->displayedRect().center();
+  pushMouse(SDL_MOUSEBUTTONDOWN, start);
+  pushMouse(SDL_MOUSEBUTTONUP, start);
+  frames(90);
+  pushMouse(SDL_MOUSEBUTTONDOWN, down);
+  pushMouse(SDL_MOUSEMOTION, down + glm::vec2(stick->radius * 2, 0));
+  app_->pumpEvents();
+  EXPECT_EQ(stick->source(), eng::VirtualJoystick::Source::Pointer);
+  EXPECT_NEAR(stick->horizontal(), 1.0f, 0.02f);
+  EXPECT_NEAR(stick->vertical(), 0.0f, 0.02f);
+  pushMouse(SDL_MOUSEBUTTONUP, down);
+  app_->pumpEvents();
+  EXPECT_FALSE(stick->pressed());
+}
+
+TEST_F(WindowAppTest, KeysDriveTheStickAndEscapeIsTheBackKey) {
+  open();
+  frames(5);
+  eng::VirtualJoystick* stick = app_->game().world().findComponent<eng::VirtualJoystick>();
+  ASSERT_NE(stick, nullptr);
+  pushKey(SDLK_w, true);
+  pushKey(SDLK_LEFT, true);
+  frames(1);
+  EXPECT_EQ(stick->source(), eng::VirtualJoystick::Source::Keys);
+  EXPECT_LT(stick->horizontal(), -0.5f);
+  EXPECT_GT(stick->vertical(), 0.5f);
+  pushKey(SDLK_w, false);
+  pushKey(SDLK_LEFT, false);
+  frames(1);
+  EXPECT_FALSE(stick->pressed());
+
+  pushKey(SDLK_ESCAPE, true);
+  app_->pumpEvents();
+  EXPECT_TRUE(app_->game().world().system<eng::Input>().pressed(eng::Key::Back));
+}
+
+TEST_F(WindowAppTest, LosingFocusStopsTheClockAndMutesUntilItReturns) {
+  open();
+  frames(3);
+  auto& audio = app_->game().world().system<eng::AudioSystem>().backend();
+  const double before = app_->game().world().time().time;
+  pushKey(SDLK_d, true);
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  frames(30);
+  EXPECT_TRUE(app_->paused());
+  EXPECT_TRUE(audio.muted());
+  EXPECT_DOUBLE_EQ(app_->game().world().time().time, before);
+  EXPECT_FALSE(app_->game().world().system<eng::Input>().down(eng::Key::D)) << "a held key stayed down";
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  frames(30);
+  EXPECT_FALSE(app_->paused());
+  EXPECT_FALSE(audio.muted());
+  EXPECT_NEAR(app_->game().world().time().time, before + 30 * kFrame, 1e-4);
+}
+
+TEST_F(WindowAppTest, CloseButtonQuits) {
+  open();
+  frames(1);
+  EXPECT_FALSE(app_->game().quitRequested());
+  pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  app_->pumpEvents();
+  EXPECT_TRUE(app_->game().quitRequested());
+}
+
+TEST_F(WindowAppTest, ScreenshotIsTakenAfterTheGameTimeAsked) {
+  options_.screenshotFile = (data_.path() / "shot.png").string();
+  options_.screenshotAfter = 0.5f;
+  open();
+  for (int i = 0; i < 4; ++i) app_->frame(0.1f);
+  EXPECT_FALSE(std::filesystem::exists(options_.screenshotFile));
+  EXPECT_EQ(app_->exitCode(), -1);
+  app_->frame(0.1f);
+  EXPECT_EQ(app_->exitCode(), 0);
+  EXPECT_GT(std::filesystem::file_size(options_.screenshotFile), 1000u);
+}
+
+TEST_F(WindowAppTest, ScreenshotThatCannotBeWrittenFails) {
+  options_.screenshotFile = (data_.path() / "missing-folder" / "shot.png").string();
+  options_.screenshotAfter = 0.0f;
+  open();
+  app_->frame(kFrame);
+  EXPECT_EQ(app_->exitCode(), 1);
+}
+
+// ---------------------------------------------------------------- the executable
+
+struct BinaryRun {
+  int exitCode;
+  std::string err;
+};
+
+BinaryRun runBinary(const std::string& env, const std::string& args, const std::filesystem::path& dir) {
+  const std::string errFile = (dir / "stderr.txt").string();
+  const std::string cmd = env + " " + QUIETUS_BINARY + " " + args + " > /dev/null 2> " + errFile;
+  const int status = std::system(cmd.c_str());
+  std::ifstream in(errFile);
+  std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+std::string commonArgs(const std::filesystem::path& data) {
+  return "--data-dir " + data.string() + " --content " + contentDir().string();
+}
+
+TEST_F(WindowAppTest, ExecutableSavesAScreenshotAndExits) {
+  std::string why;
+  const std::string env = eng::GlWindow::displayAvailable(why) ? "SDL_AUDIODRIVER=dummy"
+                                                                : "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen";
+  const auto shot = data_.path() / "exe.png";
+  const BinaryRun r = runBinary(env, commonArgs(data_.path()) + " --screenshot " + shot.string() + " --after 0", data_.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+TEST_F(WindowAppTest, ExecutableWithoutADisplayExplainsInOneLine) {
+  const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy";
+  const BinaryRun shot = runBinary(env, commonArgs(data_.path()) + " --screenshot x.png", data_.path());
+  EXPECT_EQ(shot.exitCode, 1);
+  EXPECT_EQ(shot.err,
+            "quietus: cannot open a window: no display: DISPLAY is not set (is an X display available? for a "
+            "virtual one install xvfb)\n");
+  // Plain play falls back to the headless demo, after saying so.
+  const BinaryRun play = runBinary(env, commonArgs(data_.path()) + " --seconds 1", data_.path());
+  EXPECT_EQ(play.exitCode, 0) << play.err;
+  EXPECT_EQ(play.err.rfind("quietus: no display: DISPLAY is not set: running the headless demo instead", 0), 0u)
+      << play.err;
+}
+
+}  // namespace
