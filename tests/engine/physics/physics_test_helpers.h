@@ -1,8 +1,10 @@
 #pragma once
 // Small builders shared by the physics tests.
+#include <cstddef>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/physics_world.h"
