@@ -173,6 +173,22 @@ std::vector<Object*> World::rootObjects(const Scene& scene) const {
   return out;
 }
 
+void World::dispatchTriggerEnter(Object& self, Object& other) {
+  if (self.destroyed_ || !self.activeInHierarchy()) return;
+  for (std::size_t i = 0; i < self.components_.size(); ++i) {
+    Component* c = self.components_[i].get();
+    if (c->live_ && !c->destroyed_) c->onTriggerEnter(other);
+  }
+}
+
+void World::dispatchCollisionEnter(Object& self, Object& other) {
+  if (self.destroyed_ || !self.activeInHierarchy()) return;
+  for (std::size_t i = 0; i < self.components_.size(); ++i) {
+    Component* c = self.components_[i].get();
+    if (c->live_ && !c->destroyed_) c->onCollisionEnter(other);
+  }
+}
+
 // ------------------------------------------------------------------ loop
 
 template <class Fn>

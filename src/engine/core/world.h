@@ -110,6 +110,12 @@ class World {
   const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
   std::vector<Object*> rootObjects(const Scene& scene) const;
 
+  // ---- physics hooks
+  // Delivers a trigger or collision entry to the live components of `self`, in
+  // component order (the physics system calls these inside the physics step).
+  void dispatchTriggerEnter(Object& self, Object& other);
+  void dispatchCollisionEnter(Object& self, Object& other);
+
   // ---- scenes
   using SceneBuilder = std::function<bool(World&, Scene&)>;
   // A scene built in code, loadable by build index and by name.
