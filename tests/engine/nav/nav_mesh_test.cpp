@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -209,6 +210,30 @@ INSTANTIATE_TEST_SUITE_P(
         // Past the floor's edge, within the search box but far off the mesh.
         PartialCase{"past_floor_edge", {-5, 0, 0}, {-10.8f, 0, 0}, 1.2f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every goal inside the sealed closet, approached from two sides of the stage,
+// ends just outside the closet face nearest that goal: the raw search result
+// is the polygon entered nearest the goal, which is often round the far side.
+TEST_F(NavMeshTest, PartialEndsAtTheClosetFaceNearestEachGoal) {
+  const glm::vec3 starts[] = {{-5, 0, -6}, {8, 0, -9}};
+  NavPath path;
+  for (const glm::vec3& start : starts) {
+    for (float x = 4.125f; x < 7.0f; x += 0.25f) {
+      for (float z = -2.875f; z < 0.0f; z += 0.25f) {
+        const glm::vec3 goal{x, 0, z};
+        mesh_.findPath(start, goal, path);
+        ASSERT_TRUE(path.ok());
+        ASSERT_TRUE(path.partial);
+        // Closet outer faces: x = 3.8 and 7.2, z = -3.2 and 0.2; the agent keeps its radius.
+        const float toFace = std::min(std::min(x - 3.8f, 7.2f - x), std::min(z + 3.2f, 0.2f - z));
+        const float expected = toFace + 0.35f;
+        const float got = planDistance(path.corners.back(), goal);
+        EXPECT_GE(got, expected - 0.05f) << "goal " << x << ", " << z << ": " << describe(path);
+        EXPECT_LE(got, expected + 0.25f) << "goal " << x << ", " << z << ": " << describe(path);
+      }
+    }
+  }
+}
 
 struct FailureCase {
   const char* name;
