@@ -237,15 +237,16 @@ TEST(SceneDrawList, SortsTransparentBackToFrontAndSkipsWhatIsNotShown) {
   EXPECT_EQ(list.culled, 1);
 }
 
-TEST(SceneDrawList, GroupsOpaqueByTextureKeepingCreationOrderWithin) {
+TEST(SceneDrawList, GroupsOpaqueByTextureNearestFirstWithin) {
   SceneFixture f;
-  auto& a = f.add("a", {0, 0, 1}, false, "tiles");
-  auto& b = f.add("b", {0, 0, 2}, false, "");
   auto& c = f.add("c", {0, 0, 3}, false, "tiles");
+  auto& b = f.add("b", {0, 0, 2}, false, "");
+  auto& a = f.add("a", {0, 0, 1}, false, "tiles");
   auto& d = f.add("d", {0, 0, 4}, false, "");
   eng::SceneDrawList list;
   eng::buildSceneDrawList(f.world, 1.0f, list);
   ASSERT_EQ(list.opaque.size(), 4u);
+  // Untextured before "tiles"; nearest first inside each group.
   const eng::Material* order[] = {&b.material, &d.material, &a.material, &c.material};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(list.opaque[static_cast<std::size_t>(i)].material, order[i]) << i;
 }

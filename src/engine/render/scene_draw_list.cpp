@@ -93,7 +93,8 @@ void buildSceneDrawList(const World& world, float aspect, SceneDrawList& out) {
   }
   std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const MeshDrawItem& a, const MeshDrawItem& b) {
     if (a.material->texture != b.material->texture) return a.material->texture < b.material->texture;
-    return a.kind < b.kind;
+    if (a.kind != b.kind) return a.kind < b.kind;
+    return a.depth < b.depth;  // near first, so the depth test rejects hidden pixels early
   });
   std::stable_sort(out.transparent.begin(), out.transparent.end(),
                    [](const MeshDrawItem& a, const MeshDrawItem& b) { return a.depth > b.depth; });

@@ -28,7 +28,7 @@ struct SceneDrawList {
   glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};  // unit, the way the light travels
   glm::vec3 lightColor{0.85f};
   glm::vec3 ambient{0.4f};
-  std::vector<MeshDrawItem> opaque;       // by texture name, then kind, then creation order
+  std::vector<MeshDrawItem> opaque;       // by texture name, then kind, then nearest first
   std::vector<MeshDrawItem> transparent;  // farthest first; equal depths in creation order
   int culled = 0;                         // visible renderers outside the view frustum
 };
