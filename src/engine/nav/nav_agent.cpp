@@ -1,0 +1,183 @@
+#include "engine/nav/nav_agent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/nav/nav_mesh.h"
+
+namespace eng {
+
+namespace {
+constexpr float kRadToDeg = 57.2957795f;
+
+// Heading (euler y) that faces the plan direction (dx, dz).
+float headingOf(float dx, float dz) { return std::atan2(dx, dz) * kRadToDeg; }
+
+float wrapDegrees(float a) {
+  a = std::fmod(a + 180.0f, 360.0f);
+  if (a < 0.0f) a += 360.0f;
+  return a - 180.0f;
+}
+
+std::int64_t cellKey(std::int32_t cx, std::int32_t cz) {
+  return (static_cast<std::int64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cz);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- group
+
+void NavAgentGroup::add(NavAgent& agent) {
+  if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
+}
+
+void NavAgentGroup::remove(NavAgent& agent) {
+  agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+}
+
+void NavAgentGroup::step(World&, float dt) {
+  for (std::size_t i = 0; i < agents_.size(); ++i) agents_[i]->move(dt);
+  separate();
+}
+
+void NavAgentGroup::separate() {
+  float maxRadius = 0.0f;
+  for (const NavAgent* a : agents_)
+    if (a->keepApart) maxRadius = std::max(maxRadius, a->radius);
+  if (maxRadius <= 0.0f) return;
+  // Bucket agents on a grid of cells one contact distance wide, so only
+  // neighbouring cells need looking at.
+  const float cell = 2.0f * maxRadius;
+  cells_.clear();
+  for (std::uint32_t i = 0; i < agents_.size(); ++i) {
+    if (!agents_[i]->keepApart) continue;
+    const glm::vec3 p = agents_[i]->transform().position();
+    cells_.push_back({cellKey(static_cast<std::int32_t>(std::floor(p.x / cell)),
+                              static_cast<std::int32_t>(std::floor(p.z / cell))),
+                      i});
+  }
+  std::sort(cells_.begin(), cells_.end());
+  for (const Cell& c : cells_) {
+    NavAgent& a = *agents_[c.index];
+    glm::vec3 pa = a.transform().position();
+    const auto cx = static_cast<std::int32_t>(std::floor(pa.x / cell));
+    const auto cz = static_cast<std::int32_t>(std::floor(pa.z / cell));
+    for (std::int32_t ox = -1; ox <= 1; ++ox) {
+      for (std::int32_t oz = -1; oz <= 1; ++oz) {
+        const std::int64_t key = cellKey(cx + ox, cz + oz);
+        auto it = std::lower_bound(cells_.begin(), cells_.end(), Cell{key, 0});
+        for (; it != cells_.end() && it->key == key; ++it) {
+          if (it->index <= c.index) continue;  // each pair once, lower index first
+          NavAgent& b = *agents_[it->index];
+          glm::vec3 pb = b.transform().position();
+          const float want = a.radius + b.radius;
+          float dx = pb.x - pa.x, dz = pb.z - pa.z;
+          float d = std::sqrt(dx * dx + dz * dz);
+          if (d >= want) continue;
+          if (d < 1e-5f) {  // exactly on top: part them along x, later agent east
+            dx = 1.0f;
+            dz = 0.0f;
+            d = 0.0f;
+          } else {
+            dx /= d;
+            dz /= d;
+          }
+          const float half = 0.5f * (want - d);
+          const glm::vec3 push{dx * half, 0.0f, dz * half};
+          auto shove = [&](NavAgent& agent, const glm::vec3& from, const glm::vec3& to) {
+            glm::vec3 dest = to;
+            if (mesh_) {
+              const NavRaycastHit hit = mesh_->raycast(from, to);
+              if (hit.status != NavStatus::Ok) return from;
+              if (hit.hit) dest = {hit.position.x, from.y, hit.position.z};
+            }
+            agent.transform().setPosition(dest);
+            return dest;
+          };
+          pa = shove(a, pa, pa - push);
+          shove(b, pb, pb + push);
+        }
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- agent
+
+void NavAgent::onEnable() {
+  group_ = &world().system<NavAgentGroup>();
+  group_->add(*this);
+  velocity_ = glm::vec3(0.0f);
+}
+
+void NavAgent::onDisable() {
+  if (group_) group_->remove(*this);
+  group_ = nullptr;
+  velocity_ = glm::vec3(0.0f);
+}
+
+void NavAgent::logFailure(NavStatus status, const char* what) {
+  if (status == lastFailure_) return;
+  lastFailure_ = status;
+  Log::warning("NavAgent on '" + object().path() + "': " + what + " (" + toString(status) +
+               "); it stands still. Place it and its goal on the navigation mesh.");
+}
+
+bool NavAgent::setDestination(const glm::vec3& goal) {
+  destination_ = goal;
+  const NavMesh* mesh = world().system<NavAgentGroup>().mesh();
+  if (!mesh || !mesh->built()) {
+    follower_.clear();
+    partial_ = false;
+    logFailure(NavStatus::NotBuilt, "no navigation mesh to walk on");
+    return false;
+  }
+  mesh->findPath(transform().position(), goal, path_);
+  if (!path_.ok()) {
+    follower_.clear();
+    partial_ = false;
+    logFailure(path_.status, path_.status == NavStatus::StartOffMesh ? "it stands off the mesh"
+                                                                     : "its goal is off the mesh");
+    return false;
+  }
+  lastFailure_ = NavStatus::Ok;
+  partial_ = path_.partial;
+  follower_.setPath(path_);
+  return true;
+}
+
+void NavAgent::resetPath() {
+  follower_.clear();
+  partial_ = false;
+}
+
+void NavAgent::warp(const glm::vec3& position) {
+  transform().setPosition(position);
+  resetPath();
+}
+
+float NavAgent::remainingDistance() const { return follower_.remainingDistance(transform().position()); }
+
+void NavAgent::move(float dt) {
+  velocity_ = glm::vec3(0.0f);
+  if (isStopped || !follower_.hasPath() || !(dt > 0.0f)) return;
+  const glm::vec3 from = transform().position();
+  const glm::vec3 to = follower_.advance(from, speed, stoppingDistance, dt);
+  if (to == from) return;
+  transform().setPosition(to);
+  velocity_ = (to - from) / dt;
+  if (!updateRotation) return;
+  const float dx = to.x - from.x, dz = to.z - from.z;
+  if (dx * dx + dz * dz < 1e-10f) return;
+  const float want = headingOf(dx, dz);
+  const float have = transform().eulerAngles().y;
+  const float delta = wrapDegrees(want - have);
+  const float maxTurn = std::max(0.0f, angularSpeed) * dt;
+  const float turn = std::clamp(delta, -maxTurn, maxTurn);
+  transform().setEulerAngles({0.0f, have + turn, 0.0f});
+}
+
+}  // namespace eng

@@ -1,0 +1,152 @@
+#pragma once
+// Perception: a watcher's vision cone. Every frame (onUpdate, game time) it
+// looks over the world's vision targets and reports the one it sees.
+//
+// What counts as seen. A target is seen when it is visible, its object is
+// active, is not the watcher's own object and does not carry the watcher's
+// tag (two untagged objects share the tag "Untagged"), and either
+//   - it lies closer than touchRange (in any direction, walls or not: it is
+//     touching the watcher), or
+//   - it lies closer than range, within half of coneAngle of the watcher's
+//     facing (angles measured in plan, so a target on a step is not missed),
+//     within heightBand above or below the eye, and no obstacle stands on the
+//     line from the eye to the target's aim point.
+// The checks run cheapest first: distance, then cone and height band, and
+// the line-of-sight ray only when both pass.
+//
+// Confirmation. A target must stay seen for detectionDelay seconds of game
+// time in a row before it is confirmed; losing sight for one frame starts the
+// count again. Touch range confirms at once. While at least one target is
+// confirmed, every update raises `seen` with the first confirmed target in
+// the registry's order and its distance class:
+//   0 closer than touchRange, 1 closer than nearRange, 2 anything farther.
+// `lost` is raised once when the reported target stops being reported.
+//
+// The drawn cone. On creation the perception makes a child object "VisionCone"
+// with a transparent, unlit MeshRenderer (a Cone primitive flattened to a fan
+// of the cone's range and angle). Setting range or coneAngle re-sizes it; it
+// can be hidden and recoloured. Cone angles of 170 degrees or more are drawn
+// at 170 (a cone primitive cannot open wider), though they see as set.
+//
+// A Patrol on the same object tells its perception when it dies: the
+// perception then hides its cone and stops looking.
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/vision/callback_list.h"
+
+namespace eng {
+
+class LineOfSight;
+class MeshRenderer;
+class Object;
+class Patrol;
+class VisionRegistry;
+class VisionTarget;
+
+class Perception : public Component {
+ public:
+  // Full opening of the cone, edge to edge [Limits: 0..360] [Units: deg].
+  float coneAngle = 90.0f;
+  // Seconds a target must stay seen before it is confirmed [Limits: >= 0].
+  float detectionDelay = 0.5f;
+  // Eye above the object's position; sight lines start here [Units: m].
+  float eyeHeight = 1.0f;
+  // Largest height difference between eye and aim point that can be seen [Units: m].
+  float heightBand = 2.0f;
+
+  // seen(target, distance class 0/1/2); lost(target that was reported).
+  CallbackList<VisionTarget&, int> seen;
+  CallbackList<VisionTarget&> lost;
+
+  // Seeing distance; resizes the drawn cone [Limits: >= 0] [Units: m].
+  float range() const { return range_; }
+  void setRange(float metres);
+  // Below this distance the class is 1; resizes the drawn cone [Units: m].
+  float nearRange() const { return nearRange_; }
+  void setNearRange(float metres);
+  // Below this distance a target is seen in any direction [Units: m].
+  float touchRange() const { return touchRange_; }
+  void setTouchRange(float metres);
+  // Full cone opening; resizes the drawn cone [Units: deg].
+  void setConeAngle(float degrees);
+
+  // Target reported by the last update, or null.
+  VisionTarget* seenTarget() const;
+  // Distance class of the reported target (0, 1, 2), or -1 with none.
+  int seenClass() const { return reportedClass_; }
+  // First target seen but not yet confirmed, or null (a watcher may turn to it).
+  VisionTarget* glimpsedTarget() const;
+  // Seconds the given target has been seen in a row, 0 when not seen.
+  float seenTime(const VisionTarget& target) const;
+  // Distance class of `distance` under the current ranges (0, 1, 2).
+  int distanceClass(float distance) const;
+  // Whether `target` passes every check now (no delay, no side effects).
+  bool canSee(const VisionTarget& target) const;
+
+  // Sight service of this perception; null uses the registry's.
+  void setLineOfSight(const LineOfSight* service) { lineOfSight_ = service; }
+  // Line-of-sight rays cast so far (tests and benchmarks read it).
+  std::uint64_t rayCount() const { return rays_; }
+
+  // Child object carrying the drawn cone (null before creation).
+  Object* coneObject() const;
+  MeshRenderer* coneRenderer() const;
+  void setConeVisible(bool visible);
+  bool coneVisible() const;
+  void setConeColor(const glm::vec4& rgba);
+  // Thickness of the drawn fan and its height above the feet [Units: m].
+  float coneThickness = 0.02f;
+  float coneLift = 0.05f;
+
+  // Stops looking and hides the cone; used when the owner dies.
+  void shutDown();
+  // Subscribes shutDown to `patrol`'s death notification, once.
+  void linkPatrol(Patrol& patrol);
+
+  std::string typeName() const override { return "Perception"; }
+
+ protected:
+  void onCreate() override;
+  void onUpdate() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+ private:
+  struct Track {
+    Handle target;
+    float time = 0.0f;
+    bool touching = false;
+    bool seenNow = false;
+  };
+  // Plain checks without the ray; true when the ray is still needed.
+  enum class Sight { No, Touch, NeedRay };
+  Sight cheapChecks(const VisionTarget& target, const glm::vec3& eye, const glm::vec3& forward,
+                    float& distance) const;
+  bool rayClear(const glm::vec3& eye, const glm::vec3& aim) const;
+  const LineOfSight& sight() const;
+  void resizeCone();
+  void clearTracks();
+
+  float range_ = 8.0f;
+  float nearRange_ = 4.0f;
+  float touchRange_ = 0.6f;
+  float cosHalf_ = 0.70710678f;
+  const LineOfSight* lineOfSight_ = nullptr;
+  VisionRegistry* registry_ = nullptr;
+  Ref<Object> cone_;
+  Ref<VisionTarget> reported_;
+  Ref<VisionTarget> glimpsed_;
+  int reportedClass_ = -1;
+  std::vector<Track> tracks_;
+  mutable std::uint64_t rays_ = 0;
+  bool linked_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+// VisionRegistry: the world's list of vision targets and its line-of-sight
+// service. Targets are kept in the order they became active, which is the
+// order perceptions consider them in ("the first in the list" wins when
+// several are in sight), so runs are reproducible.
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/vision/line_of_sight.h"
+
+namespace eng {
+
+class VisionTarget;
+
+class VisionRegistry final : public WorldSystem {
+ public:
+  VisionRegistry();
+  ~VisionRegistry() override;
+
+  Phase phase() const override { return Phase::Late; }
+  void step(World&, float) override {}
+
+  // Active targets, oldest registration first.
+  const std::vector<VisionTarget*>& targets() const { return targets_; }
+  void add(VisionTarget& target);
+  void remove(VisionTarget& target);
+
+  // Sight service used by perceptions that have none of their own. Null
+  // restores the default, which sees through everything.
+  void setLineOfSight(std::unique_ptr<LineOfSight> service);
+  const LineOfSight& lineOfSight() const { return *lineOfSight_; }
+
+ private:
+  std::vector<VisionTarget*> targets_;
+  std::unique_ptr<LineOfSight> lineOfSight_;
+};
+
+}  // namespace eng

@@ -1,0 +1,293 @@
+#include "engine/vision/perception.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/vision/line_of_sight.h"
+#include "engine/vision/vision_registry.h"
+#include "engine/vision/vision_target.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Blocks every sight line that crosses the plane z = wallZ between x = -1 and 1.
+class WallAt final : public eng::LineOfSight {
+ public:
+  explicit WallAt(float z) : z_(z) {}
+  bool blocked(const glm::vec3& from, const glm::vec3& to) const override {
+    if ((from.z - z_) * (to.z - z_) > 0.0f) return false;
+    const float t = (z_ - from.z) / (to.z - from.z);
+    const float x = from.x + t * (to.x - from.x);
+    return std::fabs(x) <= 1.0f;
+  }
+
+ private:
+  float z_;
+};
+
+class PerceptionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Log::setEcho(false);
+    watcher_ = &world_.createObject("Guard");
+    watcher_->setTag("Enemy");
+    eye_ = &watcher_->add<eng::Perception>();
+    eye_->setRange(8.0f);
+    eye_->setNearRange(4.0f);
+    eye_->setTouchRange(1.0f);
+    eye_->setConeAngle(90.0f);
+    eye_->detectionDelay = 0.5f;
+    eye_->seen.add([this](eng::VisionTarget& t, int cls) { reports_.push_back({&t, cls}); });
+    eye_->lost.add([this](eng::VisionTarget& t) { losses_.push_back(&t); });
+  }
+
+  eng::VisionTarget& makeTarget(const std::string& name, glm::vec3 at, std::string tag = "Player") {
+    eng::Object& o = world_.createObject(name);
+    o.setTag(std::move(tag));
+    o.transform().setPosition(at);
+    return o.add<eng::VisionTarget>();
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) world_.step(kFrame);
+  }
+
+  struct Report {
+    eng::VisionTarget* target;
+    int cls;
+  };
+  eng::World world_;
+  eng::Object* watcher_ = nullptr;
+  eng::Perception* eye_ = nullptr;
+  std::vector<Report> reports_;
+  std::vector<eng::VisionTarget*> losses_;
+};
+
+struct SightCase {
+  const char* name;
+  glm::vec3 at;
+  bool visible;
+  bool sameTag;
+  float wallZ;  // a wall across z = wallZ; 0: none
+  bool seen;
+  int cls;
+  bool rayCast;  // the line-of-sight ray is needed to decide
+};
+
+const SightCase kSightCases[] = {
+    {"ahead far", {0, 0, 6}, true, false, 0, true, 2, true},
+    {"ahead near", {0, 0, 3}, true, false, 0, true, 1, true},
+    {"just inside the cone edge", {4.6f, 0, 5}, true, false, 0, true, 2, true},
+    {"just outside the cone edge", {5.2f, 0, 5}, true, false, 0, false, -1, false},
+    {"beside, outside the cone", {5, 0, 1}, true, false, 0, false, -1, false},
+    {"beyond range", {0, 0, 8.5f}, true, false, 0, false, -1, false},
+    {"behind a wall", {0, 0, 5}, true, false, 2, false, -1, true},
+    {"wall beside the sight line", {3, 0, 5}, true, false, 2, true, 2, true},
+    {"carries the watcher's tag", {0, 0, 5}, true, true, 0, false, -1, false},
+    {"not visible", {0, 0, 5}, false, false, 0, false, -1, false},
+    {"above the height band", {0, 4, 5}, true, false, 0, false, -1, false},
+    {"touching from behind", {0, 0, -0.5f}, true, false, 0, true, 0, false},
+    {"touching through a wall", {0, 0, 0.8f}, true, false, 0.4f, true, 0, false},
+};
+
+TEST_F(PerceptionTest, SightTable) {
+  for (const SightCase& c : kSightCases) {
+    SCOPED_TRACE(c.name);
+    eng::World world;
+    eng::Object& guard = world.createObject("Guard");
+    guard.setTag("Enemy");
+    auto& eye = guard.add<eng::Perception>();
+    eye.setRange(8.0f);
+    eye.setNearRange(4.0f);
+    eye.setTouchRange(1.0f);
+    eye.setConeAngle(90.0f);
+    eye.detectionDelay = 0.25f;
+    WallAt wall(c.wallZ);
+    if (c.wallZ != 0.0f) eye.setLineOfSight(&wall);
+    std::vector<int> classes;
+    eye.seen.add([&](eng::VisionTarget&, int cls) { classes.push_back(cls); });
+    eng::Object& o = world.createObject("Target");
+    o.setTag(c.sameTag ? "Enemy" : "Player");
+    o.transform().setPosition(c.at);
+    auto& target = o.add<eng::VisionTarget>();
+    target.visible = c.visible;
+    for (int i = 0; i < 30; ++i) world.step(kFrame);
+    EXPECT_EQ(eye.seenTarget() == &target, c.seen);
+    EXPECT_EQ(eye.seenClass(), c.cls);
+    EXPECT_EQ(!classes.empty(), c.seen);
+    if (!classes.empty()) {
+      EXPECT_EQ(classes.back(), c.cls);
+    }
+    EXPECT_EQ(eye.rayCount() > 0, c.rayCast) << "rays: " << eye.rayCount();
+  }
+}
+
+TEST_F(PerceptionTest, TouchRangeSkipsTheDelayAndFacingTurnsTheCone) {
+  eng::VisionTarget& t = makeTarget("Player", {0, 0, -5});
+  frames(40);
+  EXPECT_EQ(eye_->seenTarget(), nullptr);  // behind the watcher
+  watcher_->transform().setEulerAngles({0, 180, 0});
+  frames(30);
+  EXPECT_EQ(eye_->seenTarget(), &t);
+  t.transform().setPosition({0, 0, 0.5f});
+  eye_->detectionDelay = 100.0f;
+  frames(1);
+  EXPECT_EQ(eye_->seenTarget(), &t);
+  EXPECT_EQ(eye_->seenClass(), 0);
+}
+
+TEST_F(PerceptionTest, DetectionDelayNeedsUnbrokenSight) {
+  eng::VisionTarget& t = makeTarget("Player", {0, 0, 5});
+  frames(29);
+  EXPECT_TRUE(reports_.empty());
+  EXPECT_EQ(eye_->glimpsedTarget(), &t);
+  frames(1);
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].target, &t);
+  EXPECT_EQ(eye_->glimpsedTarget(), nullptr);
+  frames(5);
+  EXPECT_EQ(reports_.size(), 6u);  // every frame while seen
+
+  // One frame out of sight starts the count again.
+  t.visible = false;
+  frames(1);
+  ASSERT_EQ(losses_.size(), 1u);
+  EXPECT_EQ(losses_[0], &t);
+  t.visible = true;
+  reports_.clear();
+  frames(29);
+  EXPECT_TRUE(reports_.empty());
+  frames(1);
+  EXPECT_EQ(reports_.size(), 1u);
+}
+
+TEST_F(PerceptionTest, ReportsTheFirstRegisteredTargetAndNeverItsOwnObject) {
+  watcher_->add<eng::VisionTarget>();  // the watcher can be seen, but not by itself
+  eye_->detectionDelay = 0.0f;
+  eng::VisionTarget& first = makeTarget("A", {1, 0, 6});
+  eng::VisionTarget& second = makeTarget("B", {0, 0, 3});
+  frames(1);
+  EXPECT_EQ(eye_->seenTarget(), &first);
+  first.setEnabled(false);  // unregistered
+  frames(1);
+  EXPECT_EQ(eye_->seenTarget(), &second);
+  EXPECT_EQ(eye_->seenClass(), 1);
+  second.object().setActive(false);
+  frames(1);
+  EXPECT_EQ(eye_->seenTarget(), nullptr);
+  EXPECT_EQ(losses_.size(), 2u);
+}
+
+TEST_F(PerceptionTest, DestroyedTargetIsForgotten) {
+  eye_->detectionDelay = 0.0f;
+  eng::VisionTarget& t = makeTarget("A", {0, 0, 5});
+  frames(1);
+  ASSERT_EQ(eye_->seenTarget(), &t);
+  world_.destroy(t.object());
+  frames(2);
+  EXPECT_EQ(eye_->seenTarget(), nullptr);
+  EXPECT_TRUE(world_.system<eng::VisionRegistry>().targets().empty());
+}
+
+TEST_F(PerceptionTest, ConeFollowsRangeAngleAndCanBeHiddenAndRecoloured) {
+  eng::Object* cone = eye_->coneObject();
+  ASSERT_NE(cone, nullptr);
+  EXPECT_EQ(cone->parent(), watcher_);
+  eng::MeshRenderer* r = eye_->coneRenderer();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->kind, eng::PrimitiveKind::Cone);
+  EXPECT_TRUE(r->material.transparent);
+  EXPECT_NEAR(cone->transform().localScale().z, 8.0f, 1e-4f);
+  EXPECT_NEAR(cone->transform().localScale().x, 8.0f, 1e-3f);  // tan 45 = 1
+
+  eye_->setRange(3.0f);
+  EXPECT_NEAR(cone->transform().localScale().z, 3.0f, 1e-4f);
+  EXPECT_NEAR(cone->transform().localScale().x, 3.0f, 1e-3f);
+  eye_->setConeAngle(60.0f);
+  EXPECT_NEAR(cone->transform().localScale().x, 3.0f * std::tan(0.5235988f), 1e-3f);
+  eye_->setConeAngle(300.0f);  // drawn at the widest a cone can open
+  EXPECT_TRUE(std::isfinite(cone->transform().localScale().x));
+  EXPECT_GT(cone->transform().localScale().x, 0.0f);
+
+  eye_->setConeVisible(false);
+  EXPECT_FALSE(eye_->coneVisible());
+  EXPECT_FALSE(r->visible);
+  eye_->setConeVisible(true);
+  eye_->setConeColor({1, 0, 0, 0.5f});
+  EXPECT_EQ(r->material.color, glm::vec4(1, 0, 0, 0.5f));
+}
+
+TEST_F(PerceptionTest, NarrowRangeFromTheWeaponLimitsWhatIsSeen) {
+  eye_->detectionDelay = 0.0f;
+  eng::VisionTarget& t = makeTarget("A", {0, 0, 5});
+  eye_->setRange(3.0f);
+  eye_->setNearRange(3.0f);
+  frames(1);
+  EXPECT_EQ(eye_->seenTarget(), nullptr);
+  t.transform().setPosition({0, 0, 2.5f});
+  frames(1);
+  EXPECT_EQ(eye_->seenTarget(), &t);
+  EXPECT_EQ(eye_->seenClass(), 1);
+}
+
+TEST_F(PerceptionTest, DisabledPerceptionReportsNothing) {
+  eye_->detectionDelay = 0.0f;
+  makeTarget("A", {0, 0, 5});
+  eye_->setEnabled(false);
+  frames(3);
+  EXPECT_TRUE(reports_.empty());
+  EXPECT_EQ(eye_->seenTarget(), nullptr);
+  eye_->setEnabled(true);
+  frames(1);
+  EXPECT_EQ(reports_.size(), 1u);
+}
+
+TEST(PhysicsLineOfSightTest, ObstacleLayerBlocksOtherLayersDoNot) {
+  eng::Log::setEcho(false);
+  eng::PhysicsWorld physics;
+  eng::BodyDef wall;
+  wall.shape = eng::ShapeDef::box({2.0f, 1.5f, 0.1f});
+  wall.position = {0, 1, 3};
+  wall.layer = eng::PhysicsLayers::kObstacle;
+  physics.createBody(wall);
+  eng::BodyDef crate = wall;
+  crate.position = {5, 1, 3};
+  crate.layer = eng::PhysicsLayers::kDefault;
+  physics.createBody(crate);
+  physics.step(0.02f);
+
+  eng::PhysicsLineOfSight sight(physics);
+  EXPECT_TRUE(sight.blocked({0, 1, 0}, {0, 1, 6}));
+  EXPECT_FALSE(sight.blocked({5, 1, 0}, {5, 1, 6}));  // crate is not an obstacle
+  EXPECT_FALSE(sight.blocked({0, 1, 0}, {0, 1, 2.5f}));
+
+  // Through a world: the registry's service is used by every perception.
+  eng::World world;
+  world.system<eng::VisionRegistry>().setLineOfSight(std::make_unique<eng::PhysicsLineOfSight>(physics));
+  eng::Object& guard = world.createObject("Guard");
+  guard.setTag("Enemy");
+  auto& eye = guard.add<eng::Perception>();
+  eye.detectionDelay = 0.0f;
+  eng::Object& hidden = world.createObject("Hidden");
+  hidden.setTag("Player");
+  hidden.transform().setPosition({0, 0, 5});
+  hidden.add<eng::VisionTarget>();
+  world.step(kFrame);
+  EXPECT_EQ(eye.seenTarget(), nullptr);
+  hidden.transform().setPosition({5, 0, 6});
+  guard.transform().setPosition({5, 0, 0});
+  world.step(kFrame);
+  EXPECT_NE(eye.seenTarget(), nullptr) << "rays " << eye.rayCount() << " targets "
+                                       << world.system<eng::VisionRegistry>().targets().size();
+}
+
+}  // namespace
