@@ -17,6 +17,7 @@
 #include "engine/input/virtual_joystick.h"
 #include "engine/render/gl_window.h"
 #include "engine/ui/button.h"
+#include "engine/ui/clickable.h"
 #include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -80,10 +81,15 @@ class WindowAppTest : public ::testing::Test {
     SDL_PushEvent(&e);
   }
 
-  eng::Object& startButton() {
-    eng::Object* b = app_->game().world().findObject("Btn_Start");
-    EXPECT_NE(b, nullptr);
-    return *b;
+  // Plays frames from start-up (the loading screen first) until the menu's start
+  // button is fully shown; null when it never is within `seconds` of game time.
+  eng::Object* untilMenu(float seconds = 15.0f) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+      frames(1);
+      eng::Object* b = app_->game().world().findObject("Btn_Start");
+      if (b && eng::drawColor(*b->get<eng::Image>()).a > 0.999f && eng::isClickable(*b)) return b;
+    }
+    return nullptr;
   }
 
   TempDir data_;
@@ -93,11 +99,11 @@ class WindowAppTest : public ::testing::Test {
 
 TEST_F(WindowAppTest, MenuShowsTheStartButtonColourWhereItsLayoutPutsIt) {
   open();
-  frames(90);
-  eng::Object& button = startButton();
+  eng::Object* start = untilMenu();
+  ASSERT_NE(start, nullptr) << "the menu never showed its start button";
+  eng::Object& button = *start;
   const eng::Rect r = button.get<eng::RectTransform>()->displayedRect();
   const glm::vec4 expected = eng::drawColor(*button.get<eng::Image>());
-  ASSERT_GT(expected.a, 0.99f) << "the menu has not faded in";
   eng::RgbaImage image;
   app_->frame(kFrame);
   ASSERT_TRUE(app_->capture(image));
@@ -111,8 +117,9 @@ TEST_F(WindowAppTest, MenuShowsTheStartButtonColourWhereItsLayoutPutsIt) {
 
 TEST_F(WindowAppTest, MouseClickOnAButtonClicksIt) {
   open();
-  frames(90);
-  eng::Object& button = startButton();
+  eng::Object* start = untilMenu();
+  ASSERT_NE(start, nullptr);
+  eng::Object& button = *start;
   int clicks = 0;
   button.get<eng::Button>()->addListener([&] { ++clicks; });
   const glm::vec2 c = button.get<eng::RectTransform>()->displayedRect().center();
@@ -126,7 +133,8 @@ TEST_F(WindowAppTest, MouseClickOnAButtonClicksIt) {
 
 TEST_F(WindowAppTest, PressOffTheButtonsDrivesTheStickInPlayOnly) {
   open();
-  frames(90);
+  eng::Object* startButton = untilMenu();
+  ASSERT_NE(startButton, nullptr);
   eng::VirtualJoystick* stick = app_->game().world().findComponent<eng::VirtualJoystick>();
   ASSERT_NE(stick, nullptr);
   const glm::vec2 down(540, 1200);
@@ -137,7 +145,7 @@ TEST_F(WindowAppTest, PressOffTheButtonsDrivesTheStickInPlayOnly) {
   app_->pumpEvents();
   EXPECT_FALSE(stick->pressed());
 
-  const glm::vec2 start = startButton().get<eng::RectTransform>()->displayedRect().center();
+  const glm::vec2 start = startButton->get<eng::RectTransform>()->displayedRect().center();
   pushMouse(SDL_MOUSEBUTTONDOWN, start);
   pushMouse(SDL_MOUSEBUTTONUP, start);
   frames(90);
@@ -154,7 +162,7 @@ TEST_F(WindowAppTest, PressOffTheButtonsDrivesTheStickInPlayOnly) {
 
 TEST_F(WindowAppTest, KeysDriveTheStickAndEscapeIsTheBackKey) {
   open();
-  frames(5);
+  ASSERT_NE(untilMenu(), nullptr);
   eng::VirtualJoystick* stick = app_->game().world().findComponent<eng::VirtualJoystick>();
   ASSERT_NE(stick, nullptr);
   pushKey(SDLK_w, true);
@@ -237,6 +245,13 @@ BinaryRun runBinary(const std::string& env, const std::string& args, const std::
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
 }
 
+// The last line of `text`, with its newline.
+std::string lastLine(const std::string& text) {
+  if (text.size() < 2) return text;
+  const std::size_t start = text.rfind('\n', text.size() - 2);
+  return start == std::string::npos ? text : text.substr(start + 1);
+}
+
 std::string commonArgs(const std::filesystem::path& data) {
   return "--data-dir " + data.string() + " --content " + contentDir().string();
 }
@@ -263,6 +278,30 @@ TEST_F(WindowAppTest, ExecutableWithoutADisplayExplainsInOneLine) {
   EXPECT_EQ(play.exitCode, 0) << play.err;
   EXPECT_EQ(play.err.rfind("quietus: no display: DISPLAY is not set: running the headless demo instead", 0), 0u)
       << play.err;
+}
+
+TEST_F(WindowAppTest, ExecutableWithADeadDisplayOrOldGlFailsInOneLine) {
+  const auto shot = (data_.path() / "never.png").string();
+  const BinaryRun dead = runBinary("env -u SDL_VIDEODRIVER DISPLAY=:9876 SDL_AUDIODRIVER=dummy",
+                                   commonArgs(data_.path()) + " --screenshot " + shot + " --after 0", data_.path());
+  EXPECT_EQ(dead.exitCode, 1);
+  // Our one line comes last (the system's display libraries may grumble before it).
+  EXPECT_EQ(lastLine(dead.err),
+            "quietus: cannot open a window: the display :9876 did not answer (is an X display available? for a "
+            "virtual one install xvfb)\n");
+  EXPECT_FALSE(std::filesystem::exists(shot));
+
+  // Mesa can be told to offer less than 3.3.
+  std::string why;
+  const std::string driver = eng::GlWindow::displayAvailable(why) ? "" : " SDL_VIDEODRIVER=offscreen";
+  const BinaryRun old = runBinary("MESA_GL_VERSION_OVERRIDE=3.0 SDL_AUDIODRIVER=dummy" + driver,
+                                  commonArgs(data_.path()) + " --screenshot " + shot + " --after 0", data_.path());
+  EXPECT_EQ(old.exitCode, 1);
+  const std::string line = lastLine(old.err);
+  EXPECT_EQ(line.rfind("quietus: needs OpenGL 3.3: ", 0), 0u) << old.err;
+  const std::string tail = ": install libgl1-mesa-dri\n";
+  EXPECT_TRUE(line.size() > tail.size() && line.substr(line.size() - tail.size()) == tail) << old.err;
+  EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
 }  // namespace

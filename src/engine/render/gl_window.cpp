@@ -37,6 +37,17 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string
     return nullptr;
   }
   w->ownsVideo_ = true;
+  if (!envSet("SDL_VIDEODRIVER")) {
+    // SDL falls back to a driver without any screen when the display does not answer;
+    // a player would get an invisible window.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+      const char* display = std::getenv("DISPLAY");
+      error = std::string("cannot open a window: the display ") + (display ? display : "") + " did not answer" +
+              kDisplayHint;
+      return nullptr;
+    }
+  }
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
