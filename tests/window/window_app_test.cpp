@@ -115,21 +115,37 @@ TEST_F(WindowAppTest, MenuShowsTheStartButtonColourWhereItsLayoutPutsIt) {
   EXPECT_GT(testwin::colorDistance(testwin::rgbAt(image, outside.x, outside.y), expected), 60);
 }
 
-TEST_F(WindowAppTest, MouseClickOnAButtonClicksIt) {
+class WindowShapes : public WindowAppTest, public ::testing::WithParamInterface<glm::ivec2> {};
+
+// The pointer maps through the fitted screen, bars and all, whatever the window's shape.
+TEST_P(WindowShapes, MouseClickOnAButtonClicksIt) {
+  options_.windowWidth = GetParam().x;
+  options_.windowHeight = GetParam().y;
   open();
   eng::Object* start = untilMenu();
   ASSERT_NE(start, nullptr);
   eng::Object& button = *start;
   int clicks = 0;
   button.get<eng::Button>()->addListener([&] { ++clicks; });
-  const glm::vec2 c = button.get<eng::RectTransform>()->displayedRect().center();
-  pushMouse(SDL_MOUSEBUTTONDOWN, c);
+  const eng::Rect r = button.get<eng::RectTransform>()->displayedRect();
+  // A press just outside the button, then one inside it.
+  pushMouse(SDL_MOUSEBUTTONDOWN, {r.max.x + 10, r.center().y});
+  pushMouse(SDL_MOUSEBUTTONUP, {r.max.x + 10, r.center().y});
+  frames(1);
+  EXPECT_EQ(clicks, 0);
+  pushMouse(SDL_MOUSEBUTTONDOWN, r.center());
   frames(1);
   EXPECT_TRUE(button.get<eng::Button>()->pressed()) << "the press did not reach the button";
-  pushMouse(SDL_MOUSEBUTTONUP, c);
+  pushMouse(SDL_MOUSEBUTTONUP, r.center());
   frames(1);
   EXPECT_EQ(clicks, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowShapes,
+                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(960, 540), glm::ivec2(720, 960)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 TEST_F(WindowAppTest, PressOffTheButtonsDrivesTheStickInPlayOnly) {
   open();
