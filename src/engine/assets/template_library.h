@@ -1,0 +1,66 @@
+#pragma once
+// Object templates: `<content>/templates/<name>.json`, the defaults a stage's placed
+// objects start from. A template names its kind, the physics layer and tag of the object,
+// how it looks, and default values of the kind's fields:
+//
+//   {"kind": "Guard", "layer": "Enemy", "tag": "Enemy",
+//    "visual": {"primitive": "Capsule", "size": [0.8, 1.8, 0.8], "color": [0.7, 0.2, 0.2]},
+//    "fields": {"weapon": "Pistol"}}
+//
+// Names follow the data asset rule (1 to 64 of [A-Za-z0-9_-]) and are checked before any
+// file is opened. A template's fields are checked against its kind together with each
+// object that uses it, so a fault in a template is reported at the template's file.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/asset_error.h"
+#include "engine/assets/stage_description.h"
+
+namespace eng {
+
+class StageKinds;
+
+struct ObjectTemplate {
+  std::string name;
+  std::string file;
+  std::string kind;
+  std::string layer = "Default";
+  std::string tag = "Untagged";
+  StageVisual visual;
+  nlohmann::json fields = nlohmann::json::object();
+};
+
+class TemplateLibrary {
+ public:
+  // Templates are read from `contentDir`/templates/ and their kinds looked up in `kinds`
+  // (which must outlive the library).
+  TemplateLibrary(std::filesystem::path contentDir, const StageKinds& kinds);
+
+  // The template `name`, read and checked on first success and cached until clear().
+  AssetResult<const ObjectTemplate*> get(std::string_view name);
+  // Checks template `name` on its own, as the content checker does: its structure and
+  // every field value it sets (fields its kind requires may be left to the objects).
+  AssetErrors check(std::string_view name);
+  // Names of every template file in the folder, sorted.
+  std::vector<std::string> names() const;
+
+  std::filesystem::path pathOf(std::string_view name) const;
+  void clear() { cache_.clear(); }
+
+ private:
+  AssetResult<ObjectTemplate> read(std::string_view name);
+
+  std::filesystem::path content_;
+  const StageKinds* kinds_;
+  std::map<std::string, ObjectTemplate, std::less<>> cache_;
+};
+
+// Layer names a template or stage may use: the engine's fixed physics layers.
+bool isStageLayerName(std::string_view name);
+
+}  // namespace eng
