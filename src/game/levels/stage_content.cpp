@@ -1,0 +1,30 @@
+#include "game/levels/stage_content.h"
+
+#include <memory>
+
+#include "engine/assets/stage_loader.h"
+#include "game/levels/stage_kinds.h"
+
+namespace {
+// Shared so that a builder handed to a World keeps its loader even if the content is
+// opened again before the World builds the scene.
+std::shared_ptr<eng::StageLoader> g_loader;
+}
+
+void StageContent::Open(const std::filesystem::path& contentDir) {
+  g_loader = std::make_shared<eng::StageLoader>(contentDir);
+  RegisterStageKinds(g_loader->kinds());
+}
+
+void StageContent::Close() { g_loader.reset(); }
+
+eng::StageLoader* StageContent::Loader() { return g_loader.get(); }
+
+bool StageContent::Knows(const std::string& name) { return g_loader && g_loader->knows(name); }
+
+eng::World::SceneBuilder StageContent::BuilderFor(const std::string& name) {
+  if (!g_loader) return {};
+  eng::World::SceneBuilder build = g_loader->builderFor(name);
+  if (!build) return {};
+  return [loader = g_loader, build](eng::World& world, eng::Scene& scene) { return build(world, scene); };
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The kinds of object the game's stages place, with the checks of their fields and the
+// whole-stage rules (matching ids, a reachable exit, patrols on the mesh).
+//
+//   kind        fields                                         per stage   on the mesh
+//   SpawnPoint  -                                              exactly 1
+//   ExitLift    -                                              0 or 1 (1 unless a store stage)
+//   Guard       weapon (name), patrol ([x, y, z] points, opt)
+//   Boss        weapon (name), waypoints ([x, y, z] points)    0 or 1 (1 on a boss stage)
+//   Key         opens (id of a Door)
+//   Door        id                                                         closed obstacle
+//   Switch      opens (id of a Barrier)
+//   Barrier     id                                                         closed obstacle
+//   Coin        value (1..1000, default 1)
+//   CoinBox     coins (1..100, default 5)
+//
+// Ids and weapon names are 1 to 32 of [A-Za-z0-9_]. A stage's type comes from the last
+// letter of its name (see level_stat.h).
+namespace eng {
+class StageKinds;
+}
+
+// Registers every kind and rule above on `kinds`.
+void RegisterStageKinds(eng::StageKinds& kinds);
