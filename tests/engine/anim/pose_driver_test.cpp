@@ -1,0 +1,98 @@
+#include "engine/anim/pose_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Signed angle of a part's local rotation about its local x axis [deg], read
+// from where its up axis points (the driver turns limbs about x only).
+float pitchOf(const eng::Transform& t) {
+  const glm::vec3 up = t.localRotation() * glm::vec3(0, 1, 0);
+  return std::atan2(up.z, up.y) * 57.2957795f;
+}
+
+class PoseDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Log::setEcho(false);
+    figure_ = &world_.createObject("Figure");
+    body_ = &world_.createObject("Body", figure_);
+    body_->transform().setLocalPosition({0, 1, 0});
+    legL_ = &world_.createObject("LegL", body_);
+    armR_ = &world_.createObject("ArmR", body_);
+    armR_->transform().setLocalPosition({0.4f, 0.5f, 0});
+    anim_ = &figure_->add<eng::Animator>();
+    anim_->addParameter("state", eng::AnimParamType::Int);
+    anim_->addState({"Idle", 1.0f, true, 1.0f, eng::PoseKind::Idle});
+    anim_->addState({"Walk", 1.0f, true, 1.0f, eng::PoseKind::Walk});
+    anim_->addState({"Strike", 1.0f, false, 1.0f, eng::PoseKind::Strike});
+    anim_->addState({"Death", 0.6f, false, 1.0f, eng::PoseKind::Death});
+    driver_ = &figure_->add<eng::PoseDriver>();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) world_.step(kFrame);
+  }
+  eng::World world_;
+  eng::Object* figure_ = nullptr;
+  eng::Object* body_ = nullptr;
+  eng::Object* legL_ = nullptr;
+  eng::Object* armR_ = nullptr;
+  eng::Animator* anim_ = nullptr;
+  eng::PoseDriver* driver_ = nullptr;
+};
+
+TEST_F(PoseDriverTest, FindsPartsByNameAndSkipsMissingOnes) {
+  frames(1);
+  EXPECT_EQ(driver_->part(eng::PoseDriver::Body), &body_->transform());
+  EXPECT_EQ(driver_->part(eng::PoseDriver::LegL), &legL_->transform());
+  EXPECT_EQ(driver_->part(eng::PoseDriver::Head), nullptr);
+  EXPECT_EQ(driver_->part(eng::PoseDriver::LegR), nullptr);
+}
+
+TEST_F(PoseDriverTest, IdleKeepsLimbsAtRestWalkSwingsThem) {
+  frames(20);
+  EXPECT_NEAR(pitchOf(legL_->transform()), 0.0f, 1e-3f);
+  anim_->play("Walk");
+  frames(15);  // a quarter cycle: the swing is at its widest
+  EXPECT_NEAR(pitchOf(legL_->transform()), driver_->walkSwing, 1.0f);
+  EXPECT_GT(body_->transform().localPosition().y, 1.0f + 0.5f * driver_->walkBob);
+  frames(30);  // three quarters: swung the other way
+  EXPECT_NEAR(pitchOf(legL_->transform()), -driver_->walkSwing, 1.0f);
+}
+
+TEST_F(PoseDriverTest, StrikeRaisesThenSwingsTheRightArm) {
+  frames(1);
+  anim_->play("Strike");
+  frames(18);  // 30% of the strike: arm up
+  const float up = pitchOf(armR_->transform());
+  EXPECT_LT(up, -100.0f);
+  frames(18);  // 60%: swung down past rest
+  EXPECT_GT(pitchOf(armR_->transform()), 20.0f);
+  EXPECT_EQ(armR_->transform().localPosition(), glm::vec3(0.4f, 0.5f, 0));  // pivot stays
+}
+
+TEST_F(PoseDriverTest, DeathLaysTheBodyDownAndADisabledAnimatorFreezesIt) {
+  frames(1);
+  anim_->play("Death");
+  frames(15);
+  anim_->setEnabled(false);
+  const glm::quat midFall = body_->transform().localRotation();
+  frames(30);
+  EXPECT_EQ(body_->transform().localRotation(), midFall);  // frozen mid-fall
+  anim_->setEnabled(true);
+  frames(60);
+  EXPECT_NEAR(pitchOf(body_->transform()), 90.0f, 1.0f);
+  // The body's pivot ends on the floor, a body height ahead of the feet.
+  EXPECT_NEAR(body_->transform().localPosition().y, 0.0f, 0.02f);
+  EXPECT_NEAR(body_->transform().localPosition().z, 1.0f, 0.02f);
+}
+
+}  // namespace
