@@ -22,6 +22,8 @@ namespace {
 // rounding in a parent chain does not teleport bodies every step.
 constexpr float kMovedDistance = 1e-5f;
 constexpr float kMovedRotation = 1e-6f;
+// Overlap (metres) at which a character starts touching a static or kinematic body.
+constexpr float kTouchBeginDepth = 1e-3f;
 
 std::uint64_t packHandle(Handle h) {
   return (static_cast<std::uint64_t>(h.generation) << 32) | h.index;
@@ -278,14 +280,15 @@ void PhysicsSystem::moveCharacter(Entry& e, CharacterBody& character) {
     auto it = byBody_.find(p.body);
     if (it == byBody_.end() || it->second->object == e.object) continue;
     if (it->second->motion == MotionType::Dynamic) continue;
+    // Standing exactly on a floor overlaps it by rounding noise, in and out from
+    // step to step: a touch begins only a little deeper, and lasts while any
+    // overlap is left.
+    const bool was = std::binary_search(e.touching.begin(), e.touching.end(), p.body);
+    if (!was && p.depth < kTouchBeginDepth) continue;
     now.push_back(p.body);
+    if (!was) characterTouches_.emplace_back(std::min(e.body, p.body), std::max(e.body, p.body));
   }
   std::sort(now.begin(), now.end());
-  for (BodyId b : now) {
-    if (!std::binary_search(e.touching.begin(), e.touching.end(), b)) {
-      characterTouches_.emplace_back(std::min(e.body, b), std::max(e.body, b));
-    }
-  }
   e.touching = std::move(now);
 }
 
