@@ -1,0 +1,105 @@
+#include "game/opponents/enemy_control.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/collider.h"
+#include "engine/vision/patrol.h"
+#include "engine/vision/perception.h"
+#include "engine/vision/vision_target.h"
+#include "game/shell/audio_manager.h"
+#include "game/shell/tool.h"
+#include "game/shell/ui_manager.h"
+
+namespace {
+bool inPlay() { return UImanager::GStat == UImanager::GameStat::OnGame; }
+}  // namespace
+
+void EnemyControl::onEnable() {
+  // Guards live under the main scene's "Enemys" so the HUD can count them.
+  if (eng::Object* enemys = world().findObject("Enemys")) {
+    if (object().parent() != enemys) object().setParent(enemys, true);
+  } else {
+    Tool::Log(&object(), "没有找到 Enemys：守卫不计入关卡", Tool::LogType::Warning);
+  }
+}
+
+void EnemyControl::onStart() {
+  enemy = object().get<eng::Patrol>();
+  if (!perception) perception = object().get<eng::Perception>();
+  if (!animator) animator = object().get<eng::Animator>();
+  if (!weaponControl) weaponControl = object().get<WeaponControl>();
+  if (eng::Patrol* p = enemy.get()) {
+    eng::Ref<EnemyControl> self(this);
+    deathBinding_ = p->died.add([self] {
+      if (EnemyControl* e = self.get()) e->Death();
+    });
+    attackBinding_ = p->attack.add([self](eng::Object& target) {
+      if (EnemyControl* e = self.get()) e->Attack(target);
+    });
+  } else {
+    Tool::Log(&object(), "守卫没有巡逻组件", Tool::LogType::Error);
+  }
+  ChooseWeapon(weaponType);
+}
+
+bool EnemyControl::chasing() const {
+  const eng::Patrol* p = enemy.get();
+  return p && p->chasing();
+}
+
+void EnemyControl::onUpdate() {
+  eng::Patrol* p = enemy.get();
+  if (!p) return;
+  if (inPlay()) p->unpause(); else p->pause();
+  if (eng::Perception* v = perception.get()) v->setConeColor(p->chasing() ? material : mater);
+  eng::Animator* a = animator.get();
+  if (!a) return;
+  eng::NavAgent* agent = p->agent();
+  if (agent && agent->isActiveAndEnabled()) {
+    a->setBool(p->chasing() ? "isRun" : "isWalk", true);
+  } else {
+    a->setBool("isWalk", false);
+    a->setBool("isRun", false);
+  }
+}
+
+void EnemyControl::Attack(eng::Object& target) {
+  if (!AttTime || !inPlay()) return;
+  AttTime = false;
+  eng::Ref<EnemyControl> self(this);
+  if (WeaponControl* w = weaponControl.get()) {
+    w->Attack(&target, 10, [self] {
+      if (EnemyControl* e = self.get()) e->AttTime = true;
+    }, 1);
+  }
+}
+
+void EnemyControl::ShowHaemal(int value) {
+  if (Audio_Manager* audio = Audio_Manager::instance()) audio->play("enemy_hit_bullet_1");
+  health -= value;
+  if (health <= 0) {
+    isDeath = true;
+    if (eng::Patrol* p = enemy.get()) p->died.raise();
+  }
+}
+
+void EnemyControl::Death() {
+  if (_showDeathEfect) return;
+  _showDeathEfect = true;
+  if (eng::VisionTarget* t = object().get<eng::VisionTarget>()) t->visible = false;
+  for (eng::Collider* c : object().getAll<eng::Collider>()) c->setEnabled(false);
+  if (eng::Patrol* p = enemy.get()) p->setEnabled(false);
+  if (eng::Object* blood = Fx_Blood.get()) blood->setActive(true);
+  if (eng::Animator* a = animator.get()) a->setEnabled(false);
+  for (auto& step : DeathSteps) step(*this);
+}
+
+void EnemyControl::ChooseWeapon(::WeaponType weapon) {
+  WeaponControl* w = weaponControl.get();
+  if (!w) return;
+  w->WeaponType = weapon;
+  for (const WeaponBinding& b : w->Weapons) {
+    if (eng::Object* o = b.Weapon.get()) o->setActive(b.WeaponType == weapon);
+  }
+}

@@ -1,0 +1,57 @@
+#pragma once
+// A guard: pauses its patrol outside play, colours its cone while chasing, turns the
+// patrol's attack notification into weapon attacks on the player, keeps its health
+// and stages its death once.
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "game/player/weapon_control.h"
+#include "game/player/weapon_type.h"
+
+namespace eng {
+class Animator;
+class Patrol;
+class Perception;
+class Object;
+}  // namespace eng
+
+class EnemyControl : public eng::Component {
+ public:
+  eng::Ref<eng::Patrol> enemy;
+  bool isDeath = false;
+  int health = 100;
+  bool AttTime = true;
+  eng::Ref<WeaponControl> weaponControl;
+  ::WeaponType weaponType = ::WeaponType::Dagger;
+  eng::Ref<eng::Animator> animator;
+  glm::vec4 mater{1.0f, 0.92f, 0.3f, 0.28f};    // cone colour while not chasing
+  glm::vec4 material{1.0f, 0.15f, 0.1f, 0.38f}; // cone colour while chasing
+  eng::Ref<eng::Perception> perception;
+  std::string disappea;             // template of the vanish effect made at death
+  eng::Ref<eng::Object> Fx_Blood;   // shown at death
+  bool _showDeathEfect = false;
+
+  // Steps other parts of the game add to the first death (the coin burst, the HUD's
+  // guard count); run after the death is staged, in order.
+  static inline std::vector<std::function<void(EnemyControl&)>> DeathSteps;
+
+  void ShowHaemal(int value);
+  void Attack(eng::Object& target);
+  void Death();
+  void ChooseWeapon(::WeaponType weapon);
+  bool chasing() const;
+
+ protected:
+  void onCreate() override { _showDeathEfect = false; }
+  void onEnable() override;
+  void onStart() override;
+  void onUpdate() override;
+
+ private:
+  std::uint64_t attackBinding_ = 0;
+  std::uint64_t deathBinding_ = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// A projectile: flies level towards its aim point and on, ignores its shooter's layer,
+// hurts the first guard or the player it touches and dies on that hit or on a wall.
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+class BulletsControl : public eng::Component {
+ public:
+  int harm = 100;
+  float bulletsSpeed = 5.0f;  // the horizontal distance to the aim point takes 1/speed s
+  glm::vec3 dir{0.0f};
+  int transLayer = 0;         // the shooter's layer number
+  bool isRebound = false;     // passes through obstacles when set
+
+  // Sends the projectile from where it is towards `position`, remembering `Layer`.
+  void fly(int Layer, const glm::vec3& position);
+
+ protected:
+  void onUpdate() override;
+  void onTriggerEnter(eng::Object& other) override;
+};
+
+// The slowly spinning marker under the player's feet.
+class AttackRange : public eng::Component {
+ public:
+  float RotateSpeed = 20.0f;  // degrees per second about its own forward axis
+
+ protected:
+  void onFixedUpdate() override;
+};

@@ -1,0 +1,62 @@
+#include "game/player/haemal_control.h"
+
+#include "engine/render/camera.h"
+#include "engine/tween/ui_tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "game/player/player_control.h"
+#include "game/shell/audio_manager.h"
+#include "game/shell/ui_manager.h"
+
+namespace {
+void playSound(const char* name) {
+  if (Audio_Manager* audio = Audio_Manager::instance()) audio->play(name);
+}
+}  // namespace
+
+void haemalControl::onEnable() {
+  UImanager::Maprect.add(this, "Rect", [this] { Rect(); });
+  UImanager::DelGame.add(this, "init", [this] { init(); });
+}
+
+void haemalControl::onDisable() {
+  UImanager::Maprect.remove(this, "Rect");
+  UImanager::DelGame.remove(this, "init");
+}
+
+void haemalControl::Rect() { Health = MaxHealth; }
+
+void haemalControl::init() {
+  if (eng::Image* fill = health.get()) fill->fillAmount = static_cast<float>(Health) / MaxHealth;
+}
+
+void haemalControl::ShowHaemal(int value) {
+  // Once dead, later hits (bolts still in flight) change nothing: the death and the
+  // failure screen happen once.
+  if (Health <= 0) return;
+  Health -= value;
+  if (eng::Image* fill = health.get()) {
+    eng::tweenFill(*fill, static_cast<float>(Health) / MaxHealth, 0.1f);
+  }
+  PlayerControl* player = PlayerControl::HasInstant() ? &PlayerControl::Instant() : nullptr;
+  if (player) player->PlayHitParticle();
+  if (Health > 0) {
+    const float r = world().random().range(0.0f, 10.0f);
+    playSound(r > 0.5f ? "player_impact_bullet_1" : "player_impact_bullet_2");
+    return;
+  }
+  playSound("player_death_6");
+  if (player) player->PlayerDetory();
+  UImanager::Instant().onFail();
+}
+
+void haemalControl::onFixedUpdate() {
+  eng::Camera* camera = eng::Camera::main(world());
+  PlayerControl* player = PlayerControl::HasInstant() ? &PlayerControl::Instant() : nullptr;
+  auto* rect = object().get<eng::RectTransform>();
+  if (!camera || !player || !player->trans || !rect) return;
+  const glm::vec3 screen =
+      camera->worldToScreen(player->trans->position(), glm::vec2(1080.0f, 1920.0f)) + up;
+  rect->setAnchors({0, 0}, {0, 0});
+  rect->anchoredPosition = glm::vec2(screen);
+}

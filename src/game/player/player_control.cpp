@@ -1,0 +1,235 @@
+#include "game/player/player_control.h"
+
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/input/virtual_joystick.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/vision/perception.h"
+#include "engine/vision/vision_target.h"
+#include "game/player/arsenal.h"
+#include "game/shell/audio_manager.h"
+#include "game/shell/game_save_data.h"
+#include "game/shell/tool.h"
+#include "game/shell/ui_manager.h"
+
+namespace {
+
+Audio_Manager* audio() { return Audio_Manager::instance(); }
+
+void footsteps(float volume) {
+  if (Audio_Manager* a = audio()) a->VolumeControl("footsteps_normal_1", volume);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ Player
+
+void AttackAction::Attack() {
+  if (Player && Player->M_weapon) Player->Attack(Player->M_weapon->WeaponType);
+}
+
+eng::VirtualJoystick* Player::joystick() const {
+  eng::Object* o = world().findObject("Operating");
+  return o ? o->get<eng::VirtualJoystick>() : nullptr;
+}
+
+void Player::PlayerMove(float Hor, float Ver) {
+  if (!trans) return;
+  const float dt = world().time().fixedDeltaTime;
+  trans->setLocalPosition(trans->localPosition() + glm::vec3(speed * Hor * dt, 0.0f, speed * Ver * dt));
+}
+
+void Player::PlayerAngles() {
+  eng::VirtualJoystick* stick = joystick();
+  if (!trans || !stick) return;
+  const float d = stick->angleDegrees();
+  trans->setLocalEulerAngles({0.0f, 90.0f - d, 0.0f});
+}
+
+void Player::AnimatorStat(const std::string& AnimName, bool isState) {
+  if (eng::Animator* a = animator.get()) a->setBool(AnimName, isState);
+}
+
+void Player::ResetTrigger() {
+  if (eng::Animator* a = animator.get()) a->resetTrigger(TRIGGER_ATTACK);
+}
+
+void Player::Attack() {
+  ResetTrigger();
+  if (eng::Animator* a = animator.get()) a->setTrigger(TRIGGER_ATTACK);
+}
+
+void Player::Attack(::WeaponType weaponType) {
+  ResetTrigger();
+  if (eng::Animator* a = animator.get()) {
+    a->setTrigger(TRIGGER_ATTACK);
+    a->setInteger(WEAPON_ID, WeaponControl::Animat(weaponType));
+  }
+}
+
+// ------------------------------------------------------------------ PlayerControl
+
+void PlayerControl::bindTouch() {
+  eng::Perception* p = EnemyV.get();
+  if (!p) return;
+  if (touchBinding_) p->seen.remove(touchBinding_);
+  touchBinding_ = p->seen.add([this](eng::VisionTarget& target, int dir) { Touch(target, dir); });
+}
+
+void PlayerControl::onEnable() {
+  isParterre = false;
+  EnemyV = object().get<eng::Perception>();
+  bindTouch();
+  weaponType = ::WeaponType::Dagger;
+  if (M_weapon) M_weapon->WeaponType = ::WeaponType::Dagger;
+  // Subscribed once for the player's life, however often the object is re-activated.
+  if (!subscribed_) {
+    subscribed_ = true;
+    UImanager::DelMenu.add(this, "init", [this] { init(); });
+    UImanager::Maprect.add(this, "Rect", [this] { Rect(); });
+  }
+}
+
+void PlayerControl::onDestroy() {
+  UImanager::DelMenu.remove(this, "init");
+  UImanager::Maprect.remove(this, "Rect");
+  if (AttackAction) AttackAction->Dispose();
+}
+
+void PlayerControl::Rect() {
+  isParterre = false;
+  EnemyV = object().get<eng::Perception>();
+  bindTouch();
+  weaponType = ::WeaponType::Dagger;
+  if (M_weapon) M_weapon->WeaponType = ::WeaponType::Dagger;
+  if (eng::VisionTarget* t = visionTarget.get()) t->visible = true;
+}
+
+void PlayerControl::init() {
+  speed = 6.0f;
+  money = 0;
+  trans = &transform();
+  animator = object().get<eng::Animator>();
+  AttackAction = std::make_unique<::AttackAction>(this);
+  if (M_weapon) ChooseWeapon(M_weapon->WeaponType);
+  if (eng::Animator* a = animator.get()) a->setEnabled(true);
+  SkinSelect(GameSaveData::SelectSkin());
+  if (eng::VirtualJoystick* stick = joystick()) stick->recomputePlacement();
+  dead = false;
+}
+
+void PlayerControl::onFixedUpdate() {
+  if (UImanager::GStat == UImanager::GameStat::OnGame) {
+    eng::VirtualJoystick* stick = joystick();
+    const float Hor = stick && stick->pressed() ? stick->horizontal() : 0.0f;
+    const float Ver = stick && stick->pressed() ? stick->vertical() : 0.0f;
+    if (Hor != 0.0f || Ver != 0.0f) {
+      footsteps(1.0f);
+      if (isParterre) Parterre(false);
+      AnimatorStat(Bool_Run, true);
+      PlayerMove(Hor, Ver);
+      PlayerAngles();
+    } else {
+      footsteps(0.0f);
+      AnimatorStat(Bool_Run, false);
+      if (isParterre) Parterre(true);
+    }
+    return;
+  }
+  footsteps(0.0f);
+  if (isParterre) Parterre(false);
+}
+
+void PlayerControl::Touch(eng::VisionTarget& target, int /*dir*/) {
+  if (!isAttack) return;
+  isAttack = false;
+  const glm::vec3 from = transform().position();
+  const glm::vec3 d = target.object().transform().position() - from;
+  if (glm::dot(d, d) > 1e-10f) {
+    const float heading = glm::degrees(std::atan2(d.x, d.z));
+    const float pitch = glm::degrees(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)));
+    eng::tweenRotate(object(), glm::vec3(pitch, heading, 0.0f), 0.2f);
+  }
+  eng::Ref<PlayerControl> self(this);
+  if (M_weapon) {
+    M_weapon->Attack(&target.object(), 100, [self] {
+      PlayerControl* p = self.get();
+      if (!p) return;
+      p->isAttack = true;
+      if (p->M_weapon && p->M_weapon->WeaponType == ::WeaponType::Crossbow) {
+        if (Audio_Manager* a = audio()) a->play("attack_pistol_3");
+      }
+    }, 1);
+  }
+  if (AttackAction) AttackAction->Attack();
+}
+
+void PlayerControl::ChooseWeapon(::WeaponType weapon) {
+  if (!M_weapon) return;
+  M_weapon->WeaponType = weapon;
+  for (const WeaponBinding& b : M_weapon->Weapons) {
+    eng::Object* w = b.Weapon.get();
+    if (!w) continue;
+    if (b.WeaponType == weapon) {
+      w->setActive(true);
+      Arsenal* arsenal = w->get<Arsenal>();
+      if (eng::Perception* p = EnemyV.get(); p && arsenal) {
+        p->setRange(arsenal->AttackRange);
+        p->setNearRange(arsenal->AttackRange);
+      }
+    } else {
+      w->setActive(false);
+    }
+  }
+}
+
+void PlayerControl::SkinSelect(int n) {
+  for (std::size_t i = 0; i < skin.size(); ++i) {
+    if (eng::Object* s = skin[i].get()) s->setActive(static_cast<int>(i) == n);
+  }
+}
+
+void PlayerControl::Parterre(bool isshow) {
+  isAttack = !isshow;
+  const int n = GameSaveData::SelectSkin();
+  if (n >= 0 && n < static_cast<int>(skin.size())) {
+    if (eng::Object* s = skin[static_cast<std::size_t>(n)].get()) s->setActive(!isshow);
+  }
+  if (eng::Object* bush = parterre.get()) bush->setActive(isshow);
+  if (eng::VisionTarget* t = visionTarget.get()) t->visible = !isshow;
+  if (eng::Object* first = firstChild.get()) first->setActive(!isshow);
+}
+
+void PlayerControl::PlayerDetory() {
+  if (eng::VisionTarget* t = object().get<eng::VisionTarget>()) t->visible = false;
+  if (eng::Animator* a = object().get<eng::Animator>()) a->setEnabled(false);
+  if (eng::Perception* p = EnemyV.get()) p->setConeVisible(false);
+  dead = true;
+}
+
+void PlayerControl::PlayHitParticle() {
+  if (eng::Object* fx = particle.get()) {
+    fx->setActive(false);
+    fx->setActive(true);
+  }
+}
+
+void PlayerControl::touched(eng::Object& other) {
+  if (other.tag() == "Key") {
+    iskey = true;
+    world().destroy(other);
+  }
+}
+
+void PlayerControl::onCollisionEnter(eng::Object& other) { touched(other); }
+void PlayerControl::onTriggerEnter(eng::Object& other) { touched(other); }
+
+void PAnimaRun::onStateUpdate(eng::Animator& animator, int /*state*/) {
+  eng::Object* o = animator.world().findObject("Operating");
+  eng::VirtualJoystick* stick = o ? o->get<eng::VirtualJoystick>() : nullptr;
+  const float distance = stick ? stick->distance() : 1.0f;
+  animator.speed = distance < 0.5f ? 0.5f : distance;
+}
+
+void PAnimaRun::onStateExit(eng::Animator& animator, int /*state*/) { animator.speed = 1.0f; }

@@ -1,0 +1,26 @@
+#pragma once
+// Projectiles made at run time from their object templates.
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace eng {
+class Object;
+class TemplateLibrary;
+class World;
+}  // namespace eng
+
+class Projectiles {
+ public:
+  // The templates projectiles are made from; set by the application at start-up.
+  static void SetTemplates(eng::TemplateLibrary* templates);
+  // Checks that `name` is a usable projectile template (the content checker and stage
+  // loads call it); returns the reason it is not, or "" when it is.
+  static std::string Check(const std::string& name);
+};
+
+// A projectile from template `templateName` at `position`: its look, a trigger sphere on
+// a kinematic body, and a BulletsControl with the template's speed and rebound flag.
+// Null (and logged) when the template is unusable.
+eng::Object* SpawnProjectile(eng::World& world, const std::string& templateName,
+                             const glm::vec3& position);

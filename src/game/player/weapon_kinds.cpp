@@ -1,0 +1,84 @@
+#include "game/player/weapon_kinds.h"
+
+#include "engine/core/object.h"
+#include "game/opponents/boss_control.h"
+#include "game/opponents/enemy_control.h"
+#include "game/player/haemal_control.h"
+#include "game/player/weapon_type.h"
+#include "game/shell/audio_manager.h"
+#include "game/shell/tool.h"
+
+namespace {
+
+void playSound(const char* name) {
+  if (Audio_Manager* audio = Audio_Manager::instance()) audio->play(name);
+}
+
+}  // namespace
+
+void WeapDagger::Attack(eng::Object* game, int harm, int /*n*/, std::function<void()> action) {
+  playSound("attack_knife_1");
+  eng::Ref<eng::Object> target(game);
+  startSequence(Tool::Delay(&object(), [target, harm, action] {
+    // A target destroyed during the swing is simply missed; the strike still ends.
+    if (eng::Object* t = target.get(); t && !t->isDestroyed()) {
+      if (EnemyControl* guard = t->get<EnemyControl>()) {
+        guard->ShowHaemal(harm);
+      } else if (BossControl* boss = t->get<BossControl>()) {
+        boss->Death();
+      } else {
+        haemalControl::Instant().ShowHaemal(harm);
+      }
+    }
+    if (action) action();
+  }, 0.2f));
+}
+
+void ImmediateMelee::Attack(eng::Object* game, int harm, int /*n*/, std::function<void()> action) {
+  if (game) {
+    if (EnemyControl* guard = game->get<EnemyControl>()) guard->ShowHaemal(harm);
+  }
+  if (action) action();
+}
+
+void RangedWeapon::Attack(eng::Object* game, int harm, int n, std::function<void()> action) {
+  if (const char* sound = shotSound()) playSound(sound);
+  const glm::vec3 aim = game ? game->transform().position() : transform().position();
+  startSequence(launchBullte(bullte, object().layer(), n, harm, aim, std::move(action), 1, 0.2f, 0.5f));
+}
+
+Arsenal& AddWeaponKind(eng::Object& o, WeaponType type, const std::string& bullte) {
+  switch (type) {
+    case WeaponType::Dagger: return o.add<WeapDagger>();
+    case WeaponType::Sword: return o.add<WeapSword>();
+    case WeaponType::Hammer: return o.add<WeapHammer>();
+    case WeaponType::Macher: return o.add<WeapMacher>();
+    case WeaponType::Piercer: return o.add<WeapPiercer>();
+    case WeaponType::Weap101: {
+      Weap101& w = o.add<Weap101>();
+      w.bullte = bullte;
+      return w;
+    }
+    case WeaponType::Crossbow: {
+      auto& w = o.add<WeapCrossbow>();
+      w.bullte = bullte;
+      return w;
+    }
+    case WeaponType::Weap111: {
+      auto& w = o.add<Weap111>();
+      w.bullte = bullte;
+      return w;
+    }
+    case WeaponType::Weap121: {
+      auto& w = o.add<Weap121>();
+      w.bullte = bullte;
+      return w;
+    }
+    case WeaponType::Weap131: {
+      auto& w = o.add<Weap131>();
+      w.bullte = bullte;
+      return w;
+    }
+  }
+  return o.add<WeapDagger>();
+}
