@@ -14,6 +14,8 @@ namespace eng {
 namespace {
 constexpr float kRadToDeg = 57.2957795f;
 
+constexpr glm::vec3 kStandingExtents{0.3f, 1.0f, 0.3f};  // [Units: m]
+
 // Heading (euler y) that faces the plan direction (dx, dz).
 float headingOf(float dx, float dz) { return std::atan2(dx, dz) * kRadToDeg; }
 
@@ -23,8 +25,11 @@ float wrapDegrees(float a) {
   return a - 180.0f;
 }
 
+// Grid cell of a coordinate; offset so that keys of neighbouring cells in z are consecutive.
+std::int32_t cellOf(float v, float cell) { return static_cast<std::int32_t>(std::floor(v / cell)); }
 std::int64_t cellKey(std::int32_t cx, std::int32_t cz) {
-  return (static_cast<std::int64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cz);
+  constexpr std::int64_t kOffset = std::int64_t{1} << 30;
+  return ((cx + kOffset) << 32) + (cz + kOffset);
 }
 }  // namespace
 
@@ -48,60 +53,67 @@ void NavAgentGroup::separate() {
   for (const NavAgent* a : agents_)
     if (a->keepApart) maxRadius = std::max(maxRadius, a->radius);
   if (maxRadius <= 0.0f) return;
-  // Bucket agents on a grid of cells one contact distance wide, so only
-  // neighbouring cells need looking at.
+  // Bucket agents on a grid of cells one contact distance wide, so only the
+  // 3 x 3 cells around an agent need looking at. Pushes are summed from the
+  // positions after the move and applied together, so the result does not
+  // depend on which pair is looked at first; each pushed agent then costs at
+  // most one mesh ray, which keeps it from being shoved through a wall.
   const float cell = 2.0f * maxRadius;
   cells_.clear();
+  positions_.resize(agents_.size());
+  pushes_.assign(agents_.size(), glm::vec3(0.0f));
   for (std::uint32_t i = 0; i < agents_.size(); ++i) {
+    positions_[i] = agents_[i]->transform().position();
     if (!agents_[i]->keepApart) continue;
-    const glm::vec3 p = agents_[i]->transform().position();
-    cells_.push_back({cellKey(static_cast<std::int32_t>(std::floor(p.x / cell)),
-                              static_cast<std::int32_t>(std::floor(p.z / cell))),
-                      i});
+    cells_.push_back({cellKey(cellOf(positions_[i].x, cell), cellOf(positions_[i].z, cell)), i});
   }
   std::sort(cells_.begin(), cells_.end());
+  bool anyPush = false;
   for (const Cell& c : cells_) {
-    NavAgent& a = *agents_[c.index];
-    glm::vec3 pa = a.transform().position();
-    const auto cx = static_cast<std::int32_t>(std::floor(pa.x / cell));
-    const auto cz = static_cast<std::int32_t>(std::floor(pa.z / cell));
+    const glm::vec3& pa = positions_[c.index];
+    const std::int32_t cx = cellOf(pa.x, cell), cz = cellOf(pa.z, cell);
     for (std::int32_t ox = -1; ox <= 1; ++ox) {
-      for (std::int32_t oz = -1; oz <= 1; ++oz) {
-        const std::int64_t key = cellKey(cx + ox, cz + oz);
-        auto it = std::lower_bound(cells_.begin(), cells_.end(), Cell{key, 0});
-        for (; it != cells_.end() && it->key == key; ++it) {
-          if (it->index <= c.index) continue;  // each pair once, lower index first
-          NavAgent& b = *agents_[it->index];
-          glm::vec3 pb = b.transform().position();
-          const float want = a.radius + b.radius;
-          float dx = pb.x - pa.x, dz = pb.z - pa.z;
-          float d = std::sqrt(dx * dx + dz * dz);
-          if (d >= want) continue;
-          if (d < 1e-5f) {  // exactly on top: part them along x, later agent east
-            dx = 1.0f;
-            dz = 0.0f;
-            d = 0.0f;
-          } else {
-            dx /= d;
-            dz /= d;
-          }
-          const float half = 0.5f * (want - d);
-          const glm::vec3 push{dx * half, 0.0f, dz * half};
-          auto shove = [&](NavAgent& agent, const glm::vec3& from, const glm::vec3& to) {
-            glm::vec3 dest = to;
-            if (mesh_) {
-              const NavRaycastHit hit = mesh_->raycast(from, to);
-              if (hit.status != NavStatus::Ok) return from;
-              if (hit.hit) dest = {hit.position.x, from.y, hit.position.z};
-            }
-            agent.transform().setPosition(dest);
-            return dest;
-          };
-          pa = shove(a, pa, pa - push);
-          shove(b, pb, pb + push);
+      // Keys of one column of cells are consecutive, so one search finds all three.
+      const std::int64_t first = cellKey(cx + ox, cz - 1), last = cellKey(cx + ox, cz + 1);
+      auto it = std::lower_bound(cells_.begin(), cells_.end(), Cell{first, 0});
+      for (; it != cells_.end() && it->key <= last; ++it) {
+        if (it->index <= c.index) continue;  // each pair once, lower index first
+        const glm::vec3& pb = positions_[it->index];
+        const float want = agents_[c.index]->radius + agents_[it->index]->radius;
+        float dx = pb.x - pa.x, dz = pb.z - pa.z;
+        const float d2 = dx * dx + dz * dz;
+        if (d2 >= want * want) continue;
+        float d = std::sqrt(d2);
+        if (d < 1e-5f) {  // exactly on top: part them along x, later agent east
+          dx = 1.0f;
+          dz = 0.0f;
+          d = 0.0f;
+        } else {
+          dx /= d;
+          dz /= d;
         }
+        const float half = 0.5f * (want - d);
+        const glm::vec3 push{dx * half, 0.0f, dz * half};
+        pushes_[c.index] -= push;
+        pushes_[it->index] += push;
+        anyPush = true;
       }
     }
+  }
+  if (!anyPush) return;
+  for (std::size_t i = 0; i < agents_.size(); ++i) {
+    const glm::vec3& push = pushes_[i];
+    if (push.x * push.x + push.z * push.z < 1e-10f) continue;
+    const glm::vec3 from = positions_[i];
+    glm::vec3 to = from + push;
+    if (mesh_) {
+      // Walking agents stand on the mesh: a small search box finds their
+      // polygon at a fraction of the default box's cost.
+      const NavRaycastHit hit = mesh_->raycast(from, to, kStandingExtents);
+      if (hit.status != NavStatus::Ok) continue;
+      if (hit.hit) to = {hit.position.x, from.y, hit.position.z};
+    }
+    agents_[i]->transform().setPosition(to);
   }
 }
 

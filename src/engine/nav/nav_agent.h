@@ -9,8 +9,8 @@
 // Agents move in the Frame phase of the loop, after every onUpdate (so a
 // destination set in onUpdate is walked in the same frame), in the order they
 // were enabled, by game time. After moving, agents that overlap are pushed
-// apart along the line between them, half each, and never through a mesh
-// border, so several agents chasing one target gather around it instead of
+// apart along the line between them, half the overlap each (summed over all
+// overlaps, applied together), and never through a mesh border, so several agents chasing one target gather around it instead of
 // stacking on one point. Positions and headings are written to the object's
 // transform; heading turns toward the direction of travel (euler y).
 #include <cstdint>
@@ -54,7 +54,10 @@ class NavAgentGroup final : public WorldSystem {
   };
   const NavMesh* mesh_ = nullptr;
   std::vector<NavAgent*> agents_;
-  std::vector<Cell> cells_;  // reused every frame
+  // Reused every frame.
+  std::vector<Cell> cells_;
+  std::vector<glm::vec3> positions_;
+  std::vector<glm::vec3> pushes_;
 };
 
 // [SECTION] agent
