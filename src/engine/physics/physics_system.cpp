@@ -34,6 +34,20 @@ Handle unpackHandle(std::uint64_t data) {
                 static_cast<std::uint32_t>(data >> 32)};
 }
 
+// An enabled RigidBody or CharacterBody on `o`.
+bool moves(const Object& o) {
+  const RigidBody* rb = o.get<RigidBody>();
+  const CharacterBody* cb = o.get<CharacterBody>();
+  return (rb && rb->isActiveAndEnabled()) || (cb && cb->isActiveAndEnabled());
+}
+
+// Parts of one moving thing (a collider and a collider under it) do not report
+// each other.
+bool related(const Object& a, const Object& b) {
+  return &a == &b || a.transform().isChildOf(b.transform()) ||
+         b.transform().isChildOf(a.transform());
+}
+
 bool moved(glm::vec3 p, glm::quat q, glm::vec3 lastP, glm::quat lastQ) {
   return glm::distance(p, lastP) > kMovedDistance ||
          std::abs(glm::dot(q, lastQ)) < 1.0f - kMovedRotation;
@@ -92,8 +106,11 @@ void PhysicsSystem::colliderDisabled(Collider& collider) {
 }
 
 void PhysicsSystem::objectChanged(Object& object) {
+  // Colliders under the object ride along with it, so they change with it.
   for (auto& e : entries_) {
-    if (e->object == &object) e->dirty = true;
+    if (e->object == &object || e->object->transform().isChildOf(object.transform())) {
+      e->dirty = true;
+    }
   }
 }
 
@@ -163,8 +180,10 @@ void PhysicsSystem::build(Entry& e) {
   if (cb && !cb->isActiveAndEnabled()) cb = nullptr;
   e.rigidBody = rb;
   e.character = cb;
+  bool carried = false;  // under a moving object: follows it instead of standing still
+  for (const Object* p = o.parent(); p && !carried; p = p->parent()) carried = moves(*p);
   if (!rb && !cb) {
-    e.motion = MotionType::Static;
+    e.motion = carried ? MotionType::Kinematic : MotionType::Static;
     e.primary = false;
   } else if (!e.primary || cb || rb->isKinematic()) {
     e.motion = MotionType::Kinematic;
@@ -278,7 +297,7 @@ void PhysicsSystem::moveCharacter(Entry& e, CharacterBody& character) {
   std::vector<BodyId> now;
   for (const Penetration& p : overlapScratch_) {
     auto it = byBody_.find(p.body);
-    if (it == byBody_.end() || it->second->object == e.object) continue;
+    if (it == byBody_.end() || related(*it->second->object, *e.object)) continue;
     if (it->second->motion == MotionType::Dynamic) continue;
     // Standing exactly on a floor overlaps it by rounding noise, in and out from
     // step to step: a touch begins only a little deeper, and lasts while any
@@ -354,7 +373,7 @@ void PhysicsSystem::deliver(World& world) {
   auto pairOf = [this](BodyId a, BodyId b, Object*& oa, Object*& ob) {
     oa = objectOf(a);
     ob = objectOf(b);
-    return oa && ob && oa != ob;
+    return oa && ob && !related(*oa, *ob);
   };
   Object* a = nullptr;
   Object* b = nullptr;

@@ -18,6 +18,12 @@
 // the next step: the World stops calling its hooks at once, but it may still be
 // the `other` of later entries of that step.
 //
+// A collider under an object with a RigidBody or CharacterBody is a kinematic
+// body that follows its own transform (there are no compound bodies); entries
+// between an object and its own descendants are not reported. Re-parenting a
+// collider under a moving object (or out from under one) takes effect when the
+// collider is next rebuilt (a setter, or disabling and enabling it).
+//
 // Layers: Object::layer() numbers are the PhysicsLayers numbers (0..31), used as
 // they are; a number outside that range is logged and treated as "Default".
 //

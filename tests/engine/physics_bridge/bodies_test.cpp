@@ -26,7 +26,9 @@ TEST_P(FallTest, DynamicBoxFallsOntoFloorAndItsTransformFollows) {
   crate.add<RigidBody>().setFreezeRotation(glm::bvec3(true));
   ContactLog& log = crate.add<ContactLog>();
 
-  run(20);
+  run(2);
+  EXPECT_NEAR(crate.transform().position().y, 5.0f, 0.02f) << "the body starts where the object is";
+  run(18);
   const float afterFall = crate.transform().position().y;
   EXPECT_LT(afterFall, 5.0f - 0.1f) << "the transform follows the falling body";
   EXPECT_TRUE(log.collisions.empty());

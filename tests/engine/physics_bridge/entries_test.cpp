@@ -110,6 +110,30 @@ TEST_F(BridgeTest, CharacterHearsAProjectileHittingIt) {
   EXPECT_EQ(shotLog.collisions, std::vector<std::string>{"Player"});
 }
 
+TEST_F(BridgeTest, SensorUnderACharacterFollowsItAndIgnoresItsOwner) {
+  floor();
+  Object& coin = box("Coin", {3, 1, 0}, {1, 2, 1});
+  ContactLog& coinLog = coin.add<ContactLog>();
+  Object& player = character("Player", 0, 0);
+  ContactLog& playerLog = player.add<ContactLog>();
+  Object& sensor = world.createObject("Sensor", &player);
+  Collider& sphere = sensor.add<Collider>();
+  sphere.setSphere(0.5f, {0, 0.5f, 0});  // head height, clear of the floor
+  sphere.setTrigger(true);
+  ContactLog& sensorLog = sensor.add<ContactLog>();
+  run(4);
+  EXPECT_EQ(physics.physics().motionType(sphere.body()), MotionType::Kinematic);
+  EXPECT_TRUE(sensorLog.triggers.empty()) << "its own character is not reported";
+  EXPECT_TRUE(playerLog.triggers.empty());
+
+  player.transform().setPosition({2.1f, 0.9f, 0});  // sensor reaches the coin, capsule does not
+  run(4);
+  EXPECT_EQ(sensorLog.triggers, std::vector<std::string>{"Coin"});
+  EXPECT_EQ(coinLog.triggers, std::vector<std::string>{"Sensor"});
+  EXPECT_TRUE(playerLog.collisions.empty()) << "the character itself has not reached the coin";
+  EXPECT_NEAR(physics.physics().position(sphere.body()).x, 2.1f, 1e-4f);
+}
+
 struct MatrixCase {
   const char* name;
   std::uint32_t secondLayer;
