@@ -1,0 +1,146 @@
+#include "engine/nav/nav_agent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_mesh.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+float planDistance(const glm::vec3& a, const glm::vec3& b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+std::size_t logLinesMentioning(const std::string& what) {
+  std::size_t n = 0;
+  for (const std::string& line : eng::Log::recent(100)) n += line.find(what) != std::string::npos;
+  return n;
+}
+
+// 20 x 20 m floor; a wall at x in [3, 3.5], z in [-4, 4]; a sealed 2 x 2 m box
+// of walls around (-6, 6), whose inside is its own island.
+class NavAgentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Log::setEcho(false);
+    eng::Log::clear();
+    eng::NavBuildInput in;
+    in.addFloor(-10, -10, 10, 10);
+    in.addBox({3, 0, -4}, {3.5f, 2.5f, 4}, eng::NavSurface::Blocking);
+    in.addBox({-8, 0, 4}, {-4, 2.5f, 4.3f}, eng::NavSurface::Blocking);
+    in.addBox({-8, 0, 7.7f}, {-4, 2.5f, 8}, eng::NavSurface::Blocking);
+    in.addBox({-8, 0, 4}, {-7.7f, 2.5f, 8}, eng::NavSurface::Blocking);
+    in.addBox({-4.3f, 0, 4}, {-4, 2.5f, 8}, eng::NavSurface::Blocking);
+    ASSERT_EQ(mesh_.build(in), "");
+    world_.system<eng::NavAgentGroup>().setMesh(&mesh_);
+  }
+  eng::NavAgent& makeAgent(const std::string& name, glm::vec3 at) {
+    eng::Object& o = world_.createObject(name);
+    o.transform().setPosition(at);
+    return o.add<eng::NavAgent>();
+  }
+  void seconds(float s) {
+    const int n = static_cast<int>(std::lround(s / kFrame));
+    for (int i = 0; i < n; ++i) world_.step(kFrame);
+  }
+  eng::NavMesh mesh_;
+  eng::World world_;
+};
+
+TEST_F(NavAgentTest, WalksAtItsSpeedStopsShortAndFacesTheWay) {
+  eng::NavAgent& a = makeAgent("Walker", {-5, 0, -5});
+  a.speed = 2.0f;
+  a.stoppingDistance = 1.0f;
+  ASSERT_TRUE(a.setDestination({5, 0, -5}));
+  EXPECT_FALSE(a.pathPartial());
+  seconds(1.0f);
+  EXPECT_NEAR(a.transform().position().x, -3.0f, 0.05f);
+  EXPECT_NEAR(a.velocity().x, 2.0f, 0.05f);
+  EXPECT_NEAR(a.transform().eulerAngles().y, 90.0f, 1.0f);  // facing +x
+  seconds(6.0f);
+  EXPECT_TRUE(a.arrived());
+  EXPECT_NEAR(planDistance(a.transform().position(), {5, 0, -5}), 1.0f, 0.05f);
+  EXPECT_EQ(a.velocity(), glm::vec3(0.0f));
+}
+
+TEST_F(NavAgentTest, UnreachableGoalWalksToTheNearestReachablePoint) {
+  eng::NavAgent& a = makeAgent("Walker", {-6, 0, 0});
+  a.speed = 5.0f;
+  ASSERT_TRUE(a.setDestination({-6, 0, 6}));  // inside the sealed box
+  EXPECT_TRUE(a.pathPartial());
+  seconds(3.0f);
+  EXPECT_TRUE(a.arrived());
+  EXPECT_LT(a.transform().position().z, 4.0f);  // outside the box's south wall
+  EXPECT_GT(a.transform().position().z, 3.0f);
+}
+
+TEST_F(NavAgentTest, FailuresAreLoggedOnceWithTheName) {
+  eng::NavAgent& a = makeAgent("Stray", {40, 0, 40});
+  EXPECT_FALSE(a.setDestination({0, 0, 0}));
+  EXPECT_FALSE(a.setDestination({1, 0, 0}));
+  EXPECT_FALSE(a.hasPath());
+  EXPECT_EQ(logLinesMentioning("Stray"), 1u);
+  seconds(0.5f);
+  EXPECT_EQ(a.transform().position(), glm::vec3(40, 0, 40));
+
+  eng::World bare;
+  eng::Object& o = bare.createObject("NoMesh");
+  auto& b = o.add<eng::NavAgent>();
+  EXPECT_FALSE(b.setDestination({1, 0, 1}));
+  EXPECT_EQ(logLinesMentioning("NoMesh"), 1u);
+}
+
+TEST_F(NavAgentTest, DisabledOrStoppedAgentHoldsAndThenGoesOn) {
+  eng::NavAgent& a = makeAgent("Walker", {-5, 0, -5});
+  ASSERT_TRUE(a.setDestination({5, 0, -5}));
+  seconds(0.5f);
+  a.setEnabled(false);
+  const glm::vec3 held = a.transform().position();
+  seconds(1.0f);
+  EXPECT_EQ(a.transform().position(), held);
+  EXPECT_FALSE(a.isActiveAndEnabled());
+  a.setEnabled(true);
+  a.isStopped = true;
+  seconds(0.5f);
+  EXPECT_EQ(a.transform().position(), held);
+  a.isStopped = false;
+  seconds(0.5f);
+  EXPECT_GT(a.transform().position().x, held.x + 1.0f);
+  EXPECT_NEAR(a.destination().x, 5.0f, 1e-5f);
+}
+
+TEST_F(NavAgentTest, PushApartKeepsAgentsOnTheMesh) {
+  // Exactly on top of each other: parted along x.
+  eng::NavAgent& a = makeAgent("A", {-2, 0, -6});
+  eng::NavAgent& b = makeAgent("B", {-2, 0, -6});
+  seconds(0.1f);
+  EXPECT_NEAR(planDistance(a.transform().position(), b.transform().position()), 0.7f, 0.01f);
+  EXPECT_GT(b.transform().position().x, a.transform().position().x);
+
+  // Pressed against the wall: the push stops at the mesh border, not in the wall.
+  eng::NavAgent& c = makeAgent("C", {2.3f, 0, 0});
+  eng::NavAgent& d = makeAgent("D", {2.0f, 0, 0});
+  d.setDestination({2.6f, 0, 0});
+  seconds(1.0f);
+  const glm::vec3 pc = c.transform().position();
+  EXPECT_LT(pc.x, 3.0f);
+  const eng::NavPoint near = mesh_.nearestPoint(pc, {0.3f, 1.0f, 0.3f});
+  ASSERT_TRUE(near.found);
+  EXPECT_LT(planDistance(near.position, pc), 0.02f);
+  EXPECT_GE(planDistance(pc, d.transform().position()), 0.5f);
+
+  // Agents that opt out are left alone.
+  eng::NavAgent& e = makeAgent("E", {6, 0, 6});
+  eng::NavAgent& f = makeAgent("F", {6, 0, 6});
+  e.keepApart = f.keepApart = false;
+  seconds(0.1f);
+  EXPECT_EQ(e.transform().position(), f.transform().position());
+}
+
+}  // namespace
