@@ -241,12 +241,15 @@ void PhysicsSystem::build(Entry& e) {
 void PhysicsSystem::syncBodies() {
   for (auto& ep : entries_) {
     Entry& e = *ep;
-    if (e.object->isDestroyed()) {
-      // Destroyed objects count as gone at once, though their components
+    if (e.object->isDestroyed() || e.collider->isDestroyed()) {
+      // Destroyed objects and colliders count as gone at once, though they
       // leave only at the end of the frame.
       removeBody(e);
       continue;
     }
+    const RigidBody* rb = e.rigidBody.get();
+    const CharacterBody* cb = e.character.get();
+    if ((rb && rb->isDestroyed()) || (cb && cb->isDestroyed())) e.dirty = true;
     if (e.dirty) {
       build(e);
       continue;

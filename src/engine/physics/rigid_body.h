@@ -2,7 +2,9 @@
 // RigidBody: makes the object's colliders move. Dynamic (the default) bodies are
 // moved by gravity, contacts and velocity and write their pose to the transform
 // after every physics step; kinematic ones follow the transform and push dynamic
-// bodies out of their way.
+// bodies out of their way. A kinematic body reports entries with triggers and
+// dynamic bodies only, not with static or other kinematic ones (a walking guard
+// would otherwise report the floor every time it steps); a CharacterBody does.
 //
 // Only the first enabled collider of the object follows the body's motion type;
 // further colliders on it are kinematic and follow its transform. An object that

@@ -204,6 +204,26 @@ TEST_F(BridgeTest, DestroyedObjectLosesItsBodyAtOnce) {
   EXPECT_TRUE(zoneLog.triggers.empty());
 }
 
+TEST_F(BridgeTest, DestroyedComponentsTakeEffectAtTheNextStep) {
+  Object& zone = box("Zone", {0, 0, 0}, glm::vec3(2.0f));
+  zone.get<Collider>()->setTrigger(true);
+  ContactLog& zoneLog = zone.add<ContactLog>();
+  Object& m = kinematicBox("Mover", {-5, 0, 0});
+  Object& crate = box("Crate", {5, 5, 0}, glm::vec3(1.0f));
+  crate.add<RigidBody>();
+  run(3);
+  ASSERT_EQ(physics.physics().motionType(crate.get<Collider>()->body()), MotionType::Dynamic);
+
+  m.transform().setPosition({0, 0, 0});
+  world.destroy(*m.get<Collider>());
+  world.destroy(*crate.get<RigidBody>());
+  run(3);
+  EXPECT_TRUE(zoneLog.triggers.empty());
+  EXPECT_EQ(physics.physics().bodyCount(), 2u);
+  EXPECT_EQ(physics.physics().motionType(crate.get<Collider>()->body()), MotionType::Static);
+  EXPECT_NE(world.findObject("Mover"), nullptr) << "the object itself lives on";
+}
+
 TEST_F(BridgeTest, ObjectDestroyedByAnEarlierEntryOfTheStepIsSafe) {
   Object& zone = box("Zone", {0, 0, 0}, glm::vec3(2.0f));
   zone.get<Collider>()->setTrigger(true);
