@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/levels/map_creat_manager.h"
 #include "game/shell/ui_manager.h"
 
 namespace {
@@ -16,6 +17,9 @@ const std::map<std::string, std::function<void()>>& registry() {
       {"UImanager.onFail", [] { UImanager::Instant().onFail(); }},
       {"UImanager.onPost", [] { UImanager::Instant().onPost(); }},
       {"UImanager.Btn_Select", [] { UImanager::Instant().Btn_Select(); }},
+      {"MapCreatManager.GameSceneLoad", [] { MapCreatManager::Instant().GameSceneLoad(); }},
+      {"MapCreatManager.SecenManager", [] { MapCreatManager::Instant().SecenManager(); }},
+      {"MapCreatManager.MapFinish", [] { MapCreatManager::Instant().MapFinish(); }},
   };
   return ops;
 }

@@ -5,7 +5,11 @@
 #include "engine/assets/data_assets.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/host/host_system.h"
+#include "engine/host/simulated_host.h"
 #include "engine/store/pref_store.h"
+#include "game/levels/stage_content.h"
+#include "game/shell/boot_scene.h"
 #include "game/shell/class_state.h"
 #include "game/shell/game_content.h"
 #include "game/shell/game_save_data.h"
@@ -23,6 +27,7 @@ GameApp::~GameApp() {
   world_.reset();
   GameSaveData::SetStore(nullptr);
   GameContent::SetAssets(nullptr);
+  StageContent::Close();
 }
 
 bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend> audio,
@@ -38,6 +43,12 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
   world_ = std::make_unique<eng::World>(options.seed);
   world_->makeCurrent();
   if (audio) world_->system<eng::AudioSystem>().setBackend(std::move(audio));
+  // The phone's host application stands in as the simulated host; leaving the
+  // application is its business, which here ends the run.
+  auto host = std::make_unique<eng::SimulatedHost>(
+      options.channel.empty() ? eng::SimulatedHost::kDefaultChannel : options.channel);
+  host->setExitHandler([this] { requestQuit(); });
+  world_->system<eng::HostSystem>().install(*world_, std::move(host));
 
   const std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
   prefs_ = eng::PrefStore::open(std::filesystem::path(dataDir) / "prefs.db");
@@ -45,12 +56,16 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
 
   assets_ = std::make_unique<eng::DataAssets>(std::filesystem::path(contentDir_));
   GameContent::SetAssets(assets_.get());
+  StageContent::Open(std::filesystem::path(contentDir_));
   return true;
 }
 
 void GameApp::start() {
+  world_->registerScene(boot_scene::kBuildIndex, boot_scene::kName, boot_scene::Build);
   world_->registerScene(main_scene::kBuildIndex, main_scene::kName, main_scene::Build);
-  world_->loadScene(main_scene::kBuildIndex);
+  // Stage scenes load by name; only stage files of content/scenes/ resolve.
+  world_->setSceneProvider([](const std::string& name) { return StageContent::BuilderFor(name); });
+  world_->loadScene(options_.skipBoot ? main_scene::kBuildIndex : boot_scene::kBuildIndex);
 }
 
 void GameApp::frame(float dt) {

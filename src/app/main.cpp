@@ -3,6 +3,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/content_check.h"
 #include "app/options.h"
 #include "app/script_runner.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     std::cout << usageText();
     return 0;
   }
+  if (o.checkContent) return runContentCheck(o, std::cout, std::cerr);
   if (!o.scriptFile.empty()) return runScriptFile(o, std::cout, std::cerr);
   if (o.headless) return runHeadlessDemo(o, std::cout, std::cerr);
   return runWindowed(o);

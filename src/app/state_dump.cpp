@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/popup.h"
 #include "engine/ui/toast.h"
+#include "game/levels/map_creat_manager.h"
 #include "game/shell/game_save_data.h"
 #include "game/shell/ui_manager.h"
 
@@ -32,6 +33,18 @@ nlohmann::json visibleScreens(eng::World& world) {
   return out;
 }
 
+// The stage of each entry of the current chapter, with its type and status.
+nlohmann::json levelRecords(const MapCreatManager* maps) {
+  nlohmann::json out = nlohmann::json::array();
+  if (!maps) return out;
+  for (std::size_t k = 0; k < maps->levels.size(); ++k) {
+    out.push_back({{"scene", k < maps->SceneName.size() ? maps->SceneName[k] : ""},
+                   {"type", LevelTypeName(maps->levels[k].type)},
+                   {"Stat", LevelStatName(maps->levels[k].Stat)}});
+  }
+  return out;
+}
+
 }  // namespace
 
 nlohmann::json dumpState(GameApp& app) {
@@ -41,6 +54,12 @@ nlohmann::json dumpState(GameApp& app) {
   d["GStat"] = UImanager::StatName(UImanager::GStat);
   d["prefs"] = prefs();
   d["screens"] = visibleScreens(world);
+  const MapCreatManager* maps = world.findComponent<MapCreatManager>();
+  const std::string stage = maps ? maps->LoadedStage() : std::string();
+  d["stage"] = stage.empty() ? nlohmann::json(nullptr) : nlohmann::json(stage);
+  d["levels"] = levelRecords(maps);
+  d["chapter"] = GameSaveData::Secen();
+  d["stageIndex"] = GameSaveData::Level();
 
   eng::Popup* popup = world.findComponent<eng::Popup>();
   d["popup"] = popup && popup->isOpen() ? nlohmann::json(popup->text()) : nlohmann::json(nullptr);

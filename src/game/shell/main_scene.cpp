@@ -8,6 +8,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
+#include "game/levels/map_creat_manager.h"
+#include "game/ads/ad_manager.h"
+#include "game/ads/sdk.h"
 #include "game/shell/audio_manager.h"
 #include "game/shell/ui_factory.h"
 #include "game/shell/ui_manager.h"
@@ -63,6 +66,9 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
 
   eng::Object& managers = w.createObject("UImanager");
   UImanager& ui = managers.add<UImanager>();
+  // The level manager, and the container its stages' guards move into.
+  w.createObject("MapCreatManager").add<MapCreatManager>();
+  w.createObject(MapCreatManager::kEnemysName);
 
   eng::Object& canvas = ui_factory::makeCanvas(w, "Canvas", 0);
 
@@ -99,6 +105,32 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   eng::Object& overlays = ui_factory::makeCanvas(w, "OverlayCanvas", 100);
   overlays.add<eng::Popup>();
   overlays.add<eng::Toast>();
+
+  // The ad facade and the receiver of the host's login news; the bridge the facade
+  // attaches on its first frame keeps the facade across scene loads.
+  w.createObject("AdManager").add<AdManager>();
+  SDK& sdk = w.createObject("SDK").add<SDK>();
+  sdk.isAd = true;
+  eng::Object& tips = ui_factory::makePanel(w, overlays, "Tips", {540, 1400}, {900, 160},
+                                            {0, 0, 0, 0.7f}, 40);
+  tips.get<eng::Image>()->raycastTarget = false;
+  ui_factory::makeLabel(w, tips, "Text", "", {450, 80}, {860, 140}, 50, kWhite);
+  sdk.tips = &tips;
+  // Debug-mode stand-ins for the host's banner and interstitial.
+  struct Stand {
+    const char* name;
+    const char* text;
+    glm::vec2 center, size;
+    eng::Ref<eng::Object>& slot;
+  };
+  for (const Stand& s : {Stand{"DebugBanner", "调试横幅", {540, 90}, {1080, 180}, sdk.banner_},
+                         Stand{"DebugInter", "调试插屏", {540, 1000}, {800, 500}, sdk.inter_}}) {
+    eng::Object& o = ui_factory::makePanel(w, overlays, s.name, s.center, s.size, {0.8f, 0.2f, 0.6f, 0.5f});
+    o.get<eng::Image>()->raycastTarget = false;
+    ui_factory::makeLabel(w, o, "Text", s.text, s.size * 0.5f, {760, 140}, 56, kWhite);
+    o.setActive(false);
+    s.slot = &o;
+  }
   return true;
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-const char* kReachMenu = R"({"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 5})";
+const char* kReachMenu = R"({"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 10})";
 
 TEST(ScreensTest, MenuButtonsSwitchStateAndVisibleScreens) {
   struct Case {

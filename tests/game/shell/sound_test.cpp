@@ -21,7 +21,7 @@ TEST(SoundRunTest, MusicFollowsTheSoundSwitchAtStart) {
   for (bool on : {false, true}) {
     TempDir data;
     auto r = runScript(std::string("{\"pref\": {\"MusicStat\": ") + (on ? "1" : "0") +
-                           "}}\n{\"until\": {\"GStat\": \"OnMenu\"}}\n{\"wait\": 2}\n{\"dump\": true}\n",
+                           "}}\n{\"until\": {\"GStat\": \"OnMenu\", \"screens\": [\"Menu\"]}}\n{\"wait\": 2}\n{\"dump\": true}\n",
                        testOptions(data.path()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(playing(r.last(), "Umbrastep_gameplay_3"), on) << "MusicStat " << on;

@@ -1,0 +1,139 @@
+#include "app/content_check.h"
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/data_assets.h"
+#include "engine/assets/json_file.h"
+#include "engine/assets/stage_loader.h"
+#include "engine/core/log.h"
+#include "game/levels/level_scene_names.h"
+#include "game/levels/stage_content.h"
+#include "game/shell/audio_manager.h"
+#include "game/shell/boot_loading_tips.h"
+#include "game/shell/game_content.h"
+
+#ifndef QUIETUS_DEFAULT_CONTENT
+#define QUIETUS_DEFAULT_CONTENT "content"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Data assets the game reads by name, with the check that loads each one as the game
+// does. A data file not listed here is still parsed.
+struct DataCheck {
+  const char* name;
+  std::function<eng::AssetErrors()> check;
+  bool required;  // the game cannot run without it
+};
+
+const std::vector<DataCheck>& dataChecks() {
+  static const std::vector<DataCheck> checks = {
+      {SoundAsset::kResourceName, [] { return SoundAsset::Check(); }, true},
+      {LevelSceneNamesAsset::kResourceName, [] { return LevelSceneNamesAsset::Check(); }, true},
+      {LoadingTipsAsset::kResourceName, [] { return LoadingTipsAsset::Check(); }, false},
+  };
+  return checks;
+}
+
+std::vector<fs::path> jsonFiles(const fs::path& folder) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return out;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::error_code statEc;
+    if (it->path().extension() == ".json" && it->is_regular_file(statEc)) out.push_back(it->path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void append(eng::AssetErrors& to, const eng::AssetErrors& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+}  // namespace
+
+ContentReport checkContent(const fs::path& contentDir) {
+  ContentReport report;
+  eng::DataAssets assets(contentDir);
+  GameContent::SetAssets(&assets);
+  StageContent::Open(contentDir);
+  eng::StageLoader& stages = *StageContent::Loader();
+
+  // Data assets: every known one through its own check, every other file parsed.
+  for (const DataCheck& c : dataChecks()) {
+    std::error_code ec;
+    if (!fs::exists(assets.pathOf(c.name), ec)) {
+      if (c.required) report.errors.push_back({assets.pathOf(c.name).string(), "", "file not found"});
+      continue;
+    }
+    append(report.errors, c.check());
+  }
+  for (const fs::path& file : jsonFiles(contentDir / "data")) {
+    ++report.dataAssets;
+    const std::string stem = file.stem().string();
+    const bool known = std::any_of(dataChecks().begin(), dataChecks().end(),
+                                   [&](const DataCheck& c) { return stem == c.name; });
+    if (known) continue;
+    if (!eng::DataAssets::isValidName(stem)) {
+      report.errors.push_back({file.string(), "", "not a valid data asset name"});
+      continue;
+    }
+    if (auto doc = eng::loadJsonFile(file); !doc) append(report.errors, doc.errors());
+  }
+
+  // Templates, each on its own (a template no stage uses yet is checked too).
+  for (const fs::path& file : jsonFiles(contentDir / "templates")) {
+    ++report.templates;
+    const std::string stem = file.stem().string();
+    if (!eng::DataAssets::isValidName(stem)) {
+      report.errors.push_back({file.string(), "", "not a valid template name"});
+      continue;
+    }
+    append(report.errors, stages.templates().check(stem));
+  }
+
+  // Stages: every stage file, read, given its navigation mesh and checked by the rules,
+  // exactly as a load does. A template fault already reported above is not repeated.
+  for (const fs::path& file : jsonFiles(contentDir / "scenes")) {
+    ++report.stages;
+    const std::string stem = file.stem().string();
+    if (!stages.knows(stem)) {
+      report.errors.push_back({file.string(), "", "not a valid stage name"});
+      continue;
+    }
+    auto prepared = stages.prepare(stem);
+    if (prepared) continue;
+    for (const eng::AssetError& e : prepared.errors()) {
+      if (std::find(report.errors.begin(), report.errors.end(), e) == report.errors.end()) {
+        report.errors.push_back(e);
+      }
+    }
+  }
+
+  StageContent::Close();
+  GameContent::SetAssets(nullptr);
+  return report;
+}
+
+int runContentCheck(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  const fs::path dir = options.contentDir.empty() ? fs::path(QUIETUS_DEFAULT_CONTENT) : fs::path(options.contentDir);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    err << "quietus: content folder \"" << dir.string() << "\" does not exist\n";
+    return 1;
+  }
+  eng::Log::setEchoLevel(eng::LogLevel::Error);
+  const ContentReport report = checkContent(dir);
+  for (const eng::AssetError& e : report.errors) err << e.text() << "\n";
+  out << "checked " << report.dataAssets << " data assets, " << report.templates << " templates, "
+      << report.stages << " stages in " << dir.string() << ": "
+      << (report.ok() ? "no faults" : std::to_string(report.errors.size()) + " faults") << "\n";
+  return report.ok() ? 0 : 1;
+}

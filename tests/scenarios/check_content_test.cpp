@@ -1,0 +1,92 @@
+// `quietus --check-content`: the shipped content is sound, and a broken copy is
+// reported fault by fault with file, JSON path and reason.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/content_check.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifndef QUIETUS_BINARY
+#define QUIETUS_BINARY "quietus"
+#endif
+
+TEST(CheckContentTest, TheShippedContentIsSound) {
+  const std::string cmd = std::string(QUIETUS_BINARY) + " --check-content 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = pclose(pipe);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("no faults"), std::string::npos) << output;
+
+  const ContentReport report = checkContent(contentDir());
+  EXPECT_TRUE(report.ok()) << eng::describe(report.errors);
+  EXPECT_GE(report.stages, 10);
+  EXPECT_GE(report.templates, 10);
+}
+
+void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  const auto at = s.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " in " << file;
+  s.replace(at, from.size(), to);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << s;
+}
+
+TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
+  TempDir dir;
+  const fs::path copy = dir.path() / "content";
+  fs::copy(contentDir(), copy, fs::copy_options::recursive);
+  // One fault of each sort, in different files.
+  replaceIn(copy / "data/LevelSceneNames.json", "\"Level_05_O\"", "\"Level_99_O\"");
+  replaceIn(copy / "templates/coin_box.json", "\"coins\": 5", "\"coins\": 500");
+  replaceIn(copy / "scenes/Level_01_O.json", "\"size\": [14, 0.2, 10]", "\"size\": [14, 0.2]");
+  replaceIn(copy / "scenes/Level_07_B.json", "[5, 0, 9]", "[8, 0, 11]");  // inside a pillar
+  std::ofstream(copy / "data/Broken.json") << "{\"a\": }";
+
+  const ContentReport report = checkContent(copy);
+  ASSERT_FALSE(report.ok());
+  struct Want {
+    std::string file, jsonPath, reasonPart;
+  };
+  const Want wants[] = {
+      {"data/LevelSceneNames.json", "/LevelItems/1/Scenes/0", "not a stage file"},
+      {"templates/coin_box.json", "/fields/coins", "is outside"},
+      {"scenes/Level_01_O.json", "/geometry/0/size", "expected 3 numbers, found 2"},
+      {"scenes/Level_07_B.json", "/objects/3/fields/waypoints/0", "cannot be walked to"},
+      {"data/Broken.json", "", "malformed JSON at line 1"},
+  };
+  for (const Want& w : wants) {
+    bool found = false;
+    for (const eng::AssetError& e : report.errors) {
+      found = found || (e.file == (copy / w.file).string() && (w.jsonPath.empty() || e.jsonPath == w.jsonPath) &&
+                        e.reason.find(w.reasonPart) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << w.file << " " << w.jsonPath << " " << w.reasonPart << "\n" << eng::describe(report.errors);
+  }
+
+  AppOptions options;
+  options.contentDir = copy.string();
+  std::ostringstream out, err;
+  EXPECT_EQ(runContentCheck(options, out, err), 1);
+  EXPECT_NE(err.str().find((copy / "templates/coin_box.json").string() + ": /fields/coins: "), std::string::npos)
+      << err.str();
+  EXPECT_NE(out.str().find(std::to_string(report.errors.size()) + " faults"), std::string::npos) << out.str();
+
+  options.contentDir = (dir.path() / "nowhere").string();
+  EXPECT_EQ(runContentCheck(options, out, err), 1);
+}
+
+}  // namespace
