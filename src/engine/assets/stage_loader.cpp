@@ -94,6 +94,15 @@ AssetResult<PreparedStage> StageLoader::prepare(std::string_view name) {
     return AssetError{p.description.file, "/geometry", "the navigation mesh cannot be built: " + why};
   }
   AssetErrors errors;
+  // A door or barrier that covers no walkable ground blocks nothing: it stands in a
+  // wall or off the floor, which is an authoring slip, not a design.
+  for (std::size_t i = 0; i < p.obstacleObjects.size(); ++i) {
+    if (p.nav.obstaclePolygonCount(static_cast<int>(i) + 1) == 0) {
+      const StageObject& o = p.description.objects[static_cast<std::size_t>(p.obstacleObjects[i])];
+      errors.push_back({p.description.file, StageDescription::objectPath(o.index) + "/position",
+                        "this " + o.kind + " covers no walkable ground, so it would block nothing"});
+    }
+  }
   const StageRuleContext context{p.description, p.nav, errors};
   for (const auto& rule : kinds_.rules()) rule(context);
   for (std::size_t i = 0; i < p.obstacleObjects.size(); ++i) p.nav.setObstacleOpen(static_cast<int>(i) + 1, false);
