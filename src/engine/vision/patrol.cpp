@@ -69,12 +69,16 @@ void Patrol::onStart() {
   }
   if (!perception_)
     Log::warning("Patrol on '" + object().path() + "': no Perception on the object; it never sees anyone.");
+  home_ = transform().position();
+  homeHeading_ = transform().eulerAngles().y;
+  homeSet_ = true;
   dropOffMeshWaypoints();
   if (state_ == PatrolState::Idle) resumeWalk();
 }
 
 void Patrol::setPath(std::vector<glm::vec3> waypoints) {
   path_ = std::move(waypoints);
+  returning_ = false;
   waypoint_ = 0;
   waitLeft_ = 0.0f;
   pathChecked_ = false;
@@ -208,7 +212,19 @@ void Patrol::onUpdate() {
 }
 
 void Patrol::resumeWalk() {
+  returning_ = false;
   if (path_.empty()) {
+    if (homeSet_ && planDistance(transform().position(), home_) > waypointTolerance) {
+      NavAgent& a = *agent_;
+      a.speed = walkSpeed;
+      a.stoppingDistance = 0.0f;
+      setWalking(!paused_);
+      if (a.setDestination(home_)) {
+        returning_ = true;
+        enter(PatrolState::Walk);
+        return;
+      }
+    }
     setWalking(false);
     enter(PatrolState::Idle);
     return;
@@ -236,6 +252,20 @@ bool Patrol::headFor(int index) {
 
 void Patrol::walk(float dt) {
   NavAgent& a = *agent_;
+  if (returning_) {
+    if (planDistance(transform().position(), home_) > waypointTolerance && a.hasPath() && !a.arrived())
+      return;
+    returning_ = false;
+    a.resetPath();
+    setWalking(false);
+    transform().setEulerAngles({0.0f, homeHeading_, 0.0f});
+    enter(PatrolState::Idle);
+    return;
+  }
+  if (path_.empty()) {  // the path was dropped while walking it
+    resumeWalk();
+    return;
+  }
   if (waitLeft_ > 0.0f) {
     waitLeft_ -= dt;
     if (waitLeft_ > 0.0f) return;

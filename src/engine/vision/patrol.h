@@ -3,8 +3,11 @@
 // turns it on what its Perception (same object) confirms.
 //
 // States (PatrolState):
-//   Idle    no usable patrol path: stands where it is and watches
+//   Idle    no usable patrol path: stands at its post (where it stood on its
+//           first frame) and watches; after a chase it walks back to the post
+//           and faces the way it first faced
 //   Walk    walks the path, waypoint after waypoint, looping back to the first
+//           (or, without a path, back to its post)
 //   Alert   its perception glimpses a target not yet confirmed: stops and
 //           turns toward it; after alertTime with nothing glimpsed it walks on
 //   Chase   its perception confirmed a target: runs after it at chaseSpeed,
@@ -117,6 +120,10 @@ class Patrol : public Component {
   float repathLeft_ = 0.0f;
   glm::vec3 alertPoint_{0.0f};
   glm::vec3 lastPlanned_{std::numeric_limits<float>::max()};
+  glm::vec3 home_{0.0f};
+  float homeHeading_ = 0.0f;
+  bool homeSet_ = false;
+  bool returning_ = false;  // walking back to the post (no path)
   bool pathChecked_ = false;
   bool paused_ = false;
   PatrolState state_ = PatrolState::Idle;

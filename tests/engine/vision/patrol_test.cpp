@@ -239,6 +239,24 @@ TEST_F(PatrolTest, TwoChasersDoNotStackOnOnePoint) {
   EXPECT_LT(planDistance(b.transform().position(), player.transform().position()), 2.0f);
 }
 
+TEST_F(PatrolTest, PostGuardChasesThenWalksBackToItsPost) {
+  eng::Patrol& p = makeGuard("Sentry", {-6, 0, -6});
+  p.transform().setEulerAngles({0, 30, 0});
+  eng::VisionTarget& player = makeTarget({-4, 0, -2});
+  seconds(1.5f);
+  ASSERT_EQ(p.state(), eng::PatrolState::Chase);
+  EXPECT_GT(planDistance(p.transform().position(), {-6, 0, -6}), 1.0f);
+  player.visible = false;
+  seconds(0.1f);
+  EXPECT_EQ(p.state(), eng::PatrolState::Walk);
+  EXPECT_TRUE(p.agent()->isActiveAndEnabled());
+  seconds(5.0f);
+  EXPECT_EQ(p.state(), eng::PatrolState::Idle);
+  EXPECT_LT(planDistance(p.transform().position(), {-6, 0, -6}), 0.25f);
+  EXPECT_NEAR(p.transform().eulerAngles().y, 30.0f, 0.5f);
+  EXPECT_FALSE(p.agent()->isActiveAndEnabled());
+}
+
 struct BadPathCase {
   const char* name;
   std::vector<glm::vec3> path;
