@@ -220,5 +220,45 @@ TEST_F(CanvasPixels, LabelsAreSetOnceAndReusedUntilTheirShapeChanges) {
   window_->swap();
 }
 
+TEST_F(CanvasPixels, LabelsBeyondTheAtlasStillShowAndTheAtlasStartsOverWhenItCan) {
+  eng::World world;
+  eng::Object& canvas = world.createObject("Canvas");
+  canvas.add<eng::Canvas>();
+  // Forty big distinct labels: far more than one atlas holds at once.
+  const glm::vec4 red(1, 0, 0, 1);
+  std::vector<eng::Object*> labels;
+  for (int i = 0; i < 40; ++i) {
+    eng::Object& o = eng::createUiObject(world, "Big", &canvas);
+    o.get<eng::RectTransform>()->sizeDelta = {1000, 500};
+    o.add<eng::Text>("开始游戏" + std::to_string(i), 400.0f).color = i == 39 ? red : glm::vec4(0, 0, 0, 0.01f);
+    labels.push_back(&o);
+  }
+  auto redInk = [&](const eng::RgbaImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height; y += 2) {
+      for (int x = 0; x < image.width; x += 2) n += colorDistance(rgbAt(image, x, y), red) < 40;
+    }
+    return n;
+  };
+  const eng::RgbaImage first = renderOnce(world);
+  EXPECT_EQ(renderer_->stats().textsRasterized, 40);
+  EXPECT_GT(redInk(first), 500) << "the label that did not fit the atlas is missing";
+  // All forty are still in use: no starting over, nothing set again.
+  const eng::RgbaImage second = renderOnce(world);
+  EXPECT_EQ(renderer_->stats().textsRasterized, 0);
+  EXPECT_EQ(renderer_->stats().atlasResets, 0);
+  EXPECT_GT(redInk(second), 500);
+  // With most of them gone the atlas starts over, and the rest come back set again.
+  for (int i = 0; i < 36; ++i) labels[static_cast<std::size_t>(i)]->setActive(false);
+  renderOnce(world);
+  EXPECT_EQ(renderer_->stats().atlasResets, 1);
+  const eng::RgbaImage after = renderOnce(world);
+  EXPECT_EQ(renderer_->stats().textsRasterized, 4);
+  EXPECT_GT(redInk(after), 500);
+  const eng::RgbaImage steady = renderOnce(world);
+  EXPECT_EQ(renderer_->stats().textsRasterized, 0);
+  EXPECT_EQ(redInk(steady), redInk(after));
+}
+
 }  // namespace
 }  // namespace testwin

@@ -226,12 +226,50 @@ glm::ivec4 fittedViewport(glm::vec2 reference, glm::ivec2 drawable) {
 
 // ------------------------------------------------------------------ [gpu]
 struct GlRenderer::TextEntry {
-  GLuint texture = 0;
+  GLuint texture = 0;       // the atlas, or a texture of its own when it did not fit
+  bool ownTexture = false;
+  glm::ivec2 origin{0};     // top-left texel in `texture`
   int width = 0;
   int height = 0;
   int pixelSize = 0;
   std::uint64_t lastUsed = 0;
 };
+
+namespace {
+// Label rasters share one coverage texture, packed in shelves, so a whole canvas
+// layer draws in a handful of calls. Space is reclaimed by starting the atlas over
+// between frames once it runs full.
+constexpr int kAtlasSize = 2048;
+constexpr int kAtlasPad = 2;
+
+struct Atlas {
+  GLuint texture = 0;
+  int shelfY = 0;       // top of the current shelf
+  int shelfHeight = 0;
+  int cursorX = 0;
+  std::uint64_t generation = 0;  // bumps on each fresh start
+
+  float fill() const { return static_cast<float>(shelfY + shelfHeight) / kAtlasSize; }
+  void reset() {
+    shelfY = shelfHeight = cursorX = 0;
+    ++generation;
+  }
+  // Room for w x h texels; false when the atlas is full.
+  bool place(int w, int h, glm::ivec2& at) {
+    if (w + kAtlasPad > kAtlasSize || h + kAtlasPad > kAtlasSize) return false;
+    if (cursorX + w + kAtlasPad > kAtlasSize) {
+      shelfY += shelfHeight;
+      shelfHeight = 0;
+      cursorX = 0;
+    }
+    if (shelfY + h + kAtlasPad > kAtlasSize) return false;
+    at = {cursorX, shelfY};
+    cursorX += w + kAtlasPad;
+    shelfHeight = std::max(shelfHeight, h + kAtlasPad);
+    return true;
+  }
+};
+}  // namespace
 
 struct GlRenderer::Gpu {
   struct Range {
@@ -256,10 +294,14 @@ struct GlRenderer::Gpu {
   std::unordered_map<std::string, GLuint> textures;  // generated, by name
   std::unordered_map<std::string, TextEntry> texts;  // label rasters, by content key
   std::string keyScratch;
+  Atlas atlas;
 
   ~Gpu() {
     for (auto& [name, t] : textures) glDeleteTextures(1, &t);
-    for (auto& [key, e] : texts) glDeleteTextures(1, &e.texture);
+    for (auto& [key, e] : texts) {
+      if (e.ownTexture) glDeleteTextures(1, &e.texture);
+    }
+    if (atlas.texture) glDeleteTextures(1, &atlas.texture);
     if (white) glDeleteTextures(1, &white);
     const GLuint buffers[] = {meshVbo, meshIbo, instanceVbo, canvasVbo, canvasIbo};
     for (GLuint b : buffers) {
@@ -355,6 +397,19 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  glGenTextures(1, &g.atlas.texture);
+  glBindTexture(GL_TEXTURE_2D, g.atlas.texture);
+  {
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
   if (glGetError() != GL_NO_ERROR) {
     error = "needs OpenGL 3.3: setting up the renderer failed: install libgl1-mesa-dri";
     return false;
@@ -375,7 +430,7 @@ unsigned GlRenderer::textureFor(const std::string& name) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -393,12 +448,14 @@ void GlRenderer::render(const World& world, glm::ivec2 drawable) {
   lastDrawable_ = drawable;
   if (!gpu_ || drawable.x <= 0 || drawable.y <= 0) return;
 
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, drawable.x, drawable.y);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   const glm::ivec4 viewport = fittedViewport(screenReference, drawable);
+  glDisable(GL_SCISSOR_TEST);
+  if (viewport != glm::ivec4(0, 0, drawable.x, drawable.y)) {
+    // Bars beside the fitted screen (a software rasteriser pays for every cleared pixel).
+    glViewport(0, 0, drawable.x, drawable.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   drawScene(world, viewport);
   drawCanvas(world, drawable);
   releaseStaleTexts();
@@ -525,18 +582,28 @@ const GlRenderer::TextEntry* GlRenderer::textFor(const Text& text, int pixelSize
   entry.pixelSize = pixelSize;
   entry.lastUsed = frame_;
   if (text_->rasterize(text.text, pixelSize, text.bold, text.align, bitmap) && bitmap.width > 0) {
-    glGenTextures(1, &entry.texture);
-    glBindTexture(GL_TEXTURE_2D, entry.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bitmap.width, bitmap.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 bitmap.coverage.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     entry.width = bitmap.width;
     entry.height = bitmap.height;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (g.atlas.place(bitmap.width, bitmap.height, entry.origin)) {
+      entry.texture = g.atlas.texture;
+      glBindTexture(GL_TEXTURE_2D, entry.texture);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, entry.origin.x, entry.origin.y, bitmap.width, bitmap.height, GL_RED,
+                      GL_UNSIGNED_BYTE, bitmap.coverage.data());
+    } else {
+      // Full (or a giant label): a texture of its own until the atlas starts over.
+      entry.ownTexture = true;
+      entry.origin = {0, 0};
+      glGenTextures(1, &entry.texture);
+      glBindTexture(GL_TEXTURE_2D, entry.texture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bitmap.width, bitmap.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                   bitmap.coverage.data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   }
   ++stats_.textsRasterized;
   auto [it, inserted] = g.texts.emplace(key, entry);
@@ -544,14 +611,37 @@ const GlRenderer::TextEntry* GlRenderer::textFor(const Text& text, int pixelSize
 }
 
 void GlRenderer::releaseStaleTexts() {
-  auto& texts = gpu_->texts;
+  Gpu& g = *gpu_;
+  auto& texts = g.texts;
   for (auto it = texts.begin(); it != texts.end();) {
     if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-      if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+      if (it->second.ownTexture) glDeleteTextures(1, &it->second.texture);
       it = texts.erase(it);
     } else {
       ++it;
     }
+  }
+  // Between frames, a crowded atlas starts over, but only when what this frame drew
+  // fits a fresh one with room to spare: otherwise every frame would set them all again.
+  bool crowded = g.atlas.fill() > 0.9f;
+  double liveArea = 0.0;
+  for (const auto& [key, e] : texts) {
+    crowded = crowded || e.ownTexture;
+    if (e.lastUsed == frame_) liveArea += static_cast<double>(e.width + kAtlasPad) * (e.height + kAtlasPad);
+  }
+  if (crowded && liveArea < 0.5 * kAtlasSize * kAtlasSize) {
+    for (auto& [key, e] : texts) {
+      if (e.ownTexture) glDeleteTextures(1, &e.texture);
+    }
+    texts.clear();
+    g.atlas.reset();
+    // Old glyphs must not show through the padding of new ones.
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    glBindTexture(GL_TEXTURE_2D, g.atlas.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    ++stats_.atlasResets;
   }
 }
 
@@ -598,6 +688,7 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
       GLuint texture;
       std::size_t firstQuad;
       std::size_t quads;
+      bool sampled = false;  // a quad in it reads the texture
     };
     std::vector<Batch> batches;
     g.canvasVertices.clear();
@@ -625,7 +716,18 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
         g.canvasVertices.push_back(v);
       }
       const std::size_t quad = g.canvasVertices.size() / 4 - 1;
-      if (batches.empty() || batches.back().texture != texture) batches.push_back({texture, quad, 0});
+      // Flat images (mode 0) never sample, so they join whatever batch is open.
+      const bool needsTexture = mode > 0.5f;
+      if (batches.empty()) {
+        batches.push_back({texture, quad, 0, false});
+      } else if (needsTexture && batches.back().texture != texture) {
+        if (batches.back().sampled) {
+          batches.push_back({texture, quad, 0, false});
+        } else {
+          batches.back().texture = texture;
+        }
+      }
+      batches.back().sampled = batches.back().sampled || needsTexture;
       ++batches.back().quads;
     };
 
@@ -660,8 +762,13 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
           r.min = (pxMin - origin) / s;
           r.max = r.min + glm::vec2(e->width, e->height) / s;
         }
-        // Bitmap rows run from the top: flip v.
-        addQuad(e->texture, r, item.transform, {0.0f, 1.0f}, {1.0f, 0.0f}, item.color, glm::vec4(0.0f), 2.0f);
+        // Bitmap rows run from the top: the quad's bottom edge takes the raster's last row.
+        const float texSize = e->ownTexture ? 0.0f : static_cast<float>(kAtlasSize);
+        const glm::vec2 scale = e->ownTexture ? 1.0f / glm::vec2(e->width, e->height) : glm::vec2(1.0f / texSize);
+        const glm::vec2 uvTopLeft = glm::vec2(e->origin) * scale;
+        const glm::vec2 uvBottomRight = glm::vec2(e->origin + glm::ivec2(e->width, e->height)) * scale;
+        addQuad(e->texture, r, item.transform, {uvTopLeft.x, uvBottomRight.y}, {uvBottomRight.x, uvTopLeft.y},
+                item.color, glm::vec4(0.0f), 2.0f);
       }
     }
     stats_.canvasItems += static_cast<int>(g.canvasVertices.size() / 4);

@@ -7,10 +7,12 @@
 //    camera.h for why).
 //  - Canvas: images and texts become quads in one vertex buffer per layer; the
 //    fragment shader cuts rounded corners (signed distance, one pixel of
-//    antialiasing) and partial fills. Texts are set white by SDL2_ttf into one
-//    coverage texture per distinct (text, pixel size, weight, alignment) and
-//    tinted when drawn, so a colour or alpha tween never sets text again; labels
-//    not drawn for a while give their textures back.
+//    antialiasing) and partial fills. Texts are set white by SDL2_ttf, once per
+//    distinct (text, pixel size, weight, alignment), into a shared coverage atlas
+//    and tinted when drawn, so a colour or alpha tween never sets text again.
+//    Labels not drawn for a while are forgotten; a full atlas starts over between
+//    frames. Flat images need no texture, so a layer of buttons and labels draws
+//    in a call or two.
 //  - Generated textures load on first use by name.
 #include <memory>
 #include <string>

@@ -32,22 +32,28 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string
     return nullptr;
   }
   auto w = std::make_unique<GlWindow>();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError() + kDisplayHint;
-    return nullptr;
-  }
-  w->ownsVideo_ = true;
-  if (!envSet("SDL_VIDEODRIVER")) {
-    // SDL falls back to a driver without any screen when the display does not answer;
-    // a player would get an invisible window.
+  // An X server that just lost its last client resets and refuses connections for a
+  // moment; SDL then falls back to a driver without any screen, which a player would
+  // see as no window at all. So retry for up to a second before giving up.
+  const bool driverChosen = envSet("SDL_VIDEODRIVER");
+  for (int attempt = 0;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("cannot open a window: ") + SDL_GetError() + kDisplayHint;
+      return nullptr;
+    }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    const bool screenless = driver == "offscreen" || driver == "dummy" || driver == "evdev";
+    if (driverChosen || !screenless) break;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (attempt >= 19) {
       const char* display = std::getenv("DISPLAY");
       error = std::string("cannot open a window: the display ") + (display ? display : "") + " did not answer" +
               kDisplayHint;
       return nullptr;
     }
+    SDL_Delay(50);
   }
+  w->ownsVideo_ = true;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -28,6 +28,7 @@ struct RenderStats {
   int drawCalls = 0;          // GPU draw calls (0 for the null renderer)
   int textsRasterized = 0;    // labels set into new bitmaps this frame
   int textsCached = 0;        // label bitmaps held
+  int atlasResets = 0;        // times the label atlas started over this frame
 };
 
 class Renderer {
