@@ -316,13 +316,14 @@ void PhysicsSystem::moveCharacter(Entry& e, CharacterBody& character) {
 
 void PhysicsSystem::pushPoses(float dt) {
   characterTouches_.clear();
+  // Characters first, so colliders carried under them follow the resolved pose.
+  for (auto& ep : entries_) {
+    if (ep->body.isNull()) continue;
+    if (CharacterBody* cb = ep->character.get()) moveCharacter(*ep, *cb);
+  }
   for (auto& ep : entries_) {
     Entry& e = *ep;
-    if (e.body.isNull()) continue;
-    if (CharacterBody* cb = e.character.get()) {
-      moveCharacter(e, *cb);
-      continue;
-    }
+    if (e.body.isNull() || e.character.get()) continue;
     const Transform& t = e.object->transform();
     const glm::vec3 position = t.position();
     const glm::quat rotation = t.rotation();

@@ -56,6 +56,28 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"diagonal_back", {2, 0, -1.5f}, -1.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BridgeTest, ColliderCarriedByACharacterFollowsTheResolvedPose) {
+  floor();
+  box("Wall", {1, 1, 0}, {0.1f, 2, 6}, PhysicsLayers::kObstacle);
+  Object& player = world.createObject("Player");
+  player.setLayer(static_cast<int>(PhysicsLayers::kPlayer));
+  player.transform().setPosition({0, 0.9f, 0});
+  // The carried sensor registers before the character's own collider.
+  Object& sensor = world.createObject("Sensor", &player);
+  Collider& sphere = sensor.add<Collider>();
+  sphere.setSphere(0.4f);
+  sphere.setTrigger(true);
+  player.add<Collider>().setCapsule(kRadius, 1.8f);
+  player.add<CharacterBody>();
+  run(2);
+  player.transform().translate({2, 0, 0});
+  world.step(0.02f);
+  const float x = player.transform().position().x;
+  EXPECT_LE(x, kStop + 1e-3f);
+  EXPECT_NEAR(physics.physics().position(sphere.body()).x, x, 1e-5f)
+      << "the sensor is where the character ended, not where it was asked to go";
+}
+
 TEST_F(BridgeTest, CharacterPassesWhatIsNotAnObstacle) {
   floor();
   box("Crate", {1, 1, 0}, {0.1f, 2, 6}, PhysicsLayers::kEnemy);
