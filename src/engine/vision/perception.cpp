@@ -165,9 +165,13 @@ void Perception::clearTracks() {
   if (was) lost.raise(*was);
 }
 
+void Perception::onEnable() { enabledTime_ = 0.0f; }
+
 void Perception::onUpdate() {
   if (shutDown_) return;
   const float dt = world().time().deltaTime;
+  enabledTime_ += dt;
+  const float waited = delayMode == DetectionDelayMode::SinceEnable ? enabledTime_ : -1.0f;
   const glm::vec3 eye = transform().position() + glm::vec3(0.0f, eyeHeight, 0.0f);
   const glm::vec3 forward = transform().forward();
   for (Track& t : tracks_) t.seenNow = false;
@@ -193,7 +197,8 @@ void Perception::onUpdate() {
     it->time += dt;
     it->touching = s == Sight::Touch;
     // The small tolerance keeps a delay of n frames from needing n + 1 by rounding.
-    const bool confirmed = it->touching || it->time + 1e-5f >= detectionDelay;
+    const float time = waited >= 0.0f ? waited : it->time;
+    const bool confirmed = it->touching || time + 1e-5f >= detectionDelay;
     if (confirmed && !report) {
       report = &target;
       reportDistance = distance;

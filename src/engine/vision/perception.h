@@ -14,9 +14,12 @@
 // The checks run cheapest first: distance, then cone and height band, and
 // the line-of-sight ray only when both pass.
 //
-// Confirmation. A target must stay seen for detectionDelay seconds of game
-// time in a row before it is confirmed; losing sight for one frame starts the
-// count again. Touch range confirms at once. While at least one target is
+// Confirmation (delayMode). PerTarget: a target must stay seen for
+// detectionDelay seconds of game time in a row before it is confirmed; losing
+// sight for one frame starts the count again. SinceEnable: the delay runs once
+// from the moment the perception was enabled, after which whatever is seen is
+// confirmed at once (a watcher that strikes whatever enters its reach).
+// Touch range confirms at once in both modes. While at least one target is
 // confirmed, every update raises `seen` with the first confirmed target in
 // the registry's order and its distance class:
 //   0 closer than touchRange, 1 closer than nearRange, 2 anything farther.
@@ -49,8 +52,11 @@ class Patrol;
 class VisionRegistry;
 class VisionTarget;
 
+enum class DetectionDelayMode { PerTarget, SinceEnable };
+
 class Perception : public Component {
  public:
+  DetectionDelayMode delayMode = DetectionDelayMode::PerTarget;
   // Full opening of the cone, edge to edge [Limits: 0..360] [Units: deg].
   float coneAngle = 90.0f;
   // Seconds a target must stay seen before it is confirmed [Limits: >= 0].
@@ -113,6 +119,7 @@ class Perception : public Component {
 
  protected:
   void onCreate() override;
+  void onEnable() override;
   void onUpdate() override;
   void onDisable() override;
   void onDestroy() override;
@@ -143,6 +150,7 @@ class Perception : public Component {
   Ref<VisionTarget> reported_;
   Ref<VisionTarget> glimpsed_;
   int reportedClass_ = -1;
+  float enabledTime_ = 0.0f;  // game seconds since onEnable
   std::vector<Track> tracks_;
   mutable std::uint64_t rays_ = 0;
   bool linked_ = false;

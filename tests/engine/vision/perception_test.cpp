@@ -170,6 +170,31 @@ TEST_F(PerceptionTest, DetectionDelayNeedsUnbrokenSight) {
   EXPECT_EQ(reports_.size(), 1u);
 }
 
+TEST_F(PerceptionTest, DelaySinceEnableConfirmsLateArrivalsAtOnce) {
+  eye_->delayMode = eng::DetectionDelayMode::SinceEnable;
+  eng::VisionTarget& early = makeTarget("Early", {0, 0, 5});
+  frames(29);
+  EXPECT_TRUE(reports_.empty());
+  frames(1);
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].target, &early);
+  early.visible = false;
+  frames(10);
+  eng::VisionTarget& late = makeTarget("Late", {1, 0, 4});
+  reports_.clear();
+  frames(1);
+  ASSERT_EQ(reports_.size(), 1u);  // no second wait
+  EXPECT_EQ(reports_[0].target, &late);
+  // Re-enabling starts the wait again.
+  eye_->setEnabled(false);
+  eye_->setEnabled(true);
+  reports_.clear();
+  frames(29);
+  EXPECT_TRUE(reports_.empty());
+  frames(1);
+  EXPECT_EQ(reports_.size(), 1u);
+}
+
 TEST_F(PerceptionTest, ReportsTheFirstRegisteredTargetAndNeverItsOwnObject) {
   watcher_->add<eng::VisionTarget>();  // the watcher can be seen, but not by itself
   eye_->detectionDelay = 0.0f;
