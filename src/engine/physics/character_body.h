@@ -7,7 +7,6 @@
 // it still reports entries with triggers and dynamic bodies, and the system adds
 // collision entries with the static and kinematic bodies it walks into or touches.
 #include <cstdint>
-
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"

@@ -68,7 +68,7 @@ struct PhysicsSystem::Entry {
   bool dirty = true;
   bool layerWarned = false;
   std::uint32_t layer = 0;
-  glm::vec3 offset{0.0f};  // scaled collider centre, in the object's frame
+  glm::vec3 offset{0.0f};        // scaled collider centre, in the object's frame
   glm::vec3 lastPosition{0.0f};  // object pose last pushed in or written back
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   std::vector<BodyId> touching;  // characters: what they touched after the last move, sorted
@@ -123,11 +123,10 @@ void PhysicsSystem::objectDestroyed(Object& object) {
   for (auto& e : entries_) {
     if (e->object == &object) removeBody(*e);
   }
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [&](const std::unique_ptr<Entry>& e) {
-                                  return e->object == &object;
-                                }),
-                 entries_.end());
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(),
+                     [&](const std::unique_ptr<Entry>& e) { return e->object == &object; }),
+      entries_.end());
 }
 
 BodyId PhysicsSystem::bodyOf(const Object& object) const {
@@ -273,8 +272,8 @@ void PhysicsSystem::moveCharacter(Entry& e, CharacterBody& character) {
   const glm::vec3 from = physics_.position(e.body);
   glm::vec3 resolved;
   if (character.teleportPending_) {
-    resolved = resolvePenetration(physics_, e.body, desired, character.blockingMask_,
-                                  character.settings_);
+    resolved =
+        resolvePenetration(physics_, e.body, desired, character.blockingMask_, character.settings_);
     character.teleportPending_ = false;
   } else {
     resolved = eng::moveCharacter(physics_, e.body, from, desired - from, character.blockingMask_,

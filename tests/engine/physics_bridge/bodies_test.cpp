@@ -59,9 +59,9 @@ TEST_F(BridgeTest, GameMovingADynamicTransformTeleportsItsBody) {
   run(2);
   EXPECT_NEAR(glm::distance(ball.transform().position(), glm::vec3(10, 2, -4)), 0.0f, 1e-3f)
       << "the body went where the transform was put, instead of pulling it back";
-  EXPECT_NEAR(glm::distance(physics.physics().position(ball.get<Collider>()->body()),
-                            glm::vec3(10, 2, -4)),
-              0.0f, 1e-3f);
+  EXPECT_NEAR(
+      glm::distance(physics.physics().position(ball.get<Collider>()->body()), glm::vec3(10, 2, -4)),
+      0.0f, 1e-3f);
 }
 
 struct MotionCase {

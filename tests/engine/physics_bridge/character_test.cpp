@@ -48,13 +48,12 @@ TEST_P(CharacterWallTest, LongStepIntoThinWallStaysOnTheNearSideAndSlides) {
   EXPECT_LE(player.transform().position().x, kStop + 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, CharacterWallTest,
-    ::testing::Values(StepCase{"two_metres", {2, 0, 0}, 0},
-                      StepCase{"ten_metres", {10, 0, 0}, 0},
-                      StepCase{"diagonal", {2, 0, 1}, 1},
-                      StepCase{"diagonal_back", {2, 0, -1.5f}, -1.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, CharacterWallTest,
+                         ::testing::Values(StepCase{"two_metres", {2, 0, 0}, 0},
+                                           StepCase{"ten_metres", {10, 0, 0}, 0},
+                                           StepCase{"diagonal", {2, 0, 1}, 1},
+                                           StepCase{"diagonal_back", {2, 0, -1.5f}, -1.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BridgeTest, ColliderCarriedByACharacterFollowsTheResolvedPose) {
   floor();

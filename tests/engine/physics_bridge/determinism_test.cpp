@@ -12,8 +12,8 @@ class ScriptedWalk : public Component {
  public:
   void onFixedUpdate() override {
     ++steps;
-    const glm::vec3 leg = (steps / 50) % 2 == 0 ? glm::vec3(0.12f, 0, 0.03f)
-                                                 : glm::vec3(-0.05f, 0, 0.1f);
+    const glm::vec3 leg =
+        (steps / 50) % 2 == 0 ? glm::vec3(0.12f, 0, 0.03f) : glm::vec3(-0.05f, 0, 0.1f);
     transform().translate(leg);
   }
   int steps = 0;

@@ -88,11 +88,10 @@ TEST_P(CharacterCollisionTest, CharacterAndStaticKeyBothHearTheCollisionOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, CharacterCollisionTest,
-    ::testing::Values(KeyCase{"walk_through", PhysicsLayers::kDefault, false},
-                      KeyCase{"blocking", PhysicsLayers::kObstacle, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, CharacterCollisionTest,
+                         ::testing::Values(KeyCase{"walk_through", PhysicsLayers::kDefault, false},
+                                           KeyCase{"blocking", PhysicsLayers::kObstacle, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BridgeTest, CharacterHearsAProjectileHittingIt) {
   Object& player = character("Player", 0, 0);
@@ -265,9 +264,15 @@ TEST_P(SwitchOffTest, SwitchedOffColliderHasNoBodyUntilSwitchedOn) {
 
   auto set = [&](bool on) {
     switch (GetParam().how) {
-      case SwitchOff::DeactivateObject: zone.setActive(on); break;
-      case SwitchOff::DisableCollider: zone.get<Collider>()->setEnabled(on); break;
-      case SwitchOff::DeactivateParent: parent.setActive(on); break;
+      case SwitchOff::DeactivateObject:
+        zone.setActive(on);
+        break;
+      case SwitchOff::DisableCollider:
+        zone.get<Collider>()->setEnabled(on);
+        break;
+      case SwitchOff::DeactivateParent:
+        parent.setActive(on);
+        break;
     }
   };
   set(false);

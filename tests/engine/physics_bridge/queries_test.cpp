@@ -43,20 +43,20 @@ TEST_P(RaycastTest, MaskSelectsTheNearestObjectOnItsLayers) {
   EXPECT_NEAR(hit.point.x, o->transform().position().x - 0.25f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Masks, RaycastTest,
-    ::testing::Values(RayCase{"obstacle", {"Obstacle"}, "Wall"},
-                      RayCase{"enemy_or_obstacle", {"Obstacle", "Enemy"}, "Guard"},
-                      RayCase{"bullets", {"Bullets"}, "Bullet"},
-                      RayCase{"default_skips_triggers", {"Default"}, nullptr},
-                      RayCase{"player", {"Player"}, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Masks, RaycastTest,
+                         ::testing::Values(RayCase{"obstacle", {"Obstacle"}, "Wall"},
+                                           RayCase{
+                                               "enemy_or_obstacle", {"Obstacle", "Enemy"}, "Guard"},
+                                           RayCase{"bullets", {"Bullets"}, "Bullet"},
+                                           RayCase{"default_skips_triggers", {"Default"}, nullptr},
+                                           RayCase{"player", {"Player"}, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RayScene, NamesTriggersAndAllHits) {
   EXPECT_EQ(physics.raycast({0, 0, 0}, {10, 0, 0}, {"Enemy", "Bullets"})->name(), "Guard");
-  EXPECT_EQ(physics.raycast({0, 0, 0}, {10, 0, 0}, kAllLayers, nullptr, TriggerQuery::Include)
-                ->name(),
-            "Zone");
+  EXPECT_EQ(
+      physics.raycast({0, 0, 0}, {10, 0, 0}, kAllLayers, nullptr, TriggerQuery::Include)->name(),
+      "Zone");
   std::vector<Object*> all;
   physics.raycastAll({0, 0, 0}, {10, 0, 0}, kAllLayers, all);
   ASSERT_EQ(all.size(), 3u);
