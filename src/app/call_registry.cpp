@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/ads/sdk.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/shell/ui_manager.h"
 
@@ -20,6 +21,17 @@ const std::map<std::string, std::function<void()>>& registry() {
       {"MapCreatManager.GameSceneLoad", [] { MapCreatManager::Instant().GameSceneLoad(); }},
       {"MapCreatManager.SecenManager", [] { MapCreatManager::Instant().SecenManager(); }},
       {"MapCreatManager.MapFinish", [] { MapCreatManager::Instant().MapFinish(); }},
+      // Ad facade requests for scripts; PlayRewardTest's actions only log their outcome.
+      {"SDK.PlayRewardTest", [] { SDK::Instance().PlayRewardTest(); }},
+      {"SDK.Inters", [] { SDK::Instance().Inters(); }},
+      {"SDK.ShowBanner", [] { SDK::Instance().Banner("0"); }},
+      {"SDK.HideBanner", [] { SDK::Instance().Banner("2"); }},
+      {"SDK.ShowNativeAd", [] { SDK::Instance().NativeAd("show"); }},
+      {"SDK.HideNativeAd", [] { SDK::Instance().NativeAd("hide"); }},
+      {"SDK.OpenMoreGame", [] { SDK::Instance().OpenMoreGame(); }},
+      {"SDK.OpenProtocol", [] { SDK::Instance().OpenProtocol(); }},
+      {"SDK.ToastTest", [] { SDK::Instance().AndroidToast("测试提示"); }},
+      {"SDK.close", [] { SDK::Instance().close(); }},
   };
   return ops;
 }

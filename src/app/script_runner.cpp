@@ -9,6 +9,8 @@
 #include "app/game_app.h"
 #include "app/state_dump.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/host/host_system.h"
+#include "engine/host/simulated_host.h"
 #include "engine/input/input.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/clickable.h"
@@ -67,6 +69,22 @@ std::string checkCommand(const nlohmann::json& c) {
     return "";
   }
   if (name == "dump") return v == true ? "" : "\"dump\" must be true";
+  if (name == "host") {
+    if (!v.is_object() || v.empty())
+      return "\"host\" needs an object with video_ready, video_result or channel";
+    for (const auto& [k, val] : v.items()) {
+      if (k == "video_ready") {
+        if (!val.is_boolean()) return "\"host\" video_ready must be true or false";
+      } else if (k == "video_result") {
+        if (val != "1" && val != "0") return "\"host\" video_result must be \"1\" or \"0\"";
+      } else if (k == "channel") {
+        if (!val.is_string()) return "\"host\" channel must be a string";
+      } else {
+        return "\"host\" does not know the key \"" + k + "\"";
+      }
+    }
+    return "";
+  }
   return "unknown command \"" + name + "\"";
 }
 
@@ -200,6 +218,14 @@ int ScriptRunner::execute(const ScriptLine& line) {
   }
   if (name == "dump") {
     out_ << dumpState(app_).dump() << "\n";
+    return 0;
+  }
+  if (name == "host") {
+    auto* host = dynamic_cast<eng::SimulatedHost*>(world.system<eng::HostSystem>().host());
+    if (!host) return fail(line, "no simulated host to configure");
+    if (v.contains("video_ready")) host->setVideoReady(v.at("video_ready").get<bool>());
+    if (v.contains("video_result")) host->setVideoResult(v.at("video_result").get<std::string>());
+    if (v.contains("channel")) host->setChannel(v.at("channel").get<std::string>());
     return 0;
   }
   err_ << "script line " << line.number << ": unknown command \"" << name << "\"\n";

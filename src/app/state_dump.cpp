@@ -3,8 +3,13 @@
 #include "app/game_app.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/host/host_system.h"
+#include "engine/host/simulated_host.h"
 #include "engine/ui/popup.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toast.h"
+#include "game/ads/android_honor.h"
+#include "game/ads/sdk.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/shell/game_save_data.h"
 #include "game/shell/ui_manager.h"
@@ -45,6 +50,31 @@ nlohmann::json levelRecords(const MapCreatManager* maps) {
   return out;
 }
 
+// The ad facade as the player meets it, and what the simulated host shows and was asked.
+nlohmann::json adsState(eng::World& world) {
+  SDK* sdk = SDK::HasInstance() ? &SDK::Instance() : nullptr;
+  auto* system = world.findSystem<eng::HostSystem>();
+  auto* host = system ? dynamic_cast<eng::SimulatedHost*>(system->host()) : nullptr;
+  const eng::Object* standIn = sdk ? sdk->banner_.get() : nullptr;
+  const eng::Object* tips = sdk ? sdk->Tips() : nullptr;
+  const eng::Object* tipsText = tips ? tips->find("Text") : nullptr;
+  const eng::Text* tipsLabel = tipsText ? tipsText->get<eng::Text>() : nullptr;
+  nlohmann::json a;
+  a["queue"] = sdk ? sdk->RewardCallback.size() : 0;
+  a["debug"] = sdk && sdk->isdebug;
+  a["channel"] = AndroidHonor::Honornumber;
+  a["contact"] = SDK::S_contact;
+  a["openGame"] = SDK::S_openGame;
+  a["banner"] = (host && host->bannerShown()) || (standIn && standIn->activeInHierarchy());
+  a["native"] = host && host->nativeAdShown();
+  a["interstitials"] = host ? host->interstitialsShown() : 0;
+  a["video"] = host && host->videoShowing();
+  a["tips"] = tips && tips->activeInHierarchy() && tipsLabel ? nlohmann::json(tipsLabel->text)
+                                                             : nlohmann::json(nullptr);
+  a["requests"] = host ? nlohmann::json(host->requestCounts()) : nlohmann::json::object();
+  return a;
+}
+
 }  // namespace
 
 nlohmann::json dumpState(GameApp& app) {
@@ -65,6 +95,7 @@ nlohmann::json dumpState(GameApp& app) {
   d["popup"] = popup && popup->isOpen() ? nlohmann::json(popup->text()) : nlohmann::json(nullptr);
   eng::Toast* toast = world.findComponent<eng::Toast>();
   d["toasts"] = toast ? nlohmann::json(toast->visibleTexts()) : nlohmann::json::array();
+  d["ads"] = adsState(world);
   d["sounds_playing"] = world.system<eng::AudioSystem>().backend().audibleClipNames();
   d["log"] = eng::Log::recent(kLogLines);
   return d;

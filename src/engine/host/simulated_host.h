@@ -78,6 +78,8 @@ class SimulatedHost : public HostApplication {
   // "banner.hide", "native.ready", "native.show", "native.hide", "native.check",
   // "page.moregames", "page.privacy", "exit.query", "exit", "toast".
   int requestCount(std::string_view name) const;
+  // Every request name made so far with its count.
+  const std::map<std::string, int, std::less<>>& requestCounts() const { return counts_; }
   // The last kJournalSize requests, oldest first.
   std::vector<std::string> requests() const { return {journal_.begin(), journal_.end()}; }
   HostUiThread& uiThread() { return uiThread_; }

@@ -1,9 +1,15 @@
 #include "game/shell/class_state.h"
 
+#include "game/ads/ad_manager.h"
+#include "game/ads/android_honor.h"
+#include "game/ads/sdk.h"
 #include "game/shell/tool.h"
 #include "game/shell/ui_manager.h"
 
 void ResetGameClassState() {
   Tool::isOutputLog = true;
   UImanager::ResetClassState();
+  SDK::ResetClassState();
+  AdManager::ResetClassState();
+  AndroidHonor::Honornumber.clear();
 }
