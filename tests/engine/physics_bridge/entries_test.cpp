@@ -93,6 +93,21 @@ INSTANTIATE_TEST_SUITE_P(Keys, CharacterCollisionTest,
                                            KeyCase{"blocking", PhysicsLayers::kObstacle, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BridgeTest, TwoCharactersWalkingIntoEachOtherHearItOnceEach) {
+  Object& a = character("A", -2, 0);
+  Object& b = character("B", 2, 0);
+  ContactLog& aLog = a.add<ContactLog>();
+  ContactLog& bLog = b.add<ContactLog>();
+  run(2);
+  for (int i = 0; i < 30; ++i) {
+    a.transform().translate({0.06f, 0, 0});
+    b.transform().translate({-0.06f, 0, 0});
+    world.step(kFrame);
+  }
+  EXPECT_EQ(aLog.collisions, std::vector<std::string>{"B"});
+  EXPECT_EQ(bLog.collisions, std::vector<std::string>{"A"});
+}
+
 TEST_F(BridgeTest, CharacterHearsAProjectileHittingIt) {
   Object& player = character("Player", 0, 0);
   ContactLog& playerLog = player.add<ContactLog>();
