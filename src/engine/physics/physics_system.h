@@ -4,19 +4,21 @@
 // onFixedUpdate hooks:
 //   1. bodies follow their components: bodies of destroyed objects go, new and
 //      changed colliders are (re)built, bodies move to their object's layer
-//   2. poses go in: static and kinematic bodies take their transform's pose, a
-//      dynamic body whose transform was moved by the game is put there, and
-//      characters are swept to where the game put them (resolved pose written back)
+//   2. poses go in: characters first are swept to where the game put them (the
+//      resolved pose is written back), then static and kinematic bodies take
+//      their transform's pose and a dynamic body whose transform the game moved
+//      is put there
 //   3. the physics world steps
 //   4. dynamic bodies write their pose back to their transforms
 //   5. the step's new trigger and collision entries are delivered to both
 //      objects' components (World::dispatchTriggerEnter / dispatchCollisionEnter):
 //      first the physics world's entries in its (bodyA, bodyB) order, then the
-//      characters' touches in character order, then by body. For each entry the
-//      object of bodyA hears first.
+//      characters' touches, also by body pair. For each entry the object of
+//      bodyA hears first.
 // An object destroyed by an earlier entry of the same step keeps its body until
 // the next step: the World stops calling its hooks at once, but it may still be
-// the `other` of later entries of that step.
+// the `other` of later entries of that step. A collider disabled by an earlier
+// entry loses its body at once and is in no later entry.
 //
 // A collider under an object with a RigidBody or CharacterBody is a kinematic
 // body that follows its own transform (there are no compound bodies); entries
