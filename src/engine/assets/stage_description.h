@@ -45,6 +45,18 @@ struct StageVisual {
   glm::vec4 color{1.0f};   // RGBA 0..1
 };
 
+// The collision shape of a placed object, standing on the object's origin.
+enum class StageColliderShape { Box, Sphere, Capsule };
+
+struct StageCollider {
+  bool present = false;
+  StageColliderShape shape = StageColliderShape::Box;
+  // Full extents; a sphere's radius and a capsule's radius are half of x, a capsule's
+  // height is y [Units: m].
+  glm::vec3 size{0.0f};
+  bool trigger = false;  // reports entries and lets bodies pass (pickups, the exit lift)
+};
+
 // One placed object: what it is (kind), where it stands and its kind's fields.
 struct StageObject {
   int index = 0;                // position in the file's "objects" array
@@ -59,6 +71,7 @@ struct StageObject {
   std::string layer = "Default";  // physics layer name
   std::string tag = "Untagged";
   StageVisual visual;
+  StageCollider collider;
   nlohmann::json fields = nlohmann::json::object();  // template defaults, then the object's own
 };
 

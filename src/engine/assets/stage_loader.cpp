@@ -1,5 +1,7 @@
 #include "engine/assets/stage_loader.h"
 
+#include <algorithm>
+
 #include <glm/gtc/constants.hpp>
 
 #include "engine/assets/json_file.h"
@@ -8,6 +10,7 @@
 #include "engine/assets/stage_root.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/render/mesh_renderer.h"
 
@@ -39,6 +42,19 @@ void fitPrimitive(PrimitiveKind kind, const glm::vec3& size, glm::vec3& scale, g
       break;
     default: break;
   }
+}
+
+void addCollider(Object& o, const StageCollider& c) {
+  Collider& collider = o.add<Collider>();
+  const glm::vec3 center{0.0f, c.size.y * 0.5f, 0.0f};
+  switch (c.shape) {
+    case StageColliderShape::Box: collider.setBox(c.size, center); break;
+    case StageColliderShape::Sphere: collider.setSphere(c.size.x * 0.5f, center); break;
+    case StageColliderShape::Capsule:
+      collider.setCapsule(c.size.x * 0.5f, std::max(c.size.y, c.size.x), center);
+      break;
+  }
+  collider.setTrigger(c.trigger);
 }
 
 }  // namespace
@@ -124,6 +140,7 @@ Object& StageLoader::instantiate(World& world, Scene& scene, PreparedStage stage
     o.transform().setLocalScale(g.size);
     o.setLayer(static_cast<int>(g.type == StageGeometryType::Floor ? PhysicsLayers::kDefault
                                                                    : PhysicsLayers::kObstacle));
+    o.add<Collider>().setBox(glm::vec3(1.0f));  // scaled to the box by the object's scale
     MeshRenderer& mesh = o.add<MeshRenderer>(PrimitiveKind::Box, g.color);
     mesh.material.texture = g.texture;
     mesh.material.worldUv = !g.texture.empty();
@@ -150,6 +167,7 @@ Object& StageLoader::instantiate(World& world, Scene& scene, PreparedStage stage
       model.setLayer(o.layer());
       model.add<MeshRenderer>(so.visual.primitive, so.visual.color);
     }
+    if (so.collider.present) addCollider(o, so.collider);
     made[static_cast<std::size_t>(so.index)] = &o;
   }
 

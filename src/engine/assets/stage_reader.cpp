@@ -164,6 +164,12 @@ class Reader {
     out.visual = t->visual;
     out.size = hasSize ? size : (t->visual.present ? t->visual.size : glm::vec3(0.0f));
     if (hasSize && out.visual.present) out.visual.size = size;
+    out.collider = t->collider;
+    if (out.collider.present && (hasSize || !t->colliderSized)) out.collider.size = out.size;
+    if (out.collider.present && (out.collider.size.x <= 0 || out.collider.size.y <= 0 || out.collider.size.z <= 0)) {
+      o.failField("size", "the template \"" + t->name + "\" gives a collider but no size: give the object a "
+                          "\"size\" or the template's collider or visual one");
+    }
 
     out.fields = t->fields;
     for (auto it = own.begin(); it != own.end(); ++it) out.fields[it.key()] = it.value();

@@ -74,6 +74,18 @@ AssetResult<ObjectTemplate> TemplateLibrary::read(std::string_view name) {
       t.visual.color = stage_json::optionalColor(v, "color", glm::vec4(1.0f));
       v.rejectUnknownFields();
     });
+    r.optionalObject("collider", [&](JsonReader& c) {
+      t.collider.present = true;
+      const std::string shape = c.optionalEnum("shape", "Box", {"Box", "Sphere", "Capsule"});
+      t.collider.shape = shape == "Sphere"    ? StageColliderShape::Sphere
+                         : shape == "Capsule" ? StageColliderShape::Capsule
+                                              : StageColliderShape::Box;
+      t.colliderSized = c.has("size");
+      t.collider.size = stage_json::optionalVec3(c, "size", glm::vec3(0.0f), stage_json::kMinSize,
+                                                 stage_json::kMaxSize);
+      t.collider.trigger = c.optionalBool("trigger", false);
+      c.rejectUnknownFields();
+    });
     r.optionalObject("fields", [&](JsonReader& f) { t.fields = f.value(); });
     r.rejectUnknownFields();
     return t;

@@ -3,9 +3,13 @@
 // objects start from. A template names its kind, the physics layer and tag of the object,
 // how it looks, and default values of the kind's fields:
 //
-//   {"kind": "Guard", "layer": "Enemy", "tag": "Enemy",
-//    "visual": {"primitive": "Capsule", "size": [0.8, 1.8, 0.8], "color": [0.7, 0.2, 0.2]},
-//    "fields": {"weapon": "Pistol"}}
+//   {"kind": "Door", "layer": "Obstacle",
+//    "visual": {"primitive": "Box", "size": [1.6, 2.6, 0.2], "color": [0.5, 0.3, 0.2]},
+//    "collider": {"shape": "Box", "trigger": false},
+//    "fields": {"id": "A"}}
+//
+// A collider without a size takes the object's footprint (its own "size", else the
+// visual's). Every part but "kind" is optional.
 //
 // Names follow the data asset rule (1 to 64 of [A-Za-z0-9_-]) and are checked before any
 // file is opened. A template's fields are checked against its kind together with each
@@ -32,6 +36,8 @@ struct ObjectTemplate {
   std::string layer = "Default";
   std::string tag = "Untagged";
   StageVisual visual;
+  StageCollider collider;
+  bool colliderSized = false;  // the collider gave its own size
   nlohmann::json fields = nlohmann::json::object();
 };
 

@@ -8,7 +8,9 @@
 #include "engine/assets/stage_root.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/physics/physics_system.h"
 #include "engine/render/mesh_renderer.h"
 #include "stage_test_content.h"
 
@@ -83,6 +85,7 @@ TEST_F(StageLoaderTest, EveryFaultIsReportedWithFileJsonPathAndReason) {
   content.write("templates/bad_count.json", R"({"kind": "Marker", "fields": {"count": 99}})");
   content.write("templates/bad_kind.json", R"({"kind": "Dragon"})");
   content.write("templates/sizeless_gate.json", R"({"kind": "Gate"})");
+  content.write("templates/bare_collider.json", R"({"kind": "Marker", "collider": {"trigger": true}})");
   const std::string start = R"({"template": "start", "position": [1, 0, 1]})";
   const FaultCase cases[] = {
       {"malformed JSON", "{\"geometry\": [\n  {\"type\": }]}", "stage", "", "malformed JSON at line 2"},
@@ -135,6 +138,9 @@ TEST_F(StageLoaderTest, EveryFaultIsReportedWithFileJsonPathAndReason) {
        withGeometry("[" + kFloor + R"(, {"type": "wall", "position": [5, 1.5, 5], "size": [0.3, 3, 10]}])",
                     "[" + start + R"(, {"template": "gate", "position": [5, 0, 5], "yaw": 90, "fields": {"id": "a"}}])"),
        "stage", "/objects/1/position", "covers no walkable ground"},
+      {"collider without a size",
+       withObjects("[" + start + R"(, {"template": "bare_collider", "position": [2, 0, 2], "fields": {"label": "a"}}])"),
+       "stage", "/objects/1/size", "gives a collider but no size"},
       {"two objects, one name",
        withObjects(R"([{"template": "start", "name": "A", "position": [1, 0, 1]},
                       {"template": "marker", "name": "A", "position": [2, 0, 2], "fields": {"label": "x"}}])"),
@@ -167,7 +173,23 @@ TEST_F(StageLoaderTest, TemplateDefaultsMergeUnderTheObjectsOwnFields) {
   EXPECT_EQ(marker.fields, (nlohmann::json{{"count", 3}, {"label", "east"}}));
   EXPECT_EQ(marker.layer, "Enemy");
   EXPECT_EQ(marker.size, glm::vec3(0.6f, 1.8f, 0.6f)) << "the template's visual gives the footprint";
+  EXPECT_FALSE(marker.collider.present);
+  EXPECT_TRUE(r->objects[2].collider.present);
+  EXPECT_EQ(r->objects[2].collider.size, glm::vec3(2.0f, 2.5f, 0.2f));
   EXPECT_EQ(r->geometry[1].name, "WestPart");
+
+  // A collider's own size holds unless the object gives its size.
+  content.write("scenes/Pickups.json",
+                withObjects(R"([{"template": "start", "position": [1, 0, 1]},
+                   {"template": "pickup", "position": [2, 0, 2], "fields": {"label": "a"}},
+                   {"template": "pickup", "position": [3, 0, 3], "size": [1, 2, 1], "fields": {"label": "b"}}])"));
+  stages->catalog().refresh();
+  auto p = stages->read("Pickups");
+  ASSERT_TRUE(p.ok()) << p.errorText();
+  EXPECT_EQ(p->objects[1].collider.shape, eng::StageColliderShape::Sphere);
+  EXPECT_TRUE(p->objects[1].collider.trigger);
+  EXPECT_EQ(p->objects[1].collider.size, glm::vec3(0.5f));
+  EXPECT_EQ(p->objects[2].collider.size, glm::vec3(1.0f, 2.0f, 1.0f));
   EXPECT_EQ(r->geometry[2].name, "Wall_2");
 }
 
@@ -211,6 +233,21 @@ TEST_F(StageLoaderTest, LoadedStageHasGeometryOnItsLayersEntitiesAndAMeshWithACl
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->get<eng::MeshRenderer>()->kind, eng::PrimitiveKind::Capsule);
   EXPECT_NEAR(model->transform().position().y, 0.9f, 1e-4f) << "the capsule stands on the object's origin";
+
+  // Walls and props are solid on their layer; the gate's collider stands on its origin.
+  ASSERT_NE(wall->get<eng::Collider>(), nullptr);
+  eng::Collider* gateCollider = world.findObject("Gate_1")->get<eng::Collider>();
+  ASSERT_NE(gateCollider, nullptr);
+  EXPECT_EQ(gateCollider->size(), glm::vec3(2.0f, 2.5f, 0.2f)) << "a collider without a size takes the footprint";
+  EXPECT_EQ(gateCollider->center(), glm::vec3(0.0f, 1.25f, 0.0f));
+  EXPECT_FALSE(gateCollider->isTrigger());
+  EXPECT_EQ(m->get<eng::Collider>(), nullptr) << "no collider unless the template gives one";
+  world.step(1.0f / 60);
+  world.step(1.0f / 60);  // bodies are built at the next physics step
+  const eng::RayHit hit = world.system<eng::PhysicsSystem>().physics().rayCast(
+      {3, 1, 2}, {17, 1, 2}, eng::layerBit(eng::PhysicsLayers::kObstacle));
+  ASSERT_TRUE(hit.hit) << "a ray along the rooms meets the wall between them";
+  EXPECT_NEAR(hit.point.x, 9.85f, 0.01f);
 
   // The mesh is the agents' mesh, and the gate is closed until opened.
   EXPECT_EQ(world.system<eng::NavAgentGroup>().mesh(), &root->navMesh());
@@ -295,7 +332,7 @@ TEST_F(StageLoaderTest, TemplateCheckOnItsOwnLeavesRequiredFieldsToObjects) {
   EXPECT_EQ(visual[0].jsonPath, "/layer");
   EXPECT_EQ(visual[1].jsonPath, "/visual/primitive");
   EXPECT_EQ(stages->templates().names(),
-            (std::vector<std::string>{"bad_marker", "bad_visual", "gate", "loose_marker", "marker", "start"}));
+            (std::vector<std::string>{"bad_marker", "bad_visual", "gate", "loose_marker", "marker", "pickup", "start"}));
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ inline void writeTemplates(const ContentDir& c) {
               "fields": {"count": 3}})");
   c.write("templates/gate.json",
           R"({"kind": "Gate", "layer": "Obstacle",
-              "visual": {"primitive": "Box", "size": [2, 2.5, 0.2]}})");
+              "visual": {"primitive": "Box", "size": [2, 2.5, 0.2]}, "collider": {}})");
+  c.write("templates/pickup.json",
+          R"({"kind": "Marker", "collider": {"shape": "Sphere", "size": [0.5, 0.5, 0.5], "trigger": true}})");
 }
 
 // A 20 x 10 m room cut in two at x = 10 by a wall with a 2 m doorway at z in [4, 6],
