@@ -71,7 +71,8 @@ struct VisionStage {
     if (!mesh.build(in).empty()) return false;
     physics->step(0.02f);
     world->system<eng::NavAgentGroup>().setMesh(&mesh);
-    world->system<eng::VisionRegistry>().setLineOfSight(std::make_unique<eng::PhysicsLineOfSight>(*physics));
+    world->system<eng::VisionRegistry>().setLineOfSight(
+        std::make_unique<eng::PhysicsLineOfSight>(*physics));
 
     eng::Random random(5);
     auto onMesh = [&] {
@@ -145,8 +146,8 @@ void BM_VisionGuardsFrame(benchmark::State& state) {
   state.counters["max_chasing"] = maxChasing;
   state.counters["rays_per_frame"] = static_cast<double>(stage.rays() - raysBefore) / frames;
   // Seconds per guard per frame (printed with an SI prefix: "450n" is 450 ns).
-  state.counters["time_per_guard"] =
-      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["time_per_guard"] = benchmark::Counter(
+      n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_VisionGuardsFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -164,8 +165,8 @@ void BM_VisionPerceptionUpdate(benchmark::State& state) {
   for (auto _ : state) stage.step();
   const double frames = static_cast<double>(state.iterations());
   state.counters["rays_per_frame"] = static_cast<double>(stage.rays() - raysBefore) / frames;
-  state.counters["time_per_perception"] =
-      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["time_per_perception"] = benchmark::Counter(
+      n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_VisionPerceptionUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

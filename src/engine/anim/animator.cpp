@@ -12,10 +12,14 @@ namespace eng {
 namespace {
 const char* typeWord(AnimParamType t) {
   switch (t) {
-    case AnimParamType::Bool: return "bool";
-    case AnimParamType::Int: return "int";
-    case AnimParamType::Float: return "float";
-    case AnimParamType::Trigger: return "trigger";
+    case AnimParamType::Bool:
+      return "bool";
+    case AnimParamType::Int:
+      return "int";
+    case AnimParamType::Float:
+      return "float";
+    case AnimParamType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -28,7 +32,8 @@ Animator::~Animator() = default;
 void Animator::warnOnce(const std::string& message) const {
   if (std::find(warned_.begin(), warned_.end(), message) != warned_.end()) return;
   warned_.push_back(message);
-  Log::warning("Animator on '" + (ownerPath_.empty() ? std::string("(not created yet)") : ownerPath_) +
+  Log::warning("Animator on '" +
+               (ownerPath_.empty() ? std::string("(not created yet)") : ownerPath_) +
                "': " + message);
 }
 
@@ -90,7 +95,8 @@ int Animator::stateIndex(std::string_view name) const {
 
 // ---------------------------------------------------------------- parameters
 
-const Animator::Param* Animator::find(std::string_view name, AnimParamType type, const char* op) const {
+const Animator::Param* Animator::find(std::string_view name, AnimParamType type,
+                                      const char* op) const {
   for (const Param& p : params_) {
     if (p.name != name) continue;
     if (p.type == type) return &p;
@@ -107,7 +113,8 @@ Animator::Param* Animator::find(std::string_view name, AnimParamType type, const
 }
 
 bool Animator::hasParameter(std::string_view name) const {
-  return std::any_of(params_.begin(), params_.end(), [&](const Param& p) { return p.name == name; });
+  return std::any_of(params_.begin(), params_.end(),
+                     [&](const Param& p) { return p.name == name; });
 }
 
 void Animator::setBool(std::string_view name, bool value) {
@@ -202,12 +209,24 @@ bool Animator::holds(const AnimTransitionDef& t) const {
     const float v = p->value;
     bool ok = false;
     switch (c.test) {
-      case AnimTest::If: ok = v != 0.0f; break;
-      case AnimTest::IfNot: ok = v == 0.0f; break;
-      case AnimTest::Greater: ok = v > c.threshold; break;
-      case AnimTest::Less: ok = v < c.threshold; break;
-      case AnimTest::Equals: ok = std::lround(v) == std::lround(c.threshold); break;
-      case AnimTest::NotEqual: ok = std::lround(v) != std::lround(c.threshold); break;
+      case AnimTest::If:
+        ok = v != 0.0f;
+        break;
+      case AnimTest::IfNot:
+        ok = v == 0.0f;
+        break;
+      case AnimTest::Greater:
+        ok = v > c.threshold;
+        break;
+      case AnimTest::Less:
+        ok = v < c.threshold;
+        break;
+      case AnimTest::Equals:
+        ok = std::lround(v) == std::lround(c.threshold);
+        break;
+      case AnimTest::NotEqual:
+        ok = std::lround(v) != std::lround(c.threshold);
+        break;
     }
     if (!ok) return false;
   }

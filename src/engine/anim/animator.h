@@ -48,9 +48,9 @@ enum class PoseKind { None, Idle, Walk, Run, Strike, Death };
 
 struct AnimStateDef {
   std::string name;
-  float length = 1.0f;   // seconds of one cycle at speed 1 [Limits: > 0]
-  bool loop = true;      // normalized time keeps growing; a pose repeats each cycle
-  float speed = 1.0f;    // multiplies the animator's speed in this state
+  float length = 1.0f;  // seconds of one cycle at speed 1 [Limits: > 0]
+  bool loop = true;     // normalized time keeps growing; a pose repeats each cycle
+  float speed = 1.0f;   // multiplies the animator's speed in this state
   PoseKind pose = PoseKind::Idle;
 };
 

@@ -108,7 +108,8 @@ void PoseDriver::onLateUpdate() {
       head = 0.3f * a;
       break;
     }
-    case PoseKind::None: break;
+    case PoseKind::None:
+      break;
   }
   pose(Body, body, bodyTurn);
   pose(Head, glm::vec3(0.0f), {head, 0.0f, 0.0f});

@@ -17,10 +17,9 @@
 //   Death   the body tips forward about the feet to lying flat over the first cycle
 //   None    parts are left as they are
 // A disabled animator, or none, freezes the pose where it is.
-#include <string>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -32,11 +31,11 @@ class Transform;
 
 class PoseDriver : public Component {
  public:
-  float walkSwing = 25.0f;    // leg swing while walking [Units: deg]
-  float runSwing = 45.0f;     // leg swing while running [Units: deg]
-  float walkBob = 0.04f;      // [Units: m]
-  float runBob = 0.08f;       // [Units: m]
-  float runLean = 12.0f;      // [Units: deg]
+  float walkSwing = 25.0f;  // leg swing while walking [Units: deg]
+  float runSwing = 45.0f;   // leg swing while running [Units: deg]
+  float walkBob = 0.04f;    // [Units: m]
+  float runBob = 0.08f;     // [Units: m]
+  float runLean = 12.0f;    // [Units: deg]
 
   enum Part { Body, Head, ArmL, ArmR, LegL, LegR, kPartCount };
   // Transform driven for a part (null when the figure has none).

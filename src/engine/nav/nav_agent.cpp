@@ -171,7 +171,9 @@ void NavAgent::warp(const glm::vec3& position) {
   resetPath();
 }
 
-float NavAgent::remainingDistance() const { return follower_.remainingDistance(transform().position()); }
+float NavAgent::remainingDistance() const {
+  return follower_.remainingDistance(transform().position());
+}
 
 void NavAgent::move(float dt) {
   velocity_ = glm::vec3(0.0f);

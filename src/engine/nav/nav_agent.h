@@ -10,9 +10,9 @@
 // destination set in onUpdate is walked in the same frame), in the order they
 // were enabled, by game time. After moving, agents that overlap are pushed
 // apart along the line between them, half the overlap each (summed over all
-// overlaps, applied together), and never through a mesh border, so several agents chasing one target gather around it instead of
-// stacking on one point. Positions and headings are written to the object's
-// transform; heading turns toward the direction of travel (euler y).
+// overlaps, applied together), and never through a mesh border, so several agents chasing one
+// target gather around it instead of stacking on one point. Positions and headings are written to
+// the object's transform; heading turns toward the direction of travel (euler y).
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
@@ -63,13 +63,13 @@ class NavAgentGroup final : public WorldSystem {
 // [SECTION] agent
 class NavAgent : public Component {
  public:
-  float speed = 3.5f;              // top walking speed [Limits: >= 0] [Units: m/s]
-  float stoppingDistance = 0.0f;   // stops this far before the end, along the path [Units: m]
-  float radius = 0.35f;            // personal space kept from other agents [Units: m]
-  float angularSpeed = 720.0f;     // turning rate toward the travel direction [Units: deg/s]
-  bool updateRotation = true;      // turn the object to face where it walks
-  bool keepApart = true;           // take part in the push-apart of overlapping agents
-  bool isStopped = false;          // keeps the path but does not walk it
+  float speed = 3.5f;             // top walking speed [Limits: >= 0] [Units: m/s]
+  float stoppingDistance = 0.0f;  // stops this far before the end, along the path [Units: m]
+  float radius = 0.35f;           // personal space kept from other agents [Units: m]
+  float angularSpeed = 720.0f;    // turning rate toward the travel direction [Units: deg/s]
+  bool updateRotation = true;     // turn the object to face where it walks
+  bool keepApart = true;          // take part in the push-apart of overlapping agents
+  bool isStopped = false;         // keeps the path but does not walk it
 
   // Plans a path from the object's position to `goal` at once. False (and
   // logged with the object's name, once per kind of failure) when there is no

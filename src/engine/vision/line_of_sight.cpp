@@ -9,8 +9,9 @@ namespace {
 std::uint32_t obstacleMask(const PhysicsWorld& physics) {
   const int layer = physics.layers().find("Obstacle");
   if (layer < 0) {
-    Log::warning("LineOfSight: no layer is named \"Obstacle\"; using layer 4. Name the wall layer "
-                 "\"Obstacle\" so sight lines stop at walls.");
+    Log::warning(
+        "LineOfSight: no layer is named \"Obstacle\"; using layer 4. Name the wall layer "
+        "\"Obstacle\" so sight lines stop at walls.");
     return layerBit(PhysicsLayers::kObstacle);
   }
   return layerBit(static_cast<std::uint32_t>(layer));

@@ -34,11 +34,16 @@ std::string describe(const glm::vec3& p) {
 
 const char* toString(PatrolState state) {
   switch (state) {
-    case PatrolState::Idle: return "Idle";
-    case PatrolState::Walk: return "Walk";
-    case PatrolState::Alert: return "Alert";
-    case PatrolState::Chase: return "Chase";
-    case PatrolState::Dead: return "Dead";
+    case PatrolState::Idle:
+      return "Idle";
+    case PatrolState::Walk:
+      return "Walk";
+    case PatrolState::Alert:
+      return "Alert";
+    case PatrolState::Chase:
+      return "Chase";
+    case PatrolState::Dead:
+      return "Dead";
   }
   return "?";
 }
@@ -65,10 +70,12 @@ void Patrol::onCreate() {
 
 void Patrol::onStart() {
   if (!perception_) {
-    if (Perception* perception = object().get<Perception>()) perception_ = Ref<Perception>(perception);
+    if (Perception* perception = object().get<Perception>())
+      perception_ = Ref<Perception>(perception);
   }
   if (!perception_)
-    Log::warning("Patrol on '" + object().path() + "': no Perception on the object; it never sees anyone.");
+    Log::warning("Patrol on '" + object().path() +
+                 "': no Perception on the object; it never sees anyone.");
   home_ = transform().position();
   homeHeading_ = transform().eulerAngles().y;
   homeSet_ = true;
@@ -139,7 +146,8 @@ void Patrol::pause() {
 void Patrol::unpause() {
   if (!paused_) return;
   paused_ = false;
-  const bool walking = (state_ == PatrolState::Walk && waitLeft_ <= 0.0f) || state_ == PatrolState::Chase;
+  const bool walking =
+      (state_ == PatrolState::Walk && waitLeft_ <= 0.0f) || state_ == PatrolState::Chase;
   setWalking(walking);
 }
 
@@ -152,7 +160,8 @@ Object* Patrol::chased() const {
 }
 
 void Patrol::onEnable() {
-  const bool walking = (state_ == PatrolState::Walk && waitLeft_ <= 0.0f) || state_ == PatrolState::Chase;
+  const bool walking =
+      (state_ == PatrolState::Walk && waitLeft_ <= 0.0f) || state_ == PatrolState::Chase;
   if (!paused_) setWalking(walking);
 }
 
@@ -205,9 +214,14 @@ void Patrol::onUpdate() {
       }
       break;
     }
-    case PatrolState::Alert: alert(dt); break;
-    case PatrolState::Chase: chase(dt); break;
-    case PatrolState::Dead: break;
+    case PatrolState::Alert:
+      alert(dt);
+      break;
+    case PatrolState::Chase:
+      chase(dt);
+      break;
+    case PatrolState::Dead:
+      break;
   }
 }
 
@@ -253,7 +267,8 @@ bool Patrol::headFor(int index) {
 void Patrol::walk(float dt) {
   NavAgent& a = *agent_;
   if (returning_) {
-    if (planDistance(transform().position(), home_) > waypointTolerance && a.hasPath() && !a.arrived())
+    if (planDistance(transform().position(), home_) > waypointTolerance && a.hasPath() &&
+        !a.arrived())
       return;
     returning_ = false;
     a.resetPath();

@@ -56,8 +56,8 @@ class Patrol : public Component {
   // Reach of the attack notification [Units: m]. Infinity raises it on every
   // update of the chase wherever the target is. Keep it above stoppingDistance.
   float attackRange = 1.5f;
-  float chaseMemory = 3.0f;        // chase goes on this long without sight [Units: s]
-  float repathInterval = 0.25f;    // re-plan the chase at most this often [Units: s]
+  float chaseMemory = 3.0f;      // chase goes on this long without sight [Units: s]
+  float repathInterval = 0.25f;  // re-plan the chase at most this often [Units: s]
 
   // attack(chased object), raised on every update of the chase within reach.
   CallbackList<Object&> attack;

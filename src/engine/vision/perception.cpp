@@ -35,7 +35,9 @@ void Perception::setNearRange(float metres) {
   resizeCone();
 }
 
-void Perception::setTouchRange(float metres) { touchRange_ = std::max(0.0f, finiteOr(metres, 0.0f)); }
+void Perception::setTouchRange(float metres) {
+  touchRange_ = std::max(0.0f, finiteOr(metres, 0.0f));
+}
 
 void Perception::setConeAngle(float degrees) {
   coneAngle = std::clamp(finiteOr(degrees, 0.0f), 0.0f, 360.0f);

@@ -65,16 +65,21 @@ TEST_F(AnimatorTest, TransitionTable) {
       {"nothing set stays idle", [](eng::Animator&) {}, "Idle"},
       {"run flag", [](eng::Animator& a) { a.setBool("isRun", true); }, "Run"},
       {"trigger from idle", [](eng::Animator& a) { a.setTrigger("TriggerAttack"); }, "Strike"},
-      {"any-state trigger wins over the state's own", [](eng::Animator& a) {
+      {"any-state trigger wins over the state's own",
+       [](eng::Animator& a) {
          a.setBool("isRun", true);
          a.setTrigger("TriggerAttack");
-       }, "Strike"},
+       },
+       "Strike"},
       {"float below threshold", [](eng::Animator& a) { a.setFloat("Health", 0.5f); }, "Fall"},
-      {"float at threshold is not below", [](eng::Animator& a) { a.setFloat("Health", 1.0f); }, "Idle"},
-      {"int and float together", [](eng::Animator& a) {
+      {"float at threshold is not below", [](eng::Animator& a) { a.setFloat("Health", 1.0f); },
+       "Idle"},
+      {"int and float together",
+       [](eng::Animator& a) {
          a.setInteger("WeaponID", 0);
          a.setFloat("Speed", 1.0f);
-       }, "Ranged"},
+       },
+       "Ranged"},
       {"only one of two conditions", [](eng::Animator& a) { a.setInteger("WeaponID", 0); }, "Idle"},
       {"wrong type is ignored", [](eng::Animator& a) { a.setFloat("isRun", 1.0f); }, "Idle"},
       {"unknown name is ignored", [](eng::Animator& a) { a.setBool("isWalk", true); }, "Idle"},
@@ -171,9 +176,9 @@ TEST_F(AnimatorTest, BehavioursGetEnterUpdateExitInOrder) {
   frames(1);
   anim_->setBool("isRun", false);
   frames(1);
-  const std::vector<std::string> expected{"enter Idle", "update Idle", "update Idle", "exit Idle",
-                                          "enter Run",  "update Run",  "exit Run",    "enter Idle",
-                                          "update Idle"};
+  const std::vector<std::string> expected{"enter Idle", "update Idle", "update Idle",
+                                          "exit Idle",  "enter Run",   "update Run",
+                                          "exit Run",   "enter Idle",  "update Idle"};
   EXPECT_EQ(log, expected);
 
   // A behaviour that changes the playback speed, as a running state does with its stick.

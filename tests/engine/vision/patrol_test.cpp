@@ -61,7 +61,8 @@ class PatrolTest : public ::testing::Test {
     patrol.walkSpeed = 3.0f;
     patrol.chaseSpeed = 4.0f;
     patrol.attack.add([this, &o](eng::Object& target) {
-      attackDistances_.push_back(planDistance(o.transform().position(), target.transform().position()));
+      attackDistances_.push_back(
+          planDistance(o.transform().position(), target.transform().position()));
     });
     return patrol;
   }
@@ -99,7 +100,8 @@ TEST_F(PatrolTest, WalksWaypointsInOrderAndLoops) {
   seconds(7.0f);  // 16 m of path at 3 m/s, plus the start
   const std::vector<int> expected{0, 1, 2, 3, 0, 1};
   ASSERT_GE(order.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(order[i], expected[i]) << "reach " << i;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(order[i], expected[i]) << "reach " << i;
   for (float d : offBy) EXPECT_LT(d, 0.25f);
   EXPECT_TRUE(p.agent()->isActiveAndEnabled());
 }
@@ -270,10 +272,18 @@ TEST_F(PatrolTest, BadPatrolPaths) {
   const BadPathCase cases[] = {
       {"no path", {}, eng::PatrolState::Idle, 0, "", {0, 0, 0}},
       {"one point", {{2, 0, 0}}, eng::PatrolState::Idle, 1, "one usable point", {2, 0, 0}},
-      {"a point off the mesh", {{-4, 0, 0}, {40, 0, 0}, {-4, 0, -3}}, eng::PatrolState::Walk, 2,
-       "off the navigation mesh", {0, 0, 0}},
-      {"every point off the mesh", {{40, 0, 0}, {0, 0, 60}}, eng::PatrolState::Idle, 0,
-       "stands and watches", {0, 0, 0}},
+      {"a point off the mesh",
+       {{-4, 0, 0}, {40, 0, 0}, {-4, 0, -3}},
+       eng::PatrolState::Walk,
+       2,
+       "off the navigation mesh",
+       {0, 0, 0}},
+      {"every point off the mesh",
+       {{40, 0, 0}, {0, 0, 60}},
+       eng::PatrolState::Idle,
+       0,
+       "stands and watches",
+       {0, 0, 0}},
   };
   for (const BadPathCase& c : cases) {
     SCOPED_TRACE(c.name);

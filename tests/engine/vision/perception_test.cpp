@@ -297,7 +297,8 @@ TEST(PhysicsLineOfSightTest, ObstacleLayerBlocksOtherLayersDoNot) {
 
   // Through a world: the registry's service is used by every perception.
   eng::World world;
-  world.system<eng::VisionRegistry>().setLineOfSight(std::make_unique<eng::PhysicsLineOfSight>(physics));
+  world.system<eng::VisionRegistry>().setLineOfSight(
+      std::make_unique<eng::PhysicsLineOfSight>(physics));
   eng::Object& guard = world.createObject("Guard");
   guard.setTag("Enemy");
   auto& eye = guard.add<eng::Perception>();
