@@ -237,6 +237,27 @@ TEST_F(WindowAppTest, ScreenshotIsTakenAfterTheGameTimeAsked) {
   EXPECT_GT(std::filesystem::file_size(options_.screenshotFile), 1000u);
 }
 
+TEST_F(WindowAppTest, F12SavesATimestampedScreenshotInTheCurrentFolder) {
+  open();
+  frames(2);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(data_.path());
+  pushKey(SDLK_F12, true);
+  pushKey(SDLK_F12, false);
+  frames(1);
+  std::filesystem::current_path(previous);
+  int shots = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(data_.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("quietus-", 0) == 0 && entry.path().extension() == ".png") {
+      ++shots;
+      EXPECT_GT(entry.file_size(), 1000u);
+    }
+  }
+  EXPECT_EQ(shots, 1);
+  EXPECT_EQ(app_->exitCode(), -1) << "F12 must not end the game";
+}
+
 TEST_F(WindowAppTest, ScreenshotThatCannotBeWrittenFails) {
   options_.screenshotFile = (data_.path() / "missing-folder" / "shot.png").string();
   options_.screenshotAfter = 0.0f;
