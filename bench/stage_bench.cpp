@@ -1,0 +1,110 @@
+// Stage loading and path queries on the largest shipped stage: read and check the file,
+// build its navigation mesh, run the stage rules, make its objects; then Detour paths
+// from the spawn point to the exit lift across it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/assets/stage_loader.h"
+#include "engine/assets/stage_root.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/levels/stage_content.h"
+
+#ifndef QUIETUS_DEFAULT_CONTENT
+#define QUIETUS_DEFAULT_CONTENT "content"
+#endif
+
+namespace {
+
+eng::StageLoader& loader() {
+  static bool opened = [] {
+    eng::Log::setEcho(false);
+    StageContent::Open(QUIETUS_DEFAULT_CONTENT);
+    return true;
+  }();
+  (void)opened;
+  return *StageContent::Loader();
+}
+
+// The stage with the most boxes and objects.
+std::string largestStage() {
+  std::string best;
+  std::size_t most = 0;
+  for (const std::string& name : loader().catalog().names()) {
+    auto s = loader().read(name);
+    if (!s) continue;
+    const std::size_t size = s->geometry.size() + s->objects.size();
+    if (size > most) {
+      most = size;
+      best = name;
+    }
+  }
+  return best;
+}
+
+void reportSize(benchmark::State& state, const eng::StageDescription& d, const eng::NavMesh& nav) {
+  state.counters["boxes"] = static_cast<double>(d.geometry.size());
+  state.counters["objects"] = static_cast<double>(d.objects.size());
+  state.counters["polygons"] = static_cast<double>(nav.polygonCount());
+}
+
+// Read, check, navigation mesh, rules: everything before objects are made.
+void BM_StagePrepareLargest(benchmark::State& state) {
+  const std::string name = largestStage();
+  state.SetLabel(name);
+  for (auto _ : state) {
+    auto p = loader().prepare(name);
+    if (!p) state.SkipWithError(p.errorText().c_str());
+    benchmark::DoNotOptimize(p);
+  }
+  auto p = loader().prepare(name);
+  if (p) reportSize(state, p->description, p->nav);
+}
+BENCHMARK(BM_StagePrepareLargest)->Unit(benchmark::kMillisecond);
+
+// The whole load as the game does it: the scene provider's builder in a World frame,
+// objects and mesh included (the unload between iterations is not timed).
+void BM_StageLoadLargest(benchmark::State& state) {
+  const std::string name = largestStage();
+  state.SetLabel(name);
+  eng::World world;
+  world.setSceneProvider([](const std::string& n) { return StageContent::BuilderFor(n); });
+  for (auto _ : state) {
+    auto op = world.loadScene(name, eng::LoadMode::Additive);
+    world.step(1.0f / 60);  // the load takes effect at the start of the frame
+    if (!op->done || op->failed) state.SkipWithError("stage did not load");
+    state.PauseTiming();
+    world.unloadSceneAsync(name);
+    world.step(1.0f / 60);
+    world.step(1.0f / 60);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StageLoadLargest)->Unit(benchmark::kMillisecond);
+
+// One path query from the spawn point to the exit lift with every door open.
+void BM_StagePathAcrossLargest(benchmark::State& state) {
+  const std::string name = largestStage();
+  state.SetLabel(name);
+  auto p = loader().prepare(name);
+  if (!p) {
+    state.SkipWithError(p.errorText().c_str());
+    return;
+  }
+  eng::PreparedStage stage = std::move(p).value();
+  for (std::size_t i = 0; i < stage.obstacleObjects.size(); ++i) stage.nav.setObstacleOpen(static_cast<int>(i) + 1, true);
+  const glm::vec3 from = stage.description.objectsOf("SpawnPoint").front()->position;
+  const glm::vec3 to = stage.description.objectsOf("ExitLift").front()->position;
+  eng::NavPath path;
+  for (auto _ : state) {
+    stage.nav.findPath(from, to, path);
+    benchmark::DoNotOptimize(path.corners.data());
+  }
+  if (!path.ok() || path.partial) state.SkipWithError("no full path across the stage");
+  state.counters["corners"] = static_cast<double>(path.corners.size());
+  state.counters["length_m"] = path.length();
+}
+BENCHMARK(BM_StagePathAcrossLargest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
