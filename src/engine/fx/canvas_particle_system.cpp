@@ -1,11 +1,20 @@
 #include "engine/fx/canvas_particle_system.h"
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {
+
+void CanvasParticleSystem::onCreate() {
+  if (!object().get<RectTransform>()) {
+    Log::warning("CanvasParticleSystem on '" + object().path() +
+                 "' has no RectTransform: particles start at the canvas origin; create its object "
+                 "with createUiObject");
+  }
+}
 
 EmitterPose CanvasParticleSystem::emitterPose() const {
   EmitterPose pose;

@@ -30,6 +30,7 @@ class CanvasParticleSystem : public ParticleSystem {
   std::string typeName() const override { return "CanvasParticleSystem"; }
 
  protected:
+  void onCreate() override;
   EmitterPose emitterPose() const override;
   void syncVisuals() override;
   Object& makeContainer() override;

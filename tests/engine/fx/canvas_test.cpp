@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/fx/canvas_particle_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_order.h"
@@ -161,6 +162,21 @@ TEST_F(CanvasParticles, GravityPullsInCanvasUnits) {
   const float n = 30.0f;
   EXPECT_NEAR(ps.particles()[0].position.y, 1000.0f - 600.0f * kFrame * kFrame * n * (n + 1.0f) * 0.5f, 1e-2f);
   EXPECT_NEAR(ps.drawnObject(0)->get<RectTransform>()->rect().center().y, ps.particles()[0].position.y, 1e-2f);
+}
+
+TEST_F(CanvasParticles, EmitterWithoutARectIsReportedAndStillDraws) {
+  const std::size_t warnings = Log::countAt(LogLevel::Warning);
+  Object& bare = world.createObject("Bare", canvasObject);
+  CanvasParticleSystem& ps = bare.add<CanvasParticleSystem>();
+  EXPECT_EQ(Log::countAt(LogLevel::Warning), warnings + 1);
+  ps.settings() = quietSettings();
+  ps.settings().space = SimulationSpace::World;
+  ps.emit(1);
+  EXPECT_EQ(ps.particles()[0].position, glm::vec3(0.0f));
+  ps.setParticles({at({120, 340}, 16)});
+  const glm::vec2 centre = ps.drawnObject(0)->get<RectTransform>()->rect().center();
+  EXPECT_NEAR(centre.x, 120.0f, 1e-3f);
+  EXPECT_NEAR(centre.y, 340.0f, 1e-3f);
 }
 
 }  // namespace
