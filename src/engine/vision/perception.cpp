@@ -16,6 +16,24 @@ namespace eng {
 
 namespace {
 constexpr float kMaxDrawnAngle = 170.0f;  // a cone primitive cannot open to a half-plane
+constexpr float kSliceDegrees = 20.0f;    // widest slice: its corners overshoot the arc by < 2%
+constexpr int kMaxSlices = 9;             // odd, and enough for kMaxDrawnAngle
+
+Object& makeSlice(World& world, Object& watcher, const char* name) {
+  Object& slice = world.createObject(name, &watcher);
+  MeshRenderer& r =
+      slice.add<MeshRenderer>(PrimitiveKind::Cone, glm::vec4(1.0f, 0.9f, 0.2f, 0.35f));
+  r.material.transparent = true;
+  r.material.unlit = true;
+  r.material.doubleSided = true;
+  return slice;
+}
+
+bool sameMaterial(const Material& a, const Material& b) {
+  return a.color == b.color && a.transparent == b.transparent && a.unlit == b.unlit &&
+         a.doubleSided == b.doubleSided && a.texture == b.texture && a.uvOffset == b.uvOffset &&
+         a.uvScale == b.uvScale && a.worldUv == b.worldUv;
+}
 constexpr float kPi = 3.14159265358979f;
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
@@ -101,13 +119,8 @@ bool Perception::canSee(const VisionTarget& target) const {
 
 void Perception::onCreate() {
   registry_ = &world().system<VisionRegistry>();
-  Object& cone = world().createObject("VisionCone", &object());
-  cone.add<MeshRenderer>(PrimitiveKind::Cone, glm::vec4(1.0f, 0.9f, 0.2f, 0.35f));
-  MeshRenderer* r = cone.get<MeshRenderer>();
-  r->material.transparent = true;
-  r->material.unlit = true;
-  r->material.doubleSided = true;
-  cone_ = Ref<Object>(&cone);
+  slices_.clear();
+  cone_ = Ref<Object>(&makeSlice(world(), object(), "VisionCone"));
   setConeAngle(coneAngle);
   if (Patrol* patrol = object().get<Patrol>()) linkPatrol(*patrol);
 }
@@ -133,8 +146,46 @@ MeshRenderer* Perception::coneRenderer() const {
   return c ? c->get<MeshRenderer>() : nullptr;
 }
 
+std::vector<MeshRenderer*> Perception::coneSlices() const {
+  std::vector<MeshRenderer*> out;
+  if (MeshRenderer* r = coneRenderer()) out.push_back(r);
+  for (int i = 0; i + 1 < slicesUsed_ && i < static_cast<int>(slices_.size()); ++i) {
+    if (Object* o = slices_[static_cast<std::size_t>(i)].get())
+      if (MeshRenderer* r = o->get<MeshRenderer>()) out.push_back(r);
+  }
+  return out;
+}
+
+void Perception::syncSlices() {
+  Object* pivot = cone_.get();
+  const MeshRenderer* master = coneRenderer();
+  if (!pivot || !master) return;
+  const bool shown = master->visible && pivot->activeSelf();
+  // Most frames nothing changed: one comparison instead of one per slice.
+  if (syncedUsed_ == slicesUsed_ && syncedShown_ == shown &&
+      sameMaterial(synced_, master->material))
+    return;
+  for (std::size_t i = 0; i < slices_.size(); ++i) {
+    Object* o = slices_[i].get();
+    if (!o) continue;
+    const bool used = static_cast<int>(i) + 1 < slicesUsed_;
+    if (o->activeSelf() != used) o->setActive(used);
+    if (!used) continue;
+    MeshRenderer* r = o->get<MeshRenderer>();
+    if (!r) continue;
+    r->visible = shown;
+    r->material = master->material;
+  }
+  synced_ = master->material;
+  syncedShown_ = shown;
+  syncedUsed_ = slicesUsed_;
+}
+
+void Perception::onLateUpdate() { syncSlices(); }
+
 void Perception::setConeVisible(bool visible) {
   if (MeshRenderer* r = coneRenderer()) r->visible = visible;
+  syncSlices();
 }
 
 bool Perception::coneVisible() const {
@@ -144,6 +195,7 @@ bool Perception::coneVisible() const {
 
 void Perception::setConeColor(const glm::vec4& rgba) {
   if (MeshRenderer* r = coneRenderer()) r->material.color = rgba;
+  syncSlices();
 }
 
 void Perception::resizeCone() {
@@ -152,10 +204,36 @@ void Perception::resizeCone() {
   if (coneAngle >= 360.0f) cosHalf_ = -2.0f;  // everything around counts
   Object* c = cone_.get();
   if (!c) return;
-  const float drawnHalf = 0.5f * std::min(coneAngle, kMaxDrawnAngle) * kPi / 180.0f;
-  // The cone primitive has radius 1 at z = 1: scale x by range * tan(half).
+  const float drawn = std::min(coneAngle, kMaxDrawnAngle);
+  int n = static_cast<int>(std::ceil(drawn / kSliceDegrees));
+  if (n % 2 == 0) ++n;
+  slicesUsed_ = std::clamp(n, 1, kMaxSlices);
+  // Slices are made as a wider cone first needs them; the centre slice's
+  // object then moves back to the end, so it stays the watcher's last child.
+  if (slices_.size() + 1 < static_cast<std::size_t>(slicesUsed_)) {
+    while (slices_.size() + 1 < static_cast<std::size_t>(slicesUsed_))
+      slices_.push_back(Ref<Object>(&makeSlice(world(), object(), "VisionConeSlice")));
+    c->transform().setParent(nullptr, false);
+    c->transform().setParent(&transform(), false);
+    syncedUsed_ = -1;
+  }
+  const float slice = drawn / static_cast<float>(slicesUsed_);
+  // The cone primitive has radius 1 at z = 1: scale x by range * tan(half a slice).
+  const glm::vec3 scale{range_ * std::tan(0.5f * slice * kPi / 180.0f), coneThickness, range_};
   c->transform().setLocalPosition({0.0f, coneLift, 0.0f});
-  c->transform().setLocalScale({range_ * std::tan(drawnHalf), coneThickness, range_});
+  c->transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  c->transform().setLocalScale(scale);
+  // Extra slices in pairs to the right and left of the centre one.
+  for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(slicesUsed_) && i < slices_.size();
+       ++i) {
+    Object* o = slices_[i].get();
+    if (!o) continue;
+    const float step = static_cast<float>(i / 2 + 1) * slice * (i % 2 == 0 ? 1.0f : -1.0f);
+    o->transform().setLocalPosition({0.0f, coneLift, 0.0f});
+    o->transform().setLocalEulerAngles({0.0f, step, 0.0f});
+    o->transform().setLocalScale(scale);
+  }
+  syncSlices();
 }
 
 void Perception::clearTracks() {
@@ -228,6 +306,9 @@ void Perception::onDisable() {
 void Perception::onDestroy() {
   if (Object* c = cone_.get()) {
     if (!c->isDestroyed()) world().destroy(*c);
+  }
+  for (const Ref<Object>& ref : slices_) {
+    if (Object* o = ref.get(); o && !o->isDestroyed()) world().destroy(*o);
   }
 }
 

@@ -25,11 +25,16 @@
 //   0 closer than touchRange, 1 closer than nearRange, 2 anything farther.
 // `lost` is raised once when the reported target stops being reported.
 //
-// The drawn cone. On creation the perception makes a child object "VisionCone"
-// with a transparent, unlit MeshRenderer (a Cone primitive flattened to a fan
-// of the cone's range and angle). Setting range or coneAngle re-sizes it; it
-// can be hidden and recoloured. Cone angles of 170 degrees or more are drawn
-// at 170 (a cone primitive cannot open wider), though they see as set.
+// The drawn cone. A cone primitive flattened to a fan is a triangle, whose
+// corners would reach past the seeing range, so the cone is drawn as a fan of
+// thin slices (an odd number, each at most 20 degrees) whose far edges follow
+// the range's arc within 2%. The perception makes a child object
+// "VisionCone" carrying the centre slice, and the other slices as further
+// children ("VisionCone" is kept the last child); the centre slice's
+// MeshRenderer is the cone's renderer, and after every frame the other slices copy its material and
+// visibility, and hide while the "VisionCone" object is inactive. So hiding or recolouring that one
+// renderer (or the object) hides or recolours the whole cone. Setting range or coneAngle re-sizes
+// it. Cone angles of 170 degrees or more are drawn at 170, though they see as set.
 //
 // A Patrol on the same object tells its perception when it dies: the
 // perception then hides its cone and stops looking.
@@ -41,12 +46,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/vision/callback_list.h"
 
 namespace eng {
 
 class LineOfSight;
-class MeshRenderer;
 class Object;
 class Patrol;
 class VisionRegistry;
@@ -100,9 +105,12 @@ class Perception : public Component {
   // Line-of-sight rays cast so far (tests and benchmarks read it).
   std::uint64_t rayCount() const { return rays_; }
 
-  // Child object carrying the drawn cone (null before creation).
+  // Child object carrying the drawn cone's centre slice (null before creation).
   Object* coneObject() const;
+  // The cone's renderer: its material and visibility apply to every slice.
   MeshRenderer* coneRenderer() const;
+  // Renderers of the slices in use, centre first (tests and tools).
+  std::vector<MeshRenderer*> coneSlices() const;
   void setConeVisible(bool visible);
   bool coneVisible() const;
   void setConeColor(const glm::vec4& rgba);
@@ -121,6 +129,7 @@ class Perception : public Component {
   void onCreate() override;
   void onEnable() override;
   void onUpdate() override;
+  void onLateUpdate() override;
   void onDisable() override;
   void onDestroy() override;
 
@@ -138,6 +147,7 @@ class Perception : public Component {
   bool rayClear(const glm::vec3& eye, const glm::vec3& aim) const;
   const LineOfSight& sight() const;
   void resizeCone();
+  void syncSlices();
   void clearTracks();
 
   float range_ = 8.0f;
@@ -147,6 +157,12 @@ class Perception : public Component {
   const LineOfSight* lineOfSight_ = nullptr;
   VisionRegistry* registry_ = nullptr;
   Ref<Object> cone_;
+  std::vector<Ref<Object>> slices_;  // the slices beside the centre one
+  int slicesUsed_ = 1;               // centre included
+  // What the slices were last given, so unchanged frames cost one comparison.
+  Material synced_;
+  bool syncedShown_ = false;
+  int syncedUsed_ = -1;
   Ref<VisionTarget> reported_;
   Ref<VisionTarget> glimpsed_;
   int reportedClass_ = -1;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -223,32 +225,84 @@ TEST_F(PerceptionTest, DestroyedTargetIsForgotten) {
   EXPECT_TRUE(world_.system<eng::VisionRegistry>().targets().empty());
 }
 
-TEST_F(PerceptionTest, ConeFollowsRangeAngleAndCanBeHiddenAndRecoloured) {
+// The slices of the drawn fan, as [from, to] headings in degrees, sorted,
+// each checked to reach `range` on its axis and overshoot it by < 2% at its corners.
+std::vector<std::pair<float, float>> fanOf(const eng::Perception& eye, float range) {
+  std::vector<std::pair<float, float>> out;
+  for (const eng::MeshRenderer* r : eye.coneSlices()) {
+    const eng::Transform& t = r->object().transform();
+    const glm::vec3 s = t.localScale();
+    EXPECT_NEAR(s.z, range, 1e-4f);
+    const float half = std::atan(s.x / s.z) * 57.2957795f;
+    EXPECT_LT(s.z / std::cos(half / 57.2957795f), 1.02f * range);
+    float yaw = t.localEulerAngles().y;
+    if (yaw > 180.0f) yaw -= 360.0f;
+    out.push_back({yaw - half, yaw + half});
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The fan covers exactly [-half, half] without gaps or overlaps.
+void expectFanCovers(const eng::Perception& eye, float range, float halfAngle) {
+  const auto fan = fanOf(eye, range);
+  ASSERT_FALSE(fan.empty());
+  EXPECT_EQ(fan.size() % 2, 1u);
+  EXPECT_NEAR(fan.front().first, -halfAngle, 0.01f);
+  EXPECT_NEAR(fan.back().second, halfAngle, 0.01f);
+  for (std::size_t i = 1; i < fan.size(); ++i) EXPECT_NEAR(fan[i].first, fan[i - 1].second, 0.01f);
+}
+
+TEST_F(PerceptionTest, ConeFanFollowsRangeAndAngle) {
   eng::Object* cone = eye_->coneObject();
   ASSERT_NE(cone, nullptr);
   EXPECT_EQ(cone->parent(), watcher_);
+  EXPECT_EQ(&watcher_->transform().child(watcher_->transform().childCount() - 1)->object(), cone);
   eng::MeshRenderer* r = eye_->coneRenderer();
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->kind, eng::PrimitiveKind::Cone);
   EXPECT_TRUE(r->material.transparent);
-  EXPECT_NEAR(cone->transform().localScale().z, 8.0f, 1e-4f);
-  EXPECT_NEAR(cone->transform().localScale().x, 8.0f, 1e-3f);  // tan 45 = 1
+  expectFanCovers(*eye_, 8.0f, 45.0f);
 
   eye_->setRange(3.0f);
-  EXPECT_NEAR(cone->transform().localScale().z, 3.0f, 1e-4f);
-  EXPECT_NEAR(cone->transform().localScale().x, 3.0f, 1e-3f);
-  eye_->setConeAngle(60.0f);
-  EXPECT_NEAR(cone->transform().localScale().x, 3.0f * std::tan(0.5235988f), 1e-3f);
-  eye_->setConeAngle(300.0f);  // drawn at the widest a cone can open
-  EXPECT_TRUE(std::isfinite(cone->transform().localScale().x));
-  EXPECT_GT(cone->transform().localScale().x, 0.0f);
+  expectFanCovers(*eye_, 3.0f, 45.0f);
+  eye_->setConeAngle(30.0f);
+  expectFanCovers(*eye_, 3.0f, 15.0f);
+  eye_->setConeAngle(150.0f);
+  expectFanCovers(*eye_, 3.0f, 75.0f);
+  eye_->setConeAngle(300.0f);  // drawn at the widest a fan of cones can open
+  expectFanCovers(*eye_, 3.0f, 85.0f);
+  // Slices made for the wider cone come before the cone object, which stays last.
+  EXPECT_EQ(&watcher_->transform().child(watcher_->transform().childCount() - 1)->object(), cone);
+  eye_->setConeAngle(90.0f);
+  expectFanCovers(*eye_, 3.0f, 45.0f);
+}
 
+TEST_F(PerceptionTest, ConeHidesAndRecoloursAsOne) {
+  frames(1);
+  const auto slices = eye_->coneSlices();
+  ASSERT_GT(slices.size(), 1u);
   eye_->setConeVisible(false);
   EXPECT_FALSE(eye_->coneVisible());
-  EXPECT_FALSE(r->visible);
+  for (const eng::MeshRenderer* r : slices) EXPECT_FALSE(r->visible);
   eye_->setConeVisible(true);
   eye_->setConeColor({1, 0, 0, 0.5f});
-  EXPECT_EQ(r->material.color, glm::vec4(1, 0, 0, 0.5f));
+  for (const eng::MeshRenderer* r : slices) EXPECT_EQ(r->material.color, glm::vec4(1, 0, 0, 0.5f));
+
+  // A material set on the cone's renderer, or the cone object hidden, reaches
+  // every slice after the frame.
+  eng::Material alert;
+  alert.color = {0.9f, 0.1f, 0.1f, 0.6f};
+  alert.transparent = true;
+  eye_->coneRenderer()->material = alert;
+  frames(1);
+  for (const eng::MeshRenderer* r : slices) EXPECT_EQ(r->material.color, alert.color);
+  eye_->coneObject()->setActive(false);
+  frames(1);
+  for (const eng::MeshRenderer* r : slices) EXPECT_FALSE(r->isActiveAndEnabled() && r->visible);
+  eye_->coneObject()->setActive(true);
+  frames(1);
+  for (const eng::MeshRenderer* r : slices) EXPECT_TRUE(r->isActiveAndEnabled() && r->visible);
 }
 
 TEST_F(PerceptionTest, NarrowRangeFromTheWeaponLimitsWhatIsSeen) {
