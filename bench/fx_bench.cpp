@@ -88,8 +88,12 @@ void runFrames(benchmark::State& state, Kind kind) {
   state.counters["particles"] = sc.system->particleCount();
 }
 
-void BM_ParticleFrame_WorldMeshes500(benchmark::State& state) { runFrames(state, Kind::WorldMeshes); }
-void BM_ParticleFrame_CanvasImages500(benchmark::State& state) { runFrames(state, Kind::CanvasImages); }
+void BM_ParticleFrame_WorldMeshes500(benchmark::State& state) {
+  runFrames(state, Kind::WorldMeshes);
+}
+void BM_ParticleFrame_CanvasImages500(benchmark::State& state) {
+  runFrames(state, Kind::CanvasImages);
+}
 void BM_ParticleFrame_Churn500(benchmark::State& state) { runFrames(state, Kind::Churn); }
 
 // A frame in which a caller reads every particle, steers it and writes them back,

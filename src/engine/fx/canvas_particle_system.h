@@ -14,9 +14,8 @@
 //
 // Everything else (emission, play and stop, reading and writing live particles,
 // pooling, pausing at time scale 0, seeded draws) is the ParticleSystem's.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/fx/particle_system.h"
 
@@ -24,8 +23,8 @@ namespace eng {
 
 class CanvasParticleSystem : public ParticleSystem {
  public:
-  std::string sprite;      // generated texture drawn for every particle; empty: flat colour
-  glm::vec4 tint{1.0f};    // multiplied by each particle's colour
+  std::string sprite;    // generated texture drawn for every particle; empty: flat colour
+  glm::vec4 tint{1.0f};  // multiplied by each particle's colour
 
   std::string typeName() const override { return "CanvasParticleSystem"; }
 

@@ -9,7 +9,7 @@ struct Particle {
   // In the system's simulation space: world metres, or the emitter's local frame;
   // for a canvas system, canvas units (x, y; z is carried but not drawn).
   glm::vec3 position{0.0f};
-  glm::vec3 velocity{0.0f};      // units of position per second
+  glm::vec3 velocity{0.0f};        // units of position per second
   float remainingLifetime = 0.0f;  // seconds; the particle dies at the step that takes it to <= 0
   float startLifetime = 0.0f;      // seconds it was born with; > 0 for lifetime curves to apply
   float size = 1.0f;               // base size before the size-over-lifetime multiplier

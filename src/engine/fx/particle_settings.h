@@ -1,9 +1,8 @@
 #pragma once
 // ParticleSettings: what a particle system emits, and how its particles move and
 // change. Plain data with workable defaults, so content can set only what it means.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace eng {
 
@@ -46,10 +45,10 @@ struct ParticleBurst {
 };
 
 struct ParticleSettings {
-  float duration = 5.0f;     // seconds of one emission cycle [Limits: >= 0.01]
-  bool looping = true;       // cycles repeat until stop(); otherwise emission ends after one
-  bool playOnAwake = true;   // plays whenever the component becomes active
-  int maxParticles = 1000;   // live particles at most; emission beyond it is dropped
+  float duration = 5.0f;    // seconds of one emission cycle [Limits: >= 0.01]
+  bool looping = true;      // cycles repeat until stop(); otherwise emission ends after one
+  bool playOnAwake = true;  // plays whenever the component becomes active
+  int maxParticles = 1000;  // live particles at most; emission beyond it is dropped
 
   float rateOverTime = 10.0f;         // particles per second while emitting, spread evenly
   std::vector<ParticleBurst> bursts;  // fired in list order when their time comes
@@ -62,8 +61,8 @@ struct ParticleSettings {
   glm::vec3 gravity{0.0f};  // acceleration in world axes, units per second squared
 
   ParticleShape shape = ParticleShape::Cone;
-  float shapeAngle = 25.0f;   // cone half-angle, degrees [Limits: 0..90]
-  float shapeRadius = 0.0f;   // start area radius; 0 starts every particle at the emitter
+  float shapeAngle = 25.0f;  // cone half-angle, degrees [Limits: 0..90]
+  float shapeRadius = 0.0f;  // start area radius; 0 starts every particle at the emitter
   SimulationSpace space = SimulationSpace::Local;
 
   // Multipliers blended linearly from birth (start) to death (end).

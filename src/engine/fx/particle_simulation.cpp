@@ -14,7 +14,7 @@ constexpr float kMinDuration = 0.01f;
 constexpr double kRateSlack = 1e-6;
 
 struct Launch {
-  glm::vec3 offset{0.0f};     // start position relative to the emitter
+  glm::vec3 offset{0.0f};                 // start position relative to the emitter
   glm::vec3 direction{0.0f, 1.0f, 0.0f};  // unit
 };
 
@@ -104,8 +104,8 @@ void ParticleSimulation::emit(int count, const EmitterPose& pose, Random& random
   for (int i = 0; i < n; ++i) particles_.push_back(spawn(pose, random));
 }
 
-void ParticleSimulation::emitBurstsIn(double from, double to, bool includeEnd, const EmitterPose& pose,
-                                      Random& random) {
+void ParticleSimulation::emitBurstsIn(double from, double to, bool includeEnd,
+                                      const EmitterPose& pose, Random& random) {
   for (const ParticleBurst& b : settings.bursts) {
     const double t = b.time;
     if (t < from || t > to || (t == to && !includeEnd)) continue;
@@ -161,16 +161,19 @@ void ParticleSimulation::step(float dt, const EmitterPose& pose, Random& random)
 }
 
 void ParticleSimulation::setParticles(const std::vector<Particle>& particles) {
-  const std::size_t n = std::min(particles.size(), static_cast<std::size_t>(std::max(settings.maxParticles, 0)));
+  const std::size_t n =
+      std::min(particles.size(), static_cast<std::size_t>(std::max(settings.maxParticles, 0)));
   particles_.assign(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 float ParticleSimulation::displaySize(const Particle& p) const {
-  return p.size * glm::mix(settings.sizeOverLifetimeStart, settings.sizeOverLifetimeEnd, p.lifeProgress());
+  return p.size *
+         glm::mix(settings.sizeOverLifetimeStart, settings.sizeOverLifetimeEnd, p.lifeProgress());
 }
 
 glm::vec4 ParticleSimulation::displayColor(const Particle& p) const {
-  return p.color * glm::mix(settings.colorOverLifetimeStart, settings.colorOverLifetimeEnd, p.lifeProgress());
+  return p.color *
+         glm::mix(settings.colorOverLifetimeStart, settings.colorOverLifetimeEnd, p.lifeProgress());
 }
 
 }  // namespace eng

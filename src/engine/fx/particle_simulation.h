@@ -12,10 +12,9 @@
 //   4. a non-looping cycle that reached its duration stops emitting; the system stops
 //      playing once its last particle has died
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/fx/particle.h"
 #include "engine/fx/particle_settings.h"
@@ -63,7 +62,8 @@ class ParticleSimulation {
   glm::vec4 displayColor(const Particle& p) const;
 
  private:
-  void emitBurstsIn(double from, double to, bool includeEnd, const EmitterPose& pose, Random& random);
+  void emitBurstsIn(double from, double to, bool includeEnd, const EmitterPose& pose,
+                    Random& random);
   Particle spawn(const EmitterPose& pose, Random& random) const;
 
   std::vector<Particle> particles_;

@@ -17,7 +17,9 @@ void ParticleSystem::emit(int count) {
   syncVisuals();
 }
 
-void ParticleSystem::simulate(float seconds) { sim_.step(seconds, emitterPose(), world().random()); }
+void ParticleSystem::simulate(float seconds) {
+  sim_.step(seconds, emitterPose(), world().random());
+}
 
 int ParticleSystem::getParticles(std::vector<Particle>& out) const {
   out.assign(sim_.particles().begin(), sim_.particles().end());

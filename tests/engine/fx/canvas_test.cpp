@@ -1,4 +1,6 @@
 // The canvas variant: particles as pooled images in canvas units.
+#include "engine/ui/canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 
 #include "engine/core/log.h"
 #include "engine/fx/canvas_particle_system.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -116,7 +117,8 @@ TEST_F(CanvasParticles, EmissionStaysInTheCanvasPlaneFromThePivot) {
       ASSERT_NEAR(p.velocity.z, 0.0f, 1e-4f);
       ASSERT_NEAR(glm::length(p.velocity), 300.0f, 1e-2f);
       if (shape == ParticleShape::Cone) {
-        ASSERT_GE(p.velocity.y / 300.0f, std::cos(glm::radians(20.0f)) - 1e-4f) << "cones open up the screen";
+        ASSERT_GE(p.velocity.y / 300.0f, std::cos(glm::radians(20.0f)) - 1e-4f)
+            << "cones open up the screen";
       }
     }
     world.destroy(ps.object());
@@ -132,7 +134,8 @@ TEST_F(CanvasParticles, SteeredParticlesReachAnElementsPivot) {
   ps.emit(5);
   std::vector<Particle> live;
   ps.getParticles(live);
-  for (Particle& p : live) p.position = glm::vec3(target.get<RectTransform>()->pivotPosition(), 0.0f);
+  for (Particle& p : live)
+    p.position = glm::vec3(target.get<RectTransform>()->pivotPosition(), 0.0f);
   ps.setParticles(live);
   for (int i = 0; i < 5; ++i) {
     const glm::vec2 centre = ps.drawnObject(i)->get<RectTransform>()->rect().center();
@@ -148,7 +151,9 @@ TEST_F(CanvasParticles, LiveImagesAreInTheCanvasDrawOrderAndSparesAreNot) {
   Object* spare = ps.drawnObject(3);
   ps.setParticles({at({1, 1}, 10), at({2, 2}, 10)});
   const std::vector<Object*> order = drawOrder(*canvas);
-  auto drawn = [&](const Object* o) { return std::find(order.begin(), order.end(), o) != order.end(); };
+  auto drawn = [&](const Object* o) {
+    return std::find(order.begin(), order.end(), o) != order.end();
+  };
   EXPECT_TRUE(drawn(ps.drawnObject(0)));
   EXPECT_TRUE(drawn(ps.drawnObject(1)));
   EXPECT_FALSE(drawn(spare));
@@ -160,8 +165,10 @@ TEST_F(CanvasParticles, GravityPullsInCanvasUnits) {
   ps.setParticles({at({100, 1000}, 10)});
   frames(30);
   const float n = 30.0f;
-  EXPECT_NEAR(ps.particles()[0].position.y, 1000.0f - 600.0f * kFrame * kFrame * n * (n + 1.0f) * 0.5f, 1e-2f);
-  EXPECT_NEAR(ps.drawnObject(0)->get<RectTransform>()->rect().center().y, ps.particles()[0].position.y, 1e-2f);
+  EXPECT_NEAR(ps.particles()[0].position.y,
+              1000.0f - 600.0f * kFrame * kFrame * n * (n + 1.0f) * 0.5f, 1e-2f);
+  EXPECT_NEAR(ps.drawnObject(0)->get<RectTransform>()->rect().center().y,
+              ps.particles()[0].position.y, 1e-2f);
 }
 
 TEST_F(CanvasParticles, EmitterWithoutARectIsReportedAndStillDraws) {

@@ -75,8 +75,12 @@ struct RateCase {
 };
 
 const RateCase kRates[] = {
-    {10.0f, 5.0f, true, 10}, {30.0f, 5.0f, true, 30}, {60.0f, 5.0f, true, 60}, {7.0f, 5.0f, true, 7},
-    {45.0f, 5.0f, true, 45}, {0.0f, 5.0f, true, 0},
+    {10.0f, 5.0f, true, 10},
+    {30.0f, 5.0f, true, 30},
+    {60.0f, 5.0f, true, 60},
+    {7.0f, 5.0f, true, 7},
+    {45.0f, 5.0f, true, 45},
+    {0.0f, 5.0f, true, 0},
     // A one-shot cycle of half a second emits only within it.
     {20.0f, 0.5f, false, 10},
     // Looping cycles shorter than a second keep the rate across their seams.

@@ -78,7 +78,8 @@ TEST_F(Lifecycle, DestroyingTheSystemMidFlightLeavesNothingBehind) {
       ps.settings() = busySettings();
     }
     frames(20);
-    ParticleSystem* live = what == What::Parent ? parent.find("Emitter")->get<ParticleSystem>() : &ps;
+    ParticleSystem* live =
+        what == What::Parent ? parent.find("Emitter")->get<ParticleSystem>() : &ps;
     ASSERT_GT(live->particleCount(), 0);
     ASSERT_GT(world.objects().size(), before + 2) << "pooled children exist mid-flight";
     Object* sample = live->drawnObject(0);
@@ -95,7 +96,8 @@ TEST_F(Lifecycle, DestroyingTheSystemMidFlightLeavesNothingBehind) {
     }
     frames(1);
     EXPECT_FALSE(sampleRef) << "the pooled objects went with the system";
-    const std::size_t expected = before + (what == What::Component ? 1 : 0);  // the bare holder stays
+    const std::size_t expected =
+        before + (what == What::Component ? 1 : 0);  // the bare holder stays
     EXPECT_EQ(world.objects().size(), expected);
     if (what == What::Component) {
       world.destroy(parent);

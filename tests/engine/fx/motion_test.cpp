@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -51,8 +50,18 @@ struct IntegrationCase {
 const IntegrationCase kIntegration[] = {
     {"velocity only", SimulationSpace::World, {0, 0, 0}, {1, 2, -3}, {0, 0, 0}, 60},
     {"gravity, world", SimulationSpace::World, {0, 45, 0}, {0, 5, 2}, {0, -9.81f, 0}, 45},
-    {"gravity, local, emitter on its side", SimulationSpace::Local, {0, 0, 90}, {1, 0, 0}, {0, -10, 0}, 30},
-    {"gravity, local, emitter turned", SimulationSpace::Local, {30, 60, 0}, {0, 3, 0}, {2, -5, 1}, 50},
+    {"gravity, local, emitter on its side",
+     SimulationSpace::Local,
+     {0, 0, 90},
+     {1, 0, 0},
+     {0, -10, 0},
+     30},
+    {"gravity, local, emitter turned",
+     SimulationSpace::Local,
+     {30, 60, 0},
+     {0, 3, 0},
+     {2, -5, 1},
+     50},
 };
 
 TEST_F(Motion, VelocityAndGravityIntegrateStepByStep) {
@@ -75,13 +84,15 @@ TEST_F(Motion, VelocityAndGravityIntegrateStepByStep) {
     std::vector<Particle> out;
     ASSERT_EQ(ps.getParticles(out), 1) << c.name;
     expectNear(out[0].velocity, c.v0 + gSim * t, 1e-3f, c.name);
-    const glm::vec3 expected = p.position + c.v0 * t + gSim * (kFrame * kFrame * n * (n + 1.0f) * 0.5f);
+    const glm::vec3 expected =
+        p.position + c.v0 * t + gSim * (kFrame * kFrame * n * (n + 1.0f) * 0.5f);
     expectNear(out[0].position, expected, 1e-3f, c.name);
 
     // Gravity pulls along the world's axes whatever the emitter's turn.
     const glm::vec3 drawn = ps.drawnObject(0)->transform().position();
     const glm::vec3 noGravity = worldOf(ps, p.position + c.v0 * t);
-    expectNear(drawn - noGravity, c.gravity * (kFrame * kFrame * n * (n + 1.0f) * 0.5f), 2e-3f, c.name);
+    expectNear(drawn - noGravity, c.gravity * (kFrame * kFrame * n * (n + 1.0f) * 0.5f), 2e-3f,
+               c.name);
     world.destroy(ps.object());
     frames(1);
   }
@@ -97,7 +108,11 @@ struct PoseCase {
 
 const PoseCase kPoses[] = {
     {"world, at origin", SimulationSpace::World, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
-    {"world, moved, turned, scaled", SimulationSpace::World, {3, -1, 7}, {10, 120, -30}, {2, 0.5f, 3}},
+    {"world, moved, turned, scaled",
+     SimulationSpace::World,
+     {3, -1, 7},
+     {10, 120, -30},
+     {2, 0.5f, 3}},
     {"local, moved, turned, scaled", SimulationSpace::Local, {3, -1, 7}, {10, 120, -30}, {2, 2, 2}},
 };
 
@@ -127,8 +142,8 @@ TEST_F(Motion, SetThenGetRoundTripsAndTheDrawnObjectsFollow) {
       Object* drawn = ps.drawnObject(i);
       ASSERT_NE(drawn, nullptr) << c.name;
       expectNear(drawn->transform().position(), worldOf(ps, in[i].position), 1e-4f, c.name);
-      const glm::vec3 expectedScale = c.space == SimulationSpace::World ? glm::vec3(in[i].size)
-                                                                        : in[i].size * c.scale;
+      const glm::vec3 expectedScale =
+          c.space == SimulationSpace::World ? glm::vec3(in[i].size) : in[i].size * c.scale;
       expectNear(drawn->transform().lossyScale(), expectedScale, 1e-4f, c.name);
       const MeshRenderer* r = drawn->get<MeshRenderer>();
       ASSERT_NE(r, nullptr) << c.name;
@@ -144,7 +159,8 @@ TEST_F(Motion, SetThenGetRoundTripsAndTheDrawnObjectsFollow) {
     ps.getParticles(after);
     for (int i = 0; i < 3; ++i) {
       expectNear(after[i].position, out[i].position + out[i].velocity * kFrame, 1e-5f, c.name);
-      expectNear(ps.drawnObject(i)->transform().position(), worldOf(ps, after[i].position), 1e-4f, c.name);
+      expectNear(ps.drawnObject(i)->transform().position(), worldOf(ps, after[i].position), 1e-4f,
+                 c.name);
     }
     world.destroy(ps.object());
     frames(1);
@@ -251,9 +267,12 @@ struct ShapeCase {
 };
 
 const ShapeCase kShapes[] = {
-    {"sphere", ParticleShape::Sphere, 0.0f, 0.0f},     {"sphere, radius", ParticleShape::Sphere, 0.0f, 1.5f},
-    {"hemisphere", ParticleShape::Hemisphere, 0.0f, 1.0f}, {"cone 30", ParticleShape::Cone, 30.0f, 0.0f},
-    {"cone 0", ParticleShape::Cone, 0.0f, 0.5f},       {"circle", ParticleShape::Circle, 0.0f, 2.0f},
+    {"sphere", ParticleShape::Sphere, 0.0f, 0.0f},
+    {"sphere, radius", ParticleShape::Sphere, 0.0f, 1.5f},
+    {"hemisphere", ParticleShape::Hemisphere, 0.0f, 1.0f},
+    {"cone 30", ParticleShape::Cone, 30.0f, 0.0f},
+    {"cone 0", ParticleShape::Cone, 0.0f, 0.5f},
+    {"circle", ParticleShape::Circle, 0.0f, 2.0f},
 };
 
 TEST_F(Motion, ShapesAimAndPlaceParticlesInTheEmittersFrame) {
