@@ -55,6 +55,8 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
   replaceIn(copy / "scenes/Level_01_O.json", "\"size\": [14, 0.2, 10]", "\"size\": [14, 0.2]");
   replaceIn(copy / "scenes/Level_07_B.json", "[5, 0, 9]", "[8, 0, 11]");  // inside a pillar
   std::ofstream(copy / "data/Broken.json") << "{\"a\": }";
+  fs::copy_file(copy / "scenes/Level_06_G.json", copy / "scenes/Main.json");
+  replaceIn(copy / "scenes/Main.json", "\"name\": \"Level_06_G\"", "\"name\": \"Main\"");
 
   const ContentReport report = checkContent(copy);
   ASSERT_FALSE(report.ok());
@@ -67,6 +69,7 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
       {"scenes/Level_01_O.json", "/geometry/0/size", "expected 3 numbers, found 2"},
       {"scenes/Level_07_B.json", "/objects/3/fields/waypoints/0", "cannot be walked to"},
       {"data/Broken.json", "", "malformed JSON at line 1"},
+      {"scenes/Main.json", "", "the name of a built-in scene"},
   };
   for (const Want& w : wants) {
     bool found = false;

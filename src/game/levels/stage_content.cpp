@@ -4,6 +4,8 @@
 
 #include "engine/assets/stage_loader.h"
 #include "game/levels/stage_kinds.h"
+#include "game/shell/boot_scene.h"
+#include "game/shell/main_scene.h"
 
 namespace {
 // Shared so that a builder handed to a World keeps its loader even if the content is
@@ -20,10 +22,16 @@ void StageContent::Close() { g_loader.reset(); }
 
 eng::StageLoader* StageContent::Loader() { return g_loader.get(); }
 
-bool StageContent::Knows(const std::string& name) { return g_loader && g_loader->knows(name); }
+bool StageContent::IsBuiltInSceneName(const std::string& name) {
+  return name == boot_scene::kName || name == main_scene::kName;
+}
+
+bool StageContent::Knows(const std::string& name) {
+  return g_loader && !IsBuiltInSceneName(name) && g_loader->knows(name);
+}
 
 eng::World::SceneBuilder StageContent::BuilderFor(const std::string& name) {
-  if (!g_loader) return {};
+  if (!g_loader || IsBuiltInSceneName(name)) return {};
   eng::World::SceneBuilder build = g_loader->builderFor(name);
   if (!build) return {};
   return [loader = g_loader, build](eng::World& world, eng::Scene& scene) { return build(world, scene); };

@@ -18,8 +18,11 @@ class StageContent {
   static void Close();
   // The open loader, or null before Open.
   static eng::StageLoader* Loader();
-  // True when `name` is a stage file of the open content.
+  // True when `name` is a stage file of the open content and not the name of one of the
+  // built-in scenes (which a load by name would reach first).
   static bool Knows(const std::string& name);
+  // "Loading" and "Main": names no stage may take.
+  static bool IsBuiltInSceneName(const std::string& name);
   // The scene builder of stage `name`, empty for names that are not stage files: the
   // scene provider of the World.
   static eng::World::SceneBuilder BuilderFor(const std::string& name);

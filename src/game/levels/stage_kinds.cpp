@@ -7,6 +7,7 @@
 #include "engine/assets/stage_kinds.h"
 #include "engine/nav/nav_mesh.h"
 #include "game/levels/level_stat.h"
+#include "game/levels/stage_content.h"
 
 namespace {
 
@@ -71,8 +72,11 @@ void idsMatch(const eng::StageRuleContext& c) {
   }
 }
 
-// Whole-stage rule: what the stage's type needs.
+// Whole-stage rule: what the stage's name and type need.
 void typeNeeds(const eng::StageRuleContext& c) {
+  if (StageContent::IsBuiltInSceneName(c.stage.name)) {
+    c.fail("", "\"" + c.stage.name + "\" is the name of a built-in scene; a stage cannot take it");
+  }
   const LevelType type = LevelTypeOfLetter(LevelLetterOf(c.stage.name));
   if (type != LevelType::Store && c.stage.objectsOf("ExitLift").empty()) {
     c.fail("/objects", "a stage that is not a store stage needs an \"ExitLift\"");

@@ -151,6 +151,7 @@ TEST_F(LevelsTest, SeveralStageChangesInOneFrameLeaveExactlyTheLastStageLoaded) 
 TEST_F(LevelsTest, NamesThatAreNoStageFilesLoadNothingAndOpenNothing) {
   // A sound stage outside scenes/: if a name could reach it, a stage would appear.
   content.write("data/Escape.json", levelstest::room());
+  content.write("scenes/Main.json", levelstest::room());  // a stage file may not shadow the main scene
   start();
   frames(1);
   for (const std::string name : {"../data/Escape", "Main", "/tmp", "Room_7_O"}) {
