@@ -37,11 +37,19 @@ void loaderControl::onEnable() {
               Tool::LogType::Warning);
     return;
   }
-  eng::tweenField(*bar, &bar->fillAmount, 1.0f, fillDuration_).onUpdate([this] {
-    eng::Image* b = load.get();
-    eng::Text* label = loadShow.get();
-    if (b && label) label->text = FormatPercent(b->fillAmount * 100.0f) + "%";
-  });
+  // The tween belongs to this component, so its callbacks never outlive it; the bar is
+  // reached through its handle in case it goes first.
+  eng::tweenValue(
+      *this, [this] { return load ? load->fillAmount : 1.0f; },
+      [this](float v) {
+        if (eng::Image* b = load.get()) b->fillAmount = v;
+      },
+      1.0f, fillDuration_)
+      .onUpdate([this] {
+        eng::Image* b = load.get();
+        eng::Text* label = loadShow.get();
+        if (b && label) label->text = FormatPercent(b->fillAmount * 100.0f) + "%";
+      });
 }
 
 eng::Sequence loaderControl::TipSequence() {
