@@ -58,7 +58,7 @@ void Perception::setTouchRange(float metres) {
 }
 
 void Perception::setConeAngle(float degrees) {
-  coneAngle = std::clamp(finiteOr(degrees, 0.0f), 0.0f, 360.0f);
+  coneAngle_ = std::clamp(finiteOr(degrees, 0.0f), 0.0f, 360.0f);
   resizeCone();
 }
 
@@ -121,7 +121,7 @@ void Perception::onCreate() {
   registry_ = &world().system<VisionRegistry>();
   slices_.clear();
   cone_ = Ref<Object>(&makeSlice(world(), object(), "VisionCone"));
-  setConeAngle(coneAngle);
+  setConeAngle(coneAngle_);
   if (Patrol* patrol = object().get<Patrol>()) linkPatrol(*patrol);
 }
 
@@ -199,12 +199,12 @@ void Perception::setConeColor(const glm::vec4& rgba) {
 }
 
 void Perception::resizeCone() {
-  const float half = 0.5f * coneAngle;
+  const float half = 0.5f * coneAngle_;
   cosHalf_ = std::cos(half * kPi / 180.0f);
-  if (coneAngle >= 360.0f) cosHalf_ = -2.0f;  // everything around counts
+  if (coneAngle_ >= 360.0f) cosHalf_ = -2.0f;  // everything around counts
   Object* c = cone_.get();
   if (!c) return;
-  const float drawn = std::min(coneAngle, kMaxDrawnAngle);
+  const float drawn = std::min(coneAngle_, kMaxDrawnAngle);
   int n = static_cast<int>(std::ceil(drawn / kSliceDegrees));
   if (n % 2 == 0) ++n;
   slicesUsed_ = std::clamp(n, 1, kMaxSlices);

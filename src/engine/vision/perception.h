@@ -2,11 +2,13 @@
 // Perception: a watcher's vision cone. Every frame (onUpdate, game time) it
 // looks over the world's vision targets and reports the one it sees.
 //
+// Distances are measured in plan (x and z); heights only through heightBand.
+//
 // What counts as seen. A target is seen when it is visible, its object is
 // active, is not the watcher's own object and does not carry the watcher's
 // tag (two untagged objects share the tag "Untagged"), and either
-//   - it lies closer than touchRange (in any direction, walls or not: it is
-//     touching the watcher), or
+//   - it lies closer than touchRange and within heightBand (in any
+//     direction, walls or not: it is touching the watcher), or
 //   - it lies closer than range, within half of coneAngle of the watcher's
 //     facing (angles measured in plan, so a target on a step is not missed),
 //     within heightBand above or below the eye, and no obstacle stands on the
@@ -30,11 +32,12 @@
 // thin slices (an odd number, each at most 20 degrees) whose far edges follow
 // the range's arc within 2%. The perception makes a child object
 // "VisionCone" carrying the centre slice, and the other slices as further
-// children ("VisionCone" is kept the last child); the centre slice's
-// MeshRenderer is the cone's renderer, and after every frame the other slices copy its material and
-// visibility, and hide while the "VisionCone" object is inactive. So hiding or recolouring that one
-// renderer (or the object) hides or recolours the whole cone. Setting range or coneAngle re-sizes
-// it. Cone angles of 170 degrees or more are drawn at 170, though they see as set.
+// children ("VisionCone" is kept the last child). The centre slice's
+// MeshRenderer is the cone's renderer: after every frame the other slices
+// copy its material and visibility, and hide while the "VisionCone" object is
+// inactive, so hiding or recolouring that one renderer (or the object) hides
+// or recolours the whole cone. Setting range or coneAngle re-sizes it. Cone
+// angles of 170 degrees or more are drawn at 170, though they see as set.
 //
 // A Patrol on the same object tells its perception when it dies: the
 // perception then hides its cone and stops looking.
@@ -61,9 +64,8 @@ enum class DetectionDelayMode { PerTarget, SinceEnable };
 
 class Perception : public Component {
  public:
+  // How detectionDelay is counted (see the top of this file).
   DetectionDelayMode delayMode = DetectionDelayMode::PerTarget;
-  // Full opening of the cone, edge to edge [Limits: 0..360] [Units: deg].
-  float coneAngle = 90.0f;
   // Seconds a target must stay seen before it is confirmed [Limits: >= 0].
   float detectionDelay = 0.5f;
   // Eye above the object's position; sight lines start here [Units: m].
@@ -84,7 +86,9 @@ class Perception : public Component {
   // Below this distance a target is seen in any direction [Units: m].
   float touchRange() const { return touchRange_; }
   void setTouchRange(float metres);
-  // Full cone opening; resizes the drawn cone [Units: deg].
+  // Full opening of the cone, edge to edge; resizes the drawn cone
+  // [Limits: 0..360, clamped] [Units: deg].
+  float coneAngle() const { return coneAngle_; }
   void setConeAngle(float degrees);
 
   // Target reported by the last update, or null.
@@ -97,7 +101,7 @@ class Perception : public Component {
   float seenTime(const VisionTarget& target) const;
   // Distance class of `distance` under the current ranges (0, 1, 2).
   int distanceClass(float distance) const;
-  // Whether `target` passes every check now (no delay, no side effects).
+  // Whether `target` passes every check now, ignoring the delay (changes nothing but rayCount).
   bool canSee(const VisionTarget& target) const;
 
   // Sight service of this perception; null uses the registry's.
@@ -111,10 +115,13 @@ class Perception : public Component {
   MeshRenderer* coneRenderer() const;
   // Renderers of the slices in use, centre first (tests and tools).
   std::vector<MeshRenderer*> coneSlices() const;
+  // Shows or hides the whole drawn cone (sight is not affected).
   void setConeVisible(bool visible);
   bool coneVisible() const;
+  // Colour of the whole drawn cone, RGBA [0..1]; alpha counts (the cone is transparent).
   void setConeColor(const glm::vec4& rgba);
-  // Thickness of the drawn fan and its height above the feet [Units: m].
+  // Thickness of the drawn fan and its height above the feet; applied at the
+  // next range or angle change [Units: m].
   float coneThickness = 0.02f;
   float coneLift = 0.05f;
 
@@ -150,6 +157,7 @@ class Perception : public Component {
   void syncSlices();
   void clearTracks();
 
+  float coneAngle_ = 90.0f;
   float range_ = 8.0f;
   float nearRange_ = 4.0f;
   float touchRange_ = 0.6f;
