@@ -93,7 +93,8 @@ void BM_StagePathAcrossLargest(benchmark::State& state) {
     return;
   }
   eng::PreparedStage stage = std::move(p).value();
-  for (std::size_t i = 0; i < stage.obstacleObjects.size(); ++i) stage.nav.setObstacleOpen(static_cast<int>(i) + 1, true);
+  for (std::size_t i = 0; i < stage.obstacleObjects.size(); ++i)
+    stage.nav.setObstacleOpen(static_cast<int>(i) + 1, true);
   const glm::vec3 from = stage.description.objectsOf("SpawnPoint").front()->position;
   const glm::vec3 to = stage.description.objectsOf("ExitLift").front()->position;
   eng::NavPath path;

@@ -55,7 +55,9 @@ std::vector<fs::path> jsonFiles(const fs::path& folder) {
   return out;
 }
 
-void append(eng::AssetErrors& to, const eng::AssetErrors& from) { to.insert(to.end(), from.begin(), from.end()); }
+void append(eng::AssetErrors& to, const eng::AssetErrors& from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
 
 }  // namespace
 
@@ -70,7 +72,8 @@ ContentReport checkContent(const fs::path& contentDir) {
   for (const DataCheck& c : dataChecks()) {
     std::error_code ec;
     if (!fs::exists(assets.pathOf(c.name), ec)) {
-      if (c.required) report.errors.push_back({assets.pathOf(c.name).string(), "", "file not found"});
+      if (c.required)
+        report.errors.push_back({assets.pathOf(c.name).string(), "", "file not found"});
       continue;
     }
     append(report.errors, c.check());
@@ -123,7 +126,8 @@ ContentReport checkContent(const fs::path& contentDir) {
 }
 
 int runContentCheck(const AppOptions& options, std::ostream& out, std::ostream& err) {
-  const fs::path dir = options.contentDir.empty() ? fs::path(QUIETUS_DEFAULT_CONTENT) : fs::path(options.contentDir);
+  const fs::path dir =
+      options.contentDir.empty() ? fs::path(QUIETUS_DEFAULT_CONTENT) : fs::path(options.contentDir);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
     err << "quietus: content folder \"" << dir.string() << "\" does not exist\n";

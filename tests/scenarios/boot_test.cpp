@@ -30,8 +30,8 @@ TEST(LoaderFormatTest, PercentLabelFollowsTheDotHashHashPattern) {
     const char* text;
   };
   const Case cases[] = {
-      {45.678f, "45.68"}, {0.5f, ".5"},  {100.0f, "100"}, {0.0f, ""},    {99.999f, "100"},
-      {12.3f, "12.3"},    {7.05f, "7.05"}, {0.004f, ""},  {0.006f, ".01"}, {50.0f, "50"},
+      {45.678f, "45.68"}, {0.5f, ".5"},    {100.0f, "100"}, {0.0f, ""},      {99.999f, "100"},
+      {12.3f, "12.3"},    {7.05f, "7.05"}, {0.004f, ""},    {0.006f, ".01"}, {50.0f, "50"},
   };
   for (const Case& c : cases) EXPECT_EQ(loaderControl::FormatPercent(c.value), c.text) << c.value;
 }
@@ -57,10 +57,11 @@ class LoadingScreenTest : public ::testing::Test {
     world = std::make_unique<eng::World>(seed);
     world->makeCurrent();
     world->registerScene(boot_scene::kBuildIndex, boot_scene::kName, boot_scene::Build);
-    world->registerScene(main_scene::kBuildIndex, main_scene::kName, [](eng::World& w, eng::Scene&) {
-      w.createObject("MainArrived");
-      return true;
-    });
+    world->registerScene(main_scene::kBuildIndex, main_scene::kName,
+                         [](eng::World& w, eng::Scene&) {
+                           w.createObject("MainArrived");
+                           return true;
+                         });
     world->loadScene(boot_scene::kBuildIndex);
   }
   void frame() { world->step(kFrame); }
@@ -172,7 +173,8 @@ TEST_F(LoadingScreenTest, OneTipNeverChangesAndNoTipsLeaveTheLineAlone) {
   boot(5);
   frame();
   // A second screen made by hand, with the tips set before it activates.
-  for (const std::vector<std::string>& list : {std::vector<std::string>{"only"}, std::vector<std::string>{}}) {
+  for (const std::vector<std::string>& list :
+       {std::vector<std::string>{"only"}, std::vector<std::string>{}}) {
     eng::Object& o = world->createObject("Screen");
     o.setActive(false);
     loaderControl& l = o.add<loaderControl>();

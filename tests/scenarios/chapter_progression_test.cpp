@@ -19,10 +19,17 @@ struct Expected {
 
 std::string letterType(const std::string& scene) {
   switch (scene.empty() ? ' ' : scene.back()) {
-    case 'S': case 's': return "Store";
-    case 'G': case 'g': return "Gem";
-    case 'B': case 'b': return "Boss";
-    default: return "Normal";
+    case 'S':
+    case 's':
+      return "Store";
+    case 'G':
+    case 'g':
+      return "Gem";
+    case 'B':
+    case 'b':
+      return "Boss";
+    default:
+      return "Normal";
   }
 }
 
@@ -31,7 +38,9 @@ nlohmann::json levelsOf(const std::vector<std::string>& scenes, int stage) {
   for (int k = 0; k < static_cast<int>(scenes.size()); ++k) {
     out.push_back({{"scene", scenes[k]},
                    {"type", letterType(scenes[k])},
-                   {"Stat", k < stage ? "present" : k == stage ? "Past" : "future"}});
+                   {"Stat", k < stage    ? "present"
+                            : k == stage ? "Past"
+                                         : "future"}});
   }
   return out;
 }
@@ -44,13 +53,17 @@ TEST(ChapterProgressionTest, MapFinishWalksEveryChapterAndWrapsWithTheStageScene
   std::ifstream listFile(contentDir() / "data/LevelSceneNames.json");
   const nlohmann::json list = nlohmann::json::parse(listFile);
   std::vector<std::vector<std::string>> chapters(list["LevelItems"].size());
-  for (const auto& item : list["LevelItems"]) chapters.at(item["Level"].get<int>()) = item["Scenes"];
+  for (const auto& item : list["LevelItems"])
+    chapters.at(item["Level"].get<int>()) = item["Scenes"];
   ASSERT_GE(chapters.size(), 3u);
 
   // The script, and beside it what every dump must show.
-  std::string script = R"({"until": {"screens": ["Menu"], "stage": ")" + stageScene(chapters[0], 0) +
-                       R"("}, "timeout": 10})" "\n{\"dump\": true}\n";
-  std::vector<Expected> expected{{0, 0, stageScene(chapters[0], 0), levelsOf(chapters[0], 0), "OnMenu"}};
+  std::string script = R"({"until": {"screens": ["Menu"], "stage": ")" +
+                       stageScene(chapters[0], 0) +
+                       R"("}, "timeout": 10})"
+                       "\n{\"dump\": true}\n";
+  std::vector<Expected> expected{
+      {0, 0, stageScene(chapters[0], 0), levelsOf(chapters[0], 0), "OnMenu"}};
   bool sawStore = false;
   for (std::size_t c = 0; c <= chapters.size(); ++c) {
     const std::size_t chapter = c % chapters.size();
@@ -58,7 +71,8 @@ TEST(ChapterProgressionTest, MapFinishWalksEveryChapterAndWrapsWithTheStageScene
     for (std::size_t s = 0; s + 1 < scenes.size(); ++s) {
       script += "{\"call\": \"MapCreatManager.MapFinish\"}\n{\"wait\": 0.1}\n{\"dump\": true}\n";
       const int next = static_cast<int>(s) + 1;
-      expected.push_back({static_cast<int>(chapter), next, stageScene(scenes, next), levelsOf(scenes, next), "OnMenu"});
+      expected.push_back({static_cast<int>(chapter), next, stageScene(scenes, next),
+                          levelsOf(scenes, next), "OnMenu"});
       sawStore = sawStore || expected.back().loaded == "Level_03_S";
     }
     if (c == chapters.size()) break;  // back at chapter 0: the wrap is shown
@@ -66,7 +80,8 @@ TEST(ChapterProgressionTest, MapFinishWalksEveryChapterAndWrapsWithTheStageScene
     // finished stage stays in place; the bounty board's start returns to the menu.
     const std::size_t following = (chapter + 1) % chapters.size();
     script += "{\"call\": \"MapCreatManager.MapFinish\"}\n{\"wait\": 0.1}\n{\"dump\": true}\n";
-    expected.push_back({static_cast<int>(following), 0, stageScene(scenes, static_cast<int>(scenes.size()) - 1),
+    expected.push_back({static_cast<int>(following), 0,
+                        stageScene(scenes, static_cast<int>(scenes.size()) - 1),
                         levelsOf(chapters[following], 0), "OnCompate"});
     script += "{\"call\": \"UImanager.onMenu\"}\n{\"wait\": 0.1}\n{\"dump\": true}\n";
     expected.push_back({static_cast<int>(following), 0, stageScene(chapters[following], 0),
@@ -90,7 +105,8 @@ TEST(ChapterProgressionTest, MapFinishWalksEveryChapterAndWrapsWithTheStageScene
     EXPECT_EQ(d["stage"], e.loaded);
     EXPECT_EQ(d["levels"], e.levels);
   }
-  EXPECT_EQ(r.last()["chapter"], 0) << "after the last chapter the game starts again with chapter 0";
+  EXPECT_EQ(r.last()["chapter"], 0)
+      << "after the last chapter the game starts again with chapter 0";
 }
 
 }  // namespace

@@ -74,19 +74,23 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
   for (const Want& w : wants) {
     bool found = false;
     for (const eng::AssetError& e : report.errors) {
-      found = found || (e.file == (copy / w.file).string() && (w.jsonPath.empty() || e.jsonPath == w.jsonPath) &&
+      found = found || (e.file == (copy / w.file).string() &&
+                        (w.jsonPath.empty() || e.jsonPath == w.jsonPath) &&
                         e.reason.find(w.reasonPart) != std::string::npos);
     }
-    EXPECT_TRUE(found) << w.file << " " << w.jsonPath << " " << w.reasonPart << "\n" << eng::describe(report.errors);
+    EXPECT_TRUE(found) << w.file << " " << w.jsonPath << " " << w.reasonPart << "\n"
+                       << eng::describe(report.errors);
   }
 
   AppOptions options;
   options.contentDir = copy.string();
   std::ostringstream out, err;
   EXPECT_EQ(runContentCheck(options, out, err), 1);
-  EXPECT_NE(err.str().find((copy / "templates/coin_box.json").string() + ": /fields/coins: "), std::string::npos)
+  EXPECT_NE(err.str().find((copy / "templates/coin_box.json").string() + ": /fields/coins: "),
+            std::string::npos)
       << err.str();
-  EXPECT_NE(out.str().find(std::to_string(report.errors.size()) + " faults"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(std::to_string(report.errors.size()) + " faults"), std::string::npos)
+      << out.str();
 
   options.contentDir = (dir.path() / "nowhere").string();
   EXPECT_EQ(runContentCheck(options, out, err), 1);

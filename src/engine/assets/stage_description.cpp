@@ -4,9 +4,12 @@ namespace eng {
 
 const char* stageGeometryTypeName(StageGeometryType type) {
   switch (type) {
-    case StageGeometryType::Floor: return "floor";
-    case StageGeometryType::Wall: return "wall";
-    case StageGeometryType::Prop: return "prop";
+    case StageGeometryType::Floor:
+      return "floor";
+    case StageGeometryType::Wall:
+      return "wall";
+    case StageGeometryType::Prop:
+      return "prop";
   }
   return "floor";
 }

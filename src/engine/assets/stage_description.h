@@ -4,11 +4,10 @@
 // the scene loader share one reader.
 //
 // Units are metres and degrees, +y up; yaw turns about +y (0 faces +Z, 90 faces +X).
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/render/primitive_mesh.h"
 
@@ -29,20 +28,20 @@ const char* stageGeometryTypeName(StageGeometryType type);
 // One box of static geometry.
 struct StageGeometry {
   StageGeometryType type = StageGeometryType::Floor;
-  std::string name;             // authored, or made from the type and index ("Wall_3")
-  glm::vec3 center{0.0f};       // box centre [Units: m]
-  glm::vec3 size{1.0f};         // full extents [Limits: > 0] [Units: m]
-  float yaw = 0.0f;             // [Units: deg]
-  glm::vec4 color{1.0f};        // RGBA 0..1
-  std::string texture;          // generated texture name; empty for flat colour
+  std::string name;        // authored, or made from the type and index ("Wall_3")
+  glm::vec3 center{0.0f};  // box centre [Units: m]
+  glm::vec3 size{1.0f};    // full extents [Limits: > 0] [Units: m]
+  float yaw = 0.0f;        // [Units: deg]
+  glm::vec4 color{1.0f};   // RGBA 0..1
+  std::string texture;     // generated texture name; empty for flat colour
 };
 
 // How a placed object looks: one primitive standing on the object's origin.
 struct StageVisual {
   bool present = false;
   PrimitiveKind primitive = PrimitiveKind::Box;
-  glm::vec3 size{1.0f};    // full extents of the drawn shape [Units: m]
-  glm::vec4 color{1.0f};   // RGBA 0..1
+  glm::vec3 size{1.0f};   // full extents of the drawn shape [Units: m]
+  glm::vec4 color{1.0f};  // RGBA 0..1
 };
 
 // The collision shape of a placed object, standing on the object's origin.
@@ -59,12 +58,12 @@ struct StageCollider {
 
 // One placed object: what it is (kind), where it stands and its kind's fields.
 struct StageObject {
-  int index = 0;                // position in the file's "objects" array
-  std::string kind;             // one of the kinds the game registered
-  std::string templateName;     // the template it was made from
-  std::string name;             // authored, or the kind and index ("Guard_4")
-  glm::vec3 position{0.0f};     // the object's origin, at its feet [Units: m]
-  float yaw = 0.0f;             // [Units: deg]
+  int index = 0;             // position in the file's "objects" array
+  std::string kind;          // one of the kinds the game registered
+  std::string templateName;  // the template it was made from
+  std::string name;          // authored, or the kind and index ("Guard_4")
+  glm::vec3 position{0.0f};  // the object's origin, at its feet [Units: m]
+  float yaw = 0.0f;          // [Units: deg]
   // Footprint of the object as a box standing on its origin: the object's own "size",
   // else its template's visual size; zero when neither gives one [Units: m].
   glm::vec3 size{0.0f};
@@ -76,8 +75,8 @@ struct StageObject {
 };
 
 struct StageDescription {
-  std::string name;   // the stage (file stem)
-  std::string file;   // the file it was read from
+  std::string name;  // the stage (file stem)
+  std::string file;  // the file it was read from
   std::vector<StageGeometry> geometry;
   std::vector<StageObject> objects;
 

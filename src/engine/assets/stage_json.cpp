@@ -17,14 +17,15 @@ bool numbers(JsonReader& r, std::string_view key, bool required, std::size_t min
     return false;
   }
   const std::size_t errorsBefore = r.errors().size();
-  const std::size_t n = r.array(key, [&](JsonReader& item) { out.push_back(item.asFloat(min, max)); });
+  const std::size_t n =
+      r.array(key, [&](JsonReader& item) { out.push_back(item.asFloat(min, max)); });
   if (r.errors().size() != errorsBefore) return false;
   if (n < minCount || n > maxCount) {
-    r.failField(key, minCount == maxCount
-                         ? "expected " + std::to_string(minCount) + " numbers, found " +
-                               std::to_string(n)
-                         : "expected " + std::to_string(minCount) + " to " +
-                               std::to_string(maxCount) + " numbers, found " + std::to_string(n));
+    r.failField(
+        key, minCount == maxCount
+                 ? "expected " + std::to_string(minCount) + " numbers, found " + std::to_string(n)
+                 : "expected " + std::to_string(minCount) + " to " + std::to_string(maxCount) +
+                       " numbers, found " + std::to_string(n));
     return false;
   }
   return true;

@@ -1,9 +1,8 @@
 #pragma once
 // Small readers shared by the stage and template loaders: vectors and colours written
 // as JSON arrays of numbers, each element range-checked at its own path.
-#include <string_view>
-
 #include <glm/glm.hpp>
+#include <string_view>
 
 #include "engine/assets/json_reader.h"
 #include "engine/render/primitive_mesh.h"

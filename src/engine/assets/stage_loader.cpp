@@ -1,7 +1,6 @@
 #include "engine/assets/stage_loader.h"
 
 #include <algorithm>
-
 #include <glm/gtc/constants.hpp>
 
 #include "engine/assets/json_file.h"
@@ -31,16 +30,21 @@ void fitPrimitive(PrimitiveKind kind, const glm::vec3& size, glm::vec3& scale, g
   scale = size;
   offset = {0.0f, size.y * 0.5f, 0.0f};
   switch (kind) {
-    case PrimitiveKind::Capsule: scale.y = size.y * 0.5f; break;
+    case PrimitiveKind::Capsule:
+      scale.y = size.y * 0.5f;
+      break;
     case PrimitiveKind::Plane:
       scale.y = 1.0f;
       offset.y = 0.01f;  // just above the floor it lies on
       break;
-    case PrimitiveKind::Quad: scale.z = 1.0f; break;
+    case PrimitiveKind::Quad:
+      scale.z = 1.0f;
+      break;
     case PrimitiveKind::Cone:
       offset = {0.0f, size.y * 0.5f, -size.z * 0.5f};
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -48,8 +52,12 @@ void addCollider(Object& o, const StageCollider& c) {
   Collider& collider = o.add<Collider>();
   const glm::vec3 center{0.0f, c.size.y * 0.5f, 0.0f};
   switch (c.shape) {
-    case StageColliderShape::Box: collider.setBox(c.size, center); break;
-    case StageColliderShape::Sphere: collider.setSphere(c.size.x * 0.5f, center); break;
+    case StageColliderShape::Box:
+      collider.setBox(c.size, center);
+      break;
+    case StageColliderShape::Sphere:
+      collider.setSphere(c.size.x * 0.5f, center);
+      break;
     case StageColliderShape::Capsule:
       collider.setCapsule(c.size.x * 0.5f, std::max(c.size.y, c.size.x), center);
       break;
@@ -63,8 +71,9 @@ NavBuildInput stageNavInput(const StageDescription& stage, const StageKinds& kin
                             std::vector<int>* obstacleObjects) {
   NavBuildInput in;
   for (const StageGeometry& g : stage.geometry) {
-    in.addOrientedBox(g.center, g.size * 0.5f, glm::radians(g.yaw),
-                      g.type == StageGeometryType::Floor ? NavSurface::Walkable : NavSurface::Blocking);
+    in.addOrientedBox(
+        g.center, g.size * 0.5f, glm::radians(g.yaw),
+        g.type == StageGeometryType::Floor ? NavSurface::Walkable : NavSurface::Blocking);
   }
   if (obstacleObjects) obstacleObjects->clear();
   for (const StageObject& o : stage.objects) {
@@ -107,7 +116,8 @@ AssetResult<PreparedStage> StageLoader::prepare(std::string_view name) {
   p.description = std::move(description).value();
   const NavBuildInput input = stageNavInput(p.description, kinds_, &p.obstacleObjects);
   if (std::string why = p.nav.build(input, navSettings); !why.empty()) {
-    return AssetError{p.description.file, "/geometry", "the navigation mesh cannot be built: " + why};
+    return AssetError{p.description.file, "/geometry",
+                      "the navigation mesh cannot be built: " + why};
   }
   AssetErrors errors;
   // A door or barrier that covers no walkable ground blocks nothing: it stands in a
@@ -115,13 +125,15 @@ AssetResult<PreparedStage> StageLoader::prepare(std::string_view name) {
   for (std::size_t i = 0; i < p.obstacleObjects.size(); ++i) {
     if (p.nav.obstaclePolygonCount(static_cast<int>(i) + 1) == 0) {
       const StageObject& o = p.description.objects[static_cast<std::size_t>(p.obstacleObjects[i])];
-      errors.push_back({p.description.file, StageDescription::objectPath(o.index) + "/position",
-                        "this " + o.kind + " covers no walkable ground, so it would block nothing"});
+      errors.push_back(
+          {p.description.file, StageDescription::objectPath(o.index) + "/position",
+           "this " + o.kind + " covers no walkable ground, so it would block nothing"});
     }
   }
   const StageRuleContext context{p.description, p.nav, errors};
   for (const auto& rule : kinds_.rules()) rule(context);
-  for (std::size_t i = 0; i < p.obstacleObjects.size(); ++i) p.nav.setObstacleOpen(static_cast<int>(i) + 1, false);
+  for (std::size_t i = 0; i < p.obstacleObjects.size(); ++i)
+    p.nav.setObstacleOpen(static_cast<int>(i) + 1, false);
   if (!errors.empty()) return errors;
   return p;
 }

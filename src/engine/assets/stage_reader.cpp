@@ -41,7 +41,8 @@ const GeometryDefaults& defaultsOf(StageGeometryType type) {
 
 std::string capitalised(const char* s) {
   std::string out = s;
-  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z')
+    out[0] = static_cast<char>(out[0] - 'a' + 'A');
   return out;
 }
 
@@ -75,11 +76,13 @@ class Reader {
     if (r.has("name")) {
       const std::string declared = r.requireString("name");
       if (r.ok() && declared != name_) {
-        r.failField("name", "the stage is named \"" + declared + "\" but its file is \"" + name_ + ".json\"");
+        r.failField("name", "the stage is named \"" + declared + "\" but its file is \"" + name_ +
+                                ".json\"");
       }
     }
-    const std::size_t geometryCount =
-        r.array("geometry", [&](JsonReader& g) { s.geometry.push_back(readGeometry(g, s.geometry.size())); });
+    const std::size_t geometryCount = r.array("geometry", [&](JsonReader& g) {
+      s.geometry.push_back(readGeometry(g, s.geometry.size()));
+    });
     if (geometryCount > static_cast<std::size_t>(kMaxStageGeometry)) {
       r.failField("geometry", "more than " + std::to_string(kMaxStageGeometry) + " boxes");
     }
@@ -166,9 +169,11 @@ class Reader {
     if (hasSize && out.visual.present) out.visual.size = size;
     out.collider = t->collider;
     if (out.collider.present && (hasSize || !t->colliderSized)) out.collider.size = out.size;
-    if (out.collider.present && (out.collider.size.x <= 0 || out.collider.size.y <= 0 || out.collider.size.z <= 0)) {
-      o.failField("size", "the template \"" + t->name + "\" gives a collider but no size: give the object a "
-                          "\"size\" or the template's collider or visual one");
+    if (out.collider.present &&
+        (out.collider.size.x <= 0 || out.collider.size.y <= 0 || out.collider.size.z <= 0)) {
+      o.failField("size", "the template \"" + t->name +
+                              "\" gives a collider but no size: give the object a "
+                              "\"size\" or the template's collider or visual one");
     }
 
     out.fields = t->fields;
@@ -206,7 +211,8 @@ class Reader {
     if (!kind) return;  // the template reader reported it
     const std::string objectFields = o.path() + "/fields";
     if (!kind->checkFields) {
-      if (!own.empty()) extra.push_back({file_, objectFields, "kind \"" + obj.kind + "\" has no fields"});
+      if (!own.empty())
+        extra.push_back({file_, objectFields, "kind \"" + obj.kind + "\" has no fields"});
       return;
     }
     JsonReader reader(obj.fields, file_);
@@ -219,16 +225,17 @@ class Reader {
           extra.push_back({t.file, "/fields" + e.jsonPath, e.reason});
         }
         // The object is refused too: name it, so the stage's report says which one.
-        extra.push_back({file_, objectFields + e.jsonPath,
-                         "from template \"" + t.name + "\": " + e.reason});
+        extra.push_back(
+            {file_, objectFields + e.jsonPath, "from template \"" + t.name + "\": " + e.reason});
       } else {
         extra.push_back({file_, objectFields + e.jsonPath, e.reason});
       }
     }
     if (kind->navObstacle && (obj.size.x <= 0 || obj.size.y <= 0 || obj.size.z <= 0)) {
       extra.push_back({file_, o.path() + "/size",
-                       "a \"" + obj.kind + "\" blocks the navigation mesh and needs a size: give the "
-                       "object a \"size\" or its template a visual"});
+                       "a \"" + obj.kind +
+                           "\" blocks the navigation mesh and needs a size: give the "
+                           "object a \"size\" or its template a visual"});
     }
   }
 
@@ -255,8 +262,9 @@ class Reader {
                              "\" (found " + std::to_string(count) + ")"});
       }
       if (count > k.maxCount) {
-        extra.push_back({file_, StageDescription::objectPath(it->second[k.maxCount]),
-                         "a stage holds at most " + std::to_string(k.maxCount) + " \"" + name + "\""});
+        extra.push_back(
+            {file_, StageDescription::objectPath(it->second[k.maxCount]),
+             "a stage holds at most " + std::to_string(k.maxCount) + " \"" + name + "\""});
       }
     }
   }

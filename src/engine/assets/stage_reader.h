@@ -14,9 +14,8 @@
 //      {"template": "guard", "name": "Guard_A", "position": [4, 0, 6], "yaw": 90,
 //       "size": [0.8, 1.8, 0.8], "kind": "Guard", "fields": {"weapon": "Knife"}}]}
 // Geometry boxes are placed by their centre; objects by their origin at floor level.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/assets/asset_error.h"
 #include "engine/assets/stage_description.h"

@@ -62,7 +62,8 @@ AssetResult<ObjectTemplate> TemplateLibrary::read(std::string_view name) {
     t.name = std::string(name);
     t.file = path.string();
     t.kind = r.requireString("kind");
-    if (r.ok() && !kinds_->find(t.kind)) r.failField("kind", "unknown object kind \"" + t.kind + "\"");
+    if (r.ok() && !kinds_->find(t.kind))
+      r.failField("kind", "unknown object kind \"" + t.kind + "\"");
     t.layer = r.optionalString("layer", "Default");
     if (!isStageLayerName(t.layer)) r.failField("layer", "unknown layer \"" + t.layer + "\"");
     t.tag = r.optionalString("tag", "Untagged");
@@ -70,7 +71,8 @@ AssetResult<ObjectTemplate> TemplateLibrary::read(std::string_view name) {
     r.optionalObject("visual", [&](JsonReader& v) {
       t.visual.present = true;
       t.visual.primitive = stage_json::optionalPrimitive(v, "primitive", PrimitiveKind::Box);
-      t.visual.size = stage_json::requireVec3(v, "size", stage_json::kMinSize, stage_json::kMaxSize);
+      t.visual.size =
+          stage_json::requireVec3(v, "size", stage_json::kMinSize, stage_json::kMaxSize);
       t.visual.color = stage_json::optionalColor(v, "color", glm::vec4(1.0f));
       v.rejectUnknownFields();
     });

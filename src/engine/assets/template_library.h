@@ -16,11 +16,10 @@
 // object that uses it, so a fault in a template is reported at the template's file.
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_error.h"
 #include "engine/assets/stage_description.h"

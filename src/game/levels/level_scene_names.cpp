@@ -29,15 +29,16 @@ eng::AssetResult<LevelSceneNamesAsset> LevelSceneNamesAsset::Load() {
       if (item.has("Scenes") && item.value().at("Scenes").is_array()) {
         if (scenes == 0) item.failField("Scenes", "a chapter needs at least one scene");
         if (scenes > static_cast<std::size_t>(kMaxScenes)) {
-          item.failField("Scenes", "a chapter holds at most " + std::to_string(kMaxScenes) + " scenes");
+          item.failField("Scenes",
+                         "a chapter holds at most " + std::to_string(kMaxScenes) + " scenes");
         }
       }
       item.rejectUnknownFields();
       if (levelOk && chapter.Level >= 0) {
         auto [it, fresh] = chapterAt.emplace(chapter.Level, index);
         if (!fresh) {
-          item.failField("Level", "chapter " + std::to_string(chapter.Level) +
-                                      " is already item " + std::to_string(it->second));
+          item.failField("Level", "chapter " + std::to_string(chapter.Level) + " is already item " +
+                                      std::to_string(it->second));
         }
       }
       asset.LevelItems.push_back(std::move(chapter));
@@ -45,12 +46,14 @@ eng::AssetResult<LevelSceneNamesAsset> LevelSceneNamesAsset::Load() {
     if (r.has("LevelItems") && r.value().at("LevelItems").is_array()) {
       if (count == 0) r.failField("LevelItems", "the list needs at least one chapter");
       if (count > static_cast<std::size_t>(kMaxChapters)) {
-        r.failField("LevelItems", "the list holds at most " + std::to_string(kMaxChapters) + " chapters");
+        r.failField("LevelItems",
+                    "the list holds at most " + std::to_string(kMaxChapters) + " chapters");
       }
       // Chapters are numbered 0 to count - 1, each once: a gap would strand the player.
       for (int n = 0; n < static_cast<int>(count) && r.ok(); ++n) {
         if (!chapterAt.count(n)) {
-          r.failField("LevelItems", "chapter " + std::to_string(n) + " is missing (chapters run from 0 to " +
+          r.failField("LevelItems", "chapter " + std::to_string(n) +
+                                        " is missing (chapters run from 0 to " +
                                         std::to_string(count - 1) + ")");
         }
       }

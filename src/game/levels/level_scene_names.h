@@ -15,10 +15,11 @@
 #include "engine/assets/asset_error.h"
 
 struct LevelSceneItem {
-  int Level = 0;                     // the chapter number
-  std::vector<std::string> Scenes;   // the chapter's stages in play order
+  int Level = 0;                    // the chapter number
+  std::vector<std::string> Scenes;  // the chapter's stages in play order
   LevelSceneItem() = default;
-  LevelSceneItem(int level, std::vector<std::string> scenes) : Level(level), Scenes(std::move(scenes)) {}
+  LevelSceneItem(int level, std::vector<std::string> scenes)
+      : Level(level), Scenes(std::move(scenes)) {}
 };
 
 struct LevelSceneNamesAsset {

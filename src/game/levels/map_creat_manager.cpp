@@ -13,7 +13,9 @@ void MapCreatManager::onCreate() {
   GameSaveData::Level(0);
 }
 
-void MapCreatManager::onEnable() { UImanager::DelMenu.add(this, "SecenManager", [this] { SecenManager(); }); }
+void MapCreatManager::onEnable() {
+  UImanager::DelMenu.add(this, "SecenManager", [this] { SecenManager(); });
+}
 
 // Leaving the list on deactivation (not only on destruction) keeps a manager that is
 // switched off and on again from loading every stage twice.
@@ -27,10 +29,11 @@ bool MapCreatManager::LevelInRange(int level) const {
 void MapCreatManager::GameSceneLoad() {
   auto list = LevelSceneNamesAsset::Load();
   if (!list) {
-    Tool::Log(&object(),
-              "the level-scene list \"LevelSceneNames\" was refused; the chapter stays as it was:\n" +
-                  list.errorText(),
-              Tool::LogType::Error);
+    Tool::Log(
+        &object(),
+        "the level-scene list \"LevelSceneNames\" was refused; the chapter stays as it was:\n" +
+            list.errorText(),
+        Tool::LogType::Error);
     return;
   }
   const auto& items = list->LevelItems;
@@ -48,7 +51,8 @@ void MapCreatManager::GameSceneLoad() {
   }
   for (const std::string& name : SceneName) LevelSign.push_back(LevelLetterOf(name));
   levels.assign(LevelSign.size(), levelStat{});
-  for (std::size_t k = 0; k < LevelSign.size(); ++k) levels[k].type = LevelTypeOfLetter(LevelSign[k]);
+  for (std::size_t k = 0; k < LevelSign.size(); ++k)
+    levels[k].type = LevelTypeOfLetter(LevelSign[k]);
 
   const int level = GameSaveData::Level();
   if (LevelInRange(level)) {
@@ -56,8 +60,9 @@ void MapCreatManager::GameSceneLoad() {
     levels[static_cast<std::size_t>(level)].Stat = LevelStat::Past;
   } else {
     Tool::Log(&object(),
-              "stage index " + std::to_string(level) + " is outside chapter " + std::to_string(chapter) +
-                  " (" + std::to_string(SceneName.size()) + " stages); no stage is current",
+              "stage index " + std::to_string(level) + " is outside chapter " +
+                  std::to_string(chapter) + " (" + std::to_string(SceneName.size()) +
+                  " stages); no stage is current",
               Tool::LogType::Error);
   }
   UImanager::Maprect.raise();
@@ -66,7 +71,8 @@ void MapCreatManager::GameSceneLoad() {
 void MapCreatManager::ClearEnemys() {
   eng::Object* enemys = world().findObject(kEnemysName);
   if (!enemys) {
-    Tool::Log(&object(), std::string("no object named \"") + kEnemysName + "\"; no guards were cleared",
+    Tool::Log(&object(),
+              std::string("no object named \"") + kEnemysName + "\"; no guards were cleared",
               Tool::LogType::Warning);
     return;
   }
@@ -86,7 +92,8 @@ void MapCreatManager::SecenManager() {
   if (SceneName.empty()) GameSceneLoad();
   const int level = GameSaveData::Level();
   if (!LevelInRange(level)) {
-    Tool::Log(&object(), "stage index " + std::to_string(level) + " has no stage; nothing was loaded",
+    Tool::Log(&object(),
+              "stage index " + std::to_string(level) + " has no stage; nothing was loaded",
               Tool::LogType::Error);
     ActionSenceName.clear();
     return;
@@ -100,7 +107,8 @@ void MapCreatManager::SecenManager() {
 
 void MapCreatManager::LoadStage(const std::string& name) {
   if (!StageContent::Knows(name)) {
-    Tool::Log(&object(), "\"" + name + "\" is not a stage file in content/scenes/; no stage was loaded",
+    Tool::Log(&object(),
+              "\"" + name + "\" is not a stage file in content/scenes/; no stage was loaded",
               Tool::LogType::Error);
     ActionSenceName.clear();
     return;
@@ -153,7 +161,8 @@ void MapCreatManager::onLateUpdate() {
 }
 
 std::string MapCreatManager::LoadedStage() const {
-  if (ActionSenceName.empty() || !current_.op || !current_.op->done || current_.op->failed) return "";
+  if (ActionSenceName.empty() || !current_.op || !current_.op->done || current_.op->failed)
+    return "";
   for (eng::Scene* s : world().loadedScenes()) {
     if (s->name() == ActionSenceName && !s->isUnloading()) return ActionSenceName;
   }

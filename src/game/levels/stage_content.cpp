@@ -11,7 +11,7 @@ namespace {
 // Shared so that a builder handed to a World keeps its loader even if the content is
 // opened again before the World builds the scene.
 std::shared_ptr<eng::StageLoader> g_loader;
-}
+}  // namespace
 
 void StageContent::Open(const std::filesystem::path& contentDir) {
   g_loader = std::make_shared<eng::StageLoader>(contentDir);
@@ -34,5 +34,7 @@ eng::World::SceneBuilder StageContent::BuilderFor(const std::string& name) {
   if (!g_loader || IsBuiltInSceneName(name)) return {};
   eng::World::SceneBuilder build = g_loader->builderFor(name);
   if (!build) return {};
-  return [loader = g_loader, build](eng::World& world, eng::Scene& scene) { return build(world, scene); };
+  return [loader = g_loader, build](eng::World& world, eng::Scene& scene) {
+    return build(world, scene);
+  };
 }

@@ -17,7 +17,8 @@ constexpr int kMaxPathPoints = 32;
 bool isIdentifier(const std::string& s) {
   if (s.empty() || s.size() > kMaxIdLength) return false;
   for (char c : s) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    const bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
     if (!ok) return false;
   }
   return true;
@@ -38,7 +39,8 @@ void points(eng::JsonReader& f, const char* key, bool required, int minPoints) {
   const std::size_t n = required ? f.array(key, read) : f.optionalArray(key, read);
   if (!f.has(key)) return;
   if (static_cast<int>(n) < minPoints) {
-    f.failField(key, "needs at least " + std::to_string(minPoints) + " point" + (minPoints == 1 ? "" : "s"));
+    f.failField(key, "needs at least " + std::to_string(minPoints) + " point" +
+                         (minPoints == 1 ? "" : "s"));
   } else if (static_cast<int>(n) > kMaxPathPoints) {
     f.failField(key, "holds more than " + std::to_string(kMaxPathPoints) + " points");
   }
@@ -107,8 +109,9 @@ void reachable(const eng::StageRuleContext& c) {
   for (const char* kind : {"ExitLift", "Key", "Switch", "Coin", "CoinBox", "Guard", "Boss"}) {
     for (const eng::StageObject* o : c.stage.objectsOf(kind)) {
       reach(spawn.position, o->position, eng::StageDescription::objectPath(o->index) + "/position",
-            std::string("this ") + kind + " cannot be reached from the spawn point, even with every "
-            "door and barrier open");
+            std::string("this ") + kind +
+                " cannot be reached from the spawn point, even with every "
+                "door and barrier open");
     }
   }
   const std::pair<const char*, const char*> routes[] = {{"Guard", "patrol"}, {"Boss", "waypoints"}};
@@ -118,7 +121,8 @@ void reachable(const eng::StageRuleContext& c) {
       const auto& list = o->fields.at(key);
       for (std::size_t i = 0; i < list.size(); ++i) {
         reach(o->position, pointAt(list[i]),
-              eng::StageDescription::objectPath(o->index) + "/fields/" + key + "/" + std::to_string(i),
+              eng::StageDescription::objectPath(o->index) + "/fields/" + key + "/" +
+                  std::to_string(i),
               std::string("this point cannot be walked to from the ") + kind + "'s position");
       }
     }
@@ -136,50 +140,74 @@ void RegisterStageKinds(eng::StageKinds& kinds) {
                points(f, "patrol", false, 1);
                f.rejectUnknownFields();
              },
-             0, INT_MAX, false, {}});
+             0,
+             INT_MAX,
+             false,
+             {}});
   kinds.add({"Boss",
              [](eng::JsonReader& f) {
                requireIdentifier(f, "weapon");
                points(f, "waypoints", true, 1);
                f.rejectUnknownFields();
              },
-             0, 1, false, {}});
+             0,
+             1,
+             false,
+             {}});
   kinds.add({"Key",
              [](eng::JsonReader& f) {
                requireIdentifier(f, "opens");
                f.rejectUnknownFields();
              },
-             0, INT_MAX, false, {}});
+             0,
+             INT_MAX,
+             false,
+             {}});
   kinds.add({"Door",
              [](eng::JsonReader& f) {
                requireIdentifier(f, "id");
                f.rejectUnknownFields();
              },
-             0, INT_MAX, true, {}});
+             0,
+             INT_MAX,
+             true,
+             {}});
   kinds.add({"Switch",
              [](eng::JsonReader& f) {
                requireIdentifier(f, "opens");
                f.rejectUnknownFields();
              },
-             0, INT_MAX, false, {}});
+             0,
+             INT_MAX,
+             false,
+             {}});
   kinds.add({"Barrier",
              [](eng::JsonReader& f) {
                requireIdentifier(f, "id");
                f.rejectUnknownFields();
              },
-             0, INT_MAX, true, {}});
+             0,
+             INT_MAX,
+             true,
+             {}});
   kinds.add({"Coin",
              [](eng::JsonReader& f) {
                f.optionalInt("value", 1, 1, 1000);
                f.rejectUnknownFields();
              },
-             0, INT_MAX, false, {}});
+             0,
+             INT_MAX,
+             false,
+             {}});
   kinds.add({"CoinBox",
              [](eng::JsonReader& f) {
                f.optionalInt("coins", 5, 1, 100);
                f.rejectUnknownFields();
              },
-             0, INT_MAX, false, {}});
+             0,
+             INT_MAX,
+             false,
+             {}});
   kinds.addRule(idsMatch);
   kinds.addRule(typeNeeds);
   kinds.addRule(reachable);

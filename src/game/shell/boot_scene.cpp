@@ -29,7 +29,8 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   w.createObject("GameManager").add<GameManager>();
 
   eng::Object& canvas = ui_factory::makeCanvas(w, "LoadingCanvas", 0);
-  eng::Object& back = ui_factory::makePanel(w, canvas, "Back", {540, 960}, {1080, 1920}, kBackground);
+  eng::Object& back =
+      ui_factory::makePanel(w, canvas, "Back", {540, 960}, {1080, 1920}, kBackground);
   back.get<eng::RectTransform>()->stretch();
   eng::Image& backImage = *back.get<eng::Image>();
   backImage.sprite = "stripes";
@@ -42,8 +43,10 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   eng::Image& barImage = *bar.get<eng::Image>();
   barImage.fillMethod = eng::FillMethod::Horizontal;
   barImage.fillAmount = 0.0f;
-  eng::Text& percent = ui_factory::makeLabel(w, canvas, "LoadShow", "", {540, 610}, {600, 90}, 56, kWhite);
-  eng::Text& tip = ui_factory::makeLabel(w, canvas, "LoadT", "", {540, 420}, {1000, 90}, 48, kTipColor);
+  eng::Text& percent =
+      ui_factory::makeLabel(w, canvas, "LoadShow", "", {540, 610}, {600, 90}, 56, kWhite);
+  eng::Text& tip =
+      ui_factory::makeLabel(w, canvas, "LoadT", "", {540, 420}, {1000, 90}, 48, kTipColor);
 
   // Fields are set before the component activates: activation starts the show.
   eng::Object& holder = w.createObject("LoaderControl", &canvas);
@@ -56,7 +59,8 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   if (auto tips = LoadingTipsAsset::Load()) {
     loader.loadText = tips->tips;
   } else {
-    eng::Log::warning("the loading tips were refused; the screen keeps its own:\n" + tips.errorText());
+    eng::Log::warning("the loading tips were refused; the screen keeps its own:\n" +
+                      tips.errorText());
   }
   holder.setActive(true);
   return true;

@@ -17,10 +17,11 @@ class Text;
 
 class loaderControl : public eng::Component {
  public:
-  eng::Ref<eng::Image> load;      // the progress bar; its fill amount runs from 0 to 1
-  eng::Ref<eng::Text> loadShow;   // percentage label
-  eng::Ref<eng::Text> loadT;      // tip line
-  std::vector<std::string> loadText = {"3162057418263", "夜幕潜踪", "正在收拾武器", "内测用户，你好呀！"};
+  eng::Ref<eng::Image> load;     // the progress bar; its fill amount runs from 0 to 1
+  eng::Ref<eng::Text> loadShow;  // percentage label
+  eng::Ref<eng::Text> loadT;     // tip line
+  std::vector<std::string> loadText = {"3162057418263", "夜幕潜踪", "正在收拾武器",
+                                       "内测用户，你好呀！"};
   // The scrolling background; its texture offset plays the material's "_MainTex" offset.
   eng::Ref<eng::Image> Back;
 

@@ -41,9 +41,9 @@ TEST_F(StageLoaderTest, NamesOutsideTheStageFolderAreRefusedBeforeAnyFileOpens) 
   content.write("scenes/Escape.json.bak", stagetest::kTwoRooms);
   auto stages = loader();
   const std::string absolute = content.path("data/Escape");
-  for (const std::string name : {"../data/Escape", "..", "data/Escape", absolute.c_str(), "",
-                                 "TwoRooms.json", "Two Rooms", "Escape", "Escape.json", "scenes\\TwoRooms",
-                                 "NoSuchStage"}) {
+  for (const std::string name :
+       {"../data/Escape", "..", "data/Escape", absolute.c_str(), "", "TwoRooms.json", "Two Rooms",
+        "Escape", "Escape.json", "scenes\\TwoRooms", "NoSuchStage"}) {
     EXPECT_FALSE(stages->knows(name)) << name;
     EXPECT_FALSE(stages->builderFor(name)) << name;
     auto r = stages->read(name);
@@ -66,80 +66,109 @@ TEST_F(StageLoaderTest, NamesOutsideTheStageFolderAreRefusedBeforeAnyFileOpens) 
 
 struct FaultCase {
   const char* what;
-  std::string stage;         // the stage file's text
-  std::string file;          // "stage" or a template file relative to the content folder
+  std::string stage;  // the stage file's text
+  std::string file;   // "stage" or a template file relative to the content folder
   std::string jsonPath;
-  std::string reasonPart;    // a part of the reason
+  std::string reasonPart;  // a part of the reason
 };
 
-std::string withGeometry(const std::string& geometry, const std::string& objects =
-                                                           R"([{"template": "start", "position": [1, 0, 1]}])") {
+std::string withGeometry(
+    const std::string& geometry,
+    const std::string& objects = R"([{"template": "start", "position": [1, 0, 1]}])") {
   return R"({"geometry": )" + geometry + R"(, "objects": )" + objects + "}";
 }
 
 const std::string kFloor = R"({"type": "floor", "position": [5, -0.1, 5], "size": [10, 0.2, 10]})";
 
-std::string withObjects(const std::string& objects) { return withGeometry("[" + kFloor + "]", objects); }
+std::string withObjects(const std::string& objects) {
+  return withGeometry("[" + kFloor + "]", objects);
+}
 
 TEST_F(StageLoaderTest, EveryFaultIsReportedWithFileJsonPathAndReason) {
   content.write("templates/bad_count.json", R"({"kind": "Marker", "fields": {"count": 99}})");
   content.write("templates/bad_kind.json", R"({"kind": "Dragon"})");
   content.write("templates/sizeless_gate.json", R"({"kind": "Gate"})");
-  content.write("templates/bare_collider.json", R"({"kind": "Marker", "collider": {"trigger": true}})");
+  content.write("templates/bare_collider.json",
+                R"({"kind": "Marker", "collider": {"trigger": true}})");
   const std::string start = R"({"template": "start", "position": [1, 0, 1]})";
   const FaultCase cases[] = {
-      {"malformed JSON", "{\"geometry\": [\n  {\"type\": }]}", "stage", "", "malformed JSON at line 2"},
+      {"malformed JSON", "{\"geometry\": [\n  {\"type\": }]}", "stage", "",
+       "malformed JSON at line 2"},
       {"no geometry", R"({"objects": []})", "stage", "/geometry", "required field is missing"},
       {"no floor", withGeometry(R"([{"type": "wall", "position": [0, 1, 0], "size": [1, 2, 1]}])"),
        "stage", "/geometry", "at least one floor"},
       {"unknown geometry type",
-       withGeometry("[" + kFloor + R"(, {"type": "roof", "position": [0, 1, 0], "size": [1, 1, 1]}])"),
+       withGeometry("[" + kFloor +
+                    R"(, {"type": "roof", "position": [0, 1, 0], "size": [1, 1, 1]}])"),
        "stage", "/geometry/1/type", "roof"},
-      {"zero size", withGeometry(R"([{"type": "floor", "position": [0, 0, 0], "size": [0, 0.2, 4]}])"),
-       "stage", "/geometry/0/size/0", "is outside"},
-      {"short position", withGeometry(R"([{"type": "floor", "position": [0, 0], "size": [4, 0.2, 4]}])"),
-       "stage", "/geometry/0/position", "expected 3 numbers, found 2"},
-      {"far away", withGeometry(R"([{"type": "floor", "position": [0, 0, 9000], "size": [4, 0.2, 4]}])"),
+      {"zero size",
+       withGeometry(R"([{"type": "floor", "position": [0, 0, 0], "size": [0, 0.2, 4]}])"), "stage",
+       "/geometry/0/size/0", "is outside"},
+      {"short position",
+       withGeometry(R"([{"type": "floor", "position": [0, 0], "size": [4, 0.2, 4]}])"), "stage",
+       "/geometry/0/position", "expected 3 numbers, found 2"},
+      {"far away",
+       withGeometry(R"([{"type": "floor", "position": [0, 0, 9000], "size": [4, 0.2, 4]}])"),
        "stage", "/geometry/0/position/2", "is outside"},
       {"misspelt field",
-       withGeometry(R"([{"type": "floor", "position": [0, 0, 0], "size": [4, 0.2, 4], "colour": [1, 1, 1]}])"),
+       withGeometry(
+           R"([{"type": "floor", "position": [0, 0, 0], "size": [4, 0.2, 4], "colour": [1, 1, 1]}])"),
        "stage", "/geometry/0/colour", "unknown field"},
       {"unknown texture",
-       withGeometry(R"([{"type": "floor", "position": [0, 0, 0], "size": [4, 0.2, 4], "texture": "moss"}])"),
+       withGeometry(
+           R"([{"type": "floor", "position": [0, 0, 0], "size": [4, 0.2, 4], "texture": "moss"}])"),
        "stage", "/geometry/0/texture", "unknown texture"},
-      {"stage name differs", R"({"name": "Other", "geometry": [)" + kFloor + R"(], "objects": [)" + start + "]}",
-       "stage", "/name", "\"Other\""},
-      {"missing template", withObjects("[" + start + R"(, {"template": "ghost", "position": [2, 0, 2]}])"),
-       "stage", "/objects/1/template", "does not exist"},
-      {"template name with a path", withObjects("[" + start + R"(, {"template": "../start", "position": [2, 0, 2]}])"),
-       "stage", "/objects/1/template", "invalid template name"},
+      {"stage name differs",
+       R"({"name": "Other", "geometry": [)" + kFloor + R"(], "objects": [)" + start + "]}", "stage",
+       "/name", "\"Other\""},
+      {"missing template",
+       withObjects("[" + start + R"(, {"template": "ghost", "position": [2, 0, 2]}])"), "stage",
+       "/objects/1/template", "does not exist"},
+      {"template name with a path",
+       withObjects("[" + start + R"(, {"template": "../start", "position": [2, 0, 2]}])"), "stage",
+       "/objects/1/template", "invalid template name"},
       {"kind differs from template",
        withObjects(R"([{"template": "start", "kind": "Marker", "position": [1, 0, 1]}])"), "stage",
        "/objects/0/kind", "makes a \"Start\""},
-      {"unknown kind in template", withObjects("[" + start + R"(, {"template": "bad_kind", "position": [2, 0, 2]}])"),
+      {"unknown kind in template",
+       withObjects("[" + start + R"(, {"template": "bad_kind", "position": [2, 0, 2]}])"),
        "templates/bad_kind.json", "/kind", "unknown object kind \"Dragon\""},
-      {"missing field", withObjects("[" + start + R"(, {"template": "marker", "position": [2, 0, 2]}])"),
-       "stage", "/objects/1/fields/label", "required field is missing"},
+      {"missing field",
+       withObjects("[" + start + R"(, {"template": "marker", "position": [2, 0, 2]}])"), "stage",
+       "/objects/1/fields/label", "required field is missing"},
       {"field out of range",
-       withObjects("[" + start + R"(, {"template": "marker", "position": [2, 0, 2], "fields": {"label": "a", "count": 11}}])"),
+       withObjects(
+           "[" + start +
+           R"(, {"template": "marker", "position": [2, 0, 2], "fields": {"label": "a", "count": 11}}])"),
        "stage", "/objects/1/fields/count", "is outside"},
       {"unknown field of a kind",
-       withObjects("[" + start + R"(, {"template": "marker", "position": [2, 0, 2], "fields": {"label": "a", "speed": 2}}])"),
+       withObjects(
+           "[" + start +
+           R"(, {"template": "marker", "position": [2, 0, 2], "fields": {"label": "a", "speed": 2}}])"),
        "stage", "/objects/1/fields/speed", "unknown field"},
       {"template field out of range",
-       withObjects("[" + start + R"(, {"template": "bad_count", "position": [2, 0, 2], "fields": {"label": "a"}}])"),
+       withObjects(
+           "[" + start +
+           R"(, {"template": "bad_count", "position": [2, 0, 2], "fields": {"label": "a"}}])"),
        "templates/bad_count.json", "/fields/count", "is outside"},
       {"too few of a kind", withObjects("[]"), "stage", "/objects", "at least 1 \"Start\""},
-      {"too many of a kind", withObjects("[" + start + "," + start + "]"), "stage", "/objects/1", "at most 1"},
+      {"too many of a kind", withObjects("[" + start + "," + start + "]"), "stage", "/objects/1",
+       "at most 1"},
       {"obstacle without a size",
-       withObjects("[" + start + R"(, {"template": "sizeless_gate", "position": [2, 0, 2], "fields": {"id": "a"}}])"),
+       withObjects(
+           "[" + start +
+           R"(, {"template": "sizeless_gate", "position": [2, 0, 2], "fields": {"id": "a"}}])"),
        "stage", "/objects/1/size", "needs a size"},
       {"gate inside a wall",
-       withGeometry("[" + kFloor + R"(, {"type": "wall", "position": [5, 1.5, 5], "size": [0.3, 3, 10]}])",
-                    "[" + start + R"(, {"template": "gate", "position": [5, 0, 5], "yaw": 90, "fields": {"id": "a"}}])"),
+       withGeometry(
+           "[" + kFloor + R"(, {"type": "wall", "position": [5, 1.5, 5], "size": [0.3, 3, 10]}])",
+           "[" + start +
+               R"(, {"template": "gate", "position": [5, 0, 5], "yaw": 90, "fields": {"id": "a"}}])"),
        "stage", "/objects/1/position", "covers no walkable ground"},
       {"collider without a size",
-       withObjects("[" + start + R"(, {"template": "bare_collider", "position": [2, 0, 2], "fields": {"label": "a"}}])"),
+       withObjects(
+           "[" + start +
+           R"(, {"template": "bare_collider", "position": [2, 0, 2], "fields": {"label": "a"}}])"),
        "stage", "/objects/1/size", "gives a collider but no size"},
       {"two objects, one name",
        withObjects(R"([{"template": "start", "name": "A", "position": [1, 0, 1]},
@@ -151,13 +180,15 @@ TEST_F(StageLoaderTest, EveryFaultIsReportedWithFileJsonPathAndReason) {
     auto stages = loader();
     auto r = stages->prepare("Case");
     ASSERT_FALSE(r.ok()) << c.what;
-    const std::string file = c.file == "stage" ? content.path("scenes/Case.json") : content.path(c.file);
+    const std::string file =
+        c.file == "stage" ? content.path("scenes/Case.json") : content.path(c.file);
     bool found = false;
     for (const eng::AssetError& e : r.errors()) {
-      found = found || (e.file == file && e.jsonPath == c.jsonPath && e.reason.find(c.reasonPart) != std::string::npos);
+      found = found || (e.file == file && e.jsonPath == c.jsonPath &&
+                        e.reason.find(c.reasonPart) != std::string::npos);
     }
-    EXPECT_TRUE(found) << c.what << ": expected " << file << ": " << c.jsonPath << ": ..." << c.reasonPart
-                       << "..., got\n"
+    EXPECT_TRUE(found) << c.what << ": expected " << file << ": " << c.jsonPath << ": ..."
+                       << c.reasonPart << "..., got\n"
                        << r.errorText();
   }
 }
@@ -172,15 +203,15 @@ TEST_F(StageLoaderTest, TemplateDefaultsMergeUnderTheObjectsOwnFields) {
   EXPECT_EQ(marker.name, "Marker_1") << "an unnamed object is named by kind and index";
   EXPECT_EQ(marker.fields, (nlohmann::json{{"count", 3}, {"label", "east"}}));
   EXPECT_EQ(marker.layer, "Enemy");
-  EXPECT_EQ(marker.size, glm::vec3(0.6f, 1.8f, 0.6f)) << "the template's visual gives the footprint";
+  EXPECT_EQ(marker.size, glm::vec3(0.6f, 1.8f, 0.6f))
+      << "the template's visual gives the footprint";
   EXPECT_FALSE(marker.collider.present);
   EXPECT_TRUE(r->objects[2].collider.present);
   EXPECT_EQ(r->objects[2].collider.size, glm::vec3(2.0f, 2.5f, 0.2f));
   EXPECT_EQ(r->geometry[1].name, "WestPart");
 
   // A collider's own size holds unless the object gives its size.
-  content.write("scenes/Pickups.json",
-                withObjects(R"([{"template": "start", "position": [1, 0, 1]},
+  content.write("scenes/Pickups.json", withObjects(R"([{"template": "start", "position": [1, 0, 1]},
                    {"template": "pickup", "position": [2, 0, 2], "fields": {"label": "a"}},
                    {"template": "pickup", "position": [3, 0, 3], "size": [1, 2, 1], "fields": {"label": "b"}}])"));
   stages->catalog().refresh();
@@ -198,7 +229,9 @@ TEST_F(StageLoaderTest, LoadedStageHasGeometryOnItsLayersEntitiesAndAMeshWithACl
   auto stages = loader();
   std::vector<std::string> built;
   eng::StageKind marker = *stages->kinds().find("Marker");
-  marker.build = [&](eng::Object& o, const eng::StageObject& d) { built.push_back(o.name() + ":" + d.kind); };
+  marker.build = [&](eng::Object& o, const eng::StageObject& d) {
+    built.push_back(o.name() + ":" + d.kind);
+  };
   stages->kinds().add(marker);
 
   eng::World world;
@@ -232,13 +265,15 @@ TEST_F(StageLoaderTest, LoadedStageHasGeometryOnItsLayersEntitiesAndAMeshWithACl
   eng::Object* model = m->find("Model");
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->get<eng::MeshRenderer>()->kind, eng::PrimitiveKind::Capsule);
-  EXPECT_NEAR(model->transform().position().y, 0.9f, 1e-4f) << "the capsule stands on the object's origin";
+  EXPECT_NEAR(model->transform().position().y, 0.9f, 1e-4f)
+      << "the capsule stands on the object's origin";
 
   // Walls and props are solid on their layer; the gate's collider stands on its origin.
   ASSERT_NE(wall->get<eng::Collider>(), nullptr);
   eng::Collider* gateCollider = world.findObject("Gate_1")->get<eng::Collider>();
   ASSERT_NE(gateCollider, nullptr);
-  EXPECT_EQ(gateCollider->size(), glm::vec3(2.0f, 2.5f, 0.2f)) << "a collider without a size takes the footprint";
+  EXPECT_EQ(gateCollider->size(), glm::vec3(2.0f, 2.5f, 0.2f))
+      << "a collider without a size takes the footprint";
   EXPECT_EQ(gateCollider->center(), glm::vec3(0.0f, 1.25f, 0.0f));
   EXPECT_FALSE(gateCollider->isTrigger());
   EXPECT_EQ(m->get<eng::Collider>(), nullptr) << "no collider unless the template gives one";
@@ -287,7 +322,8 @@ TEST_F(StageLoaderTest, ABrokenStageIsLeftUnloadedWithItsFaultsLoggedAndTheWorld
   EXPECT_EQ(world.findObject("Marker_1"), nullptr) << "nothing of a refused stage is built";
   bool named = false;
   for (const std::string& line : eng::Log::recent(8)) {
-    named = named || line.find(content.path("scenes/Broken.json") + ": /objects/1/fields/count") != std::string::npos;
+    named = named || line.find(content.path("scenes/Broken.json") + ": /objects/1/fields/count") !=
+                         std::string::npos;
   }
   EXPECT_TRUE(named) << "the log names file and path";
   world.step(1.0f / 60);
@@ -310,7 +346,8 @@ TEST_F(StageLoaderTest, StageRulesSeeTheMeshAndTheirFaultsRefuseTheStage) {
   EXPECT_EQ(gatesOpenDuringRule, 1);
   EXPECT_FALSE(ok->nav.isObstacleOpen(1)) << "stages are built with every obstacle closed";
 
-  stages->kinds().addRule([](const eng::StageRuleContext& c) { c.fail("/objects", "always refused"); });
+  stages->kinds().addRule(
+      [](const eng::StageRuleContext& c) { c.fail("/objects", "always refused"); });
   auto refused = stages->prepare("TwoRooms");
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.errors()[0].file, content.path("scenes/TwoRooms.json"));
@@ -320,8 +357,9 @@ TEST_F(StageLoaderTest, StageRulesSeeTheMeshAndTheirFaultsRefuseTheStage) {
 TEST_F(StageLoaderTest, TemplateCheckOnItsOwnLeavesRequiredFieldsToObjects) {
   content.write("templates/loose_marker.json", R"({"kind": "Marker"})");
   content.write("templates/bad_marker.json", R"({"kind": "Marker", "fields": {"count": "many"}})");
-  content.write("templates/bad_visual.json",
-                R"({"kind": "Marker", "visual": {"primitive": "Teapot", "size": [1, 1, 1]}, "layer": "Water"})");
+  content.write(
+      "templates/bad_visual.json",
+      R"({"kind": "Marker", "visual": {"primitive": "Teapot", "size": [1, 1, 1]}, "layer": "Water"})");
   auto stages = loader();
   EXPECT_TRUE(stages->templates().check("loose_marker").empty()) << "label is the objects' to give";
   const auto bad = stages->templates().check("bad_marker");
@@ -332,7 +370,8 @@ TEST_F(StageLoaderTest, TemplateCheckOnItsOwnLeavesRequiredFieldsToObjects) {
   EXPECT_EQ(visual[0].jsonPath, "/layer");
   EXPECT_EQ(visual[1].jsonPath, "/visual/primitive");
   EXPECT_EQ(stages->templates().names(),
-            (std::vector<std::string>{"bad_marker", "bad_visual", "gate", "loose_marker", "marker", "pickup", "start"}));
+            (std::vector<std::string>{"bad_marker", "bad_visual", "gate", "loose_marker", "marker",
+                                      "pickup", "start"}));
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #pragma once
 // A throwaway content folder for stage loader tests, with a few kinds of our own: the
 // engine knows no game kinds, so its tests register some.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/assets/stage_kinds.h"
 
@@ -52,13 +51,19 @@ inline void registerTestKinds(eng::StageKinds& kinds) {
                f.optionalInt("count", 1, 1, 10);
                f.rejectUnknownFields();
              },
-             0, INT_MAX, false, {}});
+             0,
+             INT_MAX,
+             false,
+             {}});
   kinds.add({"Gate",
              [](eng::JsonReader& f) {
                f.requireString("id");
                f.rejectUnknownFields();
              },
-             0, INT_MAX, true, {}});
+             0,
+             INT_MAX,
+             true,
+             {}});
 }
 
 inline void writeTemplates(const ContentDir& c) {
@@ -70,8 +75,9 @@ inline void writeTemplates(const ContentDir& c) {
   c.write("templates/gate.json",
           R"({"kind": "Gate", "layer": "Obstacle",
               "visual": {"primitive": "Box", "size": [2, 2.5, 0.2]}, "collider": {}})");
-  c.write("templates/pickup.json",
-          R"({"kind": "Marker", "collider": {"shape": "Sphere", "size": [0.5, 0.5, 0.5], "trigger": true}})");
+  c.write(
+      "templates/pickup.json",
+      R"({"kind": "Marker", "collider": {"shape": "Sphere", "size": [0.5, 0.5, 0.5], "trigger": true}})");
 }
 
 // A 20 x 10 m room cut in two at x = 10 by a wall with a 2 m doorway at z in [4, 6],

@@ -16,10 +16,12 @@ TEST(LevelTypeTest, TheLastCharacterOfASceneNameGivesItsType) {
     LevelType type;
   };
   const Case cases[] = {
-      {"Level_01_O", LevelType::Normal}, {"Level_01_o", LevelType::Normal}, {"Level_03_S", LevelType::Store},
-      {"shop_s", LevelType::Store},      {"Mine_G", LevelType::Gem},        {"mine_g", LevelType::Gem},
-      {"Lair_B", LevelType::Boss},       {"lair_b", LevelType::Boss},       {"Level_7", LevelType::Normal},
-      {"Level_X", LevelType::Normal},    {"", LevelType::Normal},
+      {"Level_01_O", LevelType::Normal}, {"Level_01_o", LevelType::Normal},
+      {"Level_03_S", LevelType::Store},  {"shop_s", LevelType::Store},
+      {"Mine_G", LevelType::Gem},        {"mine_g", LevelType::Gem},
+      {"Lair_B", LevelType::Boss},       {"lair_b", LevelType::Boss},
+      {"Level_7", LevelType::Normal},    {"Level_X", LevelType::Normal},
+      {"", LevelType::Normal},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LevelTypeOfLetter(LevelLetterOf(c.scene)), c.type) << c.scene;
@@ -38,12 +40,12 @@ TEST_F(LevelsTest, TheLevelListIsRefusedWholeWithEachFaultNamed) {
   const ListCase cases[] = {
       {"no items", R"({})", "/LevelItems", "required field is missing"},
       {"no chapters", R"({"LevelItems": []})", "/LevelItems", "at least one chapter"},
-      {"chapter without scenes", R"({"LevelItems": [{"Level": 0, "Scenes": []}]})", "/LevelItems/0/Scenes",
-       "at least one scene"},
-      {"chapter without number", R"({"LevelItems": [{"Scenes": ["Room_1_O"]}]})", "/LevelItems/0/Level",
-       "required field is missing"},
-      {"negative chapter", R"({"LevelItems": [{"Level": -1, "Scenes": ["Room_1_O"]}]})", "/LevelItems/0/Level",
-       "is outside"},
+      {"chapter without scenes", R"({"LevelItems": [{"Level": 0, "Scenes": []}]})",
+       "/LevelItems/0/Scenes", "at least one scene"},
+      {"chapter without number", R"({"LevelItems": [{"Scenes": ["Room_1_O"]}]})",
+       "/LevelItems/0/Level", "required field is missing"},
+      {"negative chapter", R"({"LevelItems": [{"Level": -1, "Scenes": ["Room_1_O"]}]})",
+       "/LevelItems/0/Level", "is outside"},
       {"chapter twice",
        R"({"LevelItems": [{"Level": 0, "Scenes": ["Room_1_O"]}, {"Level": 0, "Scenes": ["Room_3_G"]}]})",
        "/LevelItems/1/Level", "already item 0"},
@@ -52,12 +54,13 @@ TEST_F(LevelsTest, TheLevelListIsRefusedWholeWithEachFaultNamed) {
        "/LevelItems", "chapter 1 is missing"},
       {"unknown stage", R"({"LevelItems": [{"Level": 0, "Scenes": ["Room_1_O", "Room_8_O"]}]})",
        "/LevelItems/0/Scenes/1", "not a stage file"},
-      {"a path for a name", R"({"LevelItems": [{"Level": 0, "Scenes": ["../data/LevelSceneNames"]}]})",
+      {"a path for a name",
+       R"({"LevelItems": [{"Level": 0, "Scenes": ["../data/LevelSceneNames"]}]})",
        "/LevelItems/0/Scenes/0", "not a stage file"},
       {"a built-in scene for a name", R"({"LevelItems": [{"Level": 0, "Scenes": ["Main"]}]})",
        "/LevelItems/0/Scenes/0", "not a stage file"},
-      {"a number for a name", R"({"LevelItems": [{"Level": 0, "Scenes": [3]}]})", "/LevelItems/0/Scenes/0",
-       "expected a string"},
+      {"a number for a name", R"({"LevelItems": [{"Level": 0, "Scenes": [3]}]})",
+       "/LevelItems/0/Scenes/0", "expected a string"},
       {"misspelt field", R"({"LevelItems": [{"Level": 0, "Scenes": ["Room_1_O"], "Scene": []}]})",
        "/LevelItems/0/Scene", "unknown field"},
   };
@@ -71,8 +74,9 @@ TEST_F(LevelsTest, TheLevelListIsRefusedWholeWithEachFaultNamed) {
     ASSERT_FALSE(r.ok()) << c.what;
     bool found = false;
     for (const auto& e : r.errors()) {
-      found = found || (e.file == content.path("data/LevelSceneNames.json") && e.jsonPath == c.jsonPath &&
-                        e.reason.find(c.reasonPart) != std::string::npos);
+      found =
+          found || (e.file == content.path("data/LevelSceneNames.json") &&
+                    e.jsonPath == c.jsonPath && e.reason.find(c.reasonPart) != std::string::npos);
     }
     EXPECT_TRUE(found) << c.what << ":\n" << r.errorText();
   }
@@ -120,14 +124,16 @@ TEST_F(LevelsTest, StageRulesOfTheGame) {
        "/objects", "needs an \"ExitLift\""},
       {"a boss stage needs its boss", "Rule_B", room(), "/objects", "needs a \"Boss\""},
       {"with one it is sound", "Rule_B", room(levelstest::kBoss), "", ""},
-      {"an exit behind a wall", "Rule_O", sealed, "/objects/1/position", "cannot be reached from the spawn point"},
+      {"an exit behind a wall", "Rule_O", sealed, "/objects/1/position",
+       "cannot be reached from the spawn point"},
       {"a spawn point off the floor", "Rule_O",
-       room(R"(, {"template": "coin", "position": [4, 0, 4]})").replace(
-           room().find("[2, 0, 2]"), 9, "[40, 0, 40]"),
+       room(R"(, {"template": "coin", "position": [4, 0, 4]})")
+           .replace(room().find("[2, 0, 2]"), 9, "[40, 0, 40]"),
        "/objects/0/position", "does not stand"},
-      {"two spawn points", "Rule_O", room(R"(, {"template": "spawn_point", "position": [3, 0, 3]})"),
-       "/objects/2", "at most 1"},
-      {"a key for no door", "Rule_O", room(R"(, {"template": "key", "position": [4, 0, 4], "fields": {"opens": "A"}})"),
+      {"two spawn points", "Rule_O",
+       room(R"(, {"template": "spawn_point", "position": [3, 0, 3]})"), "/objects/2", "at most 1"},
+      {"a key for no door", "Rule_O",
+       room(R"(, {"template": "key", "position": [4, 0, 4], "fields": {"opens": "A"}})"),
        "/objects/2/fields/opens", "no Door has the id \"A\""},
       {"a switch for no barrier", "Rule_O",
        room(R"(, {"template": "switch", "position": [4, 0, 4], "fields": {"opens": "B1"}})"),
@@ -137,7 +143,8 @@ TEST_F(LevelsTest, StageRulesOfTheGame) {
                {"template": "door", "position": [4, 0, 6], "fields": {"id": "A"}})"),
        "/objects/3/fields/id", "already has the id \"A\""},
       {"a patrol point in a wall", "Rule_O",
-       room(R"(, {"template": "guard", "position": [4, 0, 4], "fields": {"patrol": [[4, 0, 4], [5, 0, 0]]}})"),
+       room(
+           R"(, {"template": "guard", "position": [4, 0, 4], "fields": {"patrol": [[4, 0, 4], [5, 0, 0]]}})"),
        "/objects/2/fields/patrol/1", "cannot be walked to"},
       {"a weapon name with a space", "Rule_O",
        room(R"(, {"template": "guard", "position": [4, 0, 4], "fields": {"weapon": "big gun"}})"),
@@ -145,7 +152,8 @@ TEST_F(LevelsTest, StageRulesOfTheGame) {
       {"a boss without waypoints", "Rule_B",
        room(R"(, {"template": "boss", "position": [5, 0, 6]})"), "/objects/2/fields/waypoints",
        "required field is missing"},
-      {"an empty coin box", "Rule_O", room(R"(, {"template": "coin_box", "position": [4, 0, 4], "fields": {"coins": 0}})"),
+      {"an empty coin box", "Rule_O",
+       room(R"(, {"template": "coin_box", "position": [4, 0, 4], "fields": {"coins": 0}})"),
        "/objects/2/fields/coins", "is outside"},
   };
   for (const RuleCase& c : cases) {
@@ -162,7 +170,8 @@ TEST_F(LevelsTest, StageRulesOfTheGame) {
     ASSERT_FALSE(r.ok());
     bool found = false;
     for (const auto& e : r.errors()) {
-      found = found || (e.jsonPath == c.jsonPath && e.reason.find(c.reasonPart) != std::string::npos);
+      found =
+          found || (e.jsonPath == c.jsonPath && e.reason.find(c.reasonPart) != std::string::npos);
     }
     EXPECT_TRUE(found) << r.errorText();
   }

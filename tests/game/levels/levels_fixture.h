@@ -1,14 +1,13 @@
 #pragma once
 // A content folder of small stages and a bare World with the level manager, the screen
 // manager and the guards container, run frame by frame on the simulated clock.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/assets/data_assets.h"
 #include "engine/assets/stage_root.h"
@@ -61,7 +60,8 @@ class Content {
     for (const auto& e : fs::directory_iterator(contentDir() / "templates")) {
       fs::copy_file(e.path(), root_ / "templates" / e.path().filename());
     }
-    for (const char* name : {"Room_1_O", "Room_2_s", "Room_3_G", "Room_5_x", "Room_6_9", "Level_03_S"}) {
+    for (const char* name :
+         {"Room_1_O", "Room_2_s", "Room_3_G", "Room_5_x", "Room_6_9", "Level_03_S"}) {
       write(std::string("scenes/") + name + ".json", room());
     }
     write("scenes/Room_4_B.json", room(kBoss));
@@ -132,7 +132,9 @@ class LevelsTest : public ::testing::Test {
     }
     return out;
   }
-  int stageRoots() const { return static_cast<int>(world->findComponents<eng::StageRoot>().size()); }
+  int stageRoots() const {
+    return static_cast<int>(world->findComponents<eng::StageRoot>().size());
+  }
   bool logged(const std::string& part) const {
     for (const std::string& line : eng::Log::recent(40)) {
       if (line.find(part) != std::string::npos) return true;

@@ -44,12 +44,16 @@ TEST_F(LevelsTest, FinishingStagesWalksTheChapterAndWrapsPastTheLastOne) {
   frames(1);
   struct Step {
     int level, chapter;
-    const char* stat;     // GStat after the finish
-    Names stats;          // of the chapter in place after the finish
-    const char* loaded;   // stage scene in use a few frames later
+    const char* stat;    // GStat after the finish
+    Names stats;         // of the chapter in place after the finish
+    const char* loaded;  // stage scene in use a few frames later
   };
   const Step steps[] = {
-      {1, 0, "OnMenu", {"present", "Past", "future", "future"}, "Level_03_S"},  // Room_2_s is a store stage
+      {1,
+       0,
+       "OnMenu",
+       {"present", "Past", "future", "future"},
+       "Level_03_S"},  // Room_2_s is a store stage
       {2, 0, "OnMenu", {"present", "present", "Past", "future"}, "Room_3_G"},
       {3, 0, "OnMenu", {"present", "present", "present", "Past"}, "Room_4_B"},
       // Last stage: the chest screen, chapter 1 built, the finished stage stays until the menu.
@@ -120,9 +124,18 @@ TEST_F(LevelsTest, SeveralStageChangesInOneFrameLeaveExactlyTheLastStageLoaded) 
     const char* loaded;
   };
   const Case cases[] = {
-      {"menu twice", [](MapCreatManager&) { UImanager::Instant().onMenu(); UImanager::Instant().onMenu(); },
+      {"menu twice",
+       [](MapCreatManager&) {
+         UImanager::Instant().onMenu();
+         UImanager::Instant().onMenu();
+       },
        "Room_1_O"},
-      {"two finishes", [](MapCreatManager& m) { m.MapFinish(); m.MapFinish(); }, "Room_3_G"},
+      {"two finishes",
+       [](MapCreatManager& m) {
+         m.MapFinish();
+         m.MapFinish();
+       },
+       "Room_3_G"},
       {"three finishes, one frame apart",
        [this](MapCreatManager& m) {
          m.MapFinish();
@@ -151,7 +164,8 @@ TEST_F(LevelsTest, SeveralStageChangesInOneFrameLeaveExactlyTheLastStageLoaded) 
 TEST_F(LevelsTest, NamesThatAreNoStageFilesLoadNothingAndOpenNothing) {
   // A sound stage outside scenes/: if a name could reach it, a stage would appear.
   content.write("data/Escape.json", levelstest::room());
-  content.write("scenes/Main.json", levelstest::room());  // a stage file may not shadow the main scene
+  content.write("scenes/Main.json",
+                levelstest::room());  // a stage file may not shadow the main scene
   start();
   frames(1);
   for (const std::string name : {"../data/Escape", "Main", "/tmp", "Room_7_O"}) {
@@ -169,8 +183,9 @@ TEST_F(LevelsTest, NamesThatAreNoStageFilesLoadNothingAndOpenNothing) {
 }
 
 TEST_F(LevelsTest, AStageWithFaultsStaysUnloadedAndTheGameRunsOn) {
-  content.write("scenes/Room_1_O.json",
-                levelstest::room(R"(, {"template": "coin", "position": [4, 0, 4], "fields": {"value": 0}})"));
+  content.write(
+      "scenes/Room_1_O.json",
+      levelstest::room(R"(, {"template": "coin", "position": [4, 0, 4], "fields": {"value": 0}})"));
   start();
   frames(2);
   EXPECT_EQ(maps->LoadedStage(), "");
@@ -201,7 +216,8 @@ TEST_F(LevelsTest, SwitchingTheManagerOffAndOnKeepsOneMenuSubscription) {
   start();
   const auto subscriptions = [] {
     int n = 0;
-    for (const std::string& d : UImanager::DelMenu.describe()) n += d == "MapCreatManager.SecenManager";
+    for (const std::string& d : UImanager::DelMenu.describe())
+      n += d == "MapCreatManager.SecenManager";
     return n;
   };
   EXPECT_EQ(subscriptions(), 1);
