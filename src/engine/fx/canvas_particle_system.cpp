@@ -78,6 +78,7 @@ void CanvasParticleSystem::syncVisuals() {
     rt.sizeDelta = glm::vec2(size);
     if (image.sprite != sprite) image.sprite = sprite;
     image.color = tint * displayColor(p);
+    image.cornerRadius = round ? size * 0.5f : 0.0f;
   }
 }
 

@@ -25,6 +25,7 @@ class CanvasParticleSystem : public ParticleSystem {
  public:
   std::string sprite;    // generated texture drawn for every particle; empty: flat colour
   glm::vec4 tint{1.0f};  // multiplied by each particle's colour
+  bool round = false;    // draws discs instead of squares (corner radius of half the size)
 
   std::string typeName() const override { return "CanvasParticleSystem"; }
 

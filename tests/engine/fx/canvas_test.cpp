@@ -91,6 +91,10 @@ TEST_F(CanvasParticles, ImagesSitOnTheParticlesInCanvasUnits) {
     EXPECT_EQ(image->sprite, "coin") << c.name;
     EXPECT_EQ(image->color, ps.tint * p.color) << c.name;
     EXPECT_FALSE(image->raycastTarget) << c.name << ": particles never block the pointer";
+    EXPECT_EQ(image->cornerRadius, 0.0f) << c.name;
+    ps.round = true;
+    frames(1);
+    EXPECT_EQ(image->cornerRadius, 24.0f) << c.name << ": round particles are discs";
     world.destroy(ps.object());
     frames(1);
   }
