@@ -195,8 +195,10 @@ void Patrol::onUpdate() {
   if (paused_ || state_ == PatrolState::Dead || !agent_) return;
   const float dt = world().time().deltaTime;
   if (!pathChecked_ && !path_.empty()) {
+    // The mesh may come after the guards (a stage builds it once its geometry
+    // is in): check the path when it appears and start walking it.
     dropOffMeshWaypoints();
-    if (pathChecked_ && state_ == PatrolState::Walk && path_.empty()) resumeWalk();
+    if (pathChecked_ && (state_ == PatrolState::Walk || state_ == PatrolState::Idle)) resumeWalk();
   }
   Perception* perception = perception_.get();
   switch (state_) {
@@ -246,11 +248,14 @@ void Patrol::resumeWalk() {
   enter(PatrolState::Walk);
   waitLeft_ = 0.0f;
   if (!headFor(waypoint_)) {
-    // Try the others once each before giving up on the path.
+    // Try the others once each before giving up on the path; giving up keeps
+    // the waypoint, so a later start (the mesh arriving) begins where it should.
+    const int first = waypoint_;
     for (std::size_t tries = 1; tries < path_.size(); ++tries) {
       waypoint_ = (waypoint_ + 1) % static_cast<int>(path_.size());
       if (headFor(waypoint_)) return;
     }
+    waypoint_ = first;
     setWalking(false);
     enter(PatrolState::Idle);
   }

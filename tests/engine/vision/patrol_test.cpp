@@ -305,6 +305,20 @@ TEST_F(PatrolTest, BadPatrolPaths) {
   }
 }
 
+TEST_F(PatrolTest, PathSetBeforeTheMeshIsWalkedOnceTheMeshArrives) {
+  world_.system<eng::NavAgentGroup>().setMesh(nullptr);
+  eng::Patrol& p = makeGuard("Early", {-6, 0, -6});
+  p.setPath(kSquare);
+  seconds(0.5f);
+  EXPECT_EQ(p.transform().position(), glm::vec3(-6, 0, -6));
+  world_.system<eng::NavAgentGroup>().setMesh(&mesh_);
+  std::vector<int> order;
+  p.reached.add([&](int i) { order.push_back(i); });
+  seconds(3.0f);
+  EXPECT_EQ(p.state(), eng::PatrolState::Walk);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));  // from the start of the path
+}
+
 TEST_F(PatrolTest, WithoutAMeshOrAnAgentItStillStandsAndWatches) {
   eng::World bare;
   eng::Object& o = bare.createObject("Lonely");
