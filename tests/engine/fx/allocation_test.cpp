@@ -44,7 +44,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 namespace eng::test {
 namespace {
 
-class Allocation : public FxFixture {
+class ParticleAllocation : public FxFixture {
  protected:
   // Allocations made by `count` frames.
   long allocationsOver(int count) {
@@ -67,7 +67,7 @@ ParticleSettings churning() {
   return s;
 }
 
-TEST_F(Allocation, SteadyFramesAllocateNothingMoreThanAnIdleWorld) {
+TEST_F(ParticleAllocation, SteadyFramesAllocateNothingMoreThanAnIdleWorld) {
   // What the loop itself spends on frames, with a system that shows nothing.
   ParticleSystem& idle = makeSystem(quietSettings(), "Idle");
   frames(5);

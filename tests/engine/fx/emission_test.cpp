@@ -8,7 +8,7 @@
 namespace eng::test {
 namespace {
 
-class Emission : public FxFixture {};
+class ParticleEmission : public FxFixture {};
 
 struct BurstCase {
   const char* name;
@@ -27,7 +27,7 @@ const BurstCase kBursts[] = {
     {"capped by maxParticles", 50, 50, 20, 20, 20},
 };
 
-TEST_F(Emission, BurstEmitsItsCountOnceAndTheParticlesDieAfterTheirLifetime) {
+TEST_F(ParticleEmission, BurstEmitsItsCountOnceAndTheParticlesDieAfterTheirLifetime) {
   for (const BurstCase& c : kBursts) {
     ParticleSettings s = quietSettings();
     s.bursts = {{0.0f, c.minCount, c.maxCount}};
@@ -54,7 +54,7 @@ TEST_F(Emission, BurstEmitsItsCountOnceAndTheParticlesDieAfterTheirLifetime) {
   }
 }
 
-TEST_F(Emission, LaterBurstFiresAtItsTime) {
+TEST_F(ParticleEmission, LaterBurstFiresAtItsTime) {
   ParticleSettings s = quietSettings();
   s.bursts = {{0.5f, 4, 4}};
   ParticleSystem& ps = makeSystem(s);
@@ -87,7 +87,7 @@ const RateCase kRates[] = {
     {24.0f, 0.25f, true, 24},
 };
 
-TEST_F(Emission, RateOverTimeEmitsItsCountOverOneSecond) {
+TEST_F(ParticleEmission, RateOverTimeEmitsItsCountOverOneSecond) {
   for (const RateCase& c : kRates) {
     ParticleSettings s = quietSettings();
     s.rateOverTime = c.rate;
@@ -102,7 +102,7 @@ TEST_F(Emission, RateOverTimeEmitsItsCountOverOneSecond) {
   }
 }
 
-TEST_F(Emission, LoopingCyclesRepeatTheirBursts) {
+TEST_F(ParticleEmission, LoopingCyclesRepeatTheirBursts) {
   ParticleSettings s = quietSettings();
   s.looping = true;
   s.duration = 0.3f;
@@ -113,7 +113,7 @@ TEST_F(Emission, LoopingCyclesRepeatTheirBursts) {
   EXPECT_EQ(ps.particleCount(), 12);
 }
 
-TEST_F(Emission, StopEndsEmissionAndLiveParticlesFinish) {
+TEST_F(ParticleEmission, StopEndsEmissionAndLiveParticlesFinish) {
   ParticleSettings s = quietSettings();
   s.looping = true;
   s.rateOverTime = 30.0f;
@@ -141,7 +141,7 @@ TEST_F(Emission, StopEndsEmissionAndLiveParticlesFinish) {
   EXPECT_EQ(ps.particleCount(), 0) << "a stopped system emits no more";
 }
 
-TEST_F(Emission, PlayAfterStopStartsANewCycleAndPlayWhilePlayingDoesNot) {
+TEST_F(ParticleEmission, PlayAfterStopStartsANewCycleAndPlayWhilePlayingDoesNot) {
   ParticleSettings s = quietSettings();
   s.bursts = {{0.0f, 2, 2}};
   s.duration = 10.0f;
@@ -157,7 +157,7 @@ TEST_F(Emission, PlayAfterStopStartsANewCycleAndPlayWhilePlayingDoesNot) {
   EXPECT_EQ(ps.particleCount(), 4);
 }
 
-TEST_F(Emission, EmitAndClearWorkWhetherPlayingOrNot) {
+TEST_F(ParticleEmission, EmitAndClearWorkWhetherPlayingOrNot) {
   ParticleSystem& ps = makeSystem(quietSettings());
   ps.emit(7);
   EXPECT_EQ(ps.particleCount(), 7);
@@ -170,7 +170,7 @@ TEST_F(Emission, EmitAndClearWorkWhetherPlayingOrNot) {
   EXPECT_EQ(ps.drawnObject(0), nullptr);
 }
 
-TEST_F(Emission, PlayOnAwakeIsDecidedAtTheNextFrame) {
+TEST_F(ParticleEmission, PlayOnAwakeIsDecidedAtTheNextFrame) {
   ParticleSettings on = quietSettings();
   on.playOnAwake = true;
   on.bursts = {{0.0f, 3, 3}};
@@ -195,7 +195,7 @@ TEST_F(Emission, PlayOnAwakeIsDecidedAtTheNextFrame) {
   EXPECT_TRUE(awake.isPlaying());
 }
 
-TEST_F(Emission, TimeScaleZeroPausesEverything) {
+TEST_F(ParticleEmission, TimeScaleZeroPausesEverything) {
   ParticleSettings s = quietSettings();
   s.looping = true;
   s.rateOverTime = 60.0f;
@@ -219,7 +219,7 @@ TEST_F(Emission, TimeScaleZeroPausesEverything) {
   EXPECT_EQ(ps.particleCount(), static_cast<int>(before.size()) + 1);
 }
 
-TEST_F(Emission, DisabledSystemNeitherRunsNorShows) {
+TEST_F(ParticleEmission, DisabledSystemNeitherRunsNorShows) {
   ParticleSettings s = quietSettings();
   s.bursts = {{0.0f, 4, 4}};
   ParticleSystem& ps = makeSystem(s);

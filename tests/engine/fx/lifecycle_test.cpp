@@ -60,9 +60,9 @@ TEST(ParticleDeterminism, SameSeedSameParticlesAndAnotherSeedOthers) {
   EXPECT_FALSE(same(a, c)) << "another seed draws other particles";
 }
 
-class Lifecycle : public FxFixture {};
+class ParticleLifecycle : public FxFixture {};
 
-TEST_F(Lifecycle, DestroyingTheSystemMidFlightLeavesNothingBehind) {
+TEST_F(ParticleLifecycle, DestroyingTheSystemMidFlightLeavesNothingBehind) {
   enum class What { Object, Component, Parent };
   for (What what : {What::Object, What::Component, What::Parent}) {
     const std::size_t before = world.objects().size();
@@ -108,7 +108,7 @@ TEST_F(Lifecycle, DestroyingTheSystemMidFlightLeavesNothingBehind) {
   }
 }
 
-TEST_F(Lifecycle, PoolStopsGrowingOnceItCoversTheLargestCount) {
+TEST_F(ParticleLifecycle, PoolStopsGrowingOnceItCoversTheLargestCount) {
   ParticleSettings s = quietSettings();
   s.looping = true;
   s.rateOverTime = 60.0f;
@@ -125,7 +125,7 @@ TEST_F(Lifecycle, PoolStopsGrowingOnceItCoversTheLargestCount) {
   EXPECT_GT(most, 20);
 }
 
-TEST_F(Lifecycle, PooledObjectRemovedFromOutsideIsReplaced) {
+TEST_F(ParticleLifecycle, PooledObjectRemovedFromOutsideIsReplaced) {
   ParticleSystem& ps = makeSystem(quietSettings());
   ps.emit(3);
   const Ref<Object> victim(ps.drawnObject(1));

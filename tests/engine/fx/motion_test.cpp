@@ -12,7 +12,7 @@
 namespace eng::test {
 namespace {
 
-class Motion : public FxFixture {
+class ParticleMotion : public FxFixture {
  protected:
   // An emitter posed in the world, with settings that emit nothing on their own.
   ParticleSystem& posed(SimulationSpace space, glm::vec3 position, glm::vec3 euler,
@@ -64,7 +64,7 @@ const IntegrationCase kIntegration[] = {
      50},
 };
 
-TEST_F(Motion, VelocityAndGravityIntegrateStepByStep) {
+TEST_F(ParticleMotion, VelocityAndGravityIntegrateStepByStep) {
   for (const IntegrationCase& c : kIntegration) {
     ParticleSystem& ps = posed(c.space, {4, 1, -2}, c.emitterEuler);
     ps.settings().gravity = c.gravity;
@@ -116,7 +116,7 @@ const PoseCase kPoses[] = {
     {"local, moved, turned, scaled", SimulationSpace::Local, {3, -1, 7}, {10, 120, -30}, {2, 2, 2}},
 };
 
-TEST_F(Motion, SetThenGetRoundTripsAndTheDrawnObjectsFollow) {
+TEST_F(ParticleMotion, SetThenGetRoundTripsAndTheDrawnObjectsFollow) {
   for (const PoseCase& c : kPoses) {
     ParticleSystem& ps = posed(c.space, c.position, c.euler, c.scale);
     ps.look.material.color = {1.0f, 0.5f, 1.0f, 1.0f};
@@ -167,7 +167,7 @@ TEST_F(Motion, SetThenGetRoundTripsAndTheDrawnObjectsFollow) {
   }
 }
 
-TEST_F(Motion, FewerParticlesHideTheSpareObjectsAndDyingKeepsTheOrder) {
+TEST_F(ParticleMotion, FewerParticlesHideTheSpareObjectsAndDyingKeepsTheOrder) {
   ParticleSystem& ps = posed(SimulationSpace::World, {}, {});
   std::vector<Particle> in(4);
   for (int i = 0; i < 4; ++i) {
@@ -196,7 +196,7 @@ TEST_F(Motion, FewerParticlesHideTheSpareObjectsAndDyingKeepsTheOrder) {
   EXPECT_EQ(ps.particleCount(), 2);
 }
 
-TEST_F(Motion, EmitterMovesCarryLocalParticlesOnlyOnceTheFrameEnds) {
+TEST_F(ParticleMotion, EmitterMovesCarryLocalParticlesOnlyOnceTheFrameEnds) {
   for (SimulationSpace space : {SimulationSpace::World, SimulationSpace::Local}) {
     ParticleSystem& ps = posed(space, {0, 0, 0}, {});
     ps.emit(1);
@@ -214,7 +214,7 @@ TEST_F(Motion, EmitterMovesCarryLocalParticlesOnlyOnceTheFrameEnds) {
   }
 }
 
-TEST_F(Motion, LifetimeCurvesBlendSizeAndColourFromBirthToDeath) {
+TEST_F(ParticleMotion, LifetimeCurvesBlendSizeAndColourFromBirthToDeath) {
   ParticleSystem& ps = posed(SimulationSpace::World, {}, {});
   ParticleSettings& s = ps.settings();
   s.sizeOverLifetimeStart = 1.0f;
@@ -242,7 +242,7 @@ TEST_F(Motion, LifetimeCurvesBlendSizeAndColourFromBirthToDeath) {
   EXPECT_EQ(out[0].color, p.color);
 }
 
-TEST_F(Motion, QuadsFacingTheCameraTakeItsRotation) {
+TEST_F(ParticleMotion, QuadsFacingTheCameraTakeItsRotation) {
   Object& camObject = world.createObject("Camera");
   camObject.add<Camera>();
   camObject.transform().setPosition({0, 5, -10});
@@ -275,7 +275,7 @@ const ShapeCase kShapes[] = {
     {"circle", ParticleShape::Circle, 0.0f, 2.0f},
 };
 
-TEST_F(Motion, ShapesAimAndPlaceParticlesInTheEmittersFrame) {
+TEST_F(ParticleMotion, ShapesAimAndPlaceParticlesInTheEmittersFrame) {
   const float speed = 4.0f;
   for (const ShapeCase& c : kShapes) {
     ParticleSystem& ps = posed(SimulationSpace::World, {2, 3, 4}, {40, -20, 65});
