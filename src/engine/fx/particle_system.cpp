@@ -19,6 +19,7 @@ void ParticleSystem::emit(int count) {
 
 void ParticleSystem::simulate(float seconds) {
   sim_.step(seconds, emitterPose(), world().random());
+  syncVisuals();
 }
 
 int ParticleSystem::getParticles(std::vector<Particle>& out) const {
@@ -62,7 +63,8 @@ void ParticleSystem::onUpdate() {
     awakePending_ = false;
     if (sim_.settings.playOnAwake) sim_.play();
   }
-  simulate(world().time().deltaTime);
+  // Drawn after the frame's tweens and sequences, in onLateUpdate.
+  sim_.step(world().time().deltaTime, emitterPose(), world().random());
 }
 
 void ParticleSystem::onLateUpdate() { syncVisuals(); }

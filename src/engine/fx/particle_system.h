@@ -65,7 +65,8 @@ class ParticleSystem : public Component {
   void clear();
   // Emits `count` particles now at the emitter, playing or not (capped by maxParticles).
   void emit(int count);
-  // Advances the simulation by `seconds` of game time as a frame would (> 0).
+  // Advances the simulation by `seconds` of game time as a frame would (> 0) and
+  // redraws; frames do this by themselves.
   void simulate(float seconds);
 
   // True from play() until stop(), or until a non-looping cycle ended and its last

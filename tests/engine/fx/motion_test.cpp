@@ -191,6 +191,14 @@ TEST_F(ParticleMotion, FewerParticlesHideTheSpareObjectsAndDyingKeepsTheOrder) {
   EXPECT_EQ(ps.drawnObject(3), fourth);
   EXPECT_TRUE(fourth->activeInHierarchy());
 
+  // Simulating by hand, outside a frame, redraws as well.
+  in[2].remainingLifetime = 0.001f;
+  ps.setParticles(in);
+  ps.simulate(0.5f);
+  EXPECT_EQ(ps.particleCount(), 2);
+  EXPECT_EQ(ps.drawnObject(2), nullptr);
+  EXPECT_FALSE(fourth->activeInHierarchy());
+
   ps.settings().maxParticles = 2;
   ps.setParticles(in);
   EXPECT_EQ(ps.particleCount(), 2);
