@@ -4,14 +4,22 @@ namespace eng {
 
 const char* hostReplyKindName(HostReply::Kind kind) {
   switch (kind) {
-    case HostReply::Kind::RewardedVideoResult: return "rewarded video result";
-    case HostReply::Kind::InitSucceeded: return "init succeeded";
-    case HostReply::Kind::InitFailed: return "init failed";
-    case HostReply::Kind::LoginSucceeded: return "login succeeded";
-    case HostReply::Kind::LoginFailed: return "login failed";
-    case HostReply::Kind::LoggedOut: return "logged out";
-    case HostReply::Kind::AccountSwitched: return "account switched";
-    case HostReply::Kind::Toast: return "toast";
+    case HostReply::Kind::RewardedVideoResult:
+      return "rewarded video result";
+    case HostReply::Kind::InitSucceeded:
+      return "init succeeded";
+    case HostReply::Kind::InitFailed:
+      return "init failed";
+    case HostReply::Kind::LoginSucceeded:
+      return "login succeeded";
+    case HostReply::Kind::LoginFailed:
+      return "login failed";
+    case HostReply::Kind::LoggedOut:
+      return "logged out";
+    case HostReply::Kind::AccountSwitched:
+      return "account switched";
+    case HostReply::Kind::Toast:
+      return "toast";
   }
   return "unknown";
 }

@@ -26,15 +26,20 @@ void HostSystem::deliver(World& world) {
   if (replies_.size() == 0) return;
   for (const HostReply& r : replies_.takeAll()) {
     if (r.kind == HostReply::Kind::Toast) {
-      if (Toast* toast = world.findComponent<Toast>()) toast->show(r.text, kToastSeconds);
-      else Log::warning("host toast \"" + r.text + "\" dropped: no toast overlay in the world");
+      if (Toast* toast = world.findComponent<Toast>())
+        toast->show(r.text, kToastSeconds);
+      else
+        Log::warning("host toast \"" + r.text + "\" dropped: no toast overlay in the world");
       continue;
     }
     HostBridge* bridge = HostBridge::find(world);
     if (r.kind == HostReply::Kind::RewardedVideoResult) {
       HostAdListener* ad = bridge ? bridge->adListener() : nullptr;
-      if (ad) ad->onRewardedVideoResult(r.text);
-      else Log::warning("host video result \"" + r.text + "\" dropped: no ad listener on a live bridge");
+      if (ad)
+        ad->onRewardedVideoResult(r.text);
+      else
+        Log::warning("host video result \"" + r.text +
+                     "\" dropped: no ad listener on a live bridge");
       continue;
     }
     HostLoginListener* login = bridge ? bridge->loginListener() : nullptr;
@@ -44,13 +49,26 @@ void HostSystem::deliver(World& world) {
       continue;
     }
     switch (r.kind) {
-      case HostReply::Kind::InitSucceeded: login->onHostInitSucceeded(); break;
-      case HostReply::Kind::InitFailed: login->onHostInitFailed(); break;
-      case HostReply::Kind::LoginSucceeded: login->onLoginSucceeded(); break;
-      case HostReply::Kind::LoginFailed: login->onLoginFailed(); break;
-      case HostReply::Kind::LoggedOut: login->onLoggedOut(); break;
-      case HostReply::Kind::AccountSwitched: login->onAccountSwitched(); break;
-      default: break;
+      case HostReply::Kind::InitSucceeded:
+        login->onHostInitSucceeded();
+        break;
+      case HostReply::Kind::InitFailed:
+        login->onHostInitFailed();
+        break;
+      case HostReply::Kind::LoginSucceeded:
+        login->onLoginSucceeded();
+        break;
+      case HostReply::Kind::LoginFailed:
+        login->onLoginFailed();
+        break;
+      case HostReply::Kind::LoggedOut:
+        login->onLoggedOut();
+        break;
+      case HostReply::Kind::AccountSwitched:
+        login->onAccountSwitched();
+        break;
+      default:
+        break;
     }
   }
 }

@@ -100,7 +100,8 @@ int SimulatedHost::requestCount(std::string_view name) const {
 void SimulatedHost::update(World& world) {
   world_ = &world;
   if (uiThread_.pending() > 0 && !uiThread_.waitIdle(kHandOverWait)) {
-    Log::warning("simulated host: the interface thread is still busy; its toasts show in a later frame");
+    Log::warning(
+        "simulated host: the interface thread is still busy; its toasts show in a later frame");
   }
   if (videosWaiting_ == 0) return;
   if (watching_) {
@@ -113,22 +114,26 @@ void SimulatedHost::update(World& world) {
     return;
   }
   if (videoResult_ && frame() > decideAfterFrame_) {
-    if (*videoResult_ == "0") finishVideo("0");
-    else startWatching(*videoResult_);
+    if (*videoResult_ == "0")
+      finishVideo("0");
+    else
+      startWatching(*videoResult_);
   }
 }
 
 void SimulatedHost::initialise() {
   note("init");
   if (replies_) {
-    replies_->post({initSucceeds_ ? HostReply::Kind::InitSucceeded : HostReply::Kind::InitFailed, {}});
+    replies_->post(
+        {initSucceeds_ ? HostReply::Kind::InitSucceeded : HostReply::Kind::InitFailed, {}});
   }
 }
 
 void SimulatedHost::login() {
   note("login");
   if (replies_) {
-    replies_->post({loginSucceeds_ ? HostReply::Kind::LoginSucceeded : HostReply::Kind::LoginFailed, {}});
+    replies_->post(
+        {loginSucceeds_ ? HostReply::Kind::LoginSucceeded : HostReply::Kind::LoginFailed, {}});
   }
 }
 
@@ -313,7 +318,8 @@ void SimulatedHost::build() {
 }
 
 void SimulatedHost::refresh() {
-  const bool anything = videosWaiting_ > 0 || bannerShown_ || nativeShown_ || interstitialOpen_ || pageOpen_;
+  const bool anything =
+      videosWaiting_ > 0 || bannerShown_ || nativeShown_ || interstitialOpen_ || pageOpen_;
   if (!anything && !overlay_) return;
   build();
   if (Object* o = banner_.get()) o->setActive(bannerShown_);
@@ -326,8 +332,10 @@ void SimulatedHost::refresh() {
     if (Object* watch = o->find("AdWatch")) watch->setActive(!watching_);
   }
   if (Text* t = videoText_.get()) {
-    t->text = watching_ ? "广告播放中… " + std::to_string(static_cast<int>(std::ceil(watchEndsAt_ - now()))) + " 秒"
-                        : "看完广告即可获得奖励";
+    t->text = watching_
+                  ? "广告播放中… " +
+                        std::to_string(static_cast<int>(std::ceil(watchEndsAt_ - now()))) + " 秒"
+                  : "看完广告即可获得奖励";
   }
   if (Object* o = overlay_.get()) o->setActive(anything);
 }

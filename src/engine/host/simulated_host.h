@@ -42,7 +42,7 @@ class SimulatedHost : public HostApplication {
   static constexpr const char* kDefaultChannel = "1007";  // a release channel
   static constexpr float kWatchSeconds = 3.0f;            // unscaled loop seconds
   static constexpr const char* kOverlayName = "HostOverlay";
-  static constexpr int kOverlaySortOrder = 1050;          // pop-up 1000, toast 1100
+  static constexpr int kOverlaySortOrder = 1050;  // pop-up 1000, toast 1100
   static constexpr std::chrono::milliseconds kHandOverWait{2000};
   static constexpr std::size_t kJournalSize = 256;
 

@@ -5,11 +5,16 @@
 
 std::string AndroidHonor::DHonor(int i) {
   switch (static_cast<Honor>(i)) {
-    case Honor::XIAOMI: return XIAOMI;
-    case Honor::OPPO: return OPPO;
-    case Honor::VIVO: return VIVO;
-    case Honor::HUAWEI: return HUAWEI;
-    case Honor::OTHER: return OTHER;
+    case Honor::XIAOMI:
+      return XIAOMI;
+    case Honor::OPPO:
+      return OPPO;
+    case Honor::VIVO:
+      return VIVO;
+    case Honor::HUAWEI:
+      return HUAWEI;
+    case Honor::OTHER:
+      return OTHER;
   }
   return OPPO;
 }

@@ -29,7 +29,8 @@ std::string channelText(const std::string& reported) {
     std::from_chars(reported.data(), reported.data() + reported.size(), value);
     return std::to_string(value);
   }
-  Tool::Log(kCaller, "宿主渠道号 \"" + reported + "\" 不是整数，按其他渠道处理", Tool::LogType::Warning);
+  Tool::Log(kCaller, "宿主渠道号 \"" + reported + "\" 不是整数，按其他渠道处理",
+            Tool::LogType::Warning);
   return reported;
 }
 
@@ -147,7 +148,8 @@ bool SDK::Video(AReward::ADData R) {
 
 void SDK::RewardVideo(const std::string& code) {
   if (RewardCallback.empty()) {
-    Tool::Log(kCaller, "没有等待中的激励视频请求，忽略结果 \"" + code + "\"", Tool::LogType::Warning);
+    Tool::Log(kCaller, "没有等待中的激励视频请求，忽略结果 \"" + code + "\"",
+              Tool::LogType::Warning);
     return;
   }
   // Out of the queue before it runs: the action may ask for the next video.
@@ -232,8 +234,10 @@ void SDK::AndroidToast(const std::string& info) {
   if (eng::Object* panel = tips.get()) {
     panel->setActive(true);
     eng::Object* textObject = panel->find("Text");
-    if (eng::Text* label = textObject ? textObject->get<eng::Text>() : nullptr) label->text = info;
-    else Tool::Log(kCaller, "提示面板没有子物体 \"Text\" 的文字", Tool::LogType::Warning);
+    if (eng::Text* label = textObject ? textObject->get<eng::Text>() : nullptr)
+      label->text = info;
+    else
+      Tool::Log(kCaller, "提示面板没有子物体 \"Text\" 的文字", Tool::LogType::Warning);
   } else {
     Tool::Log(kCaller, "没有提示面板：" + info, Tool::LogType::Warning);
   }

@@ -25,16 +25,16 @@ class SDK : public eng::Component, public eng::HostAdListener {
   enum class Video_ : int { fail = 0, Finish = 1 };
 
   static constexpr const char* kNoVideoText = "请检查网络，暂未广告资源";
-  static constexpr float kIntersDelay = 0.8f;   // scaled game seconds
-  static constexpr float kTipsSeconds = 1.5f;   // scaled game seconds
+  static constexpr float kIntersDelay = 0.8f;  // scaled game seconds
+  static constexpr float kTipsSeconds = 1.5f;  // scaled game seconds
 
   SDK() = default;
 
   bool isdebug = false;
   bool isLogin = true;
-  bool isAd = false;                 // debug mode shows banner_ and inter_
-  Video_ video = Video_::Finish;     // what debug mode reports for every video
-  eng::Ref<eng::Object> tips;        // tip panel with a child "Text"
+  bool isAd = false;              // debug mode shows banner_ and inter_
+  Video_ video = Video_::Finish;  // what debug mode reports for every video
+  eng::Ref<eng::Object> tips;     // tip panel with a child "Text"
   eng::Ref<eng::Object> banner_;
   eng::Ref<eng::Object> inter_;
   eng::Ref<eng::HostBridge> hostRelay;

@@ -36,14 +36,17 @@ TEST_F(HostFixture, RepliesFollowPostingOrderAndReachTheirListener) {
   recorder->events.clear();
   auto& q = world.system<HostSystem>().replies();
   const std::vector<HostReply> posted = {
-      {HostReply::Kind::RewardedVideoResult, "1"}, {HostReply::Kind::LoginFailed, {}},
-      {HostReply::Kind::LoggedOut, {}},            {HostReply::Kind::AccountSwitched, {}},
-      {HostReply::Kind::InitFailed, {}},           {HostReply::Kind::RewardedVideoResult, ""},
+      {HostReply::Kind::RewardedVideoResult, "1"},
+      {HostReply::Kind::LoginFailed, {}},
+      {HostReply::Kind::LoggedOut, {}},
+      {HostReply::Kind::AccountSwitched, {}},
+      {HostReply::Kind::InitFailed, {}},
+      {HostReply::Kind::RewardedVideoResult, ""},
   };
   for (const HostReply& r : posted) q.post(r);
   frames(1);
-  EXPECT_EQ(recorder->events, (std::vector<std::string>{"video:1", "login-failed", "logout", "switch",
-                                                         "init-failed", "video:"}));
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"video:1", "login-failed", "logout",
+                                                        "switch", "init-failed", "video:"}));
   (void)b;
 }
 

@@ -42,7 +42,8 @@ TEST_F(HostFixture, ScriptedResultsComeInALaterFrame) {
     int framesBeforeResult;  // frames stepped after the show before the result is in
   };
   // "0" closes in the frame after the video appears; anything else plays it to the end.
-  const Case cases[] = {{"0", 1}, {"1", 1 + kWatchFrames}, {"2", 1 + kWatchFrames}, {"", 1 + kWatchFrames}};
+  const Case cases[] = {
+      {"0", 1}, {"1", 1 + kWatchFrames}, {"2", 1 + kWatchFrames}, {"", 1 + kWatchFrames}};
   for (const Case& c : cases) {
     HostBridge& b = bridgeWithRecorder();
     frames(1);
@@ -73,7 +74,8 @@ TEST_F(HostFixture, ThePlayerDecidesWithTheOverlaysButtons) {
   b.showRewardedVideo();
   b.showRewardedVideo();  // a second tap before the first video ended
   frames(30);
-  EXPECT_TRUE(recorder->events.empty()) << "without a scripted result the host waits for the player";
+  EXPECT_TRUE(recorder->events.empty())
+      << "without a scripted result the host waits for the player";
   EXPECT_TRUE(visible(world, "AdVideo"));
   click(world, "AdClose");
   frames(1);
@@ -185,7 +187,7 @@ TEST(HostUiThreadTest, TasksRunInOrderAndTheThreadStopsAfterTheQueueEmpties) {
       });
     }
     t.post({});  // an empty task is not queued
-  }  // joins: the queued tasks still run
+  }              // joins: the queued tasks still run
   ASSERT_EQ(ran.size(), 50u);
   for (int i = 0; i < 50; ++i) EXPECT_EQ(ran[i], i);
 }

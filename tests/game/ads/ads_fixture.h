@@ -64,7 +64,8 @@ class AdsFixture : public ::testing::Test {
   void seconds(float s) { step(static_cast<int>(s * 60.0f + 0.5f)); }
   std::string tipsText() const {
     eng::Object* t = sdk->Tips();
-    return t && t->activeInHierarchy() ? t->find("Text")->get<eng::Text>()->text : std::string("<hidden>");
+    return t && t->activeInHierarchy() ? t->find("Text")->get<eng::Text>()->text
+                                       : std::string("<hidden>");
   }
   bool logged(const std::string& line) const {
     for (const std::string& l : eng::Log::recent(200)) {

@@ -52,7 +52,8 @@ TEST(AdsRunTest, TwoTapsQueueTwoVideosAndEachResultPaysItsOwnRequest) {
   EXPECT_EQ(requestCount(r.dumps[0], "video.show"), 2);
   EXPECT_TRUE(logLines(r.dumps[0], "PlayRewardTest").empty()) << "paid before any video ended";
   EXPECT_EQ(r.dumps[1]["ads"]["queue"], 1);
-  EXPECT_EQ(logLines(r.dumps[1], "PlayRewardTest"), std::vector<std::string>{"PlayRewardTest 1: 失败"});
+  EXPECT_EQ(logLines(r.dumps[1], "PlayRewardTest"),
+            std::vector<std::string>{"PlayRewardTest 1: 失败"});
   EXPECT_EQ(r.dumps[2]["ads"]["video"], false);
   EXPECT_EQ(logLines(r.dumps[2], "PlayRewardTest"),
             (std::vector<std::string>{"PlayRewardTest 1: 失败", "PlayRewardTest 2: 成功"}))
@@ -93,7 +94,8 @@ TEST(AdsRunTest, NoVideoReadyShowsThePopupAndTheRequestNeverRuns) {
   EXPECT_EQ(r.dumps[0]["ads"]["queue"], 0);
   EXPECT_EQ(requestCount(r.dumps[0], "video.show"), 0);
   EXPECT_EQ(r.dumps[1]["popup"], nullptr);
-  EXPECT_EQ(logLines(r.dumps[1], "PlayRewardTest"), std::vector<std::string>{"PlayRewardTest 2: 成功"});
+  EXPECT_EQ(logLines(r.dumps[1], "PlayRewardTest"),
+            std::vector<std::string>{"PlayRewardTest 2: 成功"});
 }
 
 TEST(AdsRunTest, DebugChannelLogsEveryRequestAndAsksTheHostNothing) {
@@ -119,7 +121,8 @@ TEST(AdsRunTest, DebugChannelLogsEveryRequestAndAsksTheHostNothing) {
   EXPECT_EQ(logLines(start, "SDK Start"), std::vector<std::string>{"SDK Start-----tolvar"});
   const nlohmann::json& d = r.dumps[1];
   const std::string dash(73, '-');
-  for (const std::string label : {"Vides", "Banner:0", "Inters", "OpenMoreGame:更多游戏", "OpenProtocol:隐私协议"}) {
+  for (const std::string label :
+       {"Vides", "Banner:0", "Inters", "OpenMoreGame:更多游戏", "OpenProtocol:隐私协议"}) {
     EXPECT_EQ(logLines(d, dash + ">" + label).size(), 1u) << label;
   }
   EXPECT_EQ(logLines(d, "PlayRewardTest"), std::vector<std::string>{"PlayRewardTest 1: 成功"});
@@ -144,7 +147,8 @@ TEST(AdsRunTest, TheToastCrossesToTheMainThreadBeforeItShows) {
   EXPECT_EQ(requestCount(r.dumps[0], "toast"), 1);
   EXPECT_EQ(r.dumps[1]["toasts"], nlohmann::json::array({"测试提示"}));
   EXPECT_EQ(r.dumps[2]["ads"]["tips"], nullptr) << "the tip panel hides after 1.5 s";
-  EXPECT_EQ(r.dumps[2]["toasts"], nlohmann::json::array({"测试提示"})) << "the host's toast is a long one";
+  EXPECT_EQ(r.dumps[2]["toasts"], nlohmann::json::array({"测试提示"}))
+      << "the host's toast is a long one";
 }
 
 TEST(AdsRunTest, ChannelFlagsAndLoginAtStartUp) {
@@ -153,10 +157,14 @@ TEST(AdsRunTest, ChannelFlagsAndLoginAtStartUp) {
     bool contact, openGame;
     int logins;
   };
-  const Case cases[] = {{"1005", false, false, 1}, {"1007", true, true, 1}, {"1012", false, false, 1},
-                        {"abc", true, false, 1},   {"", true, false, 1}};
+  const Case cases[] = {{"1005", false, false, 1},
+                        {"1007", true, true, 1},
+                        {"1012", false, false, 1},
+                        {"abc", true, false, 1},
+                        {"", true, false, 1}};
   for (const Case& c : cases) {
-    auto r = run("{\"host\": {\"channel\": \"" + c.channel + "\"}}\n" + kReachMenu + "\n{\"wait\": 0.1}\n{\"dump\": true}\n");
+    auto r = run("{\"host\": {\"channel\": \"" + c.channel + "\"}}\n" + kReachMenu +
+                 "\n{\"wait\": 0.1}\n{\"dump\": true}\n");
     ASSERT_EQ(r.exitCode, 0) << c.channel << r.err;
     const nlohmann::json& ads = r.last()["ads"];
     EXPECT_EQ(ads["channel"], c.channel);
@@ -169,7 +177,8 @@ TEST(AdsRunTest, ChannelFlagsAndLoginAtStartUp) {
 
 TEST(AdsRunTest, TheDefaultChannelIsAReleaseChannelAndTheOptionSetsIt) {
   TempDir data;
-  auto plain = runScript(std::string(kReachMenu) + "\n{\"dump\": true}\n", testOptions(data.path()));
+  auto plain =
+      runScript(std::string(kReachMenu) + "\n{\"dump\": true}\n", testOptions(data.path()));
   ASSERT_EQ(plain.exitCode, 0) << plain.err;
   EXPECT_EQ(plain.last()["ads"]["channel"], "1007");
   EXPECT_EQ(plain.last()["ads"]["debug"], false);

@@ -96,7 +96,8 @@ TEST_F(AdsFixture, DebugModeRunsTheActionInsideVideoAndNeverAsksTheHost) {
     bool returns;
     const char* ran;
   };
-  for (const Case c : {Case{SDK::Video_::Finish, true, "A:ok"}, Case{SDK::Video_::fail, false, "A:fail"}}) {
+  for (const Case c :
+       {Case{SDK::Video_::Finish, true, "A:ok"}, Case{SDK::Video_::fail, false, "A:fail"}}) {
     open("1000");
     sdk->video = c.video;
     Calls calls;
@@ -141,7 +142,7 @@ TEST_F(AdsFixture, TheChannelCodeDecidesModeFlagsAndNativeAds) {
     std::string reported;
     std::string code;  // Honornumber afterwards
     bool debug, contact, openGame, native;
-    int warnings;      // a code that is not a number is logged
+    int warnings;  // a code that is not a number is logged
   };
   const Case cases[] = {
       {"1000", "1000", true, true, false, false, 0},
@@ -163,7 +164,8 @@ TEST_F(AdsFixture, TheChannelCodeDecidesModeFlagsAndNativeAds) {
     EXPECT_EQ(sdk->Contact(), c.contact) << what;
     EXPECT_EQ(sdk->OpenGame(), c.openGame) << what;
     EXPECT_EQ(requests("login"), c.debug ? 0 : 1) << what;
-    EXPECT_EQ(eng::Log::countAt(eng::LogLevel::Warning), static_cast<std::size_t>(c.warnings)) << what;
+    EXPECT_EQ(eng::Log::countAt(eng::LogLevel::Warning), static_cast<std::size_t>(c.warnings))
+        << what;
     EXPECT_EQ(sdk->NativeAd("show"), c.native) << what;
     EXPECT_EQ(requests("native.show"), c.native ? 1 : 0) << what;
   }
@@ -197,14 +199,17 @@ TEST_F(AdsFixture, BannerCodes) {
     const char* request;  // what the host receives, or null for nothing
     bool shown;
   };
-  const Case cases[] = {{"0", 100, "message 4:0", true}, {"1", 100, "message 4:1", true},
-                        {"2", 100, "banner.hide", false}, {"3", 200, nullptr, false},
+  const Case cases[] = {{"0", 100, "message 4:0", true},
+                        {"1", 100, "message 4:1", true},
+                        {"2", 100, "banner.hide", false},
+                        {"3", 200, nullptr, false},
                         {"", 200, nullptr, false}};
   for (const Case& c : cases) {
     open("1007");
     EXPECT_EQ(sdk->Banner(c.code), c.returns) << c.code;
-    const std::vector<std::string> expected = c.request ? std::vector<std::string>{"init", "login", c.request}
-                                                        : std::vector<std::string>{"init", "login"};
+    const std::vector<std::string> expected =
+        c.request ? std::vector<std::string>{"init", "login", c.request}
+                  : std::vector<std::string>{"init", "login"};
     EXPECT_EQ(host->requests(), expected) << c.code;
     EXPECT_EQ(host->bannerShown(), c.shown) << c.code;
   }
@@ -272,7 +277,8 @@ TEST_F(AdsFixture, TheTipPanelHidesWhenTheFirstToastsTimeRunsOut) {
   EXPECT_EQ(tipsText(), "二");
   seconds(0.55f);  // 1.55 s after the first
   EXPECT_EQ(tipsText(), "<hidden>");
-  EXPECT_EQ(toast->visibleTexts(), (std::vector<std::string>{"一", "二"})) << "the host's toasts stay longer";
+  EXPECT_EQ(toast->visibleTexts(), (std::vector<std::string>{"一", "二"}))
+      << "the host's toasts stay longer";
 }
 
 TEST_F(AdsFixture, EachReleaseOfTheBackKeySendsOneExitRequest) {
@@ -319,8 +325,10 @@ TEST_F(AdsFixture, OneLoginListenerSurvivesASecondAdManager) {
     void (AdManager::*op)();
     const char* line;
   };
-  for (const Case c : {Case{&AdManager::InitSDKFail, "初始化失败"}, Case{&AdManager::LoginFail, "登录失败"},
-                       Case{&AdManager::LoginOut, "玩家登出"}, Case{&AdManager::onSwitchAccount, "玩家切换账号"}}) {
+  for (const Case c :
+       {Case{&AdManager::InitSDKFail, "初始化失败"}, Case{&AdManager::LoginFail, "登录失败"},
+        Case{&AdManager::LoginOut, "玩家登出"},
+        Case{&AdManager::onSwitchAccount, "玩家切换账号"}}) {
     (first->*c.op)();
     EXPECT_TRUE(logged(c.line)) << c.line;
   }
