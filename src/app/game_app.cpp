@@ -4,6 +4,9 @@
 
 #include "engine/assets/data_assets.h"
 #include "engine/audio/audio_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/vision/line_of_sight.h"
+#include "engine/vision/vision_registry.h"
 #include "engine/core/log.h"
 #include "engine/host/host_system.h"
 #include "engine/host/simulated_host.h"
@@ -43,6 +46,9 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
   world_ = std::make_unique<eng::World>(options.seed);
   world_->makeCurrent();
   if (audio) world_->system<eng::AudioSystem>().setBackend(std::move(audio));
+  // Walls block sight: perception rays go through the physics world's "Obstacle" layer.
+  world_->system<eng::VisionRegistry>().setLineOfSight(
+      std::make_unique<eng::PhysicsLineOfSight>(world_->system<eng::PhysicsSystem>().physics()));
   // The phone's host application stands in as the simulated host; leaving the
   // application is its business, which here ends the run.
   auto host = std::make_unique<eng::SimulatedHost>(

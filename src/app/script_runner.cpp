@@ -8,6 +8,8 @@
 #include "app/call_registry.h"
 #include "app/game_app.h"
 #include "app/state_dump.h"
+#include "app/walk_to.h"
+#include "engine/input/virtual_joystick.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/host/host_system.h"
 #include "engine/host/simulated_host.h"
@@ -19,6 +21,8 @@
 namespace {
 
 constexpr float kDefaultUntilTimeout = 10.0f;
+constexpr float kDefaultWalkTimeout = 30.0f;
+constexpr float kDefaultWalkRadius = 0.7f;
 constexpr float kMaxSeconds = 24.0f * 3600.0f;
 
 // Command name → checker of its argument; an empty string means sound.
@@ -41,6 +45,19 @@ std::string checkCommand(const nlohmann::json& c) {
     for (const auto& [k, val] : c.items()) {
       if (k != "until" && k != "timeout") return "\"until\" does not know the key \"" + k + "\"";
     }
+    if (c.contains("timeout")) return seconds(c.at("timeout"), "\"timeout\"");
+    return "";
+  }
+  if (c.contains("walk_to")) {
+    if (!c.at("walk_to").is_string() || c.at("walk_to").get<std::string>().empty())
+      return "\"walk_to\" needs an object name";
+    for (const auto& [k, val] : c.items()) {
+      if (k != "walk_to" && k != "timeout" && k != "radius")
+        return "\"walk_to\" does not know the key \"" + k + "\"";
+    }
+    if (c.contains("radius") && (!c.at("radius").is_number() || c.at("radius").get<double>() <= 0 ||
+                                 c.at("radius").get<double>() > 50))
+      return "\"radius\" must be a distance from 0 to 50 m";
     if (c.contains("timeout")) return seconds(c.at("timeout"), "\"timeout\"");
     return "";
   }
@@ -69,6 +86,12 @@ std::string checkCommand(const nlohmann::json& c) {
     return "";
   }
   if (name == "dump") return v == true ? "" : "\"dump\" must be true";
+  if (name == "stick") {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+      return "\"stick\" needs [x, y] (each -1 to 1; larger values are clamped)";
+    return "";
+  }
+  if (name == "release") return v == true ? "" : "\"release\" must be true";
   if (name == "host") {
     if (!v.is_object() || v.empty())
       return "\"host\" needs an object with video_ready, video_result or channel";
@@ -175,8 +198,23 @@ int ScriptRunner::execute(const ScriptLine& line) {
     return fail(line, "until " + c.at("until").dump() + " did not hold within " +
                           std::to_string(timeout) + " s");
   }
+  if (c.contains("walk_to")) {
+    const std::string target = c.at("walk_to");
+    const WalkOutcome walk = walkTo(world, target, c.value("timeout", kDefaultWalkTimeout),
+                                    c.value("radius", kDefaultWalkRadius), [this] { steps(1); });
+    if (!walk.arrived) return fail(line, "walk_to " + walk.why);
+    return 0;
+  }
   const std::string name = c.begin().key();
   const nlohmann::json& v = c.begin().value();
+  if (name == "stick" || name == "release") {
+    eng::Object* o = world.findObject("Operating");
+    eng::VirtualJoystick* joystick = o ? o->get<eng::VirtualJoystick>() : nullptr;
+    if (!joystick) return fail(line, "there is no joystick \"Operating\" now");
+    if (name == "release") joystick->release();
+    else joystick->setAxes(v[0].get<float>(), v[1].get<float>(), eng::VirtualJoystick::Source::Script);
+    return 0;
+  }
   if (name == "wait") {
     steps(static_cast<int>(std::lround(v.get<double>() / GameApp::kHeadlessFrame)));
     return 0;

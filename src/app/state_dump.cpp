@@ -1,6 +1,7 @@
 #include "app/state_dump.h"
 
 #include "app/game_app.h"
+#include "app/play_dump.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/host/host_system.h"
@@ -97,6 +98,7 @@ nlohmann::json dumpState(GameApp& app) {
   d["toasts"] = toast ? nlohmann::json(toast->visibleTexts()) : nlohmann::json::array();
   d["ads"] = adsState(world);
   d["sounds_playing"] = world.system<eng::AudioSystem>().backend().audibleClipNames();
+  dumpPlay(world, d);
   d["log"] = eng::Log::recent(kLogLines);
   return d;
 }

@@ -229,6 +229,8 @@ void Patrol::onUpdate() {
 
 void Patrol::resumeWalk() {
   returning_ = false;
+  // Not yet created (a path given while the object is inactive): onStart begins the walk.
+  if (!agent_) return;
   if (path_.empty()) {
     if (homeSet_ && planDistance(transform().position(), home_) > waypointTolerance) {
       NavAgent& a = *agent_;

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "engine/assets/stage_loader.h"
+#include "game/levels/stage_behaviours.h"
 #include "game/levels/stage_kinds.h"
+#include "game/player/projectiles.h"
 #include "game/shell/boot_scene.h"
 #include "game/shell/main_scene.h"
 
@@ -16,9 +18,14 @@ std::shared_ptr<eng::StageLoader> g_loader;
 void StageContent::Open(const std::filesystem::path& contentDir) {
   g_loader = std::make_shared<eng::StageLoader>(contentDir);
   RegisterStageKinds(g_loader->kinds());
+  AttachStageBehaviours(g_loader->kinds());
+  Projectiles::SetTemplates(&g_loader->templates());
 }
 
-void StageContent::Close() { g_loader.reset(); }
+void StageContent::Close() {
+  Projectiles::SetTemplates(nullptr);
+  g_loader.reset();
+}
 
 eng::StageLoader* StageContent::Loader() { return g_loader.get(); }
 

@@ -120,6 +120,11 @@ void PlayerControl::init() {
 }
 
 void PlayerControl::onFixedUpdate() {
+  // The player's eyes work only in play: otherwise a guard patrolling near the spawn
+  // point would be struck down while the menu is still showing.
+  if (eng::Perception* p = EnemyV.get(); p && !dead) {
+    p->setEnabled(UImanager::GStat == UImanager::GameStat::OnGame);
+  }
   if (UImanager::GStat == UImanager::GameStat::OnGame) {
     eng::VirtualJoystick* stick = joystick();
     const float Hor = stick && stick->pressed() ? stick->horizontal() : 0.0f;

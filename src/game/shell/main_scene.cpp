@@ -11,6 +11,9 @@
 #include "game/levels/map_creat_manager.h"
 #include "game/ads/ad_manager.h"
 #include "game/ads/sdk.h"
+#include "game/player/camera_control.h"
+#include "game/player/haemal_control.h"
+#include "game/player/player_builder.h"
 #include "game/shell/audio_manager.h"
 #include "game/shell/ui_factory.h"
 #include "game/shell/ui_manager.h"
@@ -69,6 +72,9 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   // The level manager, and the container its stages' guards move into.
   w.createObject("MapCreatManager").add<MapCreatManager>();
   w.createObject(MapCreatManager::kEnemysName);
+  // The camera rig and the one player character live as long as the main scene.
+  CameraControl::BuildRig(w);
+  BuildPlayer(w);
 
   eng::Object& canvas = ui_factory::makeCanvas(w, "Canvas", 0);
 
@@ -95,6 +101,16 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   knob.get<eng::Image>()->raycastTarget = false;
   joystick.baseObject = &base;
   joystick.knobObject = &knob;
+  // The player's health bar hangs above him at his screen point.
+  eng::Object& bar = ui_factory::makePanel(w, hud, "haemal", {540, 1100}, {170, 26},
+                                           {0.1f, 0.1f, 0.1f, 0.75f}, 8);
+  bar.get<eng::Image>()->raycastTarget = false;
+  eng::Object& fill = ui_factory::makePanel(w, bar, "Fill", {85, 13}, {160, 18},
+                                            {0.3f, 0.9f, 0.35f, 1.0f}, 6);
+  eng::Image& fillImage = *fill.get<eng::Image>();
+  fillImage.raycastTarget = false;
+  fillImage.fillMethod = eng::FillMethod::Horizontal;
+  bar.add<haemalControl>().health = &fillImage;
   sheetScreen(w, canvas, ui, "WeaponScreen", GS::OnWeapon, "武器", "Btn_WeaponBack");
   sheetScreen(w, canvas, ui, "TaskScreen", GS::OnTask, "悬赏", nullptr);
   sheetScreen(w, canvas, ui, "CompateScreen", GS::OnCompate, "关卡完成", nullptr);

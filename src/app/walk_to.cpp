@@ -1,0 +1,76 @@
+#include "app/walk_to.h"
+
+#include <glm/glm.hpp>
+
+#include "engine/assets/stage_root.h"
+#include "engine/core/world.h"
+#include "engine/input/virtual_joystick.h"
+#include "engine/nav/nav_mesh.h"
+#include "game/player/player_control.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+glm::vec2 flat(const glm::vec3& v) { return {v.x, v.z}; }
+
+eng::VirtualJoystick* stick(eng::World& world) {
+  eng::Object* o = world.findObject("Operating");
+  return o ? o->get<eng::VirtualJoystick>() : nullptr;
+}
+
+// Direction of travel in the plane: along the path's next corner, or straight at the
+// goal when no path leads further (a closed barrier the player must touch).
+glm::vec2 heading(eng::World& world, const glm::vec3& from, const glm::vec3& goal) {
+  eng::StageRoot* stage = world.findComponent<eng::StageRoot>();
+  if (stage && stage->navMesh().built()) {
+    const eng::NavPath path = stage->navMesh().findPath(from, goal);
+    if (path.ok()) {
+      for (const glm::vec3& corner : path.corners) {
+        const glm::vec2 d = flat(corner) - flat(from);
+        if (glm::length(d) > 0.15f) return glm::normalize(d);
+      }
+    }
+  }
+  const glm::vec2 d = flat(goal) - flat(from);
+  return glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec2(0.0f);
+}
+
+}  // namespace
+
+WalkOutcome walkTo(eng::World& world, const std::string& target, float timeout, float radius,
+                   const std::function<void()>& step) {
+  WalkOutcome out;
+  eng::Object* goalObject = world.findObject(target);
+  if (!goalObject) {
+    out.why = "no active object named \"" + target + "\"";
+    return out;
+  }
+  eng::Ref<eng::Object> goal(goalObject);
+  PlayerControl* player = world.findComponent<PlayerControl>();
+  eng::VirtualJoystick* joystick = stick(world);
+  if (!player || !joystick) {
+    out.why = "there is no player or no joystick \"Operating\"";
+    return out;
+  }
+  const int frames = static_cast<int>(timeout / kFrame);
+  for (int f = 0; f <= frames; ++f) {
+    eng::Object* g = goal.get();
+    if (!g || g->isDestroyed() || !g->activeInHierarchy()) {
+      out.arrived = true;  // picked up or opened on the way
+      break;
+    }
+    const glm::vec3 p = player->transform().position();
+    const glm::vec3 gp = g->transform().position();
+    if (glm::length(flat(gp) - flat(p)) <= radius) {
+      out.arrived = true;
+      break;
+    }
+    const glm::vec2 dir = heading(world, p, gp);
+    joystick->setAxes(dir.x, dir.y, eng::VirtualJoystick::Source::Script);
+    step();
+  }
+  if (eng::VirtualJoystick* j = stick(world)) j->release();
+  if (!out.arrived) out.why = "did not reach \"" + target + "\" within " + std::to_string(timeout) + " s";
+  return out;
+}
