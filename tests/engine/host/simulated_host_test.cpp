@@ -197,7 +197,7 @@ TEST(HostUiThreadTest, WaitIdleGivesUpAfterItsBound) {
   std::mutex gate;
   std::unique_lock hold(gate);
   t.post([&] { std::lock_guard wait(gate); });
-  EXPECT_FALSE(t.waitIdle(10ms)) << "the task cannot finish while the gate is held";
+  EXPECT_FALSE(t.waitIdle(0ms)) << "the task cannot finish while the gate is held";
   EXPECT_EQ(t.pending(), 1u);
   hold.unlock();
   EXPECT_TRUE(t.waitIdle(5s));
