@@ -43,6 +43,7 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
     return false;
   }
   ResetGameClassState();
+  eng::Log::clear();  // a run's dumps show its own log lines only
   world_ = std::make_unique<eng::World>(options.seed);
   world_->makeCurrent();
   if (audio) world_->system<eng::AudioSystem>().setBackend(std::move(audio));

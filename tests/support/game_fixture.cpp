@@ -54,3 +54,18 @@ ScriptResult runScript(const std::string& script, const AppOptions& options) {
   }
   return r;
 }
+
+TestContent::TestContent(const std::vector<std::pair<std::string, std::string>>& stages,
+                         const std::vector<std::vector<std::string>>& chapters) {
+  std::filesystem::copy(contentDir(), dir_.path(), std::filesystem::copy_options::recursive);
+  for (const auto& [name, json] : stages) std::ofstream(dir_.path() / "scenes" / (name + ".json")) << json;
+  nlohmann::json items = nlohmann::json::array();
+  for (std::size_t i = 0; i < chapters.size(); ++i) items.push_back({{"Level", i}, {"Scenes", chapters[i]}});
+  std::ofstream(dir_.path() / "data" / "LevelSceneNames.json") << nlohmann::json{{"LevelItems", items}}.dump(2);
+}
+
+AppOptions TestContent::options(const std::filesystem::path& dataDir) const {
+  AppOptions o = testOptions(dataDir);
+  o.contentDir = dir_.path().string();
+  return o;
+}

@@ -35,3 +35,18 @@ AppOptions testOptions(const std::filesystem::path& dataDir);
 ScriptResult runScript(const std::string& script, const AppOptions& options);
 // Path of the repository's content folder.
 std::filesystem::path contentDir();
+
+// A copy of the repository's content in a temporary folder, with extra stage files and
+// a level list of the test's own, so a scenario can play a stage made for it.
+class TestContent {
+ public:
+  // `stages`: file stem -> stage JSON; `chapters`: the level list's chapters of stage names.
+  TestContent(const std::vector<std::pair<std::string, std::string>>& stages,
+              const std::vector<std::vector<std::string>>& chapters);
+  const std::filesystem::path& path() const { return dir_.path(); }
+  // testOptions() for this content.
+  AppOptions options(const std::filesystem::path& dataDir) const;
+
+ private:
+  TempDir dir_;
+};

@@ -87,7 +87,6 @@ PlayerControl& BuildPlayer(eng::World& w) {
   sight.setConeAngle(160.0f);
   sight.detectionDelay = 0.05f;
   sight.setTouchRange(0.8f);
-  sight.setConeColor({0.4f, 0.8f, 1.0f, 0.12f});
   eng::VisionTarget& target = player.add<eng::VisionTarget>();
   eng::Collider& capsule = player.add<eng::Collider>();
   capsule.setCapsule(0.35f, 1.8f, {0, 0.9f, 0});
@@ -103,5 +102,7 @@ PlayerControl& BuildPlayer(eng::World& w) {
   control.particle = &hit;
   control.firstChild = &figure;
   player.setActive(true);
+  // The cone exists once the perception has been created: the player's reach in blue.
+  sight.setConeColor({0.35f, 0.75f, 1.0f, 0.22f});
   return control;
 }

@@ -1,0 +1,182 @@
+// Play on stages made for the test: guards see, chase, strike and shoot; the player
+// walks under the stick and strikes what comes within reach; a boss can be won.
+#include <gtest/gtest.h>
+
+#include "support/game_fixture.h"
+
+namespace {
+
+std::string room(const std::string& name, double w, double d, const std::string& objects) {
+  nlohmann::json geo = nlohmann::json::array({
+      {{"type", "floor"}, {"name", "Floor"}, {"position", {w / 2, -0.1, d / 2}}, {"size", {w, 0.2, d}}},
+      {{"type", "wall"}, {"position", {w / 2, 1.5, 0}}, {"size", {w, 3, 0.3}}},
+      {{"type", "wall"}, {"position", {w / 2, 1.5, d}}, {"size", {w, 3, 0.3}}},
+      {{"type", "wall"}, {"position", {0, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
+      {{"type", "wall"}, {"position", {w, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
+  });
+  return nlohmann::json{{"name", name}, {"geometry", geo}, {"objects", nlohmann::json::parse(objects)}}.dump();
+}
+
+// Three stages: a dagger guard facing the spawn, an archer facing it, and a boss.
+class PlayTest : public ::testing::Test {
+ protected:
+  PlayTest()
+      : content({{"Test_Chase_O", room("Test_Chase_O", 16, 8, R"([
+                   {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 4]},
+                   {"template": "guard_knife", "name": "Guard_1", "position": [8.5, 0, 4], "yaw": 270},
+                   {"template": "exit_lift", "name": "ExitLift", "position": [14.5, 0, 6.5]}])")},
+                 {"Test_Bolts_O", room("Test_Bolts_O", 16, 8, R"([
+                   {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 4]},
+                   {"template": "guard_bow", "name": "Archer", "position": [8, 0, 4], "yaw": 270},
+                   {"template": "exit_lift", "name": "ExitLift", "position": [14.5, 0, 6.5]}])")},
+                 {"Test_Boss_B", room("Test_Boss_B", 18, 10, R"([
+                   {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 5]},
+                   {"template": "boss", "name": "Boss", "position": [9, 0, 5], "yaw": 270,
+                    "fields": {"waypoints": [[15, 0, 2.5], [15, 0, 7.5]]}},
+                   {"template": "exit_lift", "name": "ExitLift", "position": [16.5, 0, 8.5]}])")}},
+                {{"Test_Chase_O", "Test_Bolts_O", "Level_03_S", "Test_Boss_B"}}) {}
+
+  ScriptResult run(const std::string& script) { return runScript(script, content.options(data.path())); }
+
+  // Reaches the menu of the chapter's stage `index` (0-based) through finished stages.
+  static std::string menuAt(int index) {
+    const char* names[] = {"Test_Chase_O", "Test_Bolts_O", "Level_03_S", "Test_Boss_B"};
+    std::string s = R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Chase_O"}, "timeout": 10})" "\n";
+    for (int i = 1; i <= index; ++i) {
+      s += "{\"call\": \"MapCreatManager.MapFinish\"}\n";
+      s += std::string("{\"until\": {\"GStat\": \"OnMenu\", \"stage\": \"") + names[i] + "\"}, \"timeout\": 5}\n";
+    }
+    return s;
+  }
+
+  TestContent content;
+  TempDir data;
+};
+
+const nlohmann::json& guard(const nlohmann::json& dump, const std::string& name) {
+  for (const auto& g : dump["guards"]) {
+    if (g["name"] == name) return g;
+  }
+  static const nlohmann::json none;
+  return none;
+}
+
+TEST_F(PlayTest, AGuardThatSeesThePlayerChasesAndTheDaggerKillsItWithinReach) {
+  auto r = run(menuAt(0) + R"({"click": "Btn_Start"}
+{"stick": [1, 0]}
+{"wait": 0.05}
+{"release": true}
+{"dump": true}
+{"until": {"guards": [{"name": "Guard_1", "chasing": true}]}, "timeout": 3}
+{"dump": true}
+{"until": {"guards": [{"name": "Guard_1", "alive": false}]}, "timeout": 5}
+{"dump": true}
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 3u);
+  EXPECT_EQ(guard(r.dumps[0], "Guard_1")["cone"], "calm") << "not yet seen";
+  EXPECT_EQ(guard(r.dumps[1], "Guard_1")["cone"], "chase") << "the cone turns in the frame the chase begins";
+  const auto& dead = guard(r.dumps[2], "Guard_1");
+  EXPECT_EQ(dead["state"], "Dead");
+  EXPECT_EQ(dead["health"], 0) << "the player's harm of 100 kills in one hit";
+  // The guard died a little less than the dagger's reach away from the player.
+  const auto& p = r.dumps[2]["player"]["position"];
+  const double dx = dead["position"][0].get<double>() - p[0].get<double>();
+  EXPECT_LE(std::abs(dx), 3.2);
+  EXPECT_EQ(r.dumps[2]["player"]["health"], 100);
+}
+
+TEST_F(PlayTest, AnArchersBoltsBringThePlayerDownToTheFailureScreen) {
+  auto r = run(menuAt(1) + R"({"click": "Btn_Start"}
+{"until": {"projectiles": 1}, "timeout": 3}
+{"dump": true}
+{"until": {"player": {"health": 90}}, "timeout": 3}
+{"dump": true}
+{"until": {"GStat": "OnFail"}, "timeout": 15}
+{"dump": true}
+{"wait": 1}
+{"dump": true}
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const double firstShot = r.dumps[0]["time"];
+  const double firstHit = r.dumps[1]["time"];
+  // 6 m to cover at 5 aim lengths per second: the bolt lands 0.2 s after it leaves.
+  EXPECT_NEAR(firstHit - firstShot, 0.2, 0.05);
+  EXPECT_NE(r.dumps[2]["sounds_playing"].dump().find("player_death_6"), std::string::npos);
+  const auto& end = r.dumps[3];
+  EXPECT_EQ(end["player"]["health"], 0) << "ten hits of 10, and none counted after the death";
+  EXPECT_EQ(end["player"]["alive"], false);
+  EXPECT_EQ(end["screens"], nlohmann::json::array({"FailScreen"}));
+  EXPECT_FALSE(guard(end, "Archer")["chasing"]) << "a dead player is no longer seen";
+}
+
+TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage) {
+  auto r = run(menuAt(3) + R"({"click": "Btn_Start"}
+{"walk_to": "Boss", "radius": 2.0, "timeout": 10}
+{"until": {"boss": {"health": 65}}, "timeout": 3}
+{"dump": true}
+{"until": {"boss": {"state": "guarding"}}, "timeout": 5}
+{"dump": true}
+{"walk_to": "Boss", "radius": 2.0, "timeout": 10}
+{"until": {"boss": {"health": 30}}, "timeout": 3}
+{"until": {"boss": {"state": "guarding"}}, "timeout": 5}
+{"walk_to": "Boss", "radius": 2.0, "timeout": 10}
+{"until": {"GStat": "OnCompate"}, "timeout": 3}
+{"dump": true}
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.dumps[0]["boss"]["state"], "running") << "a surviving hit sends it to its waypoint";
+  const auto& arrived = r.dumps[1]["boss"]["position"];
+  EXPECT_NEAR(arrived[0].get<double>(), 15.0, 1.0);
+  EXPECT_NEAR(arrived[2].get<double>(), 2.5, 1.0);
+  const auto& end = r.dumps[2];
+  EXPECT_EQ(end["boss"]["health"], -5);
+  EXPECT_EQ(end["boss"]["state"], "dead");
+  EXPECT_EQ(end["screens"], nlohmann::json::array({"CompateScreen"}));
+  EXPECT_GT(end["player"]["health"].get<int>(), 0);
+}
+
+TEST_F(PlayTest, TheStickMovesThePlayerOnlyInPlayAlongTheWorldAxesAtFullSpeedAtMost) {
+  auto r = run(menuAt(0) + R"({"stick": [1, 0]}
+{"wait": 0.5}
+{"dump": true}
+{"release": true}
+{"click": "Btn_Start"}
+{"stick": [0, 0.7]}
+{"wait": 0.5}
+{"release": true}
+{"dump": true}
+{"stick": [0, -5]}
+{"wait": 0.5}
+{"release": true}
+{"wait": 0.2}
+{"dump": true}
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto pos = [&](int i, int axis) { return r.dumps[i]["player"]["position"][axis].get<double>(); };
+  EXPECT_DOUBLE_EQ(pos(0, 0), 2.0) << "no walking on the menu";
+  EXPECT_DOUBLE_EQ(pos(0, 2), 4.0);
+  EXPECT_DOUBLE_EQ(pos(1, 0), 2.0) << "a stick on the vertical axis moves along z only";
+  EXPECT_NEAR(pos(1, 2) - 4.0, 6.0 * 0.7 * 0.5, 0.15);
+  EXPECT_NEAR(r.dumps[1]["player"]["facing"].get<double>(), 0.0, 0.01) << "stick up faces +z";
+  EXPECT_NEAR(pos(1, 2) - pos(2, 2), 6.0 * 0.5, 0.15) << "a stick value of -5 counts as -1";
+  EXPECT_NEAR(std::abs(r.dumps[2]["player"]["facing"].get<double>()), 180.0, 0.01) << "stick down faces -z";
+}
+
+TEST_F(PlayTest, TheSameScriptAndSeedGiveByteIdenticalDumps) {
+  const std::string script = menuAt(0) + R"({"click": "Btn_Start"}
+{"stick": [0.6, 0.3]}
+{"wait": 2}
+{"dump": true}
+{"walk_to": "Guard_1", "radius": 2.5, "timeout": 10}
+{"wait": 1}
+{"dump": true}
+)";
+  auto a = run(script);
+  TempDir other;
+  auto b = runScript(script, content.options(other.path()));
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+}
+
+}  // namespace
