@@ -12,6 +12,9 @@
 #include "engine/core/log.h"
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
+#include "game/player/player_builder.h"
+#include "game/player/projectiles.h"
+#include "game/player/weapon_type.h"
 #include "game/shell/audio_manager.h"
 #include "game/shell/boot_loading_tips.h"
 #include "game/shell/game_content.h"
@@ -100,6 +103,18 @@ ContentReport checkContent(const fs::path& contentDir) {
       continue;
     }
     append(report.errors, stages.templates().check(stem));
+  }
+
+  // Projectiles the ranged weapons fire: their templates must exist and be projectiles,
+  // or the first shot would find nothing to fire.
+  for (int t = 1; t <= kWeaponTypeCount; ++t) {
+    const std::string name = ProjectileTemplateOf(t);
+    if (name.empty()) continue;
+    if (std::string why = Projectiles::Check(name); !why.empty()) {
+      report.errors.push_back({stages.templates().pathOf(name).string(), "",
+                               std::string("projectile of ") + WeaponTypeName(static_cast<WeaponType>(t)) +
+                                   ": " + why});
+    }
   }
 
   // Stages: every stage file, read, given its navigation mesh and checked by the rules,

@@ -57,6 +57,9 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
   std::ofstream(copy / "data/Broken.json") << "{\"a\": }";
   fs::copy_file(copy / "scenes/Level_06_G.json", copy / "scenes/Main.json");
   replaceIn(copy / "scenes/Main.json", "\"name\": \"Level_06_G\"", "\"name\": \"Main\"");
+  fs::remove(copy / "templates/dart.json");                                  // a weapon's projectile
+  replaceIn(copy / "scenes/Level_04_O.json", "\"fields\": {\"patrol\": [[4, 0, 3]",
+            "\"fields\": {\"weapon\": \"Knife\", \"patrol\": [[4, 0, 3]");  // not a weapon
 
   const ContentReport report = checkContent(copy);
   ASSERT_FALSE(report.ok());
@@ -70,6 +73,8 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
       {"scenes/Level_07_B.json", "/objects/3/fields/waypoints/0", "cannot be walked to"},
       {"data/Broken.json", "", "malformed JSON at line 1"},
       {"scenes/Main.json", "", "the name of a built-in scene"},
+      {"templates/dart.json", "", "projectile of Weap121"},
+      {"scenes/Level_04_O.json", "/objects/3/fields/weapon", "is not a weapon"},
   };
   for (const Want& w : wants) {
     bool found = false;

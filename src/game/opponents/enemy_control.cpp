@@ -7,6 +7,7 @@
 #include "engine/vision/patrol.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
+#include "game/player/effects.h"
 #include "game/shell/audio_manager.h"
 #include "game/shell/tool.h"
 #include "game/shell/ui_manager.h"
@@ -92,6 +93,7 @@ void EnemyControl::Death() {
   if (eng::Patrol* p = enemy.get()) p->setEnabled(false);
   if (eng::Object* blood = Fx_Blood.get()) blood->setActive(true);
   if (eng::Animator* a = animator.get()) a->setEnabled(false);
+  SpawnVanish(world(), object(), transform().position() + glm::vec3(0.0f, 0.2f, 0.0f));
   for (auto& step : DeathSteps) step(*this);
 }
 

@@ -9,7 +9,7 @@
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
 #include "game/player/figure.h"
-#include "game/player/flash_fx.h"
+#include "game/player/effects.h"
 #include "game/player/player_control.h"
 #include "game/player/weapon_kinds.h"
 
@@ -63,14 +63,9 @@ PlayerControl& BuildPlayer(eng::World& w) {
   buildBush(w, bush);
   bush.setActive(false);
 
-  eng::Object& hit = w.createObject("HitFlash", &player);
+  eng::Object& hit = w.createObject("HitSparks", &player);
   hit.transform().setLocalPosition({0, 1.1f, 0});
-  hit.transform().setLocalScale(glm::vec3(1.1f));
-  auto& flash = hit.add<eng::MeshRenderer>(eng::PrimitiveKind::Sphere, glm::vec4(1.0f, 0.2f, 0.15f, 0.35f));
-  flash.material.transparent = true;
-  flash.material.unlit = true;
-  hit.add<FlashFx>();
-  hit.setActive(false);
+  AddHitSparks(hit);
 
   WeaponControl& weapons = player.add<WeaponControl>();
   for (int t = 1; t <= kWeaponTypeCount; ++t) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/fx/particle_system.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/vision/perception.h"
@@ -214,9 +215,12 @@ void PlayerControl::PlayerDetory() {
 }
 
 void PlayerControl::PlayHitParticle() {
-  if (eng::Object* fx = particle.get()) {
-    fx->setActive(false);
-    fx->setActive(true);
+  eng::Object* fx = particle.get();
+  if (!fx) return;
+  fx->setActive(true);
+  if (eng::ParticleSystem* sparks = fx->get<eng::ParticleSystem>()) {
+    sparks->stop();
+    sparks->play();
   }
 }
 

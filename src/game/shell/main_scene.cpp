@@ -12,6 +12,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/ads/sdk.h"
 #include "game/player/camera_control.h"
+#include "game/player/effects.h"
 #include "game/player/haemal_control.h"
 #include "game/player/player_builder.h"
 #include "game/shell/audio_manager.h"
@@ -75,6 +76,7 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   // The camera rig and the one player character live as long as the main scene.
   CameraControl::BuildRig(w);
   BuildPlayer(w);
+  BuildAttackRangeMarker(w, 1.2f);
 
   eng::Object& canvas = ui_factory::makeCanvas(w, "Canvas", 0);
 
