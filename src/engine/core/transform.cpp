@@ -11,8 +11,13 @@
 namespace eng {
 
 glm::quat quatFromEuler(const glm::vec3& degrees) {
-  const glm::vec3 r = glm::radians(degrees);
-  return glm::normalize(glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z)));
+  // Composed from half angles (Ry * Rx * Rz): the pose driver calls this for every part
+  // of every figure each frame, and a matrix round trip costs several times more.
+  const glm::vec3 h = glm::radians(degrees) * 0.5f;
+  const glm::quat qy(std::cos(h.y), 0.0f, std::sin(h.y), 0.0f);
+  const glm::quat qx(std::cos(h.x), std::sin(h.x), 0.0f, 0.0f);
+  const glm::quat qz(std::cos(h.z), 0.0f, 0.0f, std::sin(h.z));
+  return qy * qx * qz;
 }
 
 glm::vec3 eulerFromQuat(const glm::quat& q) {

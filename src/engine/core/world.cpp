@@ -46,7 +46,10 @@ Object& World::createObjectIn(Scene& scene, std::string name, Object* parent) {
   return o;
 }
 
-void World::registerComponent(Component& c) { components_.push_back(&c); }
+void World::registerComponent(Component& c) {
+  components_.push_back(&c);
+  pendingStart_.push_back(Ref<Component>(&c));
+}
 
 void World::destroy(Object& object) {
   if (object.destroyed_) return;
@@ -201,14 +204,25 @@ void World::eachLiveComponent(Fn&& fn) {
 }
 
 void World::runStarts() {
-  const std::size_t count = components_.size();
+  // Only components that have not started are looked at; an inactive one waits here
+  // until it is live. onStart hooks may add components: they join at the end and are
+  // looked at from the next call on.
+  if (pendingStart_.empty()) return;
+  const std::size_t count = pendingStart_.size();
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (!c || c->started_ || !c->live_ || c->destroyed_) continue;
-    if (c->startFrame_ > time_.frameCount) continue;
+    Component* c = pendingStart_[i].get();
+    if (!c || c->destroyed_ || c->started_) continue;
+    if (!c->live_ || c->startFrame_ > time_.frameCount) {
+      pendingStart_[kept++] = pendingStart_[i];
+      continue;
+    }
     c->started_ = true;
     c->onStart();
   }
+  // Components added by the hooks above sit after `count`; keep them in order.
+  pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(kept),
+                      pendingStart_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void World::runSystems(WorldSystem::Phase phase, float dt) {

@@ -190,6 +190,7 @@ class World {
   bool inStep_ = false;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;  // creation order; null where destroyed
+  std::vector<Ref<Component>> pendingStart_;  // not yet started, creation order
   bool componentsDirty_ = false;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;

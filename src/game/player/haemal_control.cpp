@@ -51,7 +51,8 @@ void haemalControl::ShowHaemal(int value) {
 }
 
 void haemalControl::onFixedUpdate() {
-  eng::Camera* camera = eng::Camera::main(world());
+  if (!camera_) camera_ = eng::Camera::main(world());
+  eng::Camera* camera = camera_.get();
   PlayerControl* player = PlayerControl::HasInstant() ? &PlayerControl::Instant() : nullptr;
   auto* rect = object().get<eng::RectTransform>();
   if (!camera || !player || !player->trans || !rect) return;

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/handle.h"
+#include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "game/shell/game_instant.h"
 
@@ -21,6 +22,7 @@ class haemalControl : public GameInstant<haemalControl> {
   void Rect();
 
  protected:
+  eng::Ref<eng::Camera> camera_;  // the main camera, found once
   void onEnable() override;
   void onDisable() override;
   void onFixedUpdate() override;

@@ -31,8 +31,10 @@ void AttackAction::Attack() {
 }
 
 eng::VirtualJoystick* Player::joystick() const {
+  if (eng::VirtualJoystick* j = joystick_.get(); j && j->object().activeInHierarchy()) return j;
   eng::Object* o = world().findObject("Operating");
-  return o ? o->get<eng::VirtualJoystick>() : nullptr;
+  joystick_ = o ? o->get<eng::VirtualJoystick>() : nullptr;
+  return joystick_.get();
 }
 
 void Player::PlayerMove(float Hor, float Ver) {
@@ -235,8 +237,8 @@ void PlayerControl::onCollisionEnter(eng::Object& other) { touched(other); }
 void PlayerControl::onTriggerEnter(eng::Object& other) { touched(other); }
 
 void PAnimaRun::onStateUpdate(eng::Animator& animator, int /*state*/) {
-  eng::Object* o = animator.world().findObject("Operating");
-  eng::VirtualJoystick* stick = o ? o->get<eng::VirtualJoystick>() : nullptr;
+  PlayerControl* player = animator.object().get<PlayerControl>();
+  eng::VirtualJoystick* stick = player ? player->Joystick() : nullptr;
   const float distance = stick ? stick->distance() : 1.0f;
   animator.speed = distance < 0.5f ? 0.5f : distance;
 }

@@ -59,12 +59,15 @@ class Player : public GameInstant<PlayerControl> {
   void AnimatorStat(const std::string& AnimName, bool isState);
   void Attack();
   void Attack(::WeaponType weaponType);
+  // The joystick "Operating" the player walks under (null when the scene has none).
+  eng::VirtualJoystick* Joystick() const { return joystick(); }
 
  protected:
   eng::VirtualJoystick* joystick() const;
 
  private:
   void ResetTrigger();
+  mutable eng::Ref<eng::VirtualJoystick> joystick_;  // found by name once, then remembered
 };
 
 class PlayerControl : public Player {

@@ -1,0 +1,155 @@
+// Simulation cost of play: a typical stage with 20 guards and the player walking, and a
+// storm of 500 live bolts from 50 shooters (with allocations counted per frame).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_app.h"
+#include "engine/audio/audio_backend.h"
+#include "app/script_runner.h"
+#include "engine/core/log.h"
+#include "engine/input/virtual_joystick.h"
+#include "game/player/bullets_control.h"
+#include "game/player/weapon_control.h"
+#include "game/player/weapon_kinds.h"
+#include "game/shell/ui_manager.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the content with one 30 x 20 m stage holding `guards` guards in two rows.
+fs::path benchContent(int guards) {
+  const fs::path dir = fs::temp_directory_path() / ("quietus-bench-" + std::to_string(guards));
+  fs::remove_all(dir);
+  fs::copy(QUIETUS_DEFAULT_CONTENT, dir, fs::copy_options::recursive);
+  const double w = 30, d = 20;
+  nlohmann::json geo = nlohmann::json::array({
+      {{"type", "floor"}, {"name", "Floor"}, {"position", {w / 2, -0.1, d / 2}}, {"size", {w, 0.2, d}}},
+      {{"type", "wall"}, {"position", {w / 2, 1.5, 0}}, {"size", {w, 3, 0.3}}},
+      {{"type", "wall"}, {"position", {w / 2, 1.5, d}}, {"size", {w, 3, 0.3}}},
+      {{"type", "wall"}, {"position", {0, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
+      {{"type", "wall"}, {"position", {w, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
+      {{"type", "prop"}, {"position", {10, 0.5, 10}}, {"size", {2, 1, 2}}},
+      {{"type", "prop"}, {"position", {20, 0.5, 10}}, {"size", {2, 1, 2}}},
+  });
+  nlohmann::json objects = nlohmann::json::array({
+      {{"template", "spawn_point"}, {"name", "SpawnPoint"}, {"position", {2, 0, 10}}},
+      {{"template", "exit_lift"}, {"name", "ExitLift"}, {"position", {28, 0, 18}}},
+  });
+  for (int i = 0; i < guards; ++i) {
+    const double x = 6 + (i % 10) * 2.2, z = i < 10 ? 3.0 : 17.0;
+    objects.push_back({{"template", "guard"},
+                       {"name", "Guard_" + std::to_string(i)},
+                       {"position", {x, 0, z}},
+                       {"fields", {{"patrol", {{x, 0, z}, {x, 0, z < 10 ? 6.0 : 14.0}}}}}});
+  }
+  std::ofstream(dir / "scenes" / "Bench_Stage_O.json")
+      << nlohmann::json{{"name", "Bench_Stage_O"}, {"geometry", geo}, {"objects", objects}}.dump();
+  std::ofstream(dir / "data" / "LevelSceneNames.json")
+      << nlohmann::json{{"LevelItems", {{{"Level", 0}, {"Scenes", {"Bench_Stage_O", "Level_03_S"}}}}}}.dump();
+  return dir;
+}
+
+void BM_TypicalStageFrame(benchmark::State& state) {
+  eng::Log::setEcho(false);
+  const fs::path content = benchContent(20);
+  AppOptions o;
+  o.headless = true;
+  o.skipBoot = true;
+  o.contentDir = content.string();
+  o.dataDir = (content / "data-dir").string();
+  GameApp app;
+  std::string error;
+  if (!app.open(o, nullptr, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  app.start();
+  for (int i = 0; i < 120; ++i) app.frame(GameApp::kHeadlessFrame);
+  UImanager::Instant().onGame();
+  eng::VirtualJoystick* stick = app.world().findObject("Operating")->get<eng::VirtualJoystick>();
+  int frame = 0;
+  for (auto _ : state) {
+    // Walks up and down the middle of the room, out of the guards' reach.
+    const float dir = (frame / 120) % 2 == 0 ? 1.0f : -1.0f;
+    stick->setAxes(0.0f, dir * 0.6f, eng::VirtualJoystick::Source::Script);
+    app.frame(GameApp::kHeadlessFrame);
+    ++frame;
+  }
+  state.counters["guards"] = 20;
+  state.counters["sim_seconds_per_real_second"] =
+      benchmark::Counter(frame * GameApp::kHeadlessFrame, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TypicalStageFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FiveHundredBolts(benchmark::State& state) {
+  eng::Log::setEcho(false);
+  const fs::path content = benchContent(0);
+  AppOptions o;
+  o.headless = true;
+  o.skipBoot = true;
+  o.contentDir = content.string();
+  o.dataDir = (content / "data-dir").string();
+  GameApp app;
+  std::string error;
+  if (!app.open(o, nullptr, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  app.start();
+  for (int i = 0; i < 60; ++i) app.frame(GameApp::kHeadlessFrame);
+  eng::World& world = app.world();
+  // 50 shooters in a row firing volleys of 10 far along +z, so their bolts stay alive.
+  eng::Object& target = world.createObject("FarTarget");
+  target.transform().setPosition({15, 0, 400});
+  std::vector<WeaponControl*> shooters;
+  for (int i = 0; i < 50; ++i) {
+    eng::Object& s = world.createObject("Shooter");
+    s.transform().setPosition({0.5f * static_cast<float>(i), 0, -300});
+    s.setLayer(2);
+    WeaponControl& w = s.add<WeaponControl>();
+    eng::Object& weapon = world.createObject("Bow", &s);
+    weapon.setLayer(2);
+    AddWeaponKind(weapon, WeaponType::Crossbow, "bolt");
+    w.Weapons.push_back({WeaponType::Crossbow, &weapon});
+    w.WeaponType = WeaponType::Crossbow;
+    shooters.push_back(&w);
+  }
+  for (WeaponControl* w : shooters) w->Attack(&target, 10, {}, 10);
+  for (int i = 0; i < 30; ++i) app.frame(GameApp::kHeadlessFrame);  // warm-up
+  long allocations = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    const long before = g_allocations.load();
+    app.frame(GameApp::kHeadlessFrame);
+    allocations += g_allocations.load() - before;
+    ++frames;
+  }
+  state.counters["live_bolts"] = static_cast<double>(world.findComponents<BulletsControl>().size());
+  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FiveHundredBolts)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+}  // namespace
