@@ -4,6 +4,7 @@
 
 #include "game/ads/sdk.h"
 #include "game/levels/map_creat_manager.h"
+#include "game/shell/cutscene_control.h"
 #include "game/shell/ui_manager.h"
 
 namespace {
@@ -21,6 +22,9 @@ const std::map<std::string, std::function<void()>>& registry() {
       {"MapCreatManager.GameSceneLoad", [] { MapCreatManager::Instant().GameSceneLoad(); }},
       {"MapCreatManager.SecenManager", [] { MapCreatManager::Instant().SecenManager(); }},
       {"MapCreatManager.MapFinish", [] { MapCreatManager::Instant().MapFinish(); }},
+      // The wipe alone, with no work behind it.
+      {"CutsceneControl.Close", [] { CutsceneControl::Instant().moveBand(true, {}); }},
+      {"CutsceneControl.Open", [] { CutsceneControl::Instant().moveBand(false, {}); }},
       // Ad facade requests for scripts; PlayRewardTest's actions only log their outcome.
       {"SDK.PlayRewardTest", [] { SDK::Instance().PlayRewardTest(); }},
       {"SDK.Inters", [] { SDK::Instance().Inters(); }},

@@ -12,6 +12,9 @@
 #include "game/ads/android_honor.h"
 #include "game/ads/sdk.h"
 #include "game/levels/map_creat_manager.h"
+#include "game/player/camera_control.h"
+#include "game/player/game_ui_control.h"
+#include "game/shell/cutscene_control.h"
 #include "game/shell/game_save_data.h"
 #include "game/shell/ui_manager.h"
 
@@ -76,6 +79,25 @@ nlohmann::json adsState(eng::World& world) {
   return a;
 }
 
+// The game screen's HUD: the guard count it keeps, the all-clear, the idle hint and the
+// boss bar's fill (null while the bar is hidden).
+nlohmann::json hudState(eng::World& world) {
+  GameUiControl* hud = world.findComponent<GameUiControl>();
+  if (!hud) return nullptr;
+  const eng::Object* over = hud->over.get();
+  const eng::Object* hint = hud->indication.get();
+  const eng::Object* bar = hud->Health.get();
+  const eng::Image* fill = hud->RedHealth.get();
+  nlohmann::json h;
+  h["guards"] = hud->E_coun;
+  h["allClear"] = over && over->activeInHierarchy();
+  h["hint"] = hint && hint->activeInHierarchy();
+  h["bossBar"] = bar && bar->activeInHierarchy() && fill
+                     ? nlohmann::json(std::round(fill->fillAmount * 1000.0) / 1000.0)
+                     : nlohmann::json(nullptr);
+  return h;
+}
+
 }  // namespace
 
 nlohmann::json dumpState(GameApp& app) {
@@ -99,6 +121,11 @@ nlohmann::json dumpState(GameApp& app) {
   d["ads"] = adsState(world);
   d["sounds_playing"] = world.system<eng::AudioSystem>().backend().audibleClipNames();
   dumpPlay(world, d);
+  const CutsceneControl* wipe = world.findComponent<CutsceneControl>();
+  d["wipe"] = wipe ? nlohmann::json(wipe->Phase()) : nlohmann::json(nullptr);
+  d["hud"] = hudState(world);
+  const CameraControl* camera = world.findComponent<CameraControl>();
+  d["camera"] = camera ? nlohmann::json(camera->Framing()) : nlohmann::json(nullptr);
   d["log"] = eng::Log::recent(kLogLines);
   return d;
 }

@@ -13,9 +13,11 @@
 #include "game/ads/sdk.h"
 #include "game/player/camera_control.h"
 #include "game/player/effects.h"
+#include "game/player/game_ui_control.h"
 #include "game/player/haemal_control.h"
 #include "game/player/player_builder.h"
 #include "game/shell/audio_manager.h"
+#include "game/shell/cutscene_control.h"
 #include "game/shell/ui_factory.h"
 #include "game/shell/ui_manager.h"
 
@@ -59,6 +61,39 @@ eng::Object& sheetScreen(eng::World& w, eng::Object& canvas, UImanager& ui, cons
                            clickThen(&UImanager::onMenu));
   }
   return s;
+}
+
+// The game screen's own objects: the guard count, the all-clear, the idle hint and the
+// boss bar, run by GameUiControl on the screen itself.
+void buildHud(eng::World& w, eng::Object& hud, eng::Object& stick, eng::Object& bar) {
+  GameUiControl& game = hud.add<GameUiControl>();
+  game.haemal = &bar;
+  game.Joystick = &stick;
+  game.enemyCont = w.findObject(MapCreatManager::kEnemysName);
+  game.TaskNum = &ui_factory::makeLabel(w, hud, "TaskNum", "0", {540, 1760}, {600, 140}, 110, kWhite);
+  eng::Object& over = ui_factory::makeLabel(w, hud, "over", "目标全部清除", {540, 1760}, {900, 140},
+                                            84, {1.0f, 0.85f, 0.3f, 1.0f}).object();
+  over.setActive(false);
+  game.over = &over;
+  eng::Object& hint = ui_factory::makeLabel(w, hud, "indication", "按住屏幕拖动来移动", {540, 640},
+                                            {900, 120}, 60, {1, 1, 1, 0.85f}).object();
+  hint.setActive(false);
+  game.indication = &hint;
+  eng::Object& boss = ui_factory::makePanel(w, hud, "Health", {540, 1620}, {720, 44},
+                                            {0.1f, 0.1f, 0.1f, 0.8f}, 10);
+  boss.get<eng::Image>()->raycastTarget = false;
+  eng::Object& red = ui_factory::makePanel(w, boss, "RedHealth", {360, 22}, {700, 30},
+                                           {0.85f, 0.12f, 0.1f, 1.0f}, 8);
+  eng::Image& redImage = *red.get<eng::Image>();
+  redImage.raycastTarget = false;
+  redImage.fillMethod = eng::FillMethod::Horizontal;
+  game.RedHealth = &redImage;
+  eng::Object& face = ui_factory::makePanel(w, boss, "face", {-30, 22}, {64, 64},
+                                            {0.6f, 0.1f, 0.1f, 1.0f}, 32);
+  face.get<eng::Image>()->raycastTarget = false;
+  game.face = face.get<eng::Image>();
+  boss.setActive(false);
+  game.Health = &boss;
 }
 
 }  // namespace
@@ -113,11 +148,16 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   fillImage.raycastTarget = false;
   fillImage.fillMethod = eng::FillMethod::Horizontal;
   bar.add<haemalControl>().health = &fillImage;
+  buildHud(w, hud, stick, bar);
   sheetScreen(w, canvas, ui, "WeaponScreen", GS::OnWeapon, "武器", "Btn_WeaponBack");
   sheetScreen(w, canvas, ui, "TaskScreen", GS::OnTask, "悬赏", nullptr);
   sheetScreen(w, canvas, ui, "CompateScreen", GS::OnCompate, "关卡完成", nullptr);
   sheetScreen(w, canvas, ui, "FailScreen", GS::OnFail, "任务失败", nullptr);
   sheetScreen(w, canvas, ui, "PostScreen", GS::OnPost, "英雄", "Btn_PostBack");
+
+  // The transition wipe above the screens and below the overlays; it rests off screen,
+  // active, so the first call finds it.
+  CutsceneControl::Build(w, 90);
 
   // Overlays above every screen: the modal pop-up and the toast.
   eng::Object& overlays = ui_factory::makeCanvas(w, "OverlayCanvas", 100);
