@@ -70,13 +70,13 @@ CameraControl& CameraControl::BuildRig(eng::World& world) {
   // The rig stands where the follow offset is measured from at the first menu entry:
   // high above and behind the spawn point.
   eng::Object& rig = world.createObject("CameraRig");
-  rig.transform().setPosition({0.0f, 9.0f, -7.0f});
+  rig.transform().setPosition({0.0f, 13.0f, -10.0f});
   eng::Object& armObject = world.createObject("arm", &rig);
   armObject.transform().setLocalEulerAngles({54.719f, 0.0f, 0.0f});
   eng::Object& cameraObject = world.createObject("Main Camera", &armObject);
   cameraObject.transform().setLocalPosition({0.0f, 2.668797f, -15.28371f});
   eng::Camera& camera = cameraObject.add<eng::Camera>();
-  camera.fieldOfView = 40.0f;
+  camera.fieldOfView = 45.0f;
   camera.farClip = 120.0f;
   world.createObject("Sun").add<eng::Light>();
   CameraControl& control = rig.add<CameraControl>();
