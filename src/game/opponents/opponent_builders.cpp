@@ -62,6 +62,22 @@ void addBody(eng::Object& o, float radius = 0.35f, float height = 1.85f) {
   o.add<eng::RigidBody>().setKinematic(true);
 }
 
+struct Sight {
+  float coneAngle, range, nearRange, detectionDelay;
+};
+
+// The watcher's eyes, and the target the player's own eyes look for.
+eng::Perception& addSight(eng::Object& o, const Sight& s) {
+  eng::Perception& sight = o.add<eng::Perception>();
+  sight.setConeAngle(s.coneAngle);
+  sight.setRange(s.range);
+  sight.setNearRange(s.nearRange);
+  sight.setTouchRange(0.9f);
+  sight.detectionDelay = s.detectionDelay;
+  o.add<eng::VisionTarget>();
+  return sight;
+}
+
 bool ranged(::WeaponType t) { return t == ::WeaponType::Crossbow || static_cast<int>(t) >= 8; }
 
 }  // namespace
@@ -75,13 +91,7 @@ void BuildGuard(eng::Object& o, const eng::StageObject& d) {
   WeaponControl& weapons = arm(w, o, type);
 
   addBody(o);
-  eng::Perception& sight = o.add<eng::Perception>();
-  sight.setConeAngle(70.0f);
-  sight.setRange(7.0f);
-  sight.setNearRange(3.5f);
-  sight.setTouchRange(0.9f);
-  sight.detectionDelay = 0.4f;
-  o.add<eng::VisionTarget>();
+  eng::Perception& sight = addSight(o, {70.0f, 7.0f, 3.5f, 0.4f});
   eng::NavAgent& agent = o.add<eng::NavAgent>();
   agent.speed = 1.6f;
   eng::Patrol& patrol = o.add<eng::Patrol>();
@@ -114,13 +124,7 @@ void BuildBoss(eng::Object& o, const eng::StageObject& d) {
   replaceModel(w, o, kBossLook);
   WeaponControl& weapons = arm(w, o, ::WeaponType::Crossbow);
   addBody(o, 0.45f, 2.4f);
-  eng::Perception& sight = o.add<eng::Perception>();
-  sight.setConeAngle(60.0f);
-  sight.setRange(9.0f);
-  sight.setNearRange(4.0f);
-  sight.setTouchRange(0.9f);
-  sight.detectionDelay = 0.3f;
-  o.add<eng::VisionTarget>();
+  addSight(o, {60.0f, 9.0f, 4.0f, 0.3f});
   eng::NavAgent& agent = o.add<eng::NavAgent>();
   agent.speed = 6.0f;
   AddCharacterAnimator(o);

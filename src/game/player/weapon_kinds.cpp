@@ -47,6 +47,15 @@ void RangedWeapon::Attack(eng::Object* game, int harm, int n, std::function<void
   startSequence(launchBullte(bullte, object().layer(), n, harm, aim, std::move(action), 1, 0.2f, 0.5f));
 }
 
+namespace {
+template <class Kind>
+Arsenal& ranged(eng::Object& o, const std::string& bullte) {
+  Kind& w = o.add<Kind>();
+  w.bullte = bullte;
+  return w;
+}
+}  // namespace
+
 Arsenal& AddWeaponKind(eng::Object& o, WeaponType type, const std::string& bullte) {
   switch (type) {
     case WeaponType::Dagger: return o.add<WeapDagger>();
@@ -54,31 +63,11 @@ Arsenal& AddWeaponKind(eng::Object& o, WeaponType type, const std::string& bullt
     case WeaponType::Hammer: return o.add<WeapHammer>();
     case WeaponType::Macher: return o.add<WeapMacher>();
     case WeaponType::Piercer: return o.add<WeapPiercer>();
-    case WeaponType::Weap101: {
-      Weap101& w = o.add<Weap101>();
-      w.bullte = bullte;
-      return w;
-    }
-    case WeaponType::Crossbow: {
-      auto& w = o.add<WeapCrossbow>();
-      w.bullte = bullte;
-      return w;
-    }
-    case WeaponType::Weap111: {
-      auto& w = o.add<Weap111>();
-      w.bullte = bullte;
-      return w;
-    }
-    case WeaponType::Weap121: {
-      auto& w = o.add<Weap121>();
-      w.bullte = bullte;
-      return w;
-    }
-    case WeaponType::Weap131: {
-      auto& w = o.add<Weap131>();
-      w.bullte = bullte;
-      return w;
-    }
+    case WeaponType::Weap101: return ranged<Weap101>(o, bullte);
+    case WeaponType::Crossbow: return ranged<WeapCrossbow>(o, bullte);
+    case WeaponType::Weap111: return ranged<Weap111>(o, bullte);
+    case WeaponType::Weap121: return ranged<Weap121>(o, bullte);
+    case WeaponType::Weap131: return ranged<Weap131>(o, bullte);
   }
   return o.add<WeapDagger>();
 }
