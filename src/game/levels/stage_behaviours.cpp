@@ -3,7 +3,7 @@
 #include "engine/assets/json_reader.h"
 #include "engine/assets/stage_kinds.h"
 #include "engine/core/object.h"
-#include "game/levels/game_start.h"
+#include "game/levels/stage_objects.h"
 #include "game/opponents/opponent_builders.h"
 #include "game/player/weapon_type.h"
 
@@ -42,7 +42,11 @@ void withBuild(eng::StageKinds& kinds, const char* name,
 void AttachStageBehaviours(eng::StageKinds& kinds) {
   checkWeaponName(kinds, "Guard", kinds);
   checkWeaponName(kinds, "Boss", kinds);
-  withBuild(kinds, "SpawnPoint", [](eng::Object& o, const eng::StageObject&) { o.add<GameStart>(); });
+  withBuild(kinds, "SpawnPoint", BuildEntryLift);
+  withBuild(kinds, "ExitLift", BuildExitLift);
+  withBuild(kinds, "Door", BuildKeyDoor);
+  withBuild(kinds, "Switch", BuildSwitch);
+  withBuild(kinds, "Barrier", BuildOfficeDoor);
   withBuild(kinds, "Guard", BuildGuard);
   withBuild(kinds, "Boss", BuildBoss);
   // Projectiles are made by weapons from their templates, never placed in a stage.
