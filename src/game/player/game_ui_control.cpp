@@ -56,14 +56,20 @@ bool GameUiControl::GuardAlive(const eng::Object& guard) {
   return !e || !e->_showDeathEfect;
 }
 
-void GameUiControl::ResetClassState() { removeStep(); }
-
-void GameUiControl::onCreate() {
-  removeStep();  // one step however often the HUD is rebuilt
-  EnemyControl::DeathSteps.push_back(&guardDeathStep);
+void GameUiControl::ResetClassState() {
+  liveHuds_ = 0;
+  removeStep();
 }
 
-void GameUiControl::onDestroy() { removeStep(); }
+// One step for all HUDs alive: a main scene built again makes its HUD before the old
+// one's destruction takes effect, and the old one must not take the new one's step.
+void GameUiControl::onCreate() {
+  if (liveHuds_++ == 0) EnemyControl::DeathSteps.push_back(&guardDeathStep);
+}
+
+void GameUiControl::onDestroy() {
+  if (liveHuds_ > 0 && --liveHuds_ == 0) removeStep();
+}
 
 void GameUiControl::onEnable() {
   UImanager::Maprect.add(this, "Rect", [this] { Rect(); });

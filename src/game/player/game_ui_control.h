@@ -52,4 +52,7 @@ class GameUiControl : public GameInstant<GameUiControl> {
   void onDisable() override;
   void onUpdate() override;
   void onDestroy() override;
+
+ private:
+  static inline int liveHuds_ = 0;  // HUDs created and not yet destroyed
 };

@@ -1,0 +1,63 @@
+// The HUD's step in a guard's death, on a small world with real guards: once per guard,
+// and kept exactly once while HUDs are rebuilt.
+#include <gtest/gtest.h>
+
+#include "../player/combat_fixture.h"
+#include "game/opponents/enemy_control.h"
+#include "game/player/game_ui_control.h"
+
+namespace {
+
+class GuardDeathStepTest : public CombatWorld {
+ protected:
+  GameUiControl& hud(const char* name) {
+    GameUiControl& h = world.createObject(name).add<GameUiControl>();
+    h.enemyCont = world.findObject("Enemys");
+    return h;
+  }
+};
+
+TEST_F(GuardDeathStepTest, EachGuardLowersTheCountOnceOnItsFirstDeath) {
+  eng::Object& a = guard("Dagger", {0, 0, 4});
+  eng::Object& b = guard("Dagger", {3, 0, 4});
+  GameUiControl& h = hud("GameHud");
+  step(2);
+  h.Game();
+  ASSERT_EQ(h.E_coun, 2) << "both guards moved under Enemys";
+  EnemyControl* first = a.get<EnemyControl>();
+  first->ShowHaemal(100);
+  step(2);
+  EXPECT_EQ(h.E_coun, 1);
+  first->ShowHaemal(100);
+  step(2);
+  EXPECT_EQ(h.E_coun, 1) << "a dead guard hit again does not count twice";
+  b.get<EnemyControl>()->ShowHaemal(100);
+  step(2);
+  EXPECT_EQ(h.E_coun, 0);
+  h.Game();
+  EXPECT_EQ(h.E_coun, 0) << "entering again does not count the dead";
+  h.Rect();
+  EXPECT_EQ(h.E_coun, -1) << "a map reset forgets the count";
+}
+
+TEST_F(GuardDeathStepTest, ARebuiltHudKeepsOneStepAndTheLastHudTakesItAway) {
+  const std::size_t before = EnemyControl::DeathSteps.size();
+  eng::Object& g = guard("Dagger", {0, 0, 4});
+  GameUiControl& old = hud("OldHud");
+  EXPECT_EQ(EnemyControl::DeathSteps.size(), before + 1);
+  // The new HUD arrives before the old one's destruction takes effect.
+  GameUiControl& fresh = hud("NewHud");
+  world.destroy(old.object());
+  step(2);
+  EXPECT_EQ(EnemyControl::DeathSteps.size(), before + 1) << "one step, not none and not two";
+  fresh.Game();
+  ASSERT_EQ(fresh.E_coun, 1);
+  g.get<EnemyControl>()->ShowHaemal(100);
+  step(2);
+  EXPECT_EQ(fresh.E_coun, 0);
+  world.destroy(fresh.object());
+  step(1);
+  EXPECT_EQ(EnemyControl::DeathSteps.size(), before);
+}
+
+}  // namespace
