@@ -21,6 +21,10 @@
 #include "game/player/weapon_kinds.h"
 #include "game/shell/ui_manager.h"
 
+// The replacement operators below pair malloc with free; GCC cannot see that and warns
+// where it inlines them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 std::atomic<long> g_allocations{0};
