@@ -74,6 +74,16 @@ bool Animator::addTransition(AnimTransitionDef t) {
     t.hasExitTime = true;
     t.exitTime = 1.0f;
   }
+  // Conditions name parameters; the names are looked up once here, not every frame.
+  std::vector<int> indices;
+  for (const AnimCondition& c : t.conditions) {
+    int found = -1;
+    for (std::size_t i = 0; i < params_.size(); ++i) {
+      if (params_[i].name == c.parameter) found = static_cast<int>(i);
+    }
+    indices.push_back(found);
+  }
+  conditionParams_.push_back(std::move(indices));
   transitions_.push_back(std::move(t));
   return true;
 }
@@ -198,14 +208,15 @@ bool Animator::play(std::string_view state) {
   return true;
 }
 
-bool Animator::holds(const AnimTransitionDef& t) const {
+bool Animator::holds(std::size_t index) const {
+  const AnimTransitionDef& t = transitions_[index];
   if (t.from == kAnyState && t.to == current_ && !t.canTransitionToSelf) return false;
   if (t.hasExitTime && normalizedTime() + 1e-6f < t.exitTime) return false;
-  for (const AnimCondition& c : t.conditions) {
-    const Param* p = nullptr;
-    for (const Param& q : params_)
-      if (q.name == c.parameter) p = &q;
-    if (!p) return false;
+  for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+    const AnimCondition& c = t.conditions[k];
+    const int at = conditionParams_[index][k];
+    if (at < 0) return false;
+    const Param* p = &params_[static_cast<std::size_t>(at)];
     const float v = p->value;
     bool ok = false;
     switch (c.test) {
@@ -251,9 +262,10 @@ void Animator::onUpdate() {
   stateTime_ += world().time().deltaTime * (std::isfinite(rate) ? rate : 0.0f);
   const AnimTransitionDef* chosen = nullptr;
   for (int pass = 0; pass < 2 && !chosen; ++pass) {
-    for (const AnimTransitionDef& t : transitions_) {
+    for (std::size_t i = 0; i < transitions_.size(); ++i) {
+      const AnimTransitionDef& t = transitions_[i];
       const bool inPass = pass == 0 ? t.from == kAnyState : t.from == current_;
-      if (inPass && holds(t)) {
+      if (inPass && holds(i)) {
         chosen = &t;
         break;
       }

@@ -135,7 +135,7 @@ class Animator : public Component {
   };
   const Param* find(std::string_view name, AnimParamType type, const char* op) const;
   Param* find(std::string_view name, AnimParamType type, const char* op);
-  bool holds(const AnimTransitionDef& t) const;
+  bool holds(std::size_t transition) const;
   void fire(const AnimTransitionDef& t);
   void enter(int state);
   void ensureEntered();
@@ -144,6 +144,7 @@ class Animator : public Component {
   std::vector<Param> params_;
   std::vector<State> states_;
   std::vector<AnimTransitionDef> transitions_;
+  std::vector<std::vector<int>> conditionParams_;  // per transition: parameter index of each condition
   int current_ = -1;
   float stateTime_ = 0.0f;
   mutable std::vector<std::string> warned_;

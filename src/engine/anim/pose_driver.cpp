@@ -65,7 +65,8 @@ void PoseDriver::pose(Part p, const glm::vec3& offset, const glm::vec3& eulerDeg
 }
 
 void PoseDriver::onLateUpdate() {
-  const Animator* animator = object().get<Animator>();
+  if (!animator_ || animator_->object().isDestroyed()) animator_ = object().get<Animator>();
+  const Animator* animator = animator_.get();
   if (!animator || !animator->isActiveAndEnabled()) return;
   const PoseKind kind = animator->currentPose();
   if (kind == PoseKind::None) return;

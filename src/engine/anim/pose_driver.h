@@ -58,6 +58,7 @@ class PoseDriver : public Component {
   void pose(Part p, const glm::vec3& offset, const glm::vec3& eulerDegrees);
 
   Bound parts_[kPartCount];
+  Ref<Animator> animator_;  // found once: the lookup is a scan of the object's components
   bool bound_ = false;
 };
 

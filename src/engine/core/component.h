@@ -66,9 +66,11 @@ class Component : public Trackable {
   virtual void onCreate() {}
   virtual void onEnable() {}
   virtual void onStart() {}
-  virtual void onFixedUpdate() {}
-  virtual void onUpdate() {}
-  virtual void onLateUpdate() {}
+  // The base versions of the three per-frame hooks only note that the component has no
+  // use for them, so the World stops calling them: an override must not call its base.
+  virtual void onFixedUpdate() { unusedHooks_ |= kFixedHook; }
+  virtual void onUpdate() { unusedHooks_ |= kUpdateHook; }
+  virtual void onLateUpdate() { unusedHooks_ |= kLateHook; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onTriggerEnter(Object& /*other*/) {}
@@ -84,6 +86,8 @@ class Component : public Trackable {
   bool started_ = false;   // onStart has run
   bool destroyed_ = false; // destruction requested
   std::uint64_t startFrame_ = 0;  // earliest frame in which onStart may run
+  static constexpr std::uint8_t kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
+  std::uint8_t unusedHooks_ = 0;  // per-frame hooks the component does not override
 };
 
 }  // namespace eng

@@ -195,11 +195,11 @@ void World::dispatchCollisionEnter(Object& self, Object& other) {
 // ------------------------------------------------------------------ loop
 
 template <class Fn>
-void World::eachLiveComponent(Fn&& fn) {
+void World::eachLiveComponent(std::uint8_t hook, Fn&& fn) {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c && c->live_ && c->started_ && !c->destroyed_) fn(*c);
+    if (c && c->live_ && c->started_ && !c->destroyed_ && !(c->unusedHooks_ & hook)) fn(*c);
   }
 }
 
@@ -251,7 +251,7 @@ void World::step(float dt) {
     time_.deltaTime = time_.fixedDeltaTime;
     time_.fixedTime += time_.fixedDeltaTime;
     runStarts();
-    eachLiveComponent([](Component& c) { c.onFixedUpdate(); });
+    eachLiveComponent(Component::kFixedHook, [](Component& c) { c.onFixedUpdate(); });
     runSystems(WorldSystem::Phase::FixedStep, time_.fixedDeltaTime);
     time_.inFixedStep = false;
   }
@@ -261,10 +261,10 @@ void World::step(float dt) {
   time_.time += scaled;
   updatePhaseBegun_ = true;
   runStarts();
-  eachLiveComponent([](Component& c) { c.onUpdate(); });
+  eachLiveComponent(Component::kUpdateHook, [](Component& c) { c.onUpdate(); });
   sequences_->tick(time_.time, sequenceFrame());
   runSystems(WorldSystem::Phase::Frame, scaled);
-  eachLiveComponent([](Component& c) { c.onLateUpdate(); });
+  eachLiveComponent(Component::kLateHook, [](Component& c) { c.onLateUpdate(); });
   runSystems(WorldSystem::Phase::Late, scaled);
 
   finishUnloads();

@@ -175,7 +175,7 @@ class World {
   void registerComponent(Component& c);
   void runStarts();
   template <class Fn>
-  void eachLiveComponent(Fn&& fn);
+  void eachLiveComponent(std::uint8_t hook, Fn&& fn);
   void runSystems(WorldSystem::Phase phase, float dt);
   void applySceneOperations();
   void finishUnloads();

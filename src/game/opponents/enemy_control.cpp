@@ -53,7 +53,12 @@ void EnemyControl::onUpdate() {
   eng::Patrol* p = enemy.get();
   if (!p) return;
   if (inPlay()) p->unpause(); else p->pause();
-  if (eng::Perception* v = perception.get()) v->setConeColor(p->chasing() ? material : mater);
+  // The cone's colour follows the chase; it is written when the chase starts or ends.
+  const int chasingNow = p->chasing() ? 1 : 0;
+  if (eng::Perception* v = perception.get(); v && chasingNow != coneChasing_) {
+    v->setConeColor(chasingNow ? material : mater);
+    coneChasing_ = chasingNow;
+  }
   eng::Animator* a = animator.get();
   if (!a) return;
   eng::NavAgent* agent = p->agent();

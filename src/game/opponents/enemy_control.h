@@ -52,6 +52,7 @@ class EnemyControl : public eng::Component {
   void onUpdate() override;
 
  private:
+  int coneChasing_ = -1;  // the chase state the cone was last coloured for
   std::uint64_t attackBinding_ = 0;
   std::uint64_t deathBinding_ = 0;
 };

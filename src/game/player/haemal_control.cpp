@@ -54,7 +54,8 @@ void haemalControl::onFixedUpdate() {
   if (!camera_) camera_ = eng::Camera::main(world());
   eng::Camera* camera = camera_.get();
   PlayerControl* player = PlayerControl::HasInstant() ? &PlayerControl::Instant() : nullptr;
-  auto* rect = object().get<eng::RectTransform>();
+  if (!rect_) rect_ = object().get<eng::RectTransform>();
+  eng::RectTransform* rect = rect_.get();
   if (!camera || !player || !player->trans || !rect) return;
   const glm::vec3 screen =
       camera->worldToScreen(player->trans->position(), glm::vec2(1080.0f, 1920.0f)) + up;

@@ -5,6 +5,7 @@
 #include "engine/core/handle.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/shell/game_instant.h"
 
 class haemalControl : public GameInstant<haemalControl> {
@@ -23,6 +24,7 @@ class haemalControl : public GameInstant<haemalControl> {
 
  protected:
   eng::Ref<eng::Camera> camera_;  // the main camera, found once
+  eng::Ref<eng::RectTransform> rect_;
   void onEnable() override;
   void onDisable() override;
   void onFixedUpdate() override;
