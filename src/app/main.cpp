@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/content_check.h"
+#include "app/autoplay.h"
 #include "app/options.h"
 #include "app/script_runner.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   }
   if (o.checkContent) return runContentCheck(o, std::cout, std::cerr);
   if (!o.scriptFile.empty()) return runScriptFile(o, std::cout, std::cerr);
+  if (o.autoplay && o.headless) return runAutoplay(o, std::cout, std::cerr);
   if (o.headless) return runHeadlessDemo(o, std::cout, std::cerr);
   return runWindowed(o);
 }

@@ -19,9 +19,9 @@ eng::VirtualJoystick* stick(eng::World& world) {
   return o ? o->get<eng::VirtualJoystick>() : nullptr;
 }
 
-// Direction of travel in the plane: along the path's next corner, or straight at the
-// goal when no path leads further (a closed barrier the player must touch).
-glm::vec2 heading(eng::World& world, const glm::vec3& from, const glm::vec3& goal) {
+}  // namespace
+
+glm::vec2 steerHeading(eng::World& world, const glm::vec3& from, const glm::vec3& goal) {
   eng::StageRoot* stage = world.findComponent<eng::StageRoot>();
   if (stage && stage->navMesh().built()) {
     const eng::NavPath path = stage->navMesh().findPath(from, goal);
@@ -35,8 +35,6 @@ glm::vec2 heading(eng::World& world, const glm::vec3& from, const glm::vec3& goa
   const glm::vec2 d = flat(goal) - flat(from);
   return glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec2(0.0f);
 }
-
-}  // namespace
 
 WalkOutcome walkTo(eng::World& world, const std::string& target, float timeout, float radius,
                    const std::function<void()>& step) {
@@ -66,7 +64,7 @@ WalkOutcome walkTo(eng::World& world, const std::string& target, float timeout, 
       out.arrived = true;
       break;
     }
-    const glm::vec2 dir = heading(world, p, gp);
+    const glm::vec2 dir = steerHeading(world, p, gp);
     joystick->setAxes(dir.x, dir.y, eng::VirtualJoystick::Source::Script);
     step();
   }

@@ -8,6 +8,12 @@ namespace eng {
 class World;
 }
 
+#include <glm/glm.hpp>
+
+// Direction in the plane (x, z) to steer from `from` towards `goal`: along the stage's
+// navigation path, or straight at the goal where no path leads further (a closed door).
+glm::vec2 steerHeading(eng::World& world, const glm::vec3& from, const glm::vec3& goal);
+
 struct WalkOutcome {
   bool arrived = false;
   std::string why;  // when not arrived

@@ -1,5 +1,7 @@
 #include "app/window_app.h"
 
+#include "app/autoplay.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -229,6 +231,14 @@ void WindowApp::frame(float dt) {
     const float step = std::clamp(dt, 0.0f, kMaxFrameSeconds);
     if (eng::VirtualJoystick* stick = joystick()) {
       eng::driveStickFromKeys(game_->world().system<eng::Input>(), *stick);
+    }
+    if (options_.autoplay && !bot_) bot_ = std::make_unique<AutoplayBot>(*game_);
+    if (bot_) {
+      bot_->act();
+      if (bot_->stuck() && exitCode_ < 0) {
+        std::cout << bot_->summary().dump() << "\n";
+        exitCode_ = 0;
+      }
     }
     game_->frame(step);
     gameSeconds_ += step;

@@ -27,6 +27,8 @@ class UiEvents;
 class VirtualJoystick;
 }  // namespace eng
 
+class AutoplayBot;
+
 class WindowApp {
  public:
   // Longest frame the game steps by, in seconds; a slower frame just runs slow.
@@ -85,6 +87,7 @@ class WindowApp {
   std::unique_ptr<eng::GlWindow> window_;
   std::unique_ptr<eng::GlRenderer> renderer_;
   std::unique_ptr<GameApp> game_;
+  std::unique_ptr<AutoplayBot> bot_;  // with --autoplay: the bot's hand on the stick
   std::unique_ptr<eng::UiEvents> ui_;
   bool paused_ = false;
   bool pointerToStick_ = false;  // the held pointer went to the joystick

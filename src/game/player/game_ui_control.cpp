@@ -11,6 +11,7 @@
 #include "game/opponents/enemy_control.h"
 #include "game/player/camera_control.h"
 #include "game/shell/game_save_data.h"
+#include "game/shell/cutscene_control.h"
 #include "game/shell/ui_manager.h"
 
 namespace {
@@ -41,13 +42,15 @@ bool shown(const eng::Ref<eng::Object>& o) {
   return obj && obj->activeSelf();
 }
 
-bool bossStage() {
+bool stageIs(LevelType type) {
   if (!MapCreatManager::HasInstant()) return false;
   const MapCreatManager& maps = MapCreatManager::Instant();
   const int level = GameSaveData::Level();
   return level >= 0 && static_cast<std::size_t>(level) < maps.levels.size() &&
-         maps.levels[static_cast<std::size_t>(level)].type == LevelType::Boss;
+         maps.levels[static_cast<std::size_t>(level)].type == type;
 }
+
+bool bossStage() { return stageIs(LevelType::Boss); }
 
 }  // namespace
 
@@ -108,6 +111,16 @@ void GameUiControl::Game() {
     if (eng::Image* fill = RedHealth.get()) fill->fillAmount = 1.0f;
   } else {
     show(Health, false);
+  }
+  // A store stage is left through the weapon lottery, which is not built yet: until it
+  // is, the stage finishes at once behind the wipe, as closing the lottery would, so a
+  // chapter can still be played through.
+  if (stageIs(LevelType::Store)) {
+    UImanager::GStat = UImanager::GameStat::OnLucky;
+    CutsceneControl::Instant().moveBand(true, [] {
+      MapCreatManager::Instant().MapFinish();
+      CutsceneControl::Instant().moveBand(false, nullptr);
+    });
   }
 }
 

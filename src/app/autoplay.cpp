@@ -1,0 +1,162 @@
+#include "app/autoplay.h"
+
+#include <ostream>
+
+#include "app/game_app.h"
+#include "app/walk_to.h"
+#include "engine/assets/stage_root.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/core/world.h"
+#include "engine/input/virtual_joystick.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/clickable.h"
+#include "game/levels/stage_objects.h"
+#include "game/opponents/boss_control.h"
+#include "game/opponents/enemy_control.h"
+#include "game/player/player_control.h"
+#include "game/shell/game_save_data.h"
+#include "game/shell/ui_manager.h"
+
+namespace {
+
+float flatDistance(const glm::vec3& a, const glm::vec3& b) {
+  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// The nearest object of `objects` to `from` that `wanted` accepts, or null.
+template <class T, class Pred>
+T* nearest(const std::vector<T*>& objects, const glm::vec3& from, Pred wanted) {
+  T* best = nullptr;
+  float bestDistance = 1e30f;
+  for (T* o : objects) {
+    if (!wanted(*o)) continue;
+    const float d = flatDistance(o->transform().position(), from);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = o;
+    }
+  }
+  return best;
+}
+
+bool screenShows(eng::World& world, const char* name) {
+  eng::Object* screen = world.findObject(name);
+  const eng::CanvasGroup* group = screen ? screen->get<eng::CanvasGroup>() : nullptr;
+  return group && group->alpha > 0.0f;
+}
+
+}  // namespace
+
+void AutoplayBot::act() {
+  eng::World& world = app_.world();
+  const int level = GameSaveData::Level();
+  const int chapter = GameSaveData::Secen();
+  // Each stage reached after the first is one finished.
+  visited_.insert({chapter, level});
+  stagesFinished_ = static_cast<int>(visited_.size()) - 1;
+
+  PlayerControl* player = world.findComponent<PlayerControl>();
+  if (player && player->dead && !wasDead_) ++deaths_;
+  wasDead_ = player && player->dead;
+
+  eng::Object* stickObject = world.findObject("Operating");
+  eng::VirtualJoystick* stick = stickObject ? stickObject->get<eng::VirtualJoystick>() : nullptr;
+  using GS = UImanager::GameStat;
+  switch (UImanager::GStat) {
+    case GS::OnMenu: {
+      // Like a person, it looks at the menu for a moment, and only once the stage is there.
+      if (menuSince_ < 0) menuSince_ = world.time().time;
+      if (world.time().time - menuSince_ < 0.5 || !world.findComponent<eng::StageRoot>()) return;
+      if (eng::Object* start = eng::findClickable(world, "Btn_Start")) {
+        if (eng::clickIfClickable(*start)) menuSince_ = -1;
+      }
+      return;
+    }
+    case GS::OnGame:
+      break;
+    case GS::OnFail:
+    case GS::OnCompate:
+      // The failure and chest screens have no way on yet: the run ends there. (The exit
+      // lift also sets OnCompate, but keeps the game screen while it works.)
+      stuck_ = UImanager::GStat == GS::OnFail || screenShows(world, "CompateScreen");
+      if (stick) stick->release();
+      return;
+    default:
+      if (stick) stick->release();
+      return;
+  }
+  if (!player || !stick) return;
+  const glm::vec3 at = player->transform().position();
+
+  // Goals in the order a careful player takes them.
+  eng::Object* goal = nullptr;
+  if (EnemyControl* g = nearest(world.findComponents<EnemyControl>(), at,
+                                [](const EnemyControl& e) { return !e.isDeath; })) {
+    goal = &g->object();
+  } else if (BossControl* b = world.findComponent<BossControl>(); b && !b->isDeath) {
+    goal = &b->object();
+  } else if (!player->iskey && !world.findWithTag("Key").empty()) {
+    goal = nearest(world.findWithTag("Key"), at, [](const eng::Object&) { return true; });
+  } else if (SwitchControl* s = world.findComponent<SwitchControl>();
+             s && s->transform().position().y > 0.05f) {
+    goal = &s->object();
+  } else if (doorKeyControl* d = nearest(world.findComponents<doorKeyControl>(), at,
+                                         [](const doorKeyControl& k) { return !k.opened(); })) {
+    goal = &d->object();
+  } else {
+    goal = world.findObject("ExitLift");
+  }
+  if (!goal) {
+    stick->release();
+    return;
+  }
+  goal_ = goal->name();
+  const glm::vec3 to = goal->transform().position();
+  // Guards are struck from a little way off; everything else is walked onto.
+  const bool isGuard = goal->get<EnemyControl>() || goal->get<BossControl>();
+  if (isGuard && flatDistance(at, to) < 2.0f) {
+    const glm::vec2 face = glm::normalize(glm::vec2(to.x - at.x, to.z - at.z) + glm::vec2(1e-6f));
+    stick->setAxes(face.x * 0.2f, face.y * 0.2f, eng::VirtualJoystick::Source::Script);
+    return;
+  }
+  const glm::vec2 dir = steerHeading(world, at, to);
+  stick->setAxes(dir.x, dir.y, eng::VirtualJoystick::Source::Script);
+}
+
+nlohmann::json AutoplayBot::summary() const {
+  eng::World& world = app_.world();
+  int killed = 0;
+  for (EnemyControl* e : world.findComponents<EnemyControl>()) killed += e->isDeath ? 1 : 0;
+  return {
+      {"time", std::round(world.time().time * 100.0) / 100.0},
+      {"GStat", UImanager::StatName(UImanager::GStat)},
+      {"chapter", GameSaveData::Secen()},
+      {"stageIndex", GameSaveData::Level()},
+      {"stagesFinished", stagesFinished_},
+      {"guardsDownOnThisStage", killed},
+      {"deaths", deaths_},
+      {"goal", goal_},
+      {"coin", GameSaveData::GameCoin()},
+  };
+}
+
+int runAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  GameApp app;
+  std::string error;
+  if (!app.open(options, nullptr, error)) {
+    err << error << "\n";
+    return 1;
+  }
+  app.start();
+  AutoplayBot bot(app);
+  const int frames = static_cast<int>(options.demoSeconds / GameApp::kHeadlessFrame);
+  int f = 0;
+  for (; f < frames && !bot.stuck(); ++f) {
+    bot.act();
+    app.frame(GameApp::kHeadlessFrame);
+    // A progress line every 30 s of game time, so a long run shows it is alive.
+    if (f > 0 && f % 1800 == 0) err << "autoplay: " << bot.summary().dump() << "\n";
+  }
+  out << bot.summary().dump() << "\n";
+  return 0;
+}
