@@ -6,6 +6,7 @@
 #include "app/walk_to.h"
 #include "engine/assets/stage_root.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/core/world.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/ui/canvas_group.h"
@@ -75,12 +76,26 @@ void AutoplayBot::act() {
     case GS::OnGame:
       break;
     case GS::OnFail:
-    case GS::OnCompate:
-      // The failure and chest screens have no way on yet: the run ends there. (The exit
-      // lift also sets OnCompate, but keeps the game screen while it works.)
-      stuck_ = UImanager::GStat == GS::OnFail || screenShows(world, "CompateScreen");
+      // A death ends the bot's run: what to do about it is the player's choice.
+      stuck_ = true;
       if (stick) stick->release();
       return;
+    case GS::OnCompate:
+    case GS::OnTask: {
+      // The chest after a chapter leads to the bounty board, and that back to the menu.
+      // (The exit lift also sets OnCompate, but keeps the game screen while it works.)
+      if (stick) stick->release();
+      const char* next = screenShows(world, "CompateScreen") ? "Btn_CompateNext"
+                         : screenShows(world, "TaskScreen")  ? "Btn_TaskStart"
+                                                             : nullptr;
+      if (!next) return;
+      if (menuSince_ < 0) menuSince_ = world.time().time;
+      if (world.time().time - menuSince_ < 0.5) return;
+      if (eng::Object* button = eng::findClickable(world, next)) {
+        if (eng::clickIfClickable(*button)) menuSince_ = -1;
+      }
+      return;
+    }
     default:
       if (stick) stick->release();
       return;
@@ -90,15 +105,27 @@ void AutoplayBot::act() {
 
   // Goals in the order a careful player takes them.
   eng::Object* goal = nullptr;
-  if (EnemyControl* g = nearest(world.findComponents<EnemyControl>(), at,
-                                [](const EnemyControl& e) { return !e.isDeath; })) {
+  // Only guards it can walk to now: one behind a closed door waits until it is open.
+  eng::StageRoot* stage = world.findComponent<eng::StageRoot>();
+  const auto reachable = [&](const glm::vec3& to) {
+    if (!stage || !stage->navMesh().built()) return true;
+    const eng::NavPath path = stage->navMesh().findPath(at, to);
+    return path.ok() && !path.partial;
+  };
+  if (EnemyControl* g = nearest(world.findComponents<EnemyControl>(), at, [&](const EnemyControl& e) {
+        return !e.isDeath && reachable(e.transform().position());
+      })) {
     goal = &g->object();
   } else if (BossControl* b = world.findComponent<BossControl>(); b && !b->isDeath) {
     goal = &b->object();
-  } else if (!player->iskey && !world.findWithTag("Key").empty()) {
-    goal = nearest(world.findWithTag("Key"), at, [](const eng::Object&) { return true; });
-  } else if (SwitchControl* s = world.findComponent<SwitchControl>();
-             s && s->transform().position().y > 0.05f) {
+  } else if (eng::Object* k = player->iskey ? nullptr
+                                            : nearest(world.findWithTag("Key"), at, [&](const eng::Object& o) {
+                                                return reachable(o.transform().position());
+                                              })) {
+    goal = k;
+  } else if (SwitchControl* s = nearest(world.findComponents<SwitchControl>(), at, [&](const SwitchControl& w) {
+               return !w.pressed() && reachable(w.transform().position());
+             })) {
     goal = &s->object();
   } else if (doorKeyControl* d = nearest(world.findComponents<doorKeyControl>(), at,
                                          [](const doorKeyControl& k) { return !k.opened(); })) {

@@ -22,7 +22,7 @@ class AutoplayBot {
   void act();
   // What the bot did so far: stages finished, guards struck down, deaths, state.
   nlohmann::json summary() const;
-  // True when the game reached a screen the bot cannot leave (failure, chest).
+  // True when the player died: the bot stops at the failure screen.
   bool stuck() const { return stuck_; }
 
  private:
@@ -33,7 +33,7 @@ class AutoplayBot {
   std::set<std::pair<int, int>> visited_;  // (chapter, stage) pairs seen
   bool wasDead_ = false;
   bool stuck_ = false;
-  double menuSince_ = -1;  // game time the menu was first seen, -1 when not on it
+  double menuSince_ = -1;  // game time the current screen was first seen, -1 once left
   std::string goal_;
 };
 

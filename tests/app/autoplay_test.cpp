@@ -8,22 +8,25 @@
 
 namespace {
 
-// The bot plays the first chapter through: guards, the key door, the store stage and
-// the exit lifts, to the chest screen that ends it.
-TEST(AutoplayTest, TheBotPlaysTheFirstChapterToItsChestScreen) {
+// The bot plays the first chapter through (guards, the key door, the store stage, the
+// exit lifts, the chest and the board) and goes on into the second.
+TEST(AutoplayTest, TheBotPlaysThroughTheFirstChapterIntoTheSecond) {
   eng::Log::setEcho(false);
   TempDir data;
   AppOptions o = testOptions(data.path());
   o.autoplay = true;
-  o.demoSeconds = 120;
+  o.demoSeconds = 300;
   std::ostringstream out, err;
   ASSERT_EQ(runAutoplay(o, out, err), 0) << err.str();
   const nlohmann::json summary = nlohmann::json::parse(out.str());
-  EXPECT_EQ(summary["stagesFinished"], 4) << summary.dump();
+  EXPECT_GE(summary["stagesFinished"].get<int>(), 5) << summary.dump();
   EXPECT_EQ(summary["chapter"], 1);
-  EXPECT_EQ(summary["GStat"], "OnCompate");
-  EXPECT_EQ(summary["deaths"], 0);
-  EXPECT_LT(summary["time"].get<double>(), 120.0) << "it stops at the screen it cannot leave";
+  // It stops when the player dies, or when its time is up.
+  if (summary["GStat"] == "OnFail") {
+    EXPECT_EQ(summary["deaths"], 1);
+  } else {
+    EXPECT_NEAR(summary["time"].get<double>(), 300.0, 0.1);
+  }
 }
 
 }  // namespace

@@ -110,6 +110,46 @@ TEST_F(PlayTest, AnArchersBoltsBringThePlayerDownToTheFailureScreen) {
   EXPECT_FALSE(guard(end, "Archer")["chasing"]) << "a dead player is no longer seen";
 }
 
+// Dies to the archer, then on the failure screen: `after` decides what happens.
+std::string dieThen(const std::string& after) {
+  return R"({"click": "Btn_Start"}
+{"until": {"GStat": "OnFail"}, "timeout": 15}
+{"wait": 0.5}
+)" + after;
+}
+
+TEST_F(PlayTest, AWatchedVideoReplaysTheSameStageWithFullHealth) {
+  auto r = run(R"({"pref": {"coin": 40}})" "\n" + menuAt(1) + dieThen(R"({"host": {"video_ready": true, "video_result": "1"}}
+{"click": "Btn_Revive"}
+{"until": {"GStat": "OnMenu", "stage": "Test_Bolts_O"}, "timeout": 5}
+{"wait": 0.5}
+{"click": "Btn_Start"}
+{"wait": 0.2}
+{"dump": true}
+)"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.last()["stageIndex"], 1) << "the same stage again";
+  EXPECT_EQ(r.last()["player"]["health"], 100);
+  EXPECT_EQ(r.last()["player"]["alive"], true);
+  EXPECT_EQ(r.last()["prefs"]["coin"], 40);
+}
+
+TEST_F(PlayTest, AFailedVideoSaysSoAndDecliningStartsTheGameOver) {
+  auto r = run(R"({"pref": {"coin": 40}})" "\n" + menuAt(1) + dieThen(R"({"host": {"video_ready": true, "video_result": "0"}}
+{"click": "Btn_Revive"}
+{"until": {"popup": "观看视频失败，请重试"}, "timeout": 2}
+{"click": "PopupOk"}
+{"click": "Btn_NoThanke"}
+{"until": {"GStat": "OnMenu", "stage": "Test_Chase_O", "screens": ["Menu"]}, "timeout": 10}
+{"dump": true}
+)"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.last()["stageIndex"], 0);
+  EXPECT_EQ(r.last()["chapter"], 0);
+  EXPECT_EQ(r.last()["prefs"]["coin"], 40) << "currencies stay";
+  EXPECT_EQ(r.last()["player"]["health"], 100);
+}
+
 TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage) {
   auto r = run(menuAt(3) + R"({"click": "Btn_Start"}
 {"walk_to": "Boss", "radius": 2.0, "timeout": 10}
@@ -134,6 +174,21 @@ TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage)
   EXPECT_EQ(end["boss"]["state"], "dead");
   EXPECT_EQ(end["screens"], nlohmann::json::array({"CompateScreen"}));
   EXPECT_GT(end["player"]["health"].get<int>(), 0);
+}
+
+TEST_F(PlayTest, TheScreensAfterAWonChapterLeadBackToTheMenuOfTheNextChapter) {
+  auto r = run(menuAt(3) + R"({"call": "MapCreatManager.MapFinish"}
+{"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
+{"click": "Btn_CompateNext"}
+{"until": {"GStat": "OnTask", "screens": ["TaskScreen"]}, "timeout": 2}
+{"click": "Btn_TaskStart"}
+{"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Chase_O"}, "timeout": 5}
+{"dump": true}
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // The test's list has one chapter, so the next one is chapter 0 again, from its first stage.
+  EXPECT_EQ(r.last()["chapter"], 0);
+  EXPECT_EQ(r.last()["stageIndex"], 0);
 }
 
 TEST_F(PlayTest, TheStickMovesThePlayerOnlyInPlayAlongTheWorldAxesAtFullSpeedAtMost) {

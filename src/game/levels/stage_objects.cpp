@@ -155,6 +155,7 @@ void SwitchControl::onStart() {
 
 void SwitchControl::touched(eng::Object& other) {
   if (!isPlayer(other)) return;
+  pressed_ = true;
   eng::tweenMove(object(), withY(transform().position(), 0.0f), 0.5f);
   for (const auto& d : officedoors) {
     if (Officedoor* door = d.get()) door->onOpen();

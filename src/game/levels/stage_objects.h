@@ -69,6 +69,7 @@ class SwitchControl : public eng::Component {
  public:
   std::vector<eng::Ref<Officedoor>> officedoors;
   std::string opens;  // id of the doors it opens; found when the stage has started
+  bool pressed() const { return pressed_; }
 
  protected:
   void onStart() override;
@@ -77,6 +78,7 @@ class SwitchControl : public eng::Component {
 
  private:
   void touched(eng::Object& other);
+  bool pressed_ = false;
 };
 
 // A platform that rises when the player touches it and sinks back after a while.

@@ -11,6 +11,7 @@
 #include "game/levels/map_creat_manager.h"
 #include "game/ads/ad_manager.h"
 #include "game/ads/sdk.h"
+#include "game/economy/fail_control.h"
 #include "game/player/camera_control.h"
 #include "game/player/effects.h"
 #include "game/player/game_ui_control.h"
@@ -150,9 +151,20 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   bar.add<haemalControl>().health = &fillImage;
   buildHud(w, hud, stick, bar);
   sheetScreen(w, canvas, ui, "WeaponScreen", GS::OnWeapon, "武器", "Btn_WeaponBack");
-  sheetScreen(w, canvas, ui, "TaskScreen", GS::OnTask, "悬赏", nullptr);
-  sheetScreen(w, canvas, ui, "CompateScreen", GS::OnCompate, "关卡完成", nullptr);
-  sheetScreen(w, canvas, ui, "FailScreen", GS::OnFail, "任务失败", nullptr);
+  // The bounty board and the chest are not built yet: their screens only lead on, the
+  // chest to the board and the board back to the menu, as their buttons would.
+  eng::Object& task = sheetScreen(w, canvas, ui, "TaskScreen", GS::OnTask, "悬赏", nullptr);
+  ui_factory::makeButton(w, task, "Btn_TaskStart", "开始", {540, 460}, {640, 190}, kStartColor,
+                         clickThen(&UImanager::onMenu));
+  eng::Object& compate = sheetScreen(w, canvas, ui, "CompateScreen", GS::OnCompate, "关卡完成", nullptr);
+  ui_factory::makeButton(w, compate, "Btn_CompateNext", "继续", {540, 460}, {640, 190}, kStartColor,
+                         clickThen(&UImanager::onTask));
+  eng::Object& fail = sheetScreen(w, canvas, ui, "FailScreen", GS::OnFail, "任务失败", nullptr);
+  FailControl& failControl = fail.add<FailControl>();
+  failControl.Rect = &ui_factory::makeButton(w, fail, "Btn_Revive", "看视频复活", {540, 700}, {640, 190},
+                                             kStartColor, [] { UImanager::Instant().Btn_Select(); });
+  failControl.NoThanke = &ui_factory::makeButton(w, fail, "Btn_NoThanke", "不了，谢谢", {540, 460}, {520, 150},
+                                                 kBackColor, [] { UImanager::Instant().Btn_Select(); });
   sheetScreen(w, canvas, ui, "PostScreen", GS::OnPost, "英雄", "Btn_PostBack");
 
   // The transition wipe above the screens and below the overlays; it rests off screen,
