@@ -61,7 +61,7 @@ std::string checkCommand(const nlohmann::json& c) {
     if (c.contains("timeout")) return seconds(c.at("timeout"), "\"timeout\"");
     return "";
   }
-  if (c.size() != 1 && name != "toggle") return "one command per line (\"" + name + "\" has extra keys)";
+  if (c.size() != 1 && !c.contains("toggle")) return "one command per line (\"" + name + "\" has extra keys)";
   if (name == "click") return v.is_string() && !v.get<std::string>().empty() ? "" : "\"click\" needs a button name";
   if (name == "toggle" || c.contains("toggle")) {
     if (!c.at("toggle").is_string()) return "\"toggle\" needs a toggle name";

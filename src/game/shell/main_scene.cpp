@@ -18,6 +18,7 @@
 #include "game/player/haemal_control.h"
 #include "game/player/player_builder.h"
 #include "game/shell/audio_manager.h"
+#include "game/shell/menu_control.h"
 #include "game/shell/cutscene_control.h"
 #include "game/shell/ui_factory.h"
 #include "game/shell/ui_manager.h"
@@ -125,6 +126,7 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
                          clickThen(&UImanager::onWeapon));
   ui_factory::makeButton(w, menu, "Btn_Post", "英雄", {790, 220}, {400, 150}, kSecondaryColor,
                          clickThen(&UImanager::onPost));
+  BuildMenuControl(w, menu);
 
   eng::Object& hud = screen(w, canvas, ui, "GameHud", GS::OnGame);
   // The virtual joystick of play: it appears where a press lands in the play area.

@@ -1,0 +1,32 @@
+#pragma once
+// The menu screen's own logic: on every entry it shows the banner, folds the settings
+// panel in and brings the two switches in line with the saved settings. The switches
+// show the switched-off state: a toggle that is on means that setting is off.
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/toggle.h"
+
+class MenuControl : public eng::Component {
+ public:
+  eng::Ref<eng::RectTransform> SettingBG;  // folds between heights 123 and 400
+  eng::Ref<eng::Toggle> Setting;           // the gear: on = panel open
+  eng::Ref<eng::Toggle> Shock;             // on = vibration off
+  eng::Ref<eng::Toggle> Music;             // on = sound off
+  eng::Ref<eng::Object> Level;             // shown only from the second chapter on
+
+  void Menu();
+  void ShowSetting(bool show);
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+  void onStart() override;
+};
+
+namespace eng {
+class World;
+}
+// Builds the settings panel and the chapter badge on the menu screen `menu`.
+MenuControl& BuildMenuControl(eng::World& world, eng::Object& menu);
