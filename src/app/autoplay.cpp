@@ -169,11 +169,7 @@ nlohmann::json AutoplayBot::summary() const {
 
 int runAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
   GameApp app;
-  std::string error;
-  if (!app.open(options, nullptr, error)) {
-    err << error << "\n";
-    return 1;
-  }
+  if (!app.openHeadless(options, err)) return 1;
   app.start();
   AutoplayBot bot(app);
   const int frames = static_cast<int>(options.demoSeconds / GameApp::kHeadlessFrame);

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <filesystem>
+#include <ostream>
 
 #include "engine/assets/data_assets.h"
 #include "engine/audio/audio_system.h"
@@ -65,6 +66,13 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
   GameContent::SetAssets(assets_.get());
   StageContent::Open(std::filesystem::path(contentDir_));
   return true;
+}
+
+bool GameApp::openHeadless(const AppOptions& options, std::ostream& err) {
+  std::string error;
+  if (open(options, nullptr, error)) return true;
+  err << error << "\n";
+  return false;
 }
 
 void GameApp::start() {

@@ -2,6 +2,7 @@
 // The game as the executable, the windowed frontend and the tests see it: one World
 // with the game's scenes registered, the preference store, the audio output and the
 // input state. The frontend and the headless runner both drive it frame by frame.
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ class GameApp {
   // preferences between open() and start(). Returns false with `error` set when the
   // game cannot run at all (content folder missing).
   bool open(const AppOptions& options, std::unique_ptr<eng::AudioBackend> audio, std::string& error);
+  // open() with the silent audio output, writing the reason to `err` when it fails.
+  bool openHeadless(const AppOptions& options, std::ostream& err);
   // Second half: registers the scenes and loads the first one (the loading screen, or
   // the main scene with skipBoot).
   void start();

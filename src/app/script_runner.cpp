@@ -291,11 +291,7 @@ int runScriptFile(const AppOptions& options, std::ostream& out, std::ostream& er
     return 2;
   }
   GameApp app;
-  std::string error;
-  if (!app.open(options, nullptr, error)) {
-    err << error << "\n";
-    return 1;
-  }
+  if (!app.openHeadless(options, err)) return 1;
   ScriptRunner runner(app, out, err);
   const std::size_t first = runner.applyLeadingPrefs(parsed.lines);
   app.start();
@@ -304,11 +300,7 @@ int runScriptFile(const AppOptions& options, std::ostream& out, std::ostream& er
 
 int runHeadlessDemo(const AppOptions& options, std::ostream& out, std::ostream& err) {
   GameApp app;
-  std::string error;
-  if (!app.open(options, nullptr, error)) {
-    err << error << "\n";
-    return 1;
-  }
+  if (!app.openHeadless(options, err)) return 1;
   app.start();
   ScriptRunner runner(app, out, err);
   // A short tour of the screens a player reaches from the menu.
