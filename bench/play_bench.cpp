@@ -125,13 +125,15 @@ void BM_FiveHundredBolts(benchmark::State& state) {
   app.start();
   for (int i = 0; i < 60; ++i) app.frame(GameApp::kHeadlessFrame);
   eng::World& world = app.world();
-  // 50 shooters in a row firing volleys of 10 far along +z, so their bolts stay alive.
+  // 50 shooters in a row firing volleys of 5 along +z; they fire again whenever their
+  // attack completes, and the bolts are put away as they reach their range, so about
+  // 500 are in flight and every frame both fires and retires bolts.
   eng::Object& target = world.createObject("FarTarget");
-  target.transform().setPosition({15, 0, 400});
+  target.transform().setPosition({15, 0, 0});
   std::vector<WeaponControl*> shooters;
   for (int i = 0; i < 50; ++i) {
     eng::Object& s = world.createObject("Shooter");
-    s.transform().setPosition({0.5f * static_cast<float>(i), 0, -300});
+    s.transform().setPosition({0.5f * static_cast<float>(i), 0, -20});
     s.setLayer(2);
     WeaponControl& w = s.add<WeaponControl>();
     eng::Object& weapon = world.createObject("Bow", &s);
@@ -141,12 +143,23 @@ void BM_FiveHundredBolts(benchmark::State& state) {
     w.WeaponType = WeaponType::Crossbow;
     shooters.push_back(&w);
   }
-  for (WeaponControl* w : shooters) w->Attack(&target, 10, {}, 10);
-  for (int i = 0; i < 30; ++i) app.frame(GameApp::kHeadlessFrame);  // warm-up
+  std::vector<int> ready(shooters.size(), 1);
+  auto fire = [&] {
+    for (std::size_t i = 0; i < shooters.size(); ++i) {
+      if (!ready[i]) continue;
+      ready[i] = 0;
+      shooters[i]->Attack(&target, 10, [&ready, i] { ready[i] = 1; }, 5);
+    }
+  };
+  for (int i = 0; i < 600; ++i) {  // warm-up: the pools fill
+    fire();
+    app.frame(GameApp::kHeadlessFrame);
+  }
   long allocations = 0;
   long frames = 0;
   for (auto _ : state) {
     const long before = g_allocations.load();
+    fire();
     app.frame(GameApp::kHeadlessFrame);
     allocations += g_allocations.load() - before;
     ++frames;

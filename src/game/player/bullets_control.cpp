@@ -8,11 +8,27 @@
 #include "game/opponents/enemy_control.h"
 #include "game/player/haemal_control.h"
 #include "game/player/player_control.h"
+#include "game/player/projectiles.h"
 #include "game/shell/tool.h"
+
+void BulletsControl::Rearm(int defaultHarm, float speed, bool rebound) {
+  harm = defaultHarm;
+  bulletsSpeed = speed;
+  isRebound = rebound;
+  dir = glm::vec3(0.0f);
+  transLayer = 0;
+  spent_ = false;
+}
+
+void BulletsControl::putAway() {
+  spent_ = true;
+  Projectiles::Recycle(object());
+}
 
 void BulletsControl::fly(int Layer, const glm::vec3& position) {
   transLayer = Layer;
   const glm::vec3 from = transform().position();
+  origin_ = from;
   dir = position - from;
   transform().lookAt(position);
 }
@@ -20,26 +36,29 @@ void BulletsControl::fly(int Layer, const glm::vec3& position) {
 void BulletsControl::onUpdate() {
   const float dt = world().time().deltaTime;
   transform().translate(glm::vec3(dir.x, 0.0f, dir.z) * bulletsSpeed * dt);
+  // Without a time limit a miss would fly on for ever; far away it is put away instead.
+  const glm::vec3 travelled = transform().position() - origin_;
+  if (glm::dot(travelled, travelled) > kMaxTravel * kMaxTravel) putAway();
 }
 
 void BulletsControl::onTriggerEnter(eng::Object& other) {
   const int layer = other.layer();
   if (layer == static_cast<int>(eng::PhysicsLayers::kObstacle)) {
-    if (!isRebound) world().destroy(object());
+    if (!isRebound && !spent_) putAway();
     return;
   }
   const bool enemy = layer == static_cast<int>(eng::PhysicsLayers::kEnemy);
   const bool player = layer == static_cast<int>(eng::PhysicsLayers::kPlayer);
   if (!enemy && !player) return;
   if (layer == transLayer) return;
-  if (object().isDestroyed()) return;  // already spent on an earlier contact this step
+  if (spent_) return;  // already spent on an earlier contact this step
   if (enemy) {
     // An "Enemy" object without a guard controller (the boss) is not hurt by bolts.
     if (EnemyControl* guard = other.get<EnemyControl>()) guard->ShowHaemal(harm);
   } else {
     haemalControl::Instant().ShowHaemal(harm);
   }
-  world().destroy(object());
+  putAway();
 }
 
 void AttackRange::onFixedUpdate() {

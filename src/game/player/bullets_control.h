@@ -15,10 +15,22 @@ class BulletsControl : public eng::Component {
 
   // Sends the projectile from where it is towards `position`, remembering `Layer`.
   void fly(int Layer, const glm::vec3& position);
+  // True once the projectile has hit or met a wall; it goes back to its pool.
+  bool spent() const { return spent_; }
+  // Ready for another shot (the pool calls it when it hands the projectile out again).
+  void Rearm(int defaultHarm, float speed, bool rebound);
+
+  // A projectile that has flown this far without touching anything is put away.
+  static constexpr float kMaxTravel = 150.0f;
 
  protected:
   void onUpdate() override;
   void onTriggerEnter(eng::Object& other) override;
+
+ private:
+  void putAway();
+  bool spent_ = false;
+  glm::vec3 origin_{0.0f};
 };
 
 // The slowly spinning marker under the player's feet.

@@ -1,5 +1,8 @@
 #include "game/player/projectiles.h"
 
+#include <map>
+#include <vector>
+
 #include "engine/assets/template_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -12,7 +15,46 @@
 namespace {
 eng::TemplateLibrary* g_templates = nullptr;
 constexpr const char* kKind = "Projectile";
+
+// Spent projectiles by template name, kept hidden until the next shot. One pool per
+// world: a new world (a new run) starts with empty pools.
+struct Pool {
+  const eng::World* world = nullptr;
+  std::map<std::string, std::vector<eng::Ref<eng::Object>>, std::less<>> byTemplate;
+};
+Pool& pool(const eng::World& world) {
+  static Pool p;
+  if (p.world != &world) {
+    p.byTemplate.clear();
+    p.world = &world;
+  }
+  return p;
+}
+
+// A pooled projectile of `name` that still exists, or null.
+eng::Object* takePooled(eng::World& world, const std::string& name) {
+  auto& list = pool(world).byTemplate[name];
+  while (!list.empty()) {
+    eng::Object* o = list.back().get();
+    list.pop_back();
+    if (o && !o->isDestroyed()) return o;
+  }
+  return nullptr;
+}
 }  // namespace
+
+void Projectiles::Recycle(eng::Object& projectile) {
+  projectile.setActive(false);
+  pool(projectile.world()).byTemplate[projectile.name()].push_back(&projectile);
+}
+
+std::size_t Projectiles::Pooled() {
+  eng::World* w = eng::World::current();
+  if (!w) return 0;
+  std::size_t n = 0;
+  for (const auto& [name, list] : pool(*w).byTemplate) n += list.size();
+  return n;
+}
 
 void Projectiles::SetTemplates(eng::TemplateLibrary* templates) { g_templates = templates; }
 
@@ -33,6 +75,16 @@ eng::Object* SpawnProjectile(eng::World& world, const std::string& templateName,
     return nullptr;
   }
   const eng::ObjectTemplate& t = **g_templates->get(templateName);
+  const float speed = t.fields.value("bulletsSpeed", 5.0f);
+  const bool rebound = t.fields.value("isRebound", false);
+  if (eng::Object* again = takePooled(world, templateName)) {
+    again->transform().setPosition(position);
+    again->transform().setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    again->setLayer(static_cast<int>(eng::PhysicsLayers::kBullets));
+    if (BulletsControl* control = again->get<BulletsControl>()) control->Rearm(100, speed, rebound);
+    again->setActive(true);
+    return again;
+  }
   eng::Object& o = world.createObject(templateName);
   o.setTag(t.tag);
   o.setLayer(static_cast<int>(eng::PhysicsLayers::kBullets));
@@ -44,8 +96,7 @@ eng::Object* SpawnProjectile(eng::World& world, const std::string& templateName,
                                                t.visual.present ? t.visual.color : glm::vec4(0.9f, 0.8f, 0.3f, 1.0f));
   renderer.material.unlit = true;
   BulletsControl& control = o.add<BulletsControl>();
-  control.bulletsSpeed = t.fields.value("bulletsSpeed", control.bulletsSpeed);
-  control.isRebound = t.fields.value("isRebound", false);
+  control.Rearm(100, speed, rebound);
   eng::RigidBody& body = o.add<eng::RigidBody>();
   body.setKinematic(true);
   eng::Collider& trigger = o.add<eng::Collider>();

@@ -1,5 +1,6 @@
 #pragma once
 // Projectiles made at run time from their object templates.
+#include <cstddef>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -17,6 +18,11 @@ class Projectiles {
   // Checks that `name` is a usable projectile template (the content checker and stage
   // loads call it); returns the reason it is not, or "" when it is.
   static std::string Check(const std::string& name);
+  // Takes a spent projectile back: hidden, and handed out again by the next shot of its
+  // template, so a steady fire creates no new objects.
+  static void Recycle(eng::Object& projectile);
+  // Projectiles waiting in the pools of the current world (for tests and benchmarks).
+  static std::size_t Pooled();
 };
 
 // A projectile from template `templateName` at `position`: its look, a trigger sphere on
