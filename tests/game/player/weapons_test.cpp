@@ -3,6 +3,7 @@
 #include "combat_fixture.h"
 #include "game/opponents/enemy_control.h"
 #include "game/player/bullets_control.h"
+#include "game/player/projectiles.h"
 #include "game/player/weapon_control.h"
 #include "game/player/weapon_kinds.h"
 
@@ -82,6 +83,26 @@ TEST_F(WeaponsTest, ABoltCrossesTheDistanceToItsAimInAFifthOfASecondThenKeepsGoi
   EXPECT_NEAR(bolt.transform().position().y, 1.0f, 1e-4f) << "bolts fly level";
   seconds(0.2f);
   EXPECT_NEAR(bolt.transform().position().z, 14.0f, 0.3f);
+}
+
+TEST_F(WeaponsTest, SpentBoltsAreHandedOutAgainAndAMissIsPutAwayFarOff) {
+  WeaponControl& w = shooter(WeaponType::Crossbow);
+  eng::Object& target = world.createObject("Target");
+  target.transform().setPosition({0, 0, 10});  // 10 m at 5 aims a second: 50 m/s
+  w.Attack(&target, 10, {}, 1);
+  ASSERT_EQ(bolts().size(), 1u);
+  eng::Object* first = &bolts()[0]->object();
+  seconds(2.9f);
+  EXPECT_EQ(bolts().size(), 1u) << "145 m flown";
+  seconds(0.2f);
+  EXPECT_TRUE(bolts().empty()) << "past 150 m without a hit it is put away";
+  EXPECT_EQ(Projectiles::Pooled(), 1u);
+  w.Attack(&target, 7, {}, 1);
+  ASSERT_EQ(bolts().size(), 1u);
+  EXPECT_EQ(&bolts()[0]->object(), first) << "the next shot takes it again";
+  EXPECT_EQ(bolts()[0]->harm, 7);
+  EXPECT_NEAR(bolts()[0]->transform().position().z, 0.0f, 1e-4f) << "from the shooter, not where it stopped";
+  EXPECT_EQ(Projectiles::Pooled(), 0u);
 }
 
 TEST_F(WeaponsTest, TheDaggerHitLandsAFifthOfASecondLaterAndTheSwordAtOnce) {
