@@ -34,12 +34,16 @@ void leaves(eng::World& w, eng::Object& car, float width, glm::vec4 color, eng::
 
 void BuildEntryLift(eng::Object& spawn, const eng::StageObject& /*d*/) {
   eng::World& w = spawn.world();
+  // The lift rises as it is enabled: its car and doors must be in place before that.
+  const bool wasActive = spawn.activeSelf();
+  spawn.setActive(false);
   spawn.add<GameStart>();
   eng::Object& car = w.createObject("LiftCar", &spawn);
   box(w, car, "Floor", {0, 0.02f, 0}, {1.8f, 0.04f, 1.8f}, {0.35f, 0.45f, 0.6f, 1});
   DoorStart& lift = spawn.add<DoorStart>();
   lift.Door = &car;
   leaves(w, car, 1.8f, {0.55f, 0.6f, 0.7f, 1}, lift.DoorL, lift.DoorR, 0.9f);
+  spawn.setActive(wasActive);
 }
 
 void BuildExitLift(eng::Object& o, const eng::StageObject& /*d*/) {
