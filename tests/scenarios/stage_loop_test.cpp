@@ -56,6 +56,7 @@ class DoorsTest : public ::testing::Test {
       : content({{"Test_Key_O", room("Test_Key_O", kSplit, R"([
                    {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 2]},
                    {"template": "key", "name": "Key_A", "position": [4, 0, 3.5], "fields": {"opens": "A"}},
+                   {"template": "coin", "name": "Coin_A", "position": [2, 0, 4]},
                    {"template": "door", "name": "Door_A", "position": [8, 0, 5], "size": [2, 2.6, 0.3], "fields": {"id": "A"}},
                    {"template": "exit_lift", "name": "ExitLift", "position": [14, 0, 8]}])")},
                  {"Test_Switch_O", room("Test_Switch_O", kSplit, R"([
@@ -95,6 +96,17 @@ TEST_F(DoorsTest, AKeyIsTakenAndUsedUpOnItsDoor) {
   ASSERT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_EQ(ok.dumps[0]["player"]["key"], true) << "touching the key takes it";
   EXPECT_EQ(ok.dumps[1]["player"]["key"], false) << "the door uses it up";
+}
+
+TEST_F(DoorsTest, ACoinTouchedByThePlayerChimesAndVanishes) {
+  auto r = runScript(R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Key_O"}, "timeout": 10}
+{"click": "Btn_Start"}
+{"walk_to": "Coin_A", "radius": 0.05, "timeout": 5}
+{"dump": true}
+)", content.options(data.path()));
+  ASSERT_EQ(r.exitCode, 0) << r.err << "\n" << "the coin disappears when touched, which ends the walk";
+  EXPECT_NE(r.last()["sounds_playing"].dump().find("money_pickup_1"), std::string::npos);
+  EXPECT_LT(r.last()["player"]["position"][2].get<double>(), 3.5) << "touched from its edge, not its centre";
 }
 
 TEST_F(DoorsTest, AFloorSwitchSlidesItsBarrierAside) {

@@ -3,6 +3,7 @@
 #include "engine/assets/json_reader.h"
 #include "engine/assets/stage_kinds.h"
 #include "engine/core/object.h"
+#include "game/economy/coin_move_control.h"
 #include "game/levels/stage_objects.h"
 #include "game/opponents/opponent_builders.h"
 #include "game/player/weapon_type.h"
@@ -47,6 +48,7 @@ void AttachStageBehaviours(eng::StageKinds& kinds) {
   withBuild(kinds, "Door", BuildKeyDoor);
   withBuild(kinds, "Switch", BuildSwitch);
   withBuild(kinds, "Barrier", BuildOfficeDoor);
+  withBuild(kinds, "Coin", [](eng::Object& o, const eng::StageObject&) { o.add<coinMoveControl>(); });
   withBuild(kinds, "Guard", BuildGuard);
   withBuild(kinds, "Boss", BuildBoss);
   // Projectiles are made by weapons from their templates, never placed in a stage.
