@@ -6,6 +6,7 @@
 #include "engine/vision/patrol.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
+#include "game/levels/level_control.h"
 #include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
 #include "game/player/bullets_control.h"
@@ -71,9 +72,23 @@ nlohmann::json boss(eng::World& world) {
   };
 }
 
+// The progress strip's signs by colour name, or null while it is hidden.
+nlohmann::json strip(eng::World& world) {
+  LevelControl* c = world.findComponent<LevelControl>();
+  if (!c || !c->contect || !c->contect->activeInHierarchy()) return nullptr;
+  nlohmann::json out = nlohmann::json::array();
+  for (std::size_t i = 0; i < c->levels.size(); ++i) {
+    const glm::vec4 col = c->SignColor(i);
+    const auto near = [&](const glm::vec4& v) { return glm::length(col - v) < 0.02f; };
+    out.push_back(near(c->Green) ? "green" : near(c->Yellow) ? "yellow" : near(c->White) ? "white" : "fading");
+  }
+  return out;
+}
+
 }  // namespace
 
 void dumpPlay(eng::World& world, nlohmann::json& d) {
+  d["strip"] = strip(world);
   d["player"] = player(world);
   d["guards"] = guards(world);
   d["boss"] = boss(world);

@@ -18,6 +18,7 @@
 #include "game/player/haemal_control.h"
 #include "game/player/player_builder.h"
 #include "game/shell/audio_manager.h"
+#include "game/levels/level_control.h"
 #include "game/shell/menu_control.h"
 #include "game/shell/cutscene_control.h"
 #include "game/shell/ui_factory.h"
@@ -168,6 +169,8 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   failControl.NoThanke = &ui_factory::makeButton(w, fail, "Btn_NoThanke", "不了，谢谢", {540, 460}, {520, 150},
                                                  kBackColor, [] { UImanager::Instant().Btn_Select(); });
   sheetScreen(w, canvas, ui, "PostScreen", GS::OnPost, "英雄", "Btn_PostBack");
+  // Drawn over the screens: it shows on the menu and on the failure screen.
+  BuildLevelStrip(w, canvas);
 
   // The transition wipe above the screens and below the overlays; it rests off screen,
   // active, so the first call finds it.

@@ -1,0 +1,135 @@
+#include "game/levels/level_control.h"
+
+#include "engine/core/world.h"
+#include "engine/tween/easing.h"
+#include "engine/tween/ui_tweens.h"
+#include "engine/tween/wait_tween.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/levels/map_creat_manager.h"
+#include "game/shell/game_save_data.h"
+#include "game/shell/ui_factory.h"
+#include "game/shell/ui_manager.h"
+
+namespace {
+constexpr float kSignSize = 110.0f;
+constexpr float kSignGap = 24.0f;
+}  // namespace
+
+void LevelControl::onEnable() {
+  UImanager::DelMenu.add(this, "CreatSign", [this] { CreatSign(); });
+  UImanager::DelFail.add(this, "High", [this] { High(); });
+}
+
+void LevelControl::onDisable() {
+  UImanager::DelMenu.remove(this, "CreatSign");
+  UImanager::DelFail.remove(this, "High");
+}
+
+glm::vec4 LevelControl::ColorOf(LevelStat stat) const {
+  switch (stat) {
+    case LevelStat::Past: return Green;
+    case LevelStat::present: return Yellow;
+    case LevelStat::future: return White;
+  }
+  return White;
+}
+
+eng::Object* LevelControl::signAt(std::size_t i) const {
+  eng::Object* c = contect.get();
+  if (!c) return nullptr;
+  std::size_t live = 0;
+  for (eng::Transform* t : c->transform().children()) {
+    if (t->object().isDestroyed()) continue;
+    if (live++ == i) return &t->object();
+  }
+  return nullptr;
+}
+
+glm::vec4 LevelControl::SignColor(std::size_t i) const {
+  eng::Object* s = signAt(i);
+  const eng::Image* image = s ? s->get<eng::Image>() : nullptr;
+  return image ? image->color : glm::vec4(0.0f);
+}
+
+void LevelControl::CreatSign() {
+  // The strip is for chapters after the first. It hides its signs rather than switching
+  // itself off: switched off it would miss the menu entry of the next chapter and never
+  // show again.
+  const bool shown = GameSaveData::Secen() != 0;
+  if (eng::Object* c = contect.get()) c->setActive(shown);
+  levels = MapCreatManager::HasInstant() ? MapCreatManager::Instant().levels : std::vector<levelStat>{};
+  eng::Object* c = contect.get();
+  if (!c) return;
+  for (eng::Transform* t : c->transform().children()) world().destroy(t->object());
+  const float width = static_cast<float>(levels.size()) * (kSignSize + kSignGap) - kSignGap;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    std::string letter = "?";
+    for (const level& l : signType) {
+      if (l.Type == levels[i].type) {
+        letter = l.sign;
+        break;
+      }
+    }
+    const glm::vec2 center{540.0f - width * 0.5f + kSignSize * 0.5f + static_cast<float>(i) * (kSignSize + kSignGap),
+                           kSignSize * 0.5f};
+    eng::Object& sign = ui_factory::makePanel(world(), *c, "Sign", center, {kSignSize, kSignSize},
+                                              ColorOf(levels[i].Stat), kSignSize * 0.5f);
+    sign.get<eng::Image>()->raycastTarget = false;
+    ui_factory::makeLabel(world(), sign, "Letter", letter, {kSignSize * 0.5f, kSignSize * 0.5f},
+                          {kSignSize, kSignSize}, 56, {0.15f, 0.15f, 0.2f, 1.0f});
+  }
+}
+
+void LevelControl::High() {
+  if (GameSaveData::Secen() != 0) startSequence(failLoop());
+}
+
+eng::Sequence LevelControl::failLoop() {
+  while (UImanager::GStat == UImanager::GameStat::OnFail) {
+    for (std::size_t i = levels.size(); i-- > 1;) {
+      if (levels[i].Stat == LevelStat::future) continue;
+      eng::Object* s = signAt(i);
+      eng::Image* image = s ? s->get<eng::Image>() : nullptr;
+      if (!image) continue;
+      co_await eng::waitFor(eng::tweenColor(*image, White, 0.25f).ease(eng::Ease::InOutBounce));
+    }
+    if (eng::Object* s = signAt(0); s && s->get<eng::Image>()) {
+      co_await eng::waitFor(eng::tweenColor(*s->get<eng::Image>(), Yellow, 0.25f).ease(eng::Ease::OutBounce));
+    }
+    co_await eng::wait(0.5f);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      if (eng::Object* s = signAt(i)) {
+        if (eng::Image* image = s->get<eng::Image>()) image->color = ColorOf(levels[i].Stat);
+      }
+    }
+  }
+}
+
+void LevelControl::onUpdate() {
+  // Shown over the menu and the failure screen.
+  using GS = UImanager::GameStat;
+  if (eng::CanvasGroup* group = object().get<eng::CanvasGroup>()) {
+    const bool visible = UImanager::GStat == GS::OnMenu || UImanager::GStat == GS::OnFail;
+    group->alpha = visible ? 1.0f : 0.0f;
+  }
+}
+
+LevelControl& BuildLevelStrip(eng::World& w, eng::Object& canvas) {
+  eng::Object& strip = eng::createUiObject(w, "LevelStrip", &canvas);
+  auto* rect = strip.get<eng::RectTransform>();
+  rect->setAnchors({0, 0}, {0, 0});
+  rect->pivot = {0, 0};
+  rect->anchoredPosition = {0, 1300};
+  rect->sizeDelta = {1080, kSignSize};
+  eng::CanvasGroup& group = strip.add<eng::CanvasGroup>();
+  group.interactable = group.blocksRaycasts = false;
+  group.alpha = 0.0f;
+  eng::Object& signs = eng::createUiObject(w, "Signs", &strip);
+  signs.get<eng::RectTransform>()->stretch();
+  LevelControl& control = strip.add<LevelControl>();
+  control.contect = &signs;
+  return control;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The progress strip: one sign per stage of the chapter, its letter telling the stage's
+// type and its colour the status (green: the stage to play, yellow: finished, white:
+// to come). Rebuilt at every menu entry; on the failure screen it replays the loss of
+// the chapter's progress, over and over.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "engine/sequence/sequence.h"
+#include "game/levels/level_stat.h"
+
+class LevelControl : public eng::Component {
+ public:
+  struct level {
+    LevelType Type;
+    std::string sign;  // the letter drawn on the sign of a stage of this type
+  };
+  std::vector<level> signType = {{LevelType::Normal, "关"},
+                                 {LevelType::Store, "商"},
+                                 {LevelType::Gem, "宝"},
+                                 {LevelType::Boss, "首"}};
+  eng::Ref<eng::Object> contect;  // the signs, in stage order
+  std::vector<levelStat> levels;
+  glm::vec4 Green{0.13333334f, 0.827451f, 0.101960786f, 1.0f};
+  glm::vec4 Yellow{1.0f, 0.87058824f, 0.0f, 1.0f};
+  glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
+
+  void CreatSign();
+  void High();
+  glm::vec4 ColorOf(LevelStat stat) const;
+  // The colour sign `i` shows now (for tests and dumps).
+  glm::vec4 SignColor(std::size_t i) const;
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+  void onUpdate() override;
+
+ private:
+  eng::Sequence failLoop();
+  eng::Object* signAt(std::size_t i) const;
+};
+
+namespace eng {
+class World;
+}
+// Builds the strip under the canvas, below the title of the menu.
+LevelControl& BuildLevelStrip(eng::World& world, eng::Object& canvas);
