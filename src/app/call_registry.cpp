@@ -19,6 +19,11 @@ const std::map<std::string, std::function<void()>>& registry() {
       {"UImanager.onFail", [] { UImanager::Instant().onFail(); }},
       {"UImanager.onPost", [] { UImanager::Instant().onPost(); }},
       {"UImanager.Btn_Select", [] { UImanager::Instant().Btn_Select(); }},
+      // Wallet changes of the sizes purchases make, for tests of the wallet's rules.
+      {"Wallet.Spend100Coins", [] { UImanager::AddCoinOrGem(-100, 0); }},
+      {"Wallet.Spend101Coins", [] { UImanager::AddCoinOrGem(-101, 0); }},
+      {"Wallet.Spend50Coins20Gems", [] { UImanager::AddCoinOrGem(-50, -20); }},
+      {"Wallet.Earn10Coins", [] { UImanager::AddCoinOrGem(10, 0); }},
       {"MapCreatManager.GameSceneLoad", [] { MapCreatManager::Instant().GameSceneLoad(); }},
       {"MapCreatManager.SecenManager", [] { MapCreatManager::Instant().SecenManager(); }},
       {"MapCreatManager.MapFinish", [] { MapCreatManager::Instant().MapFinish(); }},

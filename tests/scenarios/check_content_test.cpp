@@ -51,7 +51,7 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
   fs::copy(contentDir(), copy, fs::copy_options::recursive);
   // One fault of each sort, in different files.
   replaceIn(copy / "data/LevelSceneNames.json", "\"Level_05_O\"", "\"Level_99_O\"");
-  replaceIn(copy / "templates/coin_box.json", "\"coins\": 5", "\"coins\": 500");
+  replaceIn(copy / "templates/coin_box.json", "\"coins\": 10", "\"coins\": 500");
   replaceIn(copy / "scenes/Level_01_O.json", "\"size\": [14, 0.2, 10]", "\"size\": [14, 0.2]");
   replaceIn(copy / "scenes/Level_07_B.json", "[5, 0, 9]", "[8, 0, 11]");  // inside a pillar
   std::ofstream(copy / "data/Broken.json") << "{\"a\": }";

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/assets/stage_entity.h"
 #include "engine/fx/particle_system.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
+#include "game/economy/coin_fvx.h"
 #include "game/player/arsenal.h"
 #include "game/shell/audio_manager.h"
 #include "game/shell/game_save_data.h"
@@ -227,8 +229,14 @@ void PlayerControl::PlayHitParticle() {
 }
 
 void PlayerControl::touched(eng::Object& other) {
+  if (other.isDestroyed()) return;  // taken by an earlier contact of this step
   if (other.tag() == "Key") {
     iskey = true;
+    world().destroy(other);
+  } else if (other.tag() == "CoinBox") {
+    const eng::StageEntity* entity = other.get<eng::StageEntity>();
+    const int coins = entity ? entity->fields.value("coins", 10) : 10;
+    CoinFVX::Instant().Play(other.transform().position(), coins);
     world().destroy(other);
   }
 }

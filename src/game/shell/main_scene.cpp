@@ -11,7 +11,10 @@
 #include "game/levels/map_creat_manager.h"
 #include "game/ads/ad_manager.h"
 #include "game/ads/sdk.h"
+#include "game/economy/coin_fvx.h"
 #include "game/economy/fail_control.h"
+#include "game/economy/ui_show_coin.h"
+#include "game/economy/wallet_labels.h"
 #include "game/player/camera_control.h"
 #include "game/player/effects.h"
 #include "game/player/game_ui_control.h"
@@ -99,6 +102,16 @@ void buildHud(eng::World& w, eng::Object& hud, eng::Object& stick, eng::Object& 
   game.Health = &boss;
 }
 
+// A balance label: a coin icon and the number; named "Gem" it shows the gems.
+void walletLabel(eng::World& w, eng::Object& parent, const char* name, glm::vec2 at, glm::vec4 color) {
+  eng::Object& o = ui_factory::makePanel(w, parent, name, at, {300, 84}, {0, 0, 0, 0.45f}, 42);
+  o.get<eng::Image>()->raycastTarget = false;
+  eng::Object& icon = ui_factory::makePanel(w, o, "Icon", {42, 42}, {60, 60}, color, 30);
+  icon.get<eng::Image>()->raycastTarget = false;
+  eng::Text& value = ui_factory::makeLabel(w, o, "Value", "0", {180, 42}, {220, 84}, 50, kWhite);
+  o.add<CoinShow>().coinValue = &value;
+}
+
 }  // namespace
 
 bool Build(eng::World& w, eng::Scene& /*scene*/) {
@@ -128,6 +141,8 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   ui_factory::makeButton(w, menu, "Btn_Post", "英雄", {790, 220}, {400, 150}, kSecondaryColor,
                          clickThen(&UImanager::onPost));
   BuildMenuControl(w, menu);
+  walletLabel(w, menu, "Coin", {180, 1840}, {1.0f, 0.8f, 0.1f, 1.0f});
+  walletLabel(w, menu, "Gem", {180, 1740}, {0.45f, 0.85f, 1.0f, 1.0f});
 
   eng::Object& hud = screen(w, canvas, ui, "GameHud", GS::OnGame);
   // The virtual joystick of play: it appears where a press lands in the play area.
@@ -152,6 +167,16 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   fillImage.raycastTarget = false;
   fillImage.fillMethod = eng::FillMethod::Horizontal;
   bar.add<haemalControl>().health = &fillImage;
+  walletLabel(w, hud, "Coin", {180, 1840}, {1.0f, 0.8f, 0.1f, 1.0f});
+  // The floating count of coins just picked up, over the player.
+  eng::Object& pickup = eng::createUiObject(w, "UiShowCoin", &hud);
+  pickup.get<eng::RectTransform>()->sizeDelta = {220, 80};
+  eng::Object& pickupIcon = ui_factory::makePanel(w, pickup, "Icon", {40, 40}, {56, 56}, {1, 0.8f, 0.1f, 1}, 28);
+  pickupIcon.get<eng::Image>()->raycastTarget = false;
+  eng::Text& pickupText = ui_factory::makeLabel(w, pickup, "Count", "0", {140, 40}, {160, 80}, 56, {1, 1, 1, 1});
+  UiShowCoin& shown = pickup.add<UiShowCoin>();
+  shown.coin = &pickupText;
+  shown.icon = pickupIcon.get<eng::Image>();
   buildHud(w, hud, stick, bar);
   sheetScreen(w, canvas, ui, "WeaponScreen", GS::OnWeapon, "武器", "Btn_WeaponBack");
   // The bounty board and the chest are not built yet: their screens only lead on, the
@@ -176,8 +201,20 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   // active, so the first call finds it.
   CutsceneControl::Build(w, 90);
 
+  // The 3D coin burst and its pool of coins.
+  CoinFVX::Build(w, 8);
+
   // Overlays above every screen: the modal pop-up and the toast.
   eng::Object& overlays = ui_factory::makeCanvas(w, "OverlayCanvas", 100);
+  // The gem offer: gems for a watched video, opened when a purchase lacks gems.
+  eng::Object& noCoin = ui_factory::makePanel(w, overlays, "NoCoin", {540, 960}, {860, 620}, kSheet, 40);
+  ui_factory::makeLabel(w, noCoin, "Title", "观看视频获得 50 龙晶", {430, 480}, {800, 120}, 60, kWhite);
+  ui.addCoin = &ui_factory::makeButton(w, noCoin, "Btn_AddGem", "观看视频", {430, 280}, {520, 150}, kStartColor,
+                                       [] { UImanager::Instant().Btn_Select(); });
+  ui.Nothanke = &ui_factory::makeButton(w, noCoin, "Btn_NoGem", "不了，谢谢", {430, 100}, {420, 120}, kBackColor,
+                                        [] { UImanager::Instant().Btn_Select(); });
+  noCoin.setActive(false);
+  ui.NoCoin = &noCoin;
   overlays.add<eng::Popup>();
   overlays.add<eng::Toast>();
 

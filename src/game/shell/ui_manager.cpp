@@ -1,6 +1,16 @@
 #include "game/shell/ui_manager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/ui/popup.h"
+#include "game/ads/areward.h"
+#include "game/ads/sdk.h"
 #include "game/shell/audio_manager.h"
+#include "game/shell/game_save_data.h"
 
 namespace {
 
@@ -44,7 +54,58 @@ void UImanager::ResetClassState() {
 
 void UImanager::onStart() {
   if (Audio_Manager* audio = Audio_Manager::instance()) audio->play("Umbrastep_gameplay_3");
+  // The wallet panel's buttons.
+  if (eng::Button* b = addCoin.get()) {
+    b->addListener([] {
+      SDK::Instance().Video(AReward::ADStructure(
+          [] {
+            // The gems' flight to the counter is not built yet: they are credited at once.
+            AddCoinOrGem(0, 50);
+            UPGem.raise();
+          },
+          [] {
+            if (eng::Popup* popup = eng::World::current()->findComponent<eng::Popup>()) {
+              popup->show("观看视频失败，请重试");
+            }
+          },
+          AReward::ADtype::Vides));
+    });
+  }
+  if (eng::Button* b = Nothanke.get()) {
+    eng::Ref<UImanager> self(this);
+    b->addListener([self] {
+      if (UImanager* ui = self.get()) {
+        if (eng::Object* panel = ui->NoCoin.get()) panel->setActive(false);
+      }
+    });
+  }
   onMenu();
+}
+
+void UImanager::AddCoinOrGem(int coin, int gem) {
+  eng::World* world = eng::World::current();
+  eng::Popup* popup = world ? world->findComponent<eng::Popup>() : nullptr;
+  const long long coins = static_cast<long long>(GameSaveData::GameCoin()) + coin;
+  if (coins < 0) {
+    if (popup) popup->show(kNoCoinText + std::to_string(std::abs(static_cast<long long>(coin))));
+    return;
+  }
+  const long long gems = static_cast<long long>(GameSaveData::GameGem()) + gem;
+  if (gems < 0) {
+    if (popup) {
+      popup->show(kNoGemText + std::to_string(std::abs(static_cast<long long>(gem))), [] {
+        if (SDK::HasInstance()) SDK::Instance().Inters();
+        if (UImanager::HasInstant()) {
+          if (eng::Object* panel = UImanager::Instant().NoCoin.get()) panel->setActive(true);
+        }
+      });
+    }
+    return;
+  }
+  // Sums beyond the 32-bit range are held at its edge rather than wrapping negative.
+  GameSaveData::GameCoin(static_cast<int>(std::min<long long>(coins, INT32_MAX)));
+  GameSaveData::GameGem(static_cast<int>(std::min<long long>(gems, INT32_MAX)));
+  UPCoin.raise();
 }
 
 void UImanager::CanvasControl(GameStat Gtat) {

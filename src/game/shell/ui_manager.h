@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "game/shell/game_instant.h"
 #include "game/shell/notification.h"
@@ -52,6 +53,17 @@ class UImanager : public GameInstant<UImanager> {
   void CanvasControl(GameStat Gtat);
   // The shared button-click sound.
   void Btn_Select();
+
+  // The wallet: changes both balances by (coin, gem) or, when either would go below
+  // zero, neither (and says so in the pop-up; a gem shortage offers gems for a video).
+  static void AddCoinOrGem(int coin, int gem);
+  static constexpr const char* kNoCoinText = "金币不够，本次需要:\n";
+  static constexpr const char* kNoGemText = "龙晶不够，本次需要:\n";
+
+  // The wallet panel: the gem offer and its two buttons.
+  eng::Ref<eng::Object> NoCoin;
+  eng::Ref<eng::Button> addCoin;
+  eng::Ref<eng::Button> Nothanke;
 
   static const char* StatName(GameStat s);
   // Parses a state name ("OnGame"); false when unknown.

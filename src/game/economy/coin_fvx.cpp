@@ -1,0 +1,83 @@
+#include "game/economy/coin_fvx.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/tween/transform_tweens.h"
+#include "game/economy/ui_show_coin.h"
+#include "game/opponents/enemy_control.h"
+#include "game/shell/audio_manager.h"
+#include "game/shell/tool.h"
+
+namespace {
+// The guards' coin reward, added once for all live bursts.
+int g_rewardUsers = 0;
+void guardReward(EnemyControl& guard) {
+  if (CoinFVX::HasInstant()) CoinFVX::Instant().Play(guard.transform().position(), 5);
+}
+}  // namespace
+
+glm::vec3 CoinFVX::GetRandomTarget() {
+  eng::Random& r = world().random();
+  glm::vec3 p = transform().position();
+  p += glm::vec3(r.range(-3.0f, 3.0f), 0.0f, r.range(-3.0f, 3.0f));
+  const float theta = r.range(0.0f, 360.0f) * 0.017453292f;
+  p += glm::vec3(std::cos(theta), 0.0f, std::sin(theta));
+  return p;
+}
+
+void CoinFVX::Play(const glm::vec3& pos, int valu) {
+  transform().setPosition(pos);
+  for (const auto& ref : coins) {
+    eng::Object* c = ref.get();
+    if (!c) continue;
+    const glm::vec3 scatter = GetRandomTarget();
+    c->setActive(true);
+    c->transform().setPosition(transform().position());
+    eng::Ref<eng::Object> coin(c);
+    eng::tweenMove(*c, {scatter.x, 2.0f, scatter.z}, 0.5f).onComplete([coin] {
+      eng::Object* o = coin.get();
+      if (!o) return;
+      std::vector<eng::Object*> players = o->world().findWithTag("Player");
+      if (players.empty()) {
+        o->setActive(false);
+        return;
+      }
+      eng::tweenMove(*o, players.front()->transform().position(), 0.5f).onComplete([coin] {
+        if (eng::Object* done = coin.get()) done->setActive(false);
+      });
+    });
+  }
+  startSequence(Tool::Delay(&object(), [] {
+    if (Audio_Manager* audio = Audio_Manager::instance()) audio->play("money_pickup_2_L");
+  }, 0.5f));
+  UiShowCoin::Instant()._Show(valu);
+}
+
+void CoinFVX::onDestroy() {
+  if (--g_rewardUsers == 0) {
+    auto& steps = EnemyControl::DeathSteps;
+    for (auto it = steps.begin(); it != steps.end(); ++it) {
+      if (it->target<void (*)(EnemyControl&)>() && *it->target<void (*)(EnemyControl&)>() == &guardReward) {
+        steps.erase(it);
+        break;
+      }
+    }
+  }
+}
+
+CoinFVX& CoinFVX::Build(eng::World& w, int poolSize) {
+  eng::Object& o = w.createObject("CoinFVX");
+  CoinFVX& burst = o.add<CoinFVX>();
+  for (int k = 0; k < poolSize; ++k) {
+    eng::Object& c = w.createObject("BurstCoin");
+    c.transform().setLocalScale({0.35f, 0.06f, 0.35f});
+    c.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    c.add<eng::MeshRenderer>(eng::PrimitiveKind::Cylinder, glm::vec4(1.0f, 0.8f, 0.1f, 1.0f)).material.unlit = true;
+    c.setActive(false);
+    burst.coins.push_back(&c);
+  }
+  if (g_rewardUsers++ == 0) EnemyControl::DeathSteps.push_back(&guardReward);
+  return burst;
+}

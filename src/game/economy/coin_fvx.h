@@ -1,0 +1,24 @@
+#pragma once
+// The 3D coin burst: a handful of coins scatter from a spot, rise and fly to the player,
+// while the wallet is credited at once.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "game/shell/game_instant.h"
+
+class CoinFVX : public GameInstant<CoinFVX> {
+ public:
+  std::vector<eng::Ref<eng::Object>> coins;  // the pool every burst reuses
+
+  void Play(const glm::vec3& pos, int valu);
+  glm::vec3 GetRandomTarget();
+
+  // Builds the burst with its pool of coins, and adds the coin reward to guards' deaths.
+  static CoinFVX& Build(eng::World& world, int poolSize);
+
+ protected:
+  void onDestroy() override;
+};

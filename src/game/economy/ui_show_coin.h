@@ -1,0 +1,34 @@
+#pragma once
+// The floating label over the player that counts up the coins of recent pickups.
+#include <glm/glm.hpp>
+
+#include "engine/core/handle.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/shell/game_instant.h"
+
+namespace eng {
+class Camera;
+class RectTransform;
+}  // namespace eng
+
+class UiShowCoin : public GameInstant<UiShowCoin> {
+ public:
+  eng::Ref<eng::Text> coin;
+  eng::Ref<eng::Image> icon;
+  glm::vec3 up{0.0f, 225.0f, 0.0f};
+  int i = 0;
+  float _Time = 0.0f;
+  float showTime = 3.0f;
+
+  // Credits `C` coins and shows them, added to pickups still on display.
+  void _Show(int C);
+
+ protected:
+  void onEnable() override;
+  void onFixedUpdate() override;
+  void onUpdate() override;
+
+ private:
+  eng::Ref<eng::Camera> camera_;
+};

@@ -1,0 +1,69 @@
+// The wallet and the coins of a stage, through the real game.
+#include <gtest/gtest.h>
+
+#include "support/game_fixture.h"
+
+namespace {
+
+const char* kMenu = R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10})";
+
+TEST(WalletTest, ChangesAreAllOrNothingAndAShortBalanceSaysWhatWasAsked) {
+  struct Case {
+    int coin, gem;          // starting balances
+    std::string call;       // the wallet change, as a test operation
+    int wantCoin, wantGem;
+    nlohmann::json popup;
+  };
+  const Case cases[] = {
+      {100, 0, "Wallet.Spend100Coins", 0, 0, nullptr},
+      {100, 0, "Wallet.Spend101Coins", 100, 0, "金币不够，本次需要:\n101"},
+      {100, 10, "Wallet.Spend50Coins20Gems", 100, 10, "龙晶不够，本次需要:\n20"},
+      {10, 10, "Wallet.Spend50Coins20Gems", 10, 10, "金币不够，本次需要:\n50"},
+  };
+  for (const Case& c : cases) {
+    TempDir data;
+    auto r = runScript("{\"pref\": {\"coin\": " + std::to_string(c.coin) + ", \"gem\": " + std::to_string(c.gem) +
+                           "}}\n" + kMenu + "\n{\"call\": \"" + c.call + "\"}\n{\"dump\": true}\n",
+                       testOptions(data.path()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.last()["prefs"]["coin"], c.wantCoin) << c.call;
+    EXPECT_EQ(r.last()["prefs"]["gem"], c.wantGem) << c.call;
+    EXPECT_EQ(r.last()["popup"], c.popup) << c.call;
+  }
+}
+
+TEST(WalletTest, AGemShortageOffersGemsForAVideoAfterItsPopUp) {
+  TempDir data;
+  auto r = runScript(R"({"pref": {"coin": 100, "gem": 10}})" "\n" + std::string(kMenu) + R"(
+{"call": "Wallet.Spend50Coins20Gems"}
+{"click": "PopupOk"}
+{"until": {"ads": {"interstitials": 1}}, "timeout": 2}
+{"wait": 0.1}
+{"click": "AdInterClose"}
+{"host": {"video_ready": true, "video_result": "1"}}
+{"click": "Btn_AddGem"}
+{"until": {"prefs": {"gem": 60}}, "timeout": 6}
+{"click": "Btn_NoGem"}
+{"dump": true}
+)", testOptions(data.path()));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.last()["prefs"]["coin"], 100);
+}
+
+TEST(WalletTest, AKilledGuardPaysFiveAndTheMenuShowsTheBalance) {
+  TempDir data;
+  auto r = runScript(std::string(kMenu) + R"(
+{"click": "Btn_Start"}
+{"walk_to": "Guard_2", "radius": 2.5, "timeout": 10}
+{"until": {"guards": [{"name": "Guard_2", "alive": false}]}, "timeout": 3}
+{"dump": true}
+{"wait": 0.6}
+{"dump": true}
+)", testOptions(data.path()));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.dumps[0]["prefs"]["coin"], 5) << "credited as the guard falls";
+  EXPECT_NE(r.dumps[1]["sounds_playing"].dump().find("money_pickup_2_L"), std::string::npos)
+      << "the chime as the coins turn to the player";
+}
+
+}  // namespace
