@@ -13,7 +13,7 @@ void UiShowCoin::onEnable() {
   if (eng::Image* im = icon.get()) eng::tweenFade(*im, 0.0f, 0.0f);
   if (eng::Text* t = coin.get()) {
     eng::tweenFade(*t, 0.0f, 0.0f);
-    t->text = "0";
+    t->text.assign(1, '0');  // (a literal assignment here trips a false -Wrestrict in GCC 12)
   }
 }
 
