@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/render/camera.h"
 #include "engine/tween/ui_tweens.h"
-#include "engine/ui/rect_transform.h"
 #include "game/player/player_control.h"
 #include "game/shell/ui_manager.h"
 
@@ -18,15 +16,7 @@ void UiShowCoin::onEnable() {
 }
 
 void UiShowCoin::onFixedUpdate() {
-  if (!camera_) camera_ = eng::Camera::main(world());
-  eng::Camera* camera = camera_.get();
-  PlayerControl* player = PlayerControl::HasInstant() ? &PlayerControl::Instant() : nullptr;
-  auto* rect = object().get<eng::RectTransform>();
-  if (!camera || !player || !rect) return;
-  const glm::vec3 screen =
-      camera->worldToScreen(player->transform().position(), glm::vec2(1080.0f, 1920.0f)) + up;
-  rect->setAnchors({0, 0}, {0, 0});
-  rect->anchoredPosition = glm::vec2(screen);
+  if (PlayerControl::HasInstant()) anchor_.place(object(), PlayerControl::Instant().transform().position(), up);
 }
 
 void UiShowCoin::onUpdate() {

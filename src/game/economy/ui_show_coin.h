@@ -5,12 +5,9 @@
 #include "engine/core/handle.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/player/screen_anchor.h"
 #include "game/shell/game_instant.h"
 
-namespace eng {
-class Camera;
-class RectTransform;
-}  // namespace eng
 
 class UiShowCoin : public GameInstant<UiShowCoin> {
  public:
@@ -30,5 +27,5 @@ class UiShowCoin : public GameInstant<UiShowCoin> {
   void onUpdate() override;
 
  private:
-  eng::Ref<eng::Camera> camera_;
+  ScreenAnchor anchor_;
 };

@@ -1,18 +1,10 @@
 #include "game/player/haemal_control.h"
 
-#include "engine/render/camera.h"
 #include "engine/tween/ui_tweens.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "game/player/player_control.h"
 #include "game/shell/audio_manager.h"
 #include "game/shell/ui_manager.h"
-
-namespace {
-void playSound(const char* name) {
-  if (Audio_Manager* audio = Audio_Manager::instance()) audio->play(name);
-}
-}  // namespace
 
 void haemalControl::onEnable() {
   UImanager::Maprect.add(this, "Rect", [this] { Rect(); });
@@ -42,23 +34,15 @@ void haemalControl::ShowHaemal(int value) {
   if (player) player->PlayHitParticle();
   if (Health > 0) {
     const float r = world().random().range(0.0f, 10.0f);
-    playSound(r > 0.5f ? "player_impact_bullet_1" : "player_impact_bullet_2");
+    Audio_Manager::Play(r > 0.5f ? "player_impact_bullet_1" : "player_impact_bullet_2");
     return;
   }
-  playSound("player_death_6");
+  Audio_Manager::Play("player_death_6");
   if (player) player->PlayerDetory();
   UImanager::Instant().onFail();
 }
 
 void haemalControl::onFixedUpdate() {
-  if (!camera_) camera_ = eng::Camera::main(world());
-  eng::Camera* camera = camera_.get();
   PlayerControl* player = PlayerControl::HasInstant() ? &PlayerControl::Instant() : nullptr;
-  if (!rect_) rect_ = object().get<eng::RectTransform>();
-  eng::RectTransform* rect = rect_.get();
-  if (!camera || !player || !player->trans || !rect) return;
-  const glm::vec3 screen =
-      camera->worldToScreen(player->trans->position(), glm::vec2(1080.0f, 1920.0f)) + up;
-  rect->setAnchors({0, 0}, {0, 0});
-  rect->anchoredPosition = glm::vec2(screen);
+  if (player && player->trans) anchor_.place(object(), player->trans->position(), up);
 }

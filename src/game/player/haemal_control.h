@@ -3,9 +3,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/handle.h"
-#include "engine/render/camera.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "game/player/screen_anchor.h"
 #include "game/shell/game_instant.h"
 
 class haemalControl : public GameInstant<haemalControl> {
@@ -23,8 +22,7 @@ class haemalControl : public GameInstant<haemalControl> {
   void Rect();
 
  protected:
-  eng::Ref<eng::Camera> camera_;  // the main camera, found once
-  eng::Ref<eng::RectTransform> rect_;
+  ScreenAnchor anchor_;
   void onEnable() override;
   void onDisable() override;
   void onFixedUpdate() override;
