@@ -50,7 +50,7 @@ void CoinFVX::Play(const glm::vec3& pos, int valu) {
     });
   }
   startSequence(Tool::Delay(&object(), [] {
-    if (Audio_Manager* audio = Audio_Manager::instance()) audio->play("money_pickup_2_L");
+    Audio_Manager::Play("money_pickup_2_L");
   }, 0.5f));
   UiShowCoin::Instant()._Show(valu);
 }

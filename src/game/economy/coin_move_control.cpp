@@ -26,7 +26,7 @@ void coinMoveControl::onUpdate() {
 
 void coinMoveControl::onTriggerEnter(eng::Object& other) {
   if (other.layer() != static_cast<int>(eng::PhysicsLayers::kPlayer)) return;
-  if (Audio_Manager* audio = Audio_Manager::instance()) audio->play("money_pickup_1");
+  Audio_Manager::Play("money_pickup_1");
   object().setActive(false);
   setEnabled(false);
 }

@@ -17,10 +17,6 @@
 
 namespace {
 
-void playSound(const char* name) {
-  if (Audio_Manager* audio = Audio_Manager::instance()) audio->play(name);
-}
-
 bool isPlayer(const eng::Object& o) { return o.tag() == "Player"; }
 
 glm::vec3 withY(const glm::vec3& p, float y) { return {p.x, y, p.z}; }
@@ -41,7 +37,7 @@ void openObstacle(eng::Object& o) {
 // ------------------------------------------------------------------ DoorStart
 
 void DoorStart::onEnable() {
-  playSound("lift_open");
+  Audio_Manager::Play("lift_open");
   eng::Object* car = Door.get();
   if (!car) return;
   const glm::vec3 p = car->transform().position();
@@ -93,7 +89,7 @@ void DoorControl::walkIn() {
       if (!d) return;
       if (eng::Object* l = d->doorL.get()) eng::tweenLocalMove(*l, {-0.866f, 0.0f, 0.0f}, 1.0f);
       if (eng::Object* r = d->doorR.get()) eng::tweenLocalMove(*r, {0.866f, 0.0f, 0.0f}, 1.0f);
-      playSound("lift_close");
+      Audio_Manager::Play("lift_close");
       if (eng::Object* car = d->door.get()) {
         eng::tweenMove(*car, car->transform().position() + glm::vec3(0, 15.0f, 0), 3.0f);
       }

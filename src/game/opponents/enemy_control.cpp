@@ -82,7 +82,7 @@ void EnemyControl::Attack(eng::Object& target) {
 }
 
 void EnemyControl::ShowHaemal(int value) {
-  if (Audio_Manager* audio = Audio_Manager::instance()) audio->play("enemy_hit_bullet_1");
+  Audio_Manager::Play("enemy_hit_bullet_1");
   health -= value;
   if (health <= 0) {
     isDeath = true;

@@ -8,16 +8,8 @@
 #include "game/shell/audio_manager.h"
 #include "game/shell/tool.h"
 
-namespace {
-
-void playSound(const char* name) {
-  if (Audio_Manager* audio = Audio_Manager::instance()) audio->play(name);
-}
-
-}  // namespace
-
 void WeapDagger::Attack(eng::Object* game, int harm, int /*n*/, std::function<void()> action) {
-  playSound("attack_knife_1");
+  Audio_Manager::Play("attack_knife_1");
   eng::Ref<eng::Object> target(game);
   startSequence(Tool::Delay(&object(), [target, harm, action] {
     // A target destroyed during the swing is simply missed; the strike still ends.
@@ -42,7 +34,7 @@ void ImmediateMelee::Attack(eng::Object* game, int harm, int /*n*/, std::functio
 }
 
 void RangedWeapon::Attack(eng::Object* game, int harm, int n, std::function<void()> action) {
-  if (const char* sound = shotSound()) playSound(sound);
+  if (const char* sound = shotSound()) Audio_Manager::Play(sound);
   const glm::vec3 aim = game ? game->transform().position() : transform().position();
   startSequence(launchBullte(bullte, object().layer(), n, harm, aim, std::move(action), 1, 0.2f, 0.5f));
 }

@@ -102,6 +102,10 @@ eng::AssetErrors SoundAsset::Check() {
 
 Audio_Manager* Audio_Manager::instance() { return instance_.get(); }
 
+void Audio_Manager::Play(const std::string& soundName) {
+  if (Audio_Manager* audio = instance()) audio->play(soundName);
+}
+
 void Audio_Manager::onCreate() {
   if (!instance_ || instance_->isDestroyed()) instance_ = this;
   object().markSurviveSceneLoads();

@@ -48,6 +48,8 @@ class Audio_Manager : public eng::Component {
 
   // The manager callers use; empty until the first one is created.
   static Audio_Manager* instance();
+  // play() on the manager when there is one (a world without sound stays silent).
+  static void Play(const std::string& soundName);
 
   // Starts the named sound from its beginning if sound is switched on.
   void play(const std::string& soundName);

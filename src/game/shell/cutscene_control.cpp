@@ -10,12 +10,6 @@
 #include "game/shell/tool.h"
 #include "game/shell/ui_factory.h"
 
-namespace {
-void playSound(const char* name) {
-  if (Audio_Manager* audio = Audio_Manager::instance()) audio->play(name);
-}
-}  // namespace
-
 const char* CutsceneControl::Phase() const {
   if (slide_.isActive()) return closing_ ? "closing" : "opening";
   return closing_ ? "closed" : "open";
@@ -44,7 +38,7 @@ void CutsceneControl::moveBand(bool Clockwise, std::function<void()> action) {
   rect->anchoredPosition = Clockwise ? kRest : kCover;
   slide_ = eng::tweenAnchorPos(*rect, Clockwise ? kCover : kRest, kSlideSeconds);
   if (Clockwise && action) slide_.onComplete(std::move(action));
-  playSound(Clockwise ? "level_fade_in" : "level_fade_out");
+  Audio_Manager::Play(Clockwise ? "level_fade_in" : "level_fade_out");
 }
 
 void CutsceneControl::spin(eng::Object* decoration, float degrees) {

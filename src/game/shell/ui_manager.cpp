@@ -53,7 +53,7 @@ void UImanager::ResetClassState() {
 }
 
 void UImanager::onStart() {
-  if (Audio_Manager* audio = Audio_Manager::instance()) audio->play("Umbrastep_gameplay_3");
+  Audio_Manager::Play("Umbrastep_gameplay_3");
   // The wallet panel's buttons.
   if (eng::Button* b = addCoin.get()) {
     b->addListener([] {
@@ -151,5 +151,5 @@ void UImanager::onPost() {
 }
 
 void UImanager::Btn_Select() {
-  if (Audio_Manager* audio = Audio_Manager::instance()) audio->play("button_click");
+  Audio_Manager::Play("button_click");
 }
