@@ -76,21 +76,27 @@ fs::path benchContent(int guards) {
   return dir;
 }
 
-void BM_TypicalStageFrame(benchmark::State& state) {
-  eng::Log::setEcho(false);
-  const fs::path content = benchContent(20);
+// Starts the game headless on `content`, past the loading screen.
+bool startBenchGame(benchmark::State& state, GameApp& app, const fs::path& content) {
   AppOptions o;
   o.headless = true;
   o.skipBoot = true;
   o.contentDir = content.string();
   o.dataDir = (content / "data-dir").string();
-  GameApp app;
   std::string error;
   if (!app.open(o, nullptr, error)) {
     state.SkipWithError(error.c_str());
-    return;
+    return false;
   }
   app.start();
+  return true;
+}
+
+void BM_TypicalStageFrame(benchmark::State& state) {
+  eng::Log::setEcho(false);
+  const fs::path content = benchContent(20);
+  GameApp app;
+  if (!startBenchGame(state, app, content)) return;
   for (int i = 0; i < 120; ++i) app.frame(GameApp::kHeadlessFrame);
   UImanager::Instant().onGame();
   eng::VirtualJoystick* stick = app.world().findObject("Operating")->get<eng::VirtualJoystick>();
@@ -111,18 +117,8 @@ BENCHMARK(BM_TypicalStageFrame)->Unit(benchmark::kMicrosecond);
 void BM_FiveHundredBolts(benchmark::State& state) {
   eng::Log::setEcho(false);
   const fs::path content = benchContent(0);
-  AppOptions o;
-  o.headless = true;
-  o.skipBoot = true;
-  o.contentDir = content.string();
-  o.dataDir = (content / "data-dir").string();
   GameApp app;
-  std::string error;
-  if (!app.open(o, nullptr, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  app.start();
+  if (!startBenchGame(state, app, content)) return;
   for (int i = 0; i < 60; ++i) app.frame(GameApp::kHeadlessFrame);
   eng::World& world = app.world();
   // 50 shooters in a row firing volleys of 5 along +z; they fire again whenever their

@@ -6,30 +6,19 @@
 
 namespace {
 
-std::string room(const std::string& name, double w, double d, const std::string& objects) {
-  nlohmann::json geo = nlohmann::json::array({
-      {{"type", "floor"}, {"name", "Floor"}, {"position", {w / 2, -0.1, d / 2}}, {"size", {w, 0.2, d}}},
-      {{"type", "wall"}, {"position", {w / 2, 1.5, 0}}, {"size", {w, 3, 0.3}}},
-      {{"type", "wall"}, {"position", {w / 2, 1.5, d}}, {"size", {w, 3, 0.3}}},
-      {{"type", "wall"}, {"position", {0, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
-      {{"type", "wall"}, {"position", {w, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
-  });
-  return nlohmann::json{{"name", name}, {"geometry", geo}, {"objects", nlohmann::json::parse(objects)}}.dump();
-}
-
 // Three stages: a dagger guard facing the spawn, an archer facing it, and a boss.
 class PlayTest : public ::testing::Test {
  protected:
   PlayTest()
-      : content({{"Test_Chase_O", room("Test_Chase_O", 16, 8, R"([
+      : content({{"Test_Chase_O", walledRoom("Test_Chase_O", 16, 8, R"([
                    {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 4]},
                    {"template": "guard_knife", "name": "Guard_1", "position": [8.5, 0, 4], "yaw": 270},
                    {"template": "exit_lift", "name": "ExitLift", "position": [14.5, 0, 6.5]}])")},
-                 {"Test_Bolts_O", room("Test_Bolts_O", 16, 8, R"([
+                 {"Test_Bolts_O", walledRoom("Test_Bolts_O", 16, 8, R"([
                    {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 4]},
                    {"template": "guard_bow", "name": "Archer", "position": [8, 0, 4], "yaw": 270},
                    {"template": "exit_lift", "name": "ExitLift", "position": [14.5, 0, 6.5]}])")},
-                 {"Test_Boss_B", room("Test_Boss_B", 18, 10, R"([
+                 {"Test_Boss_B", walledRoom("Test_Boss_B", 18, 10, R"([
                    {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 5]},
                    {"template": "boss", "name": "Boss", "position": [9, 0, 5], "yaw": 270,
                     "fields": {"waypoints": [[15, 0, 2.5], [15, 0, 7.5]]}},

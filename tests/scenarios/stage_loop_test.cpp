@@ -34,36 +34,26 @@ TEST(StageLoopTest, TheFirstStageIsPlayedToItsExitLiftAndTheNextStageWaitsInTheM
   EXPECT_NEAR(menu["player"]["position"][2].get<double>(), 2.0, 1e-3);
 }
 
-std::string room(const std::string& name, const std::string& geometry, const std::string& objects) {
-  return R"({"name": ")" + name + R"(", "geometry": [
-    {"type": "floor", "name": "Floor", "position": [8, -0.1, 5], "size": [16, 0.2, 10]},
-    {"type": "wall", "position": [8, 1.5, 0], "size": [16, 3, 0.3]},
-    {"type": "wall", "position": [8, 1.5, 10], "size": [16, 3, 0.3]},
-    {"type": "wall", "position": [0, 1.5, 5], "size": [0.3, 3, 10]},
-    {"type": "wall", "position": [16, 1.5, 5], "size": [0.3, 3, 10]})" +
-         geometry + R"(], "objects": )" + objects + "}";
-}
-
 // A wall across the room at z = 5 with one doorway at x = 8, closed by a key door in
 // one stage and by a barrier that a switch slides away (along x, into the wall) in the other.
-const char* kSplit = R"(,
+const char* kSplit = R"([
     {"type": "wall", "position": [3.5, 1.5, 5], "size": [7, 3, 0.3]},
-    {"type": "wall", "position": [12.5, 1.5, 5], "size": [7, 3, 0.3]})";
+    {"type": "wall", "position": [12.5, 1.5, 5], "size": [7, 3, 0.3]}])";
 
 class DoorsTest : public ::testing::Test {
  protected:
   DoorsTest()
-      : content({{"Test_Key_O", room("Test_Key_O", kSplit, R"([
+      : content({{"Test_Key_O", walledRoom("Test_Key_O", 16, 10, R"([
                    {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 2]},
                    {"template": "key", "name": "Key_A", "position": [4, 0, 3.5], "fields": {"opens": "A"}},
                    {"template": "coin", "name": "Coin_A", "position": [2, 0, 4]},
                    {"template": "door", "name": "Door_A", "position": [8, 0, 5], "size": [2, 2.6, 0.3], "fields": {"id": "A"}},
-                   {"template": "exit_lift", "name": "ExitLift", "position": [14, 0, 8]}])")},
-                 {"Test_Switch_O", room("Test_Switch_O", kSplit, R"([
+                   {"template": "exit_lift", "name": "ExitLift", "position": [14, 0, 8]}])", kSplit)},
+                 {"Test_Switch_O", walledRoom("Test_Switch_O", 16, 10, R"([
                    {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 2]},
                    {"template": "switch", "name": "Switch_1", "position": [4, 0, 3.5], "fields": {"opens": "B1"}},
                    {"template": "barrier", "name": "Barrier_1", "position": [8, 0, 5], "size": [2, 1.3, 0.3], "fields": {"id": "B1"}},
-                   {"template": "exit_lift", "name": "ExitLift", "position": [14, 0, 8]}])")}},
+                   {"template": "exit_lift", "name": "ExitLift", "position": [14, 0, 8]}])", kSplit)}},
                 {{"Test_Key_O", "Test_Switch_O", "Level_03_S"}}) {}
   TestContent content;
   TempDir data;

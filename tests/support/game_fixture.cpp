@@ -69,3 +69,16 @@ AppOptions TestContent::options(const std::filesystem::path& dataDir) const {
   o.contentDir = dir_.path().string();
   return o;
 }
+
+std::string walledRoom(const std::string& name, double w, double d, const std::string& objects,
+                       const std::string& extraGeometry) {
+  nlohmann::json geo = nlohmann::json::array({
+      {{"type", "floor"}, {"name", "Floor"}, {"position", {w / 2, -0.1, d / 2}}, {"size", {w, 0.2, d}}},
+      {{"type", "wall"}, {"position", {w / 2, 1.5, 0}}, {"size", {w, 3, 0.3}}},
+      {{"type", "wall"}, {"position", {w / 2, 1.5, d}}, {"size", {w, 3, 0.3}}},
+      {{"type", "wall"}, {"position", {0, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
+      {{"type", "wall"}, {"position", {w, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
+  });
+  for (const auto& g : nlohmann::json::parse(extraGeometry)) geo.push_back(g);
+  return nlohmann::json{{"name", name}, {"geometry", geo}, {"objects", nlohmann::json::parse(objects)}}.dump();
+}

@@ -36,6 +36,11 @@ ScriptResult runScript(const std::string& script, const AppOptions& options);
 // Path of the repository's content folder.
 std::filesystem::path contentDir();
 
+// A stage file of one w x d m room: floor and four walls, the objects given as a JSON
+// array and `extraGeometry` (a JSON array) added to the room's geometry.
+std::string walledRoom(const std::string& name, double w, double d, const std::string& objects,
+                       const std::string& extraGeometry = "[]");
+
 // A copy of the repository's content in a temporary folder, with extra stage files and
 // a level list of the test's own, so a scenario can play a stage made for it.
 class TestContent {

@@ -7,33 +7,22 @@
 
 namespace {
 
-std::string room(const std::string& name, double w, double d, const std::string& objects) {
-  nlohmann::json geo = nlohmann::json::array({
-      {{"type", "floor"}, {"name", "Floor"}, {"position", {w / 2, -0.1, d / 2}}, {"size", {w, 0.2, d}}},
-      {{"type", "wall"}, {"position", {w / 2, 1.5, 0}}, {"size", {w, 3, 0.3}}},
-      {{"type", "wall"}, {"position", {w / 2, 1.5, d}}, {"size", {w, 3, 0.3}}},
-      {{"type", "wall"}, {"position", {0, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
-      {{"type", "wall"}, {"position", {w, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
-  });
-  return nlohmann::json{{"name", name}, {"geometry", geo}, {"objects", nlohmann::json::parse(objects)}}.dump();
-}
-
 const char* kStages[] = {"Test_Three_O", "Test_Empty_O", "Level_03_S", "Test_Boss_B"};
 
 // Three dagger guards that come for the player, an empty room, the store, a boss.
 class HudTest : public ::testing::Test {
  protected:
   HudTest()
-      : content({{"Test_Three_O", room("Test_Three_O", 18, 8, R"([
+      : content({{"Test_Three_O", walledRoom("Test_Three_O", 18, 8, R"([
                    {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 4]},
                    {"template": "guard_knife", "name": "Guard_1", "position": [6, 0, 4], "yaw": 90},
                    {"template": "guard_knife", "name": "Guard_2", "position": [10, 0, 2], "yaw": 90},
                    {"template": "guard_knife", "name": "Guard_3", "position": [13, 0, 6], "yaw": 90},
                    {"template": "exit_lift", "name": "ExitLift", "position": [16.5, 0, 6.5]}])")},
-                 {"Test_Empty_O", room("Test_Empty_O", 12, 8, R"([
+                 {"Test_Empty_O", walledRoom("Test_Empty_O", 12, 8, R"([
                    {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 4]},
                    {"template": "exit_lift", "name": "ExitLift", "position": [10.5, 0, 6.5]}])")},
-                 {"Test_Boss_B", room("Test_Boss_B", 18, 10, R"([
+                 {"Test_Boss_B", walledRoom("Test_Boss_B", 18, 10, R"([
                    {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 5]},
                    {"template": "boss", "name": "Boss", "position": [9, 0, 5], "yaw": 270,
                     "fields": {"waypoints": [[15, 0, 2.5], [15, 0, 7.5]]}},
