@@ -7,13 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <random>
 
-#include <nlohmann/json.hpp>
-
 #include "app/game_app.h"
-#include "engine/audio/audio_backend.h"
 #include "app/script_runner.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/input/virtual_joystick.h"
 #include "game/player/bullets_control.h"
@@ -50,7 +49,10 @@ fs::path benchContent(int guards) {
   fs::copy(QUIETUS_DEFAULT_CONTENT, dir, fs::copy_options::recursive);
   const double w = 30, d = 20;
   nlohmann::json geo = nlohmann::json::array({
-      {{"type", "floor"}, {"name", "Floor"}, {"position", {w / 2, -0.1, d / 2}}, {"size", {w, 0.2, d}}},
+      {{"type", "floor"},
+       {"name", "Floor"},
+       {"position", {w / 2, -0.1, d / 2}},
+       {"size", {w, 0.2, d}}},
       {{"type", "wall"}, {"position", {w / 2, 1.5, 0}}, {"size", {w, 3, 0.3}}},
       {{"type", "wall"}, {"position", {w / 2, 1.5, d}}, {"size", {w, 3, 0.3}}},
       {{"type", "wall"}, {"position", {0, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
@@ -71,8 +73,10 @@ fs::path benchContent(int guards) {
   }
   std::ofstream(dir / "scenes" / "Bench_Stage_O.json")
       << nlohmann::json{{"name", "Bench_Stage_O"}, {"geometry", geo}, {"objects", objects}}.dump();
-  std::ofstream(dir / "data" / "LevelSceneNames.json")
-      << nlohmann::json{{"LevelItems", {{{"Level", 0}, {"Scenes", {"Bench_Stage_O", "Level_03_S"}}}}}}.dump();
+  std::ofstream(dir / "data" / "LevelSceneNames.json") << nlohmann::json{
+      {"LevelItems",
+       {{{"Level", 0},
+         {"Scenes", {"Bench_Stage_O", "Level_03_S"}}}}}}.dump();
   return dir;
 }
 
@@ -144,7 +148,8 @@ void BM_FiveHundredBolts(benchmark::State& state) {
     for (std::size_t i = 0; i < shooters.size(); ++i) {
       if (!ready[i]) continue;
       ready[i] = 0;
-      shooters[i]->Attack(&target, 10, [&ready, i] { ready[i] = 1; }, 5);
+      shooters[i]->Attack(
+          &target, 10, [&ready, i] { ready[i] = 1; }, 5);
     }
   };
   for (int i = 0; i < 600; ++i) {  // warm-up: the pools fill
@@ -161,7 +166,8 @@ void BM_FiveHundredBolts(benchmark::State& state) {
     ++frames;
   }
   state.counters["live_bolts"] = static_cast<double>(world.findComponents<BulletsControl>().size());
-  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FiveHundredBolts)->Unit(benchmark::kMicrosecond)->Iterations(300);
 

@@ -3,12 +3,12 @@
 // render() plus the wait for the GPU to finish (glFinish), so under Mesa's
 // llvmpipe it is the whole software-rendered frame. Needs a display or
 // SDL_VIDEODRIVER=offscreen; skipped without a GL 3.3 context.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-#include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -34,7 +34,8 @@ void buildStageScene(eng::World& w) {
   eng::Object& floor = w.createObject("Floor");
   floor.transform().setLocalScale({30, 1, 40});
   floor.transform().setPosition({0, 0, 6});
-  auto& fm = floor.add<eng::MeshRenderer>(eng::PrimitiveKind::Plane, glm::vec4(0.85f, 0.83f, 0.78f, 1));
+  auto& fm =
+      floor.add<eng::MeshRenderer>(eng::PrimitiveKind::Plane, glm::vec4(0.85f, 0.83f, 0.78f, 1));
   fm.material.texture = "tiles";
   fm.material.worldUv = true;
 
@@ -49,7 +50,8 @@ void buildStageScene(eng::World& w) {
   }
   for (int i = 0; i < 20; ++i) {
     eng::Object& g = w.createObject("Guard");
-    const glm::vec3 p(-12.0f + static_cast<float>(i) * 1.25f, 0.6f, static_cast<float>(i % 5) * 5.0f);
+    const glm::vec3 p(-12.0f + static_cast<float>(i) * 1.25f, 0.6f,
+                      static_cast<float>(i % 5) * 5.0f);
     g.transform().setPosition(p);
     g.transform().setLocalScale(glm::vec3(0.6f));
     g.add<eng::MeshRenderer>(eng::PrimitiveKind::Capsule, glm::vec4(0.85f, 0.22f, 0.2f, 1));
@@ -69,7 +71,8 @@ void buildStageScene(eng::World& w) {
     eng::Object& label = eng::createUiObject(w, "Label", &canvas);
     auto& rt = *label.get<eng::RectTransform>();
     rt.anchorMin = rt.anchorMax = {0.0f, 0.0f};
-    rt.anchoredPosition = {120.0f + static_cast<float>(i % 5) * 200.0f, 200.0f + static_cast<float>(i / 5) * 160.0f};
+    rt.anchoredPosition = {120.0f + static_cast<float>(i % 5) * 200.0f,
+                           200.0f + static_cast<float>(i / 5) * 160.0f};
     rt.sizeDelta = {190, 60};
     label.add<eng::Text>("金币 " + std::to_string(i * 10), 36.0f).color = {1, 1, 1, 1};
   }
@@ -107,7 +110,8 @@ struct Bench {
     state.counters["canvas_items"] = s.canvasItems;
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["texts_set"] = s.textsRasterized;
-    state.SetLabel(window->videoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    state.SetLabel(window->videoDriver() + ", " +
+                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   }
 };
 

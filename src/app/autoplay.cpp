@@ -6,9 +6,9 @@
 #include "app/walk_to.h"
 #include "engine/assets/stage_root.h"
 #include "engine/audio/audio_backend.h"
-#include "engine/nav/nav_mesh.h"
 #include "engine/core/world.h"
 #include "engine/input/virtual_joystick.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/clickable.h"
 #include "game/levels/stage_objects.h"
@@ -112,20 +112,23 @@ void AutoplayBot::act() {
     const eng::NavPath path = stage->navMesh().findPath(at, to);
     return path.ok() && !path.partial;
   };
-  if (EnemyControl* g = nearest(world.findComponents<EnemyControl>(), at, [&](const EnemyControl& e) {
-        return !e.isDeath && reachable(e.transform().position());
-      })) {
+  if (EnemyControl* g =
+          nearest(world.findComponents<EnemyControl>(), at, [&](const EnemyControl& e) {
+            return !e.isDeath && reachable(e.transform().position());
+          })) {
     goal = &g->object();
   } else if (BossControl* b = world.findComponent<BossControl>(); b && !b->isDeath) {
     goal = &b->object();
-  } else if (eng::Object* k = player->iskey ? nullptr
-                                            : nearest(world.findWithTag("Key"), at, [&](const eng::Object& o) {
-                                                return reachable(o.transform().position());
-                                              })) {
+  } else if (eng::Object* k =
+                 player->iskey ? nullptr
+                               : nearest(world.findWithTag("Key"), at, [&](const eng::Object& o) {
+                                   return reachable(o.transform().position());
+                                 })) {
     goal = k;
-  } else if (SwitchControl* s = nearest(world.findComponents<SwitchControl>(), at, [&](const SwitchControl& w) {
-               return !w.pressed() && reachable(w.transform().position());
-             })) {
+  } else if (SwitchControl* s =
+                 nearest(world.findComponents<SwitchControl>(), at, [&](const SwitchControl& w) {
+                   return !w.pressed() && reachable(w.transform().position());
+                 })) {
     goal = &s->object();
   } else if (doorKeyControl* d = nearest(world.findComponents<doorKeyControl>(), at,
                                          [](const doorKeyControl& k) { return !k.opened(); })) {

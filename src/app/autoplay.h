@@ -3,11 +3,10 @@
 // stage, strike down the guards, take keys, work switches and doors, walk into the exit
 // lift — and reports what happened.
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "app/options.h"
 

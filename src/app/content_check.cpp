@@ -112,8 +112,8 @@ ContentReport checkContent(const fs::path& contentDir) {
     if (name.empty()) continue;
     if (std::string why = Projectiles::Check(name); !why.empty()) {
       report.errors.push_back({stages.templates().pathOf(name).string(), "",
-                               std::string("projectile of ") + WeaponTypeName(static_cast<WeaponType>(t)) +
-                                   ": " + why});
+                               std::string("projectile of ") +
+                                   WeaponTypeName(static_cast<WeaponType>(t)) + ": " + why});
     }
   }
 

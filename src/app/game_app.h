@@ -25,7 +25,8 @@ class GameApp {
   // First half of start-up: world, preference store, audio output. Scripts may write
   // preferences between open() and start(). Returns false with `error` set when the
   // game cannot run at all (content folder missing).
-  bool open(const AppOptions& options, std::unique_ptr<eng::AudioBackend> audio, std::string& error);
+  bool open(const AppOptions& options, std::unique_ptr<eng::AudioBackend> audio,
+            std::string& error);
   // open() with the silent audio output, writing the reason to `err` when it fails.
   bool openHeadless(const AppOptions& options, std::ostream& err);
   // Second half: registers the scenes and loads the first one (the loading screen, or

@@ -3,11 +3,10 @@
 #include <iostream>
 #include <vector>
 
-#include "app/content_check.h"
 #include "app/autoplay.h"
+#include "app/content_check.h"
 #include "app/options.h"
 #include "app/script_runner.h"
-
 #include "app/window_app.h"
 
 int main(int argc, char** argv) {

@@ -37,31 +37,48 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       return true;
     };
     std::string v;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--autoplay") o.autoplay = true;
-    else if (a == "--check-content") o.checkContent = true;
-    else if (a == "--skip-boot") o.skipBoot = true;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--script") { if (!value(o.scriptFile)) return r; }
-    else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
-    else if (a == "--content") { if (!value(o.contentDir)) return r; }
-    else if (a == "--channel") { if (!value(o.channel)) return r; }
-    else if (a == "--screenshot") { if (!value(o.screenshotFile)) return r; }
-    else if (a == "--seed") {
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--autoplay")
+      o.autoplay = true;
+    else if (a == "--check-content")
+      o.checkContent = true;
+    else if (a == "--skip-boot")
+      o.skipBoot = true;
+    else if (a == "--fullscreen")
+      o.fullscreen = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--script") {
+      if (!value(o.scriptFile)) return r;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return r;
+    } else if (a == "--content") {
+      if (!value(o.contentDir)) return r;
+    } else if (a == "--channel") {
+      if (!value(o.channel)) return r;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotFile)) return r;
+    } else if (a == "--seed") {
       if (!value(v)) return r;
-      if (!parseUint(v, o.seed)) { r.error = "--seed needs a non-negative integer, got \"" + v + "\""; return r; }
+      if (!parseUint(v, o.seed)) {
+        r.error = "--seed needs a non-negative integer, got \"" + v + "\"";
+        return r;
+      }
     } else if (a == "--after" || a == "--seconds") {
       if (!value(v)) return r;
       float f = 0;
-      if (!parseFloat(v, f)) { r.error = a + " needs a non-negative number of seconds, got \"" + v + "\""; return r; }
+      if (!parseFloat(v, f)) {
+        r.error = a + " needs a non-negative number of seconds, got \"" + v + "\"";
+        return r;
+      }
       (a == "--after" ? o.screenshotAfter : o.demoSeconds) = f;
     } else if (a == "--window") {
       if (!value(v)) return r;
       const auto x = v.find('x');
       std::uint64_t w = 0, h = 0;
-      if (x == std::string::npos || !parseUint(v.substr(0, x), w) || !parseUint(v.substr(x + 1), h) ||
-          w < 64 || h < 64 || w > 16384 || h > 16384) {
+      if (x == std::string::npos || !parseUint(v.substr(0, x), w) ||
+          !parseUint(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
         r.error = "--window needs WxH with sides from 64 to 16384, got \"" + v + "\"";
         return r;
       }
@@ -98,7 +115,9 @@ std::string usageText() {
 }
 
 std::string defaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quietus";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quietus";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/quietus";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/quietus";
   return ".quietus-data";
 }

@@ -12,16 +12,16 @@ struct AppOptions {
   bool skipBoot = false;
   bool fullscreen = false;
   bool help = false;
-  std::string scriptFile;          // --script FILE
-  std::uint64_t seed = 1;          // --seed N
-  std::string dataDir;             // --data-dir DIR (empty: the user's data directory)
-  std::string contentDir;          // --content DIR (empty: the built-in content folder)
-  std::string channel;             // --channel CODE
-  int windowWidth = 540;           // --window WxH
+  std::string scriptFile;  // --script FILE
+  std::uint64_t seed = 1;  // --seed N
+  std::string dataDir;     // --data-dir DIR (empty: the user's data directory)
+  std::string contentDir;  // --content DIR (empty: the built-in content folder)
+  std::string channel;     // --channel CODE
+  int windowWidth = 540;   // --window WxH
   int windowHeight = 960;
-  std::string screenshotFile;      // --screenshot FILE
-  float screenshotAfter = 1.0f;    // --after SECONDS
-  float demoSeconds = 20.0f;       // --seconds N (headless demo and autoplay length)
+  std::string screenshotFile;    // --screenshot FILE
+  float screenshotAfter = 1.0f;  // --after SECONDS
+  float demoSeconds = 20.0f;     // --seconds N (headless demo and autoplay length)
 };
 
 struct ParsedOptions {

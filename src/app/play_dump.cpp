@@ -80,7 +80,10 @@ nlohmann::json strip(eng::World& world) {
   for (std::size_t i = 0; i < c->levels.size(); ++i) {
     const glm::vec4 col = c->SignColor(i);
     const auto near = [&](const glm::vec4& v) { return glm::length(col - v) < 0.02f; };
-    out.push_back(near(c->Green) ? "green" : near(c->Yellow) ? "yellow" : near(c->White) ? "white" : "fading");
+    out.push_back(near(c->Green)    ? "green"
+                  : near(c->Yellow) ? "yellow"
+                  : near(c->White)  ? "white"
+                                    : "fading");
   }
   return out;
 }

@@ -9,11 +9,11 @@
 #include "app/game_app.h"
 #include "app/state_dump.h"
 #include "app/walk_to.h"
-#include "engine/input/virtual_joystick.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/host/host_system.h"
 #include "engine/host/simulated_host.h"
 #include "engine/input/input.h"
+#include "engine/input/virtual_joystick.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/clickable.h"
 #include "engine/ui/toggle.h"
@@ -61,11 +61,14 @@ std::string checkCommand(const nlohmann::json& c) {
     if (c.contains("timeout")) return seconds(c.at("timeout"), "\"timeout\"");
     return "";
   }
-  if (c.size() != 1 && !c.contains("toggle")) return "one command per line (\"" + name + "\" has extra keys)";
-  if (name == "click") return v.is_string() && !v.get<std::string>().empty() ? "" : "\"click\" needs a button name";
+  if (c.size() != 1 && !c.contains("toggle"))
+    return "one command per line (\"" + name + "\" has extra keys)";
+  if (name == "click")
+    return v.is_string() && !v.get<std::string>().empty() ? "" : "\"click\" needs a button name";
   if (name == "toggle" || c.contains("toggle")) {
     if (!c.at("toggle").is_string()) return "\"toggle\" needs a toggle name";
-    if (!c.contains("on") || !c.at("on").is_boolean()) return "\"toggle\" needs \"on\": true or false";
+    if (!c.contains("on") || !c.at("on").is_boolean())
+      return "\"toggle\" needs \"on\": true or false";
     if (c.size() != 2) return "\"toggle\" takes only \"on\"";
     return "";
   }
@@ -75,14 +78,16 @@ std::string checkCommand(const nlohmann::json& c) {
     for (const auto& [k, val] : v.items()) {
       if (!(val.is_number_integer() || val.is_boolean() || val.is_string()))
         return "\"pref\" value of \"" + k + "\" must be an integer, a boolean or a string";
-      if (val.is_number_integer() && (val.get<long long>() < INT32_MIN || val.get<long long>() > INT32_MAX))
+      if (val.is_number_integer() &&
+          (val.get<long long>() < INT32_MIN || val.get<long long>() > INT32_MAX))
         return "\"pref\" value of \"" + k + "\" is outside 32-bit integers";
     }
     return "";
   }
   if (name == "call") {
     if (!v.is_string()) return "\"call\" needs \"Class.operation\"";
-    if (!isGameOperation(v.get<std::string>())) return "\"call\" does not know \"" + v.get<std::string>() + "\"";
+    if (!isGameOperation(v.get<std::string>()))
+      return "\"call\" does not know \"" + v.get<std::string>() + "\"";
     return "";
   }
   if (name == "dump") return v == true ? "" : "\"dump\" must be true";
@@ -121,7 +126,8 @@ ScriptParse parseScript(const std::string& text) {
   while (std::getline(in, line)) {
     ++number;
     const auto start = line.find_first_not_of(" \t\r");
-    if (start == std::string::npos || line[start] == '#' || line.compare(start, 2, "//") == 0) continue;
+    if (start == std::string::npos || line[start] == '#' || line.compare(start, 2, "//") == 0)
+      continue;
     nlohmann::json c = nlohmann::json::parse(line, nullptr, false);
     if (c.is_discarded()) {
       r.error = "line " + std::to_string(number) + ": not valid JSON";
@@ -166,15 +172,19 @@ void ScriptRunner::steps(int frames) {
 
 void ScriptRunner::applyPrefs(const nlohmann::json& prefs) {
   for (const auto& [k, v] : prefs.items()) {
-    if (v.is_boolean()) app_.prefs().setInt(k, v.get<bool>() ? 1 : 0);
-    else if (v.is_number_integer()) app_.prefs().setInt(k, v.get<int>());
-    else app_.prefs().setString(k, v.get<std::string>());
+    if (v.is_boolean())
+      app_.prefs().setInt(k, v.get<bool>() ? 1 : 0);
+    else if (v.is_number_integer())
+      app_.prefs().setInt(k, v.get<int>());
+    else
+      app_.prefs().setString(k, v.get<std::string>());
   }
 }
 
 std::size_t ScriptRunner::applyLeadingPrefs(const std::vector<ScriptLine>& lines) {
   std::size_t i = 0;
-  while (i < lines.size() && lines[i].command.contains("pref")) applyPrefs(lines[i++].command.at("pref"));
+  while (i < lines.size() && lines[i].command.contains("pref"))
+    applyPrefs(lines[i++].command.at("pref"));
   return i;
 }
 
@@ -211,8 +221,10 @@ int ScriptRunner::execute(const ScriptLine& line) {
     eng::Object* o = world.findObject("Operating");
     eng::VirtualJoystick* joystick = o ? o->get<eng::VirtualJoystick>() : nullptr;
     if (!joystick) return fail(line, "there is no joystick \"Operating\" now");
-    if (name == "release") joystick->release();
-    else joystick->setAxes(v[0].get<float>(), v[1].get<float>(), eng::VirtualJoystick::Source::Script);
+    if (name == "release")
+      joystick->release();
+    else
+      joystick->setAxes(v[0].get<float>(), v[1].get<float>(), eng::VirtualJoystick::Source::Script);
     return 0;
   }
   if (name == "wait") {
@@ -233,7 +245,8 @@ int ScriptRunner::execute(const ScriptLine& line) {
     std::string why;
     eng::Object* o = eng::findClickable(world, target, &why);
     eng::Toggle* t = o ? o->get<eng::Toggle>() : nullptr;
-    if (!t) return fail(line, "cannot toggle \"" + target + "\": " + (o ? "it is not a toggle" : why));
+    if (!t)
+      return fail(line, "cannot toggle \"" + target + "\": " + (o ? "it is not a toggle" : why));
     if (t->isOn() != c.at("on").get<bool>() && !eng::clickIfClickable(*o, &why)) {
       return fail(line, "cannot toggle \"" + target + "\": " + why);
     }

@@ -3,10 +3,9 @@
 // clock (1/60 s frames). Exit codes: 0 done, 1 the run could not start, 2 a malformed
 // or unknown script line, 3 an expectation failed (until timed out, click refused).
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/options.h"
 
@@ -33,7 +32,8 @@ bool conditionHolds(const nlohmann::json& condition, const nlohmann::json& state
 
 class ScriptRunner {
  public:
-  ScriptRunner(GameApp& app, std::ostream& out, std::ostream& err) : app_(app), out_(out), err_(err) {}
+  ScriptRunner(GameApp& app, std::ostream& out, std::ostream& err)
+      : app_(app), out_(out), err_(err) {}
   // Runs lines from `first` on; returns an exit code.
   int run(const std::vector<ScriptLine>& lines, std::size_t first = 0);
   // Applies the `pref` lines at the head of the script (before the game starts) and

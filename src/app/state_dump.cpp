@@ -79,8 +79,8 @@ nlohmann::json adsState(eng::World& world) {
   return a;
 }
 
-// The game screen's HUD: the guard count it keeps and the label's text, the all-clear, the idle hint and the
-// boss bar's fill (null while the bar is hidden).
+// The game screen's HUD: the guard count it keeps and the label's text, the all-clear, the idle
+// hint and the boss bar's fill (null while the bar is hidden).
 nlohmann::json hudState(eng::World& world) {
   GameUiControl* hud = world.findComponent<GameUiControl>();
   if (!hud) return nullptr;
@@ -92,7 +92,7 @@ nlohmann::json hudState(eng::World& world) {
   const eng::Text* label = hud->TaskNum.get();
   h["guards"] = hud->E_coun;
   h["label"] = label && label->object().activeInHierarchy() ? nlohmann::json(label->text)
-                                                             : nlohmann::json(nullptr);
+                                                            : nlohmann::json(nullptr);
   h["allClear"] = over && over->activeInHierarchy();
   h["hint"] = hint && hint->activeInHierarchy();
   h["bossBar"] = bar && bar->activeInHierarchy() && fill

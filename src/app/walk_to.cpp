@@ -69,6 +69,7 @@ WalkOutcome walkTo(eng::World& world, const std::string& target, float timeout, 
     step();
   }
   if (eng::VirtualJoystick* j = stick(world)) j->release();
-  if (!out.arrived) out.why = "did not reach \"" + target + "\" within " + std::to_string(timeout) + " s";
+  if (!out.arrived)
+    out.why = "did not reach \"" + target + "\" within " + std::to_string(timeout) + " s";
   return out;
 }

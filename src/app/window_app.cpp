@@ -1,6 +1,6 @@
 #include "app/window_app.h"
 
-#include "app/autoplay.h"
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,8 +9,7 @@
 #include <iostream>
 #include <optional>
 
-#include <SDL2/SDL.h>
-
+#include "app/autoplay.h"
 #include "app/script_runner.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_mixer_backend.h"
@@ -32,20 +31,33 @@ namespace {
 std::optional<eng::Key> keyFor(SDL_Keycode k) {
   switch (k) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return eng::Key::Back;
-    case SDLK_w: return eng::Key::W;
-    case SDLK_a: return eng::Key::A;
-    case SDLK_s: return eng::Key::S;
-    case SDLK_d: return eng::Key::D;
-    case SDLK_UP: return eng::Key::Up;
-    case SDLK_DOWN: return eng::Key::Down;
-    case SDLK_LEFT: return eng::Key::Left;
-    case SDLK_RIGHT: return eng::Key::Right;
-    case SDLK_F12: return eng::Key::F12;
-    case SDLK_SPACE: return eng::Key::Space;
+    case SDLK_AC_BACK:
+      return eng::Key::Back;
+    case SDLK_w:
+      return eng::Key::W;
+    case SDLK_a:
+      return eng::Key::A;
+    case SDLK_s:
+      return eng::Key::S;
+    case SDLK_d:
+      return eng::Key::D;
+    case SDLK_UP:
+      return eng::Key::Up;
+    case SDLK_DOWN:
+      return eng::Key::Down;
+    case SDLK_LEFT:
+      return eng::Key::Left;
+    case SDLK_RIGHT:
+      return eng::Key::Right;
+    case SDLK_F12:
+      return eng::Key::F12;
+    case SDLK_SPACE:
+      return eng::Key::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return eng::Key::Enter;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return eng::Key::Enter;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -111,7 +123,9 @@ glm::vec2 WindowApp::canvasToWindow(glm::vec2 canvasPos) const {
   return eng::CanvasViewport::fit(ref, glm::vec2(window_->windowSize())).toPixels(canvasPos, ref);
 }
 
-eng::VirtualJoystick* WindowApp::joystick() { return game_->world().findComponent<eng::VirtualJoystick>(); }
+eng::VirtualJoystick* WindowApp::joystick() {
+  return game_->world().findComponent<eng::VirtualJoystick>();
+}
 
 // ------------------------------------------------------------------ events
 
@@ -172,7 +186,9 @@ void WindowApp::setFocus(bool focused) {
 
 void WindowApp::handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: game_->requestQuit(); break;
+    case SDL_QUIT:
+      game_->requestQuit();
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) game_->requestQuit();
       // A screenshot run is automation: it keeps going whatever the focus.
@@ -220,7 +236,8 @@ void WindowApp::handle(const SDL_Event& e) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -255,7 +272,8 @@ void WindowApp::frame(float dt) {
       eng::Log::error(error);
     }
   }
-  if (!options_.screenshotFile.empty() && exitCode_ < 0 && gameSeconds_ + 1e-6 >= options_.screenshotAfter) {
+  if (!options_.screenshotFile.empty() && exitCode_ < 0 &&
+      gameSeconds_ + 1e-6 >= options_.screenshotAfter) {
     std::string error;
     if (saveScreenshot(options_.screenshotFile, error)) {
       exitCode_ = 0;
@@ -282,12 +300,13 @@ bool WindowApp::saveScreenshot(const std::string& path, std::string& error) {
 std::string WindowApp::timestampedName() const {
   const auto now = std::chrono::system_clock::now();
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm tm{};
   localtime_r(&t, &tm);
   char buf[64];
-  std::snprintf(buf, sizeof(buf), "quietus-%04d%02d%02d-%02d%02d%02d-%03d.png", tm.tm_year + 1900, tm.tm_mon + 1,
-                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+  std::snprintf(buf, sizeof(buf), "quietus-%04d%02d%02d-%02d%02d%02d-%03d.png", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
   return buf;
 }
 
@@ -305,7 +324,8 @@ int WindowApp::run() {
     present();
     const auto spent = Clock::now() - now;
     if (spent < kMinFrame) {
-      SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(kMinFrame - spent).count()));
+      SDL_Delay(static_cast<Uint32>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(kMinFrame - spent).count()));
     }
   }
   return exitCode_ < 0 ? 0 : exitCode_;
@@ -319,7 +339,8 @@ int runWindowed(const AppOptions& options) {
                 << " (is an X display available? for a virtual one install xvfb)\n";
       return 1;
     }
-    std::cerr << "quietus: " << why << ": running the headless demo instead (use xvfb-run for a window)\n";
+    std::cerr << "quietus: " << why
+              << ": running the headless demo instead (use xvfb-run for a window)\n";
     return runHeadlessDemo(options, std::cout, std::cerr);
   }
   std::string error;

@@ -9,10 +9,9 @@
 // audio is muted. F12 saves a timestamped PNG in the current folder; with
 // --screenshot FILE the frame after --after seconds of game time is saved and the
 // run ends.
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "app/game_app.h"
 #include "app/options.h"
@@ -90,7 +89,7 @@ class WindowApp {
   std::unique_ptr<AutoplayBot> bot_;  // with --autoplay: the bot's hand on the stick
   std::unique_ptr<eng::UiEvents> ui_;
   bool paused_ = false;
-  bool pointerToStick_ = false;  // the held pointer went to the joystick
+  bool pointerToStick_ = false;    // the held pointer went to the joystick
   bool screenshotWanted_ = false;  // F12 since the last frame
   std::int64_t fingerId_ = -1;     // the finger that acts as the pointer
   double gameSeconds_ = 0.0;

@@ -1,8 +1,9 @@
+#include "app/autoplay.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/autoplay.h"
 #include "engine/core/log.h"
 #include "support/game_fixture.h"
 

@@ -57,7 +57,7 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
   std::ofstream(copy / "data/Broken.json") << "{\"a\": }";
   fs::copy_file(copy / "scenes/Level_06_G.json", copy / "scenes/Main.json");
   replaceIn(copy / "scenes/Main.json", "\"name\": \"Level_06_G\"", "\"name\": \"Main\"");
-  fs::remove(copy / "templates/dart.json");                                  // a weapon's projectile
+  fs::remove(copy / "templates/dart.json");  // a weapon's projectile
   replaceIn(copy / "scenes/Level_04_O.json", "\"fields\": {\"patrol\": [[4, 0, 3]",
             "\"fields\": {\"weapon\": \"Knife\", \"patrol\": [[4, 0, 3]");  // not a weapon
 

@@ -25,15 +25,20 @@ class PlayTest : public ::testing::Test {
                    {"template": "exit_lift", "name": "ExitLift", "position": [16.5, 0, 8.5]}])")}},
                 {{"Test_Chase_O", "Test_Bolts_O", "Level_03_S", "Test_Boss_B"}}) {}
 
-  ScriptResult run(const std::string& script) { return runScript(script, content.options(data.path())); }
+  ScriptResult run(const std::string& script) {
+    return runScript(script, content.options(data.path()));
+  }
 
   // Reaches the menu of the chapter's stage `index` (0-based) through finished stages.
   static std::string menuAt(int index) {
     const char* names[] = {"Test_Chase_O", "Test_Bolts_O", "Level_03_S", "Test_Boss_B"};
-    std::string s = R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Chase_O"}, "timeout": 10})" "\n";
+    std::string s =
+        R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Chase_O"}, "timeout": 10})"
+        "\n";
     for (int i = 1; i <= index; ++i) {
       s += "{\"call\": \"MapCreatManager.MapFinish\"}\n";
-      s += std::string("{\"until\": {\"GStat\": \"OnMenu\", \"stage\": \"") + names[i] + "\"}, \"timeout\": 5}\n";
+      s += std::string("{\"until\": {\"GStat\": \"OnMenu\", \"stage\": \"") + names[i] +
+           "\"}, \"timeout\": 5}\n";
     }
     return s;
   }
@@ -64,7 +69,8 @@ TEST_F(PlayTest, AGuardThatSeesThePlayerChasesAndTheDaggerKillsItWithinReach) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(r.dumps.size(), 3u);
   EXPECT_EQ(guard(r.dumps[0], "Guard_1")["cone"], "calm") << "not yet seen";
-  EXPECT_EQ(guard(r.dumps[1], "Guard_1")["cone"], "chase") << "the cone turns in the frame the chase begins";
+  EXPECT_EQ(guard(r.dumps[1], "Guard_1")["cone"], "chase")
+      << "the cone turns in the frame the chase begins";
   const auto& dead = guard(r.dumps[2], "Guard_1");
   EXPECT_EQ(dead["state"], "Dead");
   EXPECT_EQ(dead["health"], 0) << "the player's harm of 100 kills in one hit";
@@ -108,7 +114,9 @@ std::string dieThen(const std::string& after) {
 }
 
 TEST_F(PlayTest, AWatchedVideoReplaysTheSameStageWithFullHealth) {
-  auto r = run(R"({"pref": {"coin": 40}})" "\n" + menuAt(1) + dieThen(R"({"host": {"video_ready": true, "video_result": "1"}}
+  auto r = run(R"({"pref": {"coin": 40}})"
+               "\n" +
+               menuAt(1) + dieThen(R"({"host": {"video_ready": true, "video_result": "1"}}
 {"click": "Btn_Revive"}
 {"until": {"GStat": "OnMenu", "stage": "Test_Bolts_O"}, "timeout": 5}
 {"wait": 0.5}
@@ -124,7 +132,9 @@ TEST_F(PlayTest, AWatchedVideoReplaysTheSameStageWithFullHealth) {
 }
 
 TEST_F(PlayTest, AFailedVideoSaysSoAndDecliningStartsTheGameOver) {
-  auto r = run(R"({"pref": {"coin": 40}})" "\n" + menuAt(1) + dieThen(R"({"host": {"video_ready": true, "video_result": "0"}}
+  auto r = run(R"({"pref": {"coin": 40}})"
+               "\n" +
+               menuAt(1) + dieThen(R"({"host": {"video_ready": true, "video_result": "0"}}
 {"click": "Btn_Revive"}
 {"until": {"popup": "观看视频失败，请重试"}, "timeout": 2}
 {"click": "PopupOk"}
@@ -197,14 +207,17 @@ TEST_F(PlayTest, TheStickMovesThePlayerOnlyInPlayAlongTheWorldAxesAtFullSpeedAtM
 {"dump": true}
 )");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const auto pos = [&](int i, int axis) { return r.dumps[i]["player"]["position"][axis].get<double>(); };
+  const auto pos = [&](int i, int axis) {
+    return r.dumps[i]["player"]["position"][axis].get<double>();
+  };
   EXPECT_DOUBLE_EQ(pos(0, 0), 2.0) << "no walking on the menu";
   EXPECT_DOUBLE_EQ(pos(0, 2), 4.0);
   EXPECT_DOUBLE_EQ(pos(1, 0), 2.0) << "a stick on the vertical axis moves along z only";
   EXPECT_NEAR(pos(1, 2) - 4.0, 6.0 * 0.7 * 0.5, 0.15);
   EXPECT_NEAR(r.dumps[1]["player"]["facing"].get<double>(), 0.0, 0.01) << "stick up faces +z";
   EXPECT_NEAR(pos(1, 2) - pos(2, 2), 6.0 * 0.5, 0.15) << "a stick value of -5 counts as -1";
-  EXPECT_NEAR(std::abs(r.dumps[2]["player"]["facing"].get<double>()), 180.0, 0.01) << "stick down faces -z";
+  EXPECT_NEAR(std::abs(r.dumps[2]["player"]["facing"].get<double>()), 180.0, 0.01)
+      << "stick down faces -z";
 }
 
 TEST_F(PlayTest, TheSameScriptAndSeedGiveByteIdenticalDumps) {

@@ -6,7 +6,8 @@
 
 namespace {
 
-const char* kMenu = R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10})";
+const char* kMenu =
+    R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10})";
 
 TEST(StageLoopTest, TheFirstStageIsPlayedToItsExitLiftAndTheNextStageWaitsInTheMenu) {
   TempDir data;
@@ -20,17 +21,20 @@ TEST(StageLoopTest, TheFirstStageIsPlayedToItsExitLiftAndTheNextStageWaitsInTheM
 {"until": {"GStat": "OnMenu", "stage": "Level_02_O"}, "timeout": 6}
 {"dump": true}
 {"until": {"wipe": "open"}, "timeout": 3}
-)", testOptions(data.path()));
+)",
+                     testOptions(data.path()));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(r.dumps.size(), 3u);
-  EXPECT_EQ(r.dumps[0]["screens"], nlohmann::json::array({"GameHud"})) << "the lift stops play, not the screen";
+  EXPECT_EQ(r.dumps[0]["screens"], nlohmann::json::array({"GameHud"}))
+      << "the lift stops play, not the screen";
   EXPECT_EQ(r.dumps[0]["stageIndex"], 0);
   EXPECT_EQ(r.dumps[1]["stage"], "Level_01_O") << "the stage changes only once the wipe has closed";
   const auto& menu = r.dumps[2];
   EXPECT_EQ(menu["stageIndex"], 1);
   EXPECT_EQ(menu["prefs"]["LevelNum"], 1);
   EXPECT_EQ(menu["screens"], nlohmann::json::array({"Menu"}));
-  EXPECT_NEAR(menu["player"]["position"][0].get<double>(), 2.0, 1e-3) << "back on the new spawn point";
+  EXPECT_NEAR(menu["player"]["position"][0].get<double>(), 2.0, 1e-3)
+      << "back on the new spawn point";
   EXPECT_NEAR(menu["player"]["position"][2].get<double>(), 2.0, 1e-3);
 }
 
@@ -48,31 +52,36 @@ class DoorsTest : public ::testing::Test {
                    {"template": "key", "name": "Key_A", "position": [4, 0, 3.5], "fields": {"opens": "A"}},
                    {"template": "coin", "name": "Coin_A", "position": [2, 0, 4]},
                    {"template": "door", "name": "Door_A", "position": [8, 0, 5], "size": [2, 2.6, 0.3], "fields": {"id": "A"}},
-                   {"template": "exit_lift", "name": "ExitLift", "position": [14, 0, 8]}])", kSplit)},
+                   {"template": "exit_lift", "name": "ExitLift", "position": [14, 0, 8]}])",
+                                           kSplit)},
                  {"Test_Switch_O", walledRoom("Test_Switch_O", 16, 10, R"([
                    {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 2]},
                    {"template": "switch", "name": "Switch_1", "position": [4, 0, 3.5], "fields": {"opens": "B1"}},
                    {"template": "barrier", "name": "Barrier_1", "position": [8, 0, 5], "size": [2, 1.3, 0.3], "fields": {"id": "B1"}},
-                   {"template": "exit_lift", "name": "ExitLift", "position": [14, 0, 8]}])", kSplit)}},
+                   {"template": "exit_lift", "name": "ExitLift", "position": [14, 0, 8]}])",
+                                              kSplit)}},
                 {{"Test_Key_O", "Test_Switch_O", "Level_03_S"}}) {}
   TestContent content;
   TempDir data;
 };
 
 TEST_F(DoorsTest, TheDoorGivesWayToATouchWithOrWithoutTheKey) {
-  auto r = runScript(R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Key_O"}, "timeout": 10}
+  auto r = runScript(
+      R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Key_O"}, "timeout": 10}
 {"click": "Btn_Start"}
 {"walk_to": "Door_A", "radius": 0.3, "timeout": 10}
 {"walk_to": "ExitLift", "radius": 0.4, "timeout": 10}
 {"until": {"GStat": "OnCompate"}, "timeout": 3}
 {"dump": true}
-)", content.options(data.path()));
+)",
+      content.options(data.path()));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.last()["player"]["key"], false);
 }
 
 TEST_F(DoorsTest, AKeyIsTakenAndUsedUpOnItsDoor) {
-  auto ok = runScript(R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Key_O"}, "timeout": 10}
+  auto ok = runScript(
+      R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Key_O"}, "timeout": 10}
 {"click": "Btn_Start"}
 {"walk_to": "Key_A", "radius": 0.3, "timeout": 10}
 {"wait": 0.1}
@@ -82,25 +91,31 @@ TEST_F(DoorsTest, AKeyIsTakenAndUsedUpOnItsDoor) {
 {"dump": true}
 {"walk_to": "ExitLift", "radius": 0.4, "timeout": 10}
 {"until": {"GStat": "OnMenu", "stage": "Test_Switch_O"}, "timeout": 10}
-)", content.options(data.path()));
+)",
+      content.options(data.path()));
   ASSERT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_EQ(ok.dumps[0]["player"]["key"], true) << "touching the key takes it";
   EXPECT_EQ(ok.dumps[1]["player"]["key"], false) << "the door uses it up";
 }
 
 TEST_F(DoorsTest, ACoinTouchedByThePlayerChimesAndVanishes) {
-  auto r = runScript(R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Key_O"}, "timeout": 10}
+  auto r = runScript(
+      R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Key_O"}, "timeout": 10}
 {"click": "Btn_Start"}
 {"walk_to": "Coin_A", "radius": 0.05, "timeout": 5}
 {"dump": true}
-)", content.options(data.path()));
-  ASSERT_EQ(r.exitCode, 0) << r.err << "\n" << "the coin disappears when touched, which ends the walk";
+)",
+      content.options(data.path()));
+  ASSERT_EQ(r.exitCode, 0) << r.err << "\n"
+                           << "the coin disappears when touched, which ends the walk";
   EXPECT_NE(r.last()["sounds_playing"].dump().find("money_pickup_1"), std::string::npos);
-  EXPECT_LT(r.last()["player"]["position"][2].get<double>(), 3.5) << "touched from its edge, not its centre";
+  EXPECT_LT(r.last()["player"]["position"][2].get<double>(), 3.5)
+      << "touched from its edge, not its centre";
 }
 
 TEST_F(DoorsTest, AFloorSwitchSlidesItsBarrierAside) {
-  auto r = runScript(R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Key_O"}, "timeout": 10}
+  auto r = runScript(
+      R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Key_O"}, "timeout": 10}
 {"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnMenu", "stage": "Test_Switch_O"}, "timeout": 5}
 {"click": "Btn_Start"}
@@ -108,7 +123,8 @@ TEST_F(DoorsTest, AFloorSwitchSlidesItsBarrierAside) {
 {"wait": 2.2}
 {"walk_to": "ExitLift", "radius": 0.4, "timeout": 10}
 {"until": {"GStat": "OnCompate"}, "timeout": 3}
-)", content.options(data.path()));
+)",
+      content.options(data.path()));
   ASSERT_EQ(r.exitCode, 0) << r.err;
 }
 

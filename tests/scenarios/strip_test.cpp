@@ -6,7 +6,8 @@
 namespace {
 
 // Finishes stages with MapFinish and the chest's buttons up to chapter 1, stage 1.
-const char* kToChapterOneStageOne = R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10}
+const char* kToChapterOneStageOne =
+    R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10}
 {"dump": true}
 {"call": "MapCreatManager.MapFinish"}
 {"until": {"stage": "Level_02_O"}, "timeout": 5}
@@ -44,7 +45,8 @@ TEST(StripTest, TheFailureScreenWipesTheProgressBackAndRestoresItOverAndOver) {
 {"dump": true}
 {"wait": 0.3}
 {"dump": true}
-)", testOptions(data.path()));
+)",
+                     testOptions(data.path()));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.dumps[2]["strip"], nlohmann::json::array({"yellow", "white", "white", "white"}))
       << "the current stage's sign goes white first";

@@ -23,7 +23,9 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::filesystem::path contentDir() { return std::filesystem::path(QUIETUS_TEST_DIR) / ".." / "content"; }
+std::filesystem::path contentDir() {
+  return std::filesystem::path(QUIETUS_TEST_DIR) / ".." / "content";
+}
 
 AppOptions testOptions(const std::filesystem::path& dataDir) {
   AppOptions o;
@@ -58,10 +60,13 @@ ScriptResult runScript(const std::string& script, const AppOptions& options) {
 TestContent::TestContent(const std::vector<std::pair<std::string, std::string>>& stages,
                          const std::vector<std::vector<std::string>>& chapters) {
   std::filesystem::copy(contentDir(), dir_.path(), std::filesystem::copy_options::recursive);
-  for (const auto& [name, json] : stages) std::ofstream(dir_.path() / "scenes" / (name + ".json")) << json;
+  for (const auto& [name, json] : stages)
+    std::ofstream(dir_.path() / "scenes" / (name + ".json")) << json;
   nlohmann::json items = nlohmann::json::array();
-  for (std::size_t i = 0; i < chapters.size(); ++i) items.push_back({{"Level", i}, {"Scenes", chapters[i]}});
-  std::ofstream(dir_.path() / "data" / "LevelSceneNames.json") << nlohmann::json{{"LevelItems", items}}.dump(2);
+  for (std::size_t i = 0; i < chapters.size(); ++i)
+    items.push_back({{"Level", i}, {"Scenes", chapters[i]}});
+  std::ofstream(dir_.path() / "data" / "LevelSceneNames.json")
+      << nlohmann::json{{"LevelItems", items}}.dump(2);
 }
 
 AppOptions TestContent::options(const std::filesystem::path& dataDir) const {
@@ -73,12 +78,17 @@ AppOptions TestContent::options(const std::filesystem::path& dataDir) const {
 std::string walledRoom(const std::string& name, double w, double d, const std::string& objects,
                        const std::string& extraGeometry) {
   nlohmann::json geo = nlohmann::json::array({
-      {{"type", "floor"}, {"name", "Floor"}, {"position", {w / 2, -0.1, d / 2}}, {"size", {w, 0.2, d}}},
+      {{"type", "floor"},
+       {"name", "Floor"},
+       {"position", {w / 2, -0.1, d / 2}},
+       {"size", {w, 0.2, d}}},
       {{"type", "wall"}, {"position", {w / 2, 1.5, 0}}, {"size", {w, 3, 0.3}}},
       {{"type", "wall"}, {"position", {w / 2, 1.5, d}}, {"size", {w, 3, 0.3}}},
       {{"type", "wall"}, {"position", {0, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
       {{"type", "wall"}, {"position", {w, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
   });
   for (const auto& g : nlohmann::json::parse(extraGeometry)) geo.push_back(g);
-  return nlohmann::json{{"name", name}, {"geometry", geo}, {"objects", nlohmann::json::parse(objects)}}.dump();
+  return nlohmann::json{
+      {"name", name}, {"geometry", geo}, {"objects", nlohmann::json::parse(objects)}}
+      .dump();
 }

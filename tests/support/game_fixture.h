@@ -1,10 +1,9 @@
 #pragma once
 // Runs the real game in-process through the headless runner, on the simulated clock.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/options.h"
 

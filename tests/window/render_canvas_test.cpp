@@ -27,7 +27,8 @@ struct GlyphCheck {
   int minCellDifference = 0;  // pixels that differ between the two most alike cells
 };
 
-GlyphCheck checkGlyphs(const eng::RgbaImage& image, glm::ivec2 lo, glm::ivec2 hi, glm::vec4 color, int cells) {
+GlyphCheck checkGlyphs(const eng::RgbaImage& image, glm::ivec2 lo, glm::ivec2 hi, glm::vec4 color,
+                       int cells) {
   GlyphCheck out;
   auto isInk = [&](int x, int y) { return colorDistance(rgbAt(image, x, y), color) < 60; };
   for (int y = lo.y; y < hi.y; ++y) {
@@ -39,7 +40,8 @@ GlyphCheck checkGlyphs(const eng::RgbaImage& image, glm::ivec2 lo, glm::ivec2 hi
     for (int b = a + 1; b < cells; ++b) {
       int diff = 0;
       for (int y = lo.y; y < hi.y; ++y) {
-        for (int x = 0; x < cellW; ++x) diff += isInk(lo.x + a * cellW + x, y) != isInk(lo.x + b * cellW + x, y);
+        for (int x = 0; x < cellW; ++x)
+          diff += isInk(lo.x + a * cellW + x, y) != isInk(lo.x + b * cellW + x, y);
       }
       out.minCellDifference = std::min(out.minCellDifference, diff);
     }
@@ -49,7 +51,9 @@ GlyphCheck checkGlyphs(const eng::RgbaImage& image, glm::ivec2 lo, glm::ivec2 hi
 
 class CanvasPixels : public WindowTest {
  protected:
-  glm::ivec2 at(glm::vec2 canvas, const eng::RgbaImage& image) { return canvasToImage(canvas, kRef, image); }
+  glm::ivec2 at(glm::vec2 canvas, const eng::RgbaImage& image) {
+    return canvasToImage(canvas, kRef, image);
+  }
   int distanceAt(const eng::RgbaImage& image, glm::vec2 canvas, glm::vec4 color) {
     const glm::ivec2 p = at(canvas, image);
     return colorDistance(rgbAt(image, p.x, p.y), color);
@@ -62,10 +66,12 @@ GlyphCheck CanvasPixels::checkLabel(const eng::RgbaImage& image, const TestScene
   const auto& text = *scene.label->get<eng::Text>();
   const float scale = static_cast<float>(image.width) / kRef.x;
   const int px = static_cast<int>(std::lround(text.fontSize * scale));
-  const glm::vec2 size = glm::vec2(renderer_->textRasterizer()->measure(text.text, px, text.bold)) / scale;
-  const eng::Rect block = eng::placeText(scene.label->get<eng::RectTransform>()->rect(), size, text.align);
-  return checkGlyphs(image, at({block.min.x, block.max.y}, image), at({block.max.x, block.min.y}, image),
-                     text.color, 4);
+  const glm::vec2 size =
+      glm::vec2(renderer_->textRasterizer()->measure(text.text, px, text.bold)) / scale;
+  const eng::Rect block =
+      eng::placeText(scene.label->get<eng::RectTransform>()->rect(), size, text.align);
+  return checkGlyphs(image, at({block.min.x, block.max.y}, image),
+                     at({block.max.x, block.min.y}, image), text.color, 4);
 }
 
 TEST_F(CanvasPixels, ButtonShowsItsColourWhereItsRectIsAndRoundsItsCorners) {
@@ -106,7 +112,8 @@ TEST_F(CanvasPixels, GlyphCheckRejectsCharactersTheFontLacks) {
   const eng::RgbaImage image = renderOnce(world);
   save(image, "missing_glyphs.png");
   const GlyphCheck g = checkLabel(image, scene);
-  EXPECT_FALSE(g.pixels > 4 * 60 && g.minCellDifference > 40) << g.pixels << " " << g.minCellDifference;
+  EXPECT_FALSE(g.pixels > 4 * 60 && g.minCellDifference > 40)
+      << g.pixels << " " << g.minCellDifference;
 }
 
 struct FillCase {
@@ -230,7 +237,8 @@ TEST_F(CanvasPixels, LabelsBeyondTheAtlasStillShowAndTheAtlasStartsOverWhenItCan
   for (int i = 0; i < 40; ++i) {
     eng::Object& o = eng::createUiObject(world, "Big", &canvas);
     o.get<eng::RectTransform>()->sizeDelta = {1000, 500};
-    o.add<eng::Text>("开始游戏" + std::to_string(i), 400.0f).color = i == 39 ? red : glm::vec4(0, 0, 0, 0.01f);
+    o.add<eng::Text>("开始游戏" + std::to_string(i), 400.0f).color =
+        i == 39 ? red : glm::vec4(0, 0, 0, 0.01f);
     labels.push_back(&o);
   }
   auto redInk = [&](const eng::RgbaImage& image) {

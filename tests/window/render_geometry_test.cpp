@@ -1,11 +1,11 @@
 // CPU-side renderer pieces: primitive meshes, the camera's projection, the draw
 // lists and the generated textures. None of these needs a window.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <map>
 #include <set>
 #include <tuple>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -39,7 +39,11 @@ const MeshCase kMeshCases[] = {
     {PrimitiveKind::Box, true, 1.0f, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
     {PrimitiveKind::Sphere, true, kPi / 6.0f, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
     {PrimitiveKind::Cylinder, true, kPi * 0.25f, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-    {PrimitiveKind::Capsule, true, kPi * 0.25f + kPi / 6.0f, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
+    {PrimitiveKind::Capsule,
+     true,
+     kPi * 0.25f + kPi / 6.0f,
+     {-0.5f, -1.0f, -0.5f},
+     {0.5f, 1.0f, 0.5f}},
     {PrimitiveKind::Cone, true, kPi / 3.0f, {-1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
     {PrimitiveKind::Plane, false, 0.0f, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}},
     {PrimitiveKind::Quad, false, 0.0f, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
@@ -104,12 +108,15 @@ TEST_P(PrimitiveMeshes, AreWellFormedOutwardAndTheDocumentedSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, PrimitiveMeshes, ::testing::ValuesIn(kMeshCases),
-                         [](const auto& info) { return std::string(eng::primitiveKindName(info.param.kind)); });
+                         [](const auto& info) {
+                           return std::string(eng::primitiveKindName(info.param.kind));
+                         });
 
 TEST(PrimitiveKindNames, RoundTripAndRejectUnknown) {
   for (int k = 0; k < eng::kPrimitiveKindCount; ++k) {
     PrimitiveKind parsed = PrimitiveKind::Box;
-    ASSERT_TRUE(eng::parsePrimitiveKind(eng::primitiveKindName(static_cast<PrimitiveKind>(k)), parsed));
+    ASSERT_TRUE(
+        eng::parsePrimitiveKind(eng::primitiveKindName(static_cast<PrimitiveKind>(k)), parsed));
     EXPECT_EQ(static_cast<int>(parsed), k);
   }
   PrimitiveKind out = PrimitiveKind::Sphere;
@@ -124,8 +131,8 @@ struct ProjectionCase {
   const char* name;
   glm::vec3 cameraEuler;
   glm::vec3 point;
-  int side;   // -1 left half, 0 centre column, 1 right half
-  int vert;   // -1 lower half, 0 centre row, 1 upper half
+  int side;  // -1 left half, 0 centre column, 1 right half
+  int vert;  // -1 lower half, 0 centre row, 1 upper half
   bool ahead;
 };
 
@@ -155,7 +162,9 @@ TEST_P(CameraProjection, PutsPointsWhereTheAxesSay) {
   EXPECT_EQ(s.z > 0, c.ahead);
   if (!c.ahead) return;
   EXPECT_NEAR(s.z, glm::dot(c.point, o.transform().forward()), 1e-3f);
-  auto classify = [](float v, float size) { return std::abs(v - size / 2) < 1.0f ? 0 : (v > size / 2 ? 1 : -1); };
+  auto classify = [](float v, float size) {
+    return std::abs(v - size / 2) < 1.0f ? 0 : (v > size / 2 ? 1 : -1);
+  };
   EXPECT_EQ(classify(s.x, vp.x), c.side) << s.x;
   EXPECT_EQ(classify(s.y, vp.y), c.vert) << s.y;
 }
@@ -206,7 +215,8 @@ struct SceneFixture {
     c.transform().setPosition({0, 0, -10});
     camera = &c.add<eng::Camera>();
   }
-  eng::MeshRenderer& add(const char* name, glm::vec3 pos, bool transparent, const char* texture = "") {
+  eng::MeshRenderer& add(const char* name, glm::vec3 pos, bool transparent,
+                         const char* texture = "") {
     eng::Object& o = world.createObject(name);
     o.transform().setPosition(pos);
     auto& r = o.add<eng::MeshRenderer>(PrimitiveKind::Box);
@@ -248,7 +258,8 @@ TEST(SceneDrawList, GroupsOpaqueByTextureNearestFirstWithin) {
   ASSERT_EQ(list.opaque.size(), 4u);
   // Untextured before "tiles"; nearest first inside each group.
   const eng::Material* order[] = {&b.material, &d.material, &a.material, &c.material};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(list.opaque[static_cast<std::size_t>(i)].material, order[i]) << i;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(list.opaque[static_cast<std::size_t>(i)].material, order[i]) << i;
 }
 
 TEST(SceneDrawList, EmptyWithoutACamera) {
@@ -331,7 +342,8 @@ struct PlaceCase {
 
 TEST(PlaceText, AlignsHorizontallyAndCentresVertically) {
   const eng::Rect rect{{100, 100}, {500, 200}};
-  const PlaceCase cases[] = {{eng::TextAlign::Left, 100}, {eng::TextAlign::Center, 250}, {eng::TextAlign::Right, 400}};
+  const PlaceCase cases[] = {
+      {eng::TextAlign::Left, 100}, {eng::TextAlign::Center, 250}, {eng::TextAlign::Right, 400}};
   for (const auto& c : cases) {
     const eng::Rect r = eng::placeText(rect, {100, 40}, c.align);
     EXPECT_FLOAT_EQ(r.min.x, c.x);

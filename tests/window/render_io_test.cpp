@@ -1,11 +1,11 @@
 // Screenshots on disk, the font, and the one-line errors of a machine that lacks
 // a display, a font or a writable folder.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -52,7 +52,8 @@ TEST(PngFile, WritesPixelsThatReadBackTheSame) {
   eng::RgbaImage image;
   image.width = 3;
   image.height = 2;
-  image.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255};
+  image.pixels = {255, 0,  0,  255, 0,  255, 0,  255, 0,  0,  255, 255,
+                  10,  20, 30, 255, 40, 50,  60, 255, 70, 80, 90,  255};
   const std::string path = ::testing::TempDir() + "roundtrip.png";
   std::string error;
   ASSERT_TRUE(eng::writePng(path, image, error)) << error;
@@ -109,7 +110,8 @@ TEST(TextRasterizer, SetsChineseFullWidthAndMeasuresLines) {
   ASSERT_TRUE(r->rasterize("开始游戏\n开", 48, false, eng::TextAlign::Right, block));
   int leftInkSecondLine = 0;
   for (int y = block.height / 2; y < block.height; ++y) {
-    for (int x = 0; x < block.width / 2; ++x) leftInkSecondLine += block.coverage[static_cast<std::size_t>(y * block.width + x)] > 0;
+    for (int x = 0; x < block.width / 2; ++x)
+      leftInkSecondLine += block.coverage[static_cast<std::size_t>(y * block.width + x)] > 0;
   }
   EXPECT_EQ(leftInkSecondLine, 0);
 
@@ -127,7 +129,8 @@ TEST(GlWindow, WithoutADisplaySaysWhatIsMissing) {
   std::string error;
   EXPECT_EQ(eng::GlWindow::open(eng::WindowConfig{}, error), nullptr);
   EXPECT_EQ(error,
-            "cannot open a window: no display: DISPLAY is not set (is an X display available? for a virtual one "
+            "cannot open a window: no display: DISPLAY is not set (is an X display available? for "
+            "a virtual one "
             "install xvfb)");
   EXPECT_EQ(error.find('\n'), std::string::npos);
 }

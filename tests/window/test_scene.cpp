@@ -16,8 +16,8 @@ using eng::MeshRenderer;
 using eng::PrimitiveKind;
 
 namespace {
-MeshRenderer& mesh(eng::World& w, const char* name, PrimitiveKind kind, glm::vec3 pos, glm::vec3 scale,
-                   glm::vec4 color) {
+MeshRenderer& mesh(eng::World& w, const char* name, PrimitiveKind kind, glm::vec3 pos,
+                   glm::vec3 scale, glm::vec4 color) {
   eng::Object& o = w.createObject(name);
   o.transform().setPosition(pos);
   o.transform().setLocalScale(scale);
@@ -33,7 +33,8 @@ void buildStage(eng::World& w, TestScene& s) {
   s.camera = &cam;
   w.createObject("Light").add<eng::Light>();
 
-  auto& floor = mesh(w, "Floor", PrimitiveKind::Plane, {0, 0, 3}, {12, 1, 22}, {0.86f, 0.84f, 0.78f, 1});
+  auto& floor =
+      mesh(w, "Floor", PrimitiveKind::Plane, {0, 0, 3}, {12, 1, 22}, {0.86f, 0.84f, 0.78f, 1});
   floor.material.texture = "tiles";
   floor.material.worldUv = true;
   floor.material.uvScale = glm::vec2(0.5f);
@@ -42,15 +43,19 @@ void buildStage(eng::World& w, TestScene& s) {
   mesh(w, "WallR", PrimitiveKind::Box, {6, 0.75f, 3}, {0.4f, 1.5f, 22}, wall);
   mesh(w, "WallMid", PrimitiveKind::Box, {-2.5f, 0.75f, 4}, {5, 1.5f, 0.4f}, wall);
   mesh(w, "Crate", PrimitiveKind::Box, {3, 0.5f, 1}, {1, 1, 1}, {0.72f, 0.52f, 0.32f, 1});
-  mesh(w, "Player", PrimitiveKind::Capsule, {0, 0.6f, 0}, {0.6f, 0.6f, 0.6f}, {0.2f, 0.5f, 0.95f, 1});
-  mesh(w, "Guard", PrimitiveKind::Capsule, {2.5f, 0.6f, 7}, {0.6f, 0.6f, 0.6f}, {0.85f, 0.22f, 0.2f, 1});
-  auto& cone = mesh(w, "GuardCone", PrimitiveKind::Cone, {2.5f, 0.3f, 7}, {2.2f, 0.05f, 4.5f}, {1, 0.9f, 0.3f, 0.35f});
+  mesh(w, "Player", PrimitiveKind::Capsule, {0, 0.6f, 0}, {0.6f, 0.6f, 0.6f},
+       {0.2f, 0.5f, 0.95f, 1});
+  mesh(w, "Guard", PrimitiveKind::Capsule, {2.5f, 0.6f, 7}, {0.6f, 0.6f, 0.6f},
+       {0.85f, 0.22f, 0.2f, 1});
+  auto& cone = mesh(w, "GuardCone", PrimitiveKind::Cone, {2.5f, 0.3f, 7}, {2.2f, 0.05f, 4.5f},
+                    {1, 0.9f, 0.3f, 0.35f});
   cone.object().transform().setEulerAngles({0, 180, 0});
   cone.material.transparent = true;
   cone.material.unlit = true;
   cone.material.doubleSided = true;
   mesh(w, "Coin", PrimitiveKind::Cylinder, {-3, 0.4f, 1}, {0.5f, 0.08f, 0.5f}, {1, 0.8f, 0.1f, 1});
-  mesh(w, "Key", PrimitiveKind::Sphere, {-1.5f, 0.4f, 8}, {0.5f, 0.5f, 0.5f}, {0.3f, 0.9f, 0.9f, 1});
+  mesh(w, "Key", PrimitiveKind::Sphere, {-1.5f, 0.4f, 8}, {0.5f, 0.5f, 0.5f},
+       {0.3f, 0.9f, 0.9f, 1});
   mesh(w, "Exit", PrimitiveKind::Cylinder, {0, 0.02f, 11}, {2, 0.04f, 2}, {0.3f, 0.95f, 0.4f, 1});
 }
 

@@ -1,5 +1,10 @@
 // The desktop frontend with the real game: its menu on screen, window events
 // turned into clicks, stick moves and keys, the focus pause, and screenshots.
+#include "app/window_app.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,10 +12,6 @@
 #include <memory>
 #include <string>
 
-#include <SDL2/SDL.h>
-#include <gtest/gtest.h>
-
-#include "app/window_app.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
@@ -109,9 +110,11 @@ TEST_F(WindowAppTest, MenuShowsTheStartButtonColourWhereItsLayoutPutsIt) {
   ASSERT_TRUE(app_->capture(image));
   app_->present();
   // Inside the button, left of its label; and just outside it.
-  const glm::ivec2 inside = testwin::canvasToImage({r.min.x + 40, r.center().y}, {1080, 1920}, image);
+  const glm::ivec2 inside =
+      testwin::canvasToImage({r.min.x + 40, r.center().y}, {1080, 1920}, image);
   EXPECT_LE(testwin::colorDistance(testwin::rgbAt(image, inside.x, inside.y), expected), 3);
-  const glm::ivec2 outside = testwin::canvasToImage({r.min.x - 20, r.center().y}, {1080, 1920}, image);
+  const glm::ivec2 outside =
+      testwin::canvasToImage({r.min.x - 20, r.center().y}, {1080, 1920}, image);
   EXPECT_GT(testwin::colorDistance(testwin::rgbAt(image, outside.x, outside.y), expected), 60);
 }
 
@@ -142,7 +145,8 @@ TEST_P(WindowShapes, MouseClickOnAButtonClicksIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowShapes,
-                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(960, 540), glm::ivec2(720, 960)),
+                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(960, 540),
+                                           glm::ivec2(720, 960)),
                          [](const auto& info) {
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
@@ -208,7 +212,8 @@ TEST_F(WindowAppTest, LosingFocusStopsTheClockAndMutesUntilItReturns) {
   EXPECT_TRUE(app_->paused());
   EXPECT_TRUE(audio.muted());
   EXPECT_DOUBLE_EQ(app_->game().world().time().time, before);
-  EXPECT_FALSE(app_->game().world().system<eng::Input>().down(eng::Key::D)) << "a held key stayed down";
+  EXPECT_FALSE(app_->game().world().system<eng::Input>().down(eng::Key::D))
+      << "a held key stayed down";
   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   frames(30);
   EXPECT_FALSE(app_->paused());
@@ -273,7 +278,8 @@ struct BinaryRun {
   std::string err;
 };
 
-BinaryRun runBinary(const std::string& env, const std::string& args, const std::filesystem::path& dir) {
+BinaryRun runBinary(const std::string& env, const std::string& args,
+                    const std::filesystem::path& dir) {
   const std::string errFile = (dir / "stderr.txt").string();
   const std::string cmd = env + " " + QUIETUS_BINARY + " " + args + " > /dev/null 2> " + errFile;
   const int status = std::system(cmd.c_str());
@@ -295,49 +301,62 @@ std::string commonArgs(const std::filesystem::path& data) {
 
 TEST_F(WindowAppTest, ExecutableSavesAScreenshotAndExits) {
   std::string why;
-  const std::string env = eng::GlWindow::displayAvailable(why) ? "SDL_AUDIODRIVER=dummy"
-                                                                : "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen";
+  const std::string env = eng::GlWindow::displayAvailable(why)
+                              ? "SDL_AUDIODRIVER=dummy"
+                              : "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen";
   const auto shot = data_.path() / "exe.png";
-  const BinaryRun r = runBinary(env, commonArgs(data_.path()) + " --screenshot " + shot.string() + " --after 0", data_.path());
+  const BinaryRun r =
+      runBinary(env, commonArgs(data_.path()) + " --screenshot " + shot.string() + " --after 0",
+                data_.path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
 
 TEST_F(WindowAppTest, ExecutableWithoutADisplayExplainsInOneLine) {
-  const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy";
-  const BinaryRun shot = runBinary(env, commonArgs(data_.path()) + " --screenshot x.png", data_.path());
+  const std::string env =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy";
+  const BinaryRun shot =
+      runBinary(env, commonArgs(data_.path()) + " --screenshot x.png", data_.path());
   EXPECT_EQ(shot.exitCode, 1);
   EXPECT_EQ(shot.err,
-            "quietus: cannot open a window: no display: DISPLAY is not set (is an X display available? for a "
+            "quietus: cannot open a window: no display: DISPLAY is not set (is an X display "
+            "available? for a "
             "virtual one install xvfb)\n");
   // Plain play falls back to the headless demo, after saying so.
   const BinaryRun play = runBinary(env, commonArgs(data_.path()) + " --seconds 1", data_.path());
   EXPECT_EQ(play.exitCode, 0) << play.err;
-  EXPECT_EQ(play.err.rfind("quietus: no display: DISPLAY is not set: running the headless demo instead", 0), 0u)
+  EXPECT_EQ(play.err.rfind(
+                "quietus: no display: DISPLAY is not set: running the headless demo instead", 0),
+            0u)
       << play.err;
 }
 
 TEST_F(WindowAppTest, ExecutableWithADeadDisplayOrOldGlFailsInOneLine) {
   const auto shot = (data_.path() / "never.png").string();
-  const BinaryRun dead = runBinary("env -u SDL_VIDEODRIVER DISPLAY=:9876 SDL_AUDIODRIVER=dummy",
-                                   commonArgs(data_.path()) + " --screenshot " + shot + " --after 0", data_.path());
+  const BinaryRun dead =
+      runBinary("env -u SDL_VIDEODRIVER DISPLAY=:9876 SDL_AUDIODRIVER=dummy",
+                commonArgs(data_.path()) + " --screenshot " + shot + " --after 0", data_.path());
   EXPECT_EQ(dead.exitCode, 1);
   // Our one line comes last (the system's display libraries may grumble before it).
   EXPECT_EQ(lastLine(dead.err),
-            "quietus: cannot open a window: the display :9876 did not answer (is an X display available? for a "
+            "quietus: cannot open a window: the display :9876 did not answer (is an X display "
+            "available? for a "
             "virtual one install xvfb)\n");
   EXPECT_FALSE(std::filesystem::exists(shot));
 
   // Mesa can be told to offer less than 3.3.
   std::string why;
-  const std::string driver = eng::GlWindow::displayAvailable(why) ? "" : " SDL_VIDEODRIVER=offscreen";
-  const BinaryRun old = runBinary("MESA_GL_VERSION_OVERRIDE=3.0 SDL_AUDIODRIVER=dummy" + driver,
-                                  commonArgs(data_.path()) + " --screenshot " + shot + " --after 0", data_.path());
+  const std::string driver =
+      eng::GlWindow::displayAvailable(why) ? "" : " SDL_VIDEODRIVER=offscreen";
+  const BinaryRun old =
+      runBinary("MESA_GL_VERSION_OVERRIDE=3.0 SDL_AUDIODRIVER=dummy" + driver,
+                commonArgs(data_.path()) + " --screenshot " + shot + " --after 0", data_.path());
   EXPECT_EQ(old.exitCode, 1);
   const std::string line = lastLine(old.err);
   EXPECT_EQ(line.rfind("quietus: needs OpenGL 3.3: ", 0), 0u) << old.err;
   const std::string tail = ": install libgl1-mesa-dri\n";
-  EXPECT_TRUE(line.size() > tail.size() && line.substr(line.size() - tail.size()) == tail) << old.err;
+  EXPECT_TRUE(line.size() > tail.size() && line.substr(line.size() - tail.size()) == tail)
+      << old.err;
   EXPECT_FALSE(std::filesystem::exists(shot));
 }
 

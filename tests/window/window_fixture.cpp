@@ -7,7 +7,8 @@ namespace testwin {
 
 Rgb rgbAt(const eng::RgbaImage& image, int x, int y) {
   const std::uint32_t p = image.at(x, y);
-  return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255)};
+  return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255),
+          static_cast<int>((p >> 8) & 255)};
 }
 
 int colorDistance(Rgb p, glm::vec4 c) {
@@ -28,7 +29,8 @@ int distinctColors(const eng::RgbaImage& image, int step) {
 glm::ivec2 canvasToImage(glm::vec2 canvas, glm::vec2 reference, const eng::RgbaImage& image) {
   const float s = std::min(image.width / reference.x, image.height / reference.y);
   const glm::vec2 offset = (glm::vec2(image.width, image.height) - reference * s) * 0.5f;
-  return {static_cast<int>(offset.x + canvas.x * s), static_cast<int>(offset.y + (reference.y - canvas.y) * s)};
+  return {static_cast<int>(offset.x + canvas.x * s),
+          static_cast<int>(offset.y + (reference.y - canvas.y) * s)};
 }
 
 void WindowTest::SetUp() {

@@ -1,10 +1,10 @@
 #pragma once
 // A real window with the GL renderer for pixel tests. Without a display the tests
 // use SDL's offscreen driver; when no GL 3.3 context can be had they skip.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/world.h"
 #include "engine/render/gl_renderer.h"

@@ -144,7 +144,8 @@ class Animator : public Component {
   std::vector<Param> params_;
   std::vector<State> states_;
   std::vector<AnimTransitionDef> transitions_;
-  std::vector<std::vector<int>> conditionParams_;  // per transition: parameter index of each condition
+  std::vector<std::vector<int>>
+      conditionParams_;  // per transition: parameter index of each condition
   int current_ = -1;
   float stateTime_ = 0.0f;
   mutable std::vector<std::string> warned_;

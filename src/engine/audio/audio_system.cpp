@@ -8,7 +8,9 @@ AudioSystem::AudioSystem() : backend_(std::make_unique<SilentBackend>()) {}
 AudioSystem::~AudioSystem() = default;
 
 // Sounds follow unscaled time: a paused game (time scale 0) still lets them finish.
-void AudioSystem::step(World& world, float /*dt*/) { backend_->advance(world.time().unscaledDeltaTime); }
+void AudioSystem::step(World& world, float /*dt*/) {
+  backend_->advance(world.time().unscaledDeltaTime);
+}
 
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
   if (backend) backend_ = std::move(backend);

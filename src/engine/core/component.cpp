@@ -34,8 +34,8 @@ void Component::stopAllSequences() { world().sequences().stopAllOf(*this); }
 
 void Component::invoke(const std::string& name, float seconds, std::function<void()> call) {
   World& w = world();
-  w.sequences().invoke(*this, name, w.time().time + (seconds > 0 ? seconds : 0),
-                       w.sequenceFrame(), std::move(call));
+  w.sequences().invoke(*this, name, w.time().time + (seconds > 0 ? seconds : 0), w.sequenceFrame(),
+                       std::move(call));
 }
 
 bool Component::isInvoking(const std::string& name) const {

@@ -81,10 +81,10 @@ class Component : public Trackable {
   friend class Object;
   Object* object_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;   // onCreate has run
-  bool live_ = false;      // onEnable ran without a matching onDisable
-  bool started_ = false;   // onStart has run
-  bool destroyed_ = false; // destruction requested
+  bool created_ = false;          // onCreate has run
+  bool live_ = false;             // onEnable ran without a matching onDisable
+  bool started_ = false;          // onStart has run
+  bool destroyed_ = false;        // destruction requested
   std::uint64_t startFrame_ = 0;  // earliest frame in which onStart may run
   static constexpr std::uint8_t kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
   std::uint8_t unusedHooks_ = 0;  // per-frame hooks the component does not override

@@ -25,9 +25,12 @@ LogState& state() {
 
 const char* prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "I ";
-    case LogLevel::Warning: return "W ";
-    case LogLevel::Error: return "E ";
+    case LogLevel::Info:
+      return "I ";
+    case LogLevel::Warning:
+      return "W ";
+    case LogLevel::Error:
+      return "E ";
   }
   return "? ";
 }

@@ -89,7 +89,8 @@ class Object : public Trackable {
   void collectInChildren(std::vector<T*>& out, bool includeInactive = false) {
     if (!includeInactive && !activeInHierarchy()) return;
     for (T* t : getAll<T>()) out.push_back(t);
-    for (Transform* c : transform_.children()) c->object().collectInChildren<T>(out, includeInactive);
+    for (Transform* c : transform_.children())
+      c->object().collectInChildren<T>(out, includeInactive);
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -9,7 +9,10 @@ namespace eng {
 class Random {
  public:
   explicit Random(std::uint64_t seed = 1) : engine_(seed), seed_(seed) {}
-  void reseed(std::uint64_t seed) { engine_.seed(seed); seed_ = seed; }
+  void reseed(std::uint64_t seed) {
+    engine_.seed(seed);
+    seed_ = seed;
+  }
   std::uint64_t seed() const { return seed_; }
 
   // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.

@@ -12,8 +12,8 @@ struct Time {
   float timeScale = 1.0f;          // 0 pauses game time
   double time = 0.0;               // scaled seconds since the world began
   double unscaledTime = 0.0;
-  double fixedTime = 0.0;          // time of the last physics step
-  std::uint64_t frameCount = 0;    // frames completed
+  double fixedTime = 0.0;        // time of the last physics step
+  std::uint64_t frameCount = 0;  // frames completed
   bool inFixedStep = false;
 };
 

@@ -8,11 +8,10 @@
 //    y = 90 faces +X.
 //  - World values are computed from the parent chain on demand; nothing is cached,
 //    so moving a parent moves its children at once.
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 namespace eng {
 

@@ -10,7 +10,8 @@ namespace {
 World* g_current = nullptr;
 }
 
-World::World(std::uint64_t seed) : random_(seed), sequences_(std::make_unique<SequenceScheduler>()) {
+World::World(std::uint64_t seed)
+    : random_(seed), sequences_(std::make_unique<SequenceScheduler>()) {
   scenes_.push_back(std::make_unique<Scene>("SurviveSceneLoads", -1));
   surviveScene_ = scenes_.back().get();
   scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
@@ -125,7 +126,8 @@ void World::flushDestroyed() {
   }
   for (Object* o : dying) {
     for (auto& c : o->components_) {
-      std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+      std::replace(components_.begin(), components_.end(), c.get(),
+                   static_cast<Component*>(nullptr));
     }
   }
   componentsDirty_ = true;
@@ -255,7 +257,8 @@ void World::step(float dt) {
     runSystems(WorldSystem::Phase::FixedStep, time_.fixedDeltaTime);
     time_.inFixedStep = false;
   }
-  if (steps == maxFixedSteps) fixedAccumulator_ = std::min(fixedAccumulator_, 0.0 + time_.fixedDeltaTime);
+  if (steps == maxFixedSteps)
+    fixedAccumulator_ = std::min(fixedAccumulator_, 0.0 + time_.fixedDeltaTime);
 
   time_.deltaTime = scaled;
   time_.time += scaled;
@@ -270,7 +273,8 @@ void World::step(float dt) {
   finishUnloads();
   flushDestroyed();
   if (componentsDirty_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                      components_.end());
     componentsDirty_ = false;
   }
   time_.frameCount++;

@@ -127,7 +127,8 @@ class World {
   // that survive scene loads stay); Additive adds. Unknown scenes log an error and
   // return a failed operation.
   std::shared_ptr<SceneOperation> loadScene(int buildIndex, LoadMode mode = LoadMode::Single);
-  std::shared_ptr<SceneOperation> loadScene(const std::string& name, LoadMode mode = LoadMode::Single);
+  std::shared_ptr<SceneOperation> loadScene(const std::string& name,
+                                            LoadMode mode = LoadMode::Single);
   // Unloads over the next frames: objects are destroyed at the end of the frame after
   // the request, and the operation is done then.
   std::shared_ptr<SceneOperation> unloadSceneAsync(const std::string& name);
@@ -189,7 +190,7 @@ class World {
   bool updatePhaseBegun_ = false;
   bool inStep_ = false;
   std::vector<std::unique_ptr<Object>> objects_;
-  std::vector<Component*> components_;  // creation order; null where destroyed
+  std::vector<Component*> components_;        // creation order; null where destroyed
   std::vector<Ref<Component>> pendingStart_;  // not yet started, creation order
   bool componentsDirty_ = false;
   std::vector<Ref<Object>> pendingDestroy_;

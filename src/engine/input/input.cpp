@@ -41,9 +41,7 @@ void Input::setKey(Key key, bool down) {
 
 bool Input::down(Key key) const { return index(key) < kKeyCount && keys_[index(key)].down; }
 bool Input::pressed(Key key) const { return index(key) < kKeyCount && keys_[index(key)].pressed; }
-bool Input::released(Key key) const {
-  return index(key) < kKeyCount && keys_[index(key)].released;
-}
+bool Input::released(Key key) const { return index(key) < kKeyCount && keys_[index(key)].released; }
 
 void Input::releaseAllKeys() {
   for (std::size_t i = 0; i < kKeyCount; ++i) setKey(static_cast<Key>(i), false);

@@ -7,10 +7,9 @@
 // before a frame is seen by exactly that frame even when nobody calls beginFrame.
 // A key that goes down and up before one frame reports both edges in it.
 #include <array>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/world.h"
 

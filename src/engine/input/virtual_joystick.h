@@ -24,9 +24,9 @@ class VirtualJoystick : public Component {
  public:
   enum class Source { None, Pointer, Script, Keys };
 
-  float radius = 150.0f;                                  // canvas units; <= 0 acts as 1e-3
+  float radius = 150.0f;                                        // canvas units; <= 0 acts as 1e-3
   Rect playArea{glm::vec2(0.0f), glm::vec2(1080.0f, 1920.0f)};  // where a press takes the stick
-  glm::vec2 homePosition{540.0f, 360.0f};                  // base position while released
+  glm::vec2 homePosition{540.0f, 360.0f};                       // base position while released
   Ref<Object> baseObject;
   Ref<Object> knobObject;
 

@@ -1,7 +1,6 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/object.h"

@@ -31,7 +31,7 @@ class Camera : public Component {
   float nearClip = 0.1f;      // metres, > 0
   float farClip = 200.0f;     // metres, > nearClip
   glm::vec4 clearColor{0.16f, 0.18f, 0.22f, 1.0f};
-  int depth = 0;              // the lowest depth among active cameras is the main one
+  int depth = 0;  // the lowest depth among active cameras is the main one
 
   // World to OpenGL eye space, as described above.
   glm::mat4 viewMatrix() const;

@@ -71,7 +71,8 @@ void buildCanvasDrawList(const World& world, std::vector<CanvasDrawItem>& out) {
       if (rt) {
         const glm::vec2 layout = rt->rect().size();
         const glm::vec2 shown = item.rect.size();
-        item.displayScale = {layout.x > 0 ? shown.x / layout.x : 1.0f, layout.y > 0 ? shown.y / layout.y : 1.0f};
+        item.displayScale = {layout.x > 0 ? shown.x / layout.x : 1.0f,
+                             layout.y > 0 ? shown.y / layout.y : 1.0f};
       }
       item.transform = canvasTransform(*o, *canvas);
       if (drawImage) {

@@ -3,9 +3,8 @@
 // of every canvas layer in draw order (see engine/ui/canvas.h), with its final
 // colour (button tint and canvas-group alpha applied), its displayed rectangle and
 // the rotation it is drawn with. Both renderers use it; tests read it without a GPU.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"

@@ -6,12 +6,12 @@
 //   [readback]  screenshots
 #include "engine/render/gl_renderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
-
-#include <epoxy/gl.h>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -171,7 +171,8 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
   if (!ok) {
     std::array<char, 2048> log{};
     glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("needs OpenGL 3.3: a shader did not compile (") + log.data() + "): install libgl1-mesa-dri";
+    error = std::string("needs OpenGL 3.3: a shader did not compile (") + log.data() +
+            "): install libgl1-mesa-dri";
     for (char& c : error) {
       if (c == '\n') c = ' ';
     }
@@ -205,7 +206,8 @@ GLuint link(const char* vs, const char* fs, std::string& error) {
   return p;
 }
 
-void setFloatAttrib(GLuint location, int components, std::size_t stride, std::size_t offset, bool perInstance) {
+void setFloatAttrib(GLuint location, int components, std::size_t stride, std::size_t offset,
+                    bool perInstance) {
   glEnableVertexAttribArray(location);
   glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
                         reinterpret_cast<const void*>(offset));
@@ -226,9 +228,9 @@ glm::ivec4 fittedViewport(glm::vec2 reference, glm::ivec2 drawable) {
 
 // ------------------------------------------------------------------ [gpu]
 struct GlRenderer::TextEntry {
-  GLuint texture = 0;       // the atlas, or a texture of its own when it did not fit
+  GLuint texture = 0;  // the atlas, or a texture of its own when it did not fit
   bool ownTexture = false;
-  glm::ivec2 origin{0};     // top-left texel in `texture`
+  glm::ivec2 origin{0};  // top-left texel in `texture`
   int width = 0;
   int height = 0;
   int pixelSize = 0;
@@ -244,7 +246,7 @@ constexpr int kAtlasPad = 2;
 
 struct Atlas {
   GLuint texture = 0;
-  int shelfY = 0;       // top of the current shelf
+  int shelfY = 0;  // top of the current shelf
   int shelfHeight = 0;
   int cursorX = 0;
   std::uint64_t generation = 0;  // bumps on each fresh start
@@ -362,15 +364,16 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
   glBindVertexArray(g.meshVao);
   glGenBuffers(1, &g.meshVbo);
   glBindBuffer(GL_ARRAY_BUFFER, g.meshVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+               vertices.data(), GL_STATIC_DRAW);
   setFloatAttrib(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position), false);
   setFloatAttrib(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal), false);
   setFloatAttrib(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv), false);
   glGenBuffers(1, &g.meshIbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.meshIbo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-               indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   glGenBuffers(1, &g.instanceVbo);
   glBindVertexArray(0);
 
@@ -402,7 +405,8 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
   {
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 zeros.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -427,8 +431,8 @@ unsigned GlRenderer::textureFor(const std::string& name) {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -466,7 +470,8 @@ void GlRenderer::render(const World& world, glm::ivec2 drawable) {
 // ------------------------------------------------------------------ [scene]
 void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
   Gpu& g = *gpu_;
-  buildSceneDrawList(world, static_cast<float>(viewport.z) / static_cast<float>(viewport.w), scene_);
+  buildSceneDrawList(world, static_cast<float>(viewport.z) / static_cast<float>(viewport.w),
+                     scene_);
   stats_.opaqueMeshes = static_cast<int>(scene_.opaque.size());
   stats_.transparentMeshes = static_cast<int>(scene_.transparent.size());
   stats_.culledMeshes = scene_.culled;
@@ -535,15 +540,17 @@ void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
       glBindTexture(GL_TEXTURE_2D, textureFor(first.material->texture));
       const std::size_t offset = (base + i) * sizeof(MeshInstance);
       for (GLuint c = 0; c < 4; ++c) {
-        setFloatAttrib(3 + c, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, model) + c * 16, true);
+        setFloatAttrib(3 + c, 4, sizeof(MeshInstance),
+                       offset + offsetof(MeshInstance, model) + c * 16, true);
       }
       setFloatAttrib(7, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, color), true);
       setFloatAttrib(8, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, uv), true);
       setFloatAttrib(9, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, flags), true);
       const Gpu::Range& r = g.ranges[static_cast<std::size_t>(first.kind)];
-      glDrawElementsInstancedBaseVertex(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
-                                        reinterpret_cast<const void*>(static_cast<std::size_t>(r.first) * 4),
-                                        static_cast<GLsizei>(j - i), r.baseVertex);
+      glDrawElementsInstancedBaseVertex(
+          GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+          reinterpret_cast<const void*>(static_cast<std::size_t>(r.first) * 4),
+          static_cast<GLsizei>(j - i), r.baseVertex);
       ++stats_.drawCalls;
       i = j;
     }
@@ -588,16 +595,16 @@ const GlRenderer::TextEntry* GlRenderer::textFor(const Text& text, int pixelSize
     if (g.atlas.place(bitmap.width, bitmap.height, entry.origin)) {
       entry.texture = g.atlas.texture;
       glBindTexture(GL_TEXTURE_2D, entry.texture);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, entry.origin.x, entry.origin.y, bitmap.width, bitmap.height, GL_RED,
-                      GL_UNSIGNED_BYTE, bitmap.coverage.data());
+      glTexSubImage2D(GL_TEXTURE_2D, 0, entry.origin.x, entry.origin.y, bitmap.width, bitmap.height,
+                      GL_RED, GL_UNSIGNED_BYTE, bitmap.coverage.data());
     } else {
       // Full (or a giant label): a texture of its own until the atlas starts over.
       entry.ownTexture = true;
       entry.origin = {0, 0};
       glGenTextures(1, &entry.texture);
       glBindTexture(GL_TEXTURE_2D, entry.texture);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bitmap.width, bitmap.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                   bitmap.coverage.data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bitmap.width, bitmap.height, 0, GL_RED,
+                   GL_UNSIGNED_BYTE, bitmap.coverage.data());
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -627,7 +634,8 @@ void GlRenderer::releaseStaleTexts() {
   double liveArea = 0.0;
   for (const auto& [key, e] : texts) {
     crowded = crowded || e.ownTexture;
-    if (e.lastUsed == frame_) liveArea += static_cast<double>(e.width + kAtlasPad) * (e.height + kAtlasPad);
+    if (e.lastUsed == frame_)
+      liveArea += static_cast<double>(e.width + kAtlasPad) * (e.height + kAtlasPad);
   }
   if (crowded && liveArea < 0.5 * kAtlasSize * kAtlasSize) {
     for (auto& [key, e] : texts) {
@@ -639,7 +647,8 @@ void GlRenderer::releaseStaleTexts() {
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     glBindTexture(GL_TEXTURE_2D, g.atlas.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                    zeros.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     ++stats_.atlasResets;
   }
@@ -671,7 +680,8 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
     const CanvasViewport fit = CanvasViewport::fit(ref, glm::vec2(drawable));
     const float s = fit.scale;
     // Canvas units to GL pixels (origin bottom-left), then to clip space.
-    const glm::vec2 origin(fit.offsetPixels.x, static_cast<float>(drawable.y) - fit.offsetPixels.y - ref.y * s);
+    const glm::vec2 origin(fit.offsetPixels.x,
+                           static_cast<float>(drawable.y) - fit.offsetPixels.y - ref.y * s);
     glm::mat4 proj(1.0f);
     proj[0][0] = 2.0f * s / static_cast<float>(drawable.x);
     proj[1][1] = 2.0f * s / static_cast<float>(drawable.y);
@@ -693,7 +703,8 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
     std::vector<Batch> batches;
     g.canvasVertices.clear();
     auto addQuad = [&](GLuint texture, const Rect& rect, const glm::mat3& xf, const glm::vec2 uv0,
-                       const glm::vec2 uv1, const glm::vec4& color, const glm::vec4& params, float mode) {
+                       const glm::vec2 uv1, const glm::vec4& color, const glm::vec4& params,
+                       float mode) {
       const glm::vec2 half = rect.size() * 0.5f;
       const glm::vec2 centre = rect.center();
       const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -735,22 +746,24 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
       const CanvasDrawItem& item = canvas_[k];
       if (item.kind == CanvasDrawItem::Kind::Image) {
         const Image& im = *item.image;
-        const float radius = std::clamp(im.cornerRadius, 0.0f, 0.5f * std::min(item.rect.size().x, item.rect.size().y));
-        const int method = im.fillMethod == FillMethod::Horizontal ? 1
-                           : im.fillMethod == FillMethod::Vertical ? 2
+        const float radius = std::clamp(im.cornerRadius, 0.0f,
+                                        0.5f * std::min(item.rect.size().x, item.rect.size().y));
+        const int method = im.fillMethod == FillMethod::Horizontal  ? 1
+                           : im.fillMethod == FillMethod::Vertical  ? 2
                            : im.fillMethod == FillMethod::Radial360 ? 3
-                                                                     : 0;
+                                                                    : 0;
         const float amount = std::clamp(im.fillAmount, 0.0f, 1.0f);
         if (method != 0 && amount <= 0.0f) continue;
-        const glm::vec4 params(radius, static_cast<float>(method), amount, im.fillOrigin != 0 ? 1.0f : 0.0f);
+        const glm::vec4 params(radius, static_cast<float>(method), amount,
+                               im.fillOrigin != 0 ? 1.0f : 0.0f);
         const bool textured = !im.sprite.empty();
         const GLuint tex = textured ? textureFor(im.sprite) : g.white;
-        addQuad(tex, item.rect, item.transform, im.uvOffset, im.uvOffset + im.uvScale, item.color, params,
-                textured ? 1.0f : 0.0f);
+        addQuad(tex, item.rect, item.transform, im.uvOffset, im.uvOffset + im.uvScale, item.color,
+                params, textured ? 1.0f : 0.0f);
       } else {
         const Text& text = *item.text;
-        const int px = std::clamp(static_cast<int>(std::lround(text.fontSize * s)), TextRasterizer::kMinPixelSize,
-                                  TextRasterizer::kMaxPixelSize);
+        const int px = std::clamp(static_cast<int>(std::lround(text.fontSize * s)),
+                                  TextRasterizer::kMinPixelSize, TextRasterizer::kMaxPixelSize);
         const TextEntry* e = textFor(text, px);
         if (!e) continue;
         // The raster is made at the layout size; scale tweens stretch the quad.
@@ -764,11 +777,13 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
         }
         // Bitmap rows run from the top: the quad's bottom edge takes the raster's last row.
         const float texSize = e->ownTexture ? 0.0f : static_cast<float>(kAtlasSize);
-        const glm::vec2 scale = e->ownTexture ? 1.0f / glm::vec2(e->width, e->height) : glm::vec2(1.0f / texSize);
+        const glm::vec2 scale =
+            e->ownTexture ? 1.0f / glm::vec2(e->width, e->height) : glm::vec2(1.0f / texSize);
         const glm::vec2 uvTopLeft = glm::vec2(e->origin) * scale;
-        const glm::vec2 uvBottomRight = glm::vec2(e->origin + glm::ivec2(e->width, e->height)) * scale;
-        addQuad(e->texture, r, item.transform, {uvTopLeft.x, uvBottomRight.y}, {uvBottomRight.x, uvTopLeft.y},
-                item.color, glm::vec4(0.0f), 2.0f);
+        const glm::vec2 uvBottomRight =
+            glm::vec2(e->origin + glm::ivec2(e->width, e->height)) * scale;
+        addQuad(e->texture, r, item.transform, {uvTopLeft.x, uvBottomRight.y},
+                {uvBottomRight.x, uvTopLeft.y}, item.color, glm::vec4(0.0f), 2.0f);
       }
     }
     stats_.canvasItems += static_cast<int>(g.canvasVertices.size() / 4);
@@ -776,7 +791,8 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
     const std::size_t quads = g.canvasVertices.size() / 4;
     if (quads > 0) {
       glBindBuffer(GL_ARRAY_BUFFER, g.canvasVbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.canvasVertices.size() * sizeof(CanvasVertex)),
+      glBufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(g.canvasVertices.size() * sizeof(CanvasVertex)),
                    g.canvasVertices.data(), GL_STREAM_DRAW);
       if (quads > g.canvasQuadCapacity) {
         g.canvasQuadCapacity = std::max<std::size_t>(quads, g.canvasQuadCapacity * 2);
@@ -787,7 +803,8 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
           idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.canvasIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
                      GL_STATIC_DRAW);
       }
       for (const Batch& b : batches) {
@@ -817,9 +834,11 @@ bool GlRenderer::readPixels(RgbaImage& out) {
   out.pixels.resize(raw.size());
   const std::size_t row = static_cast<std::size_t>(w) * 4;
   for (int y = 0; y < h; ++y) {
-    std::memcpy(&out.pixels[static_cast<std::size_t>(y) * row], &raw[static_cast<std::size_t>(h - 1 - y) * row], row);
+    std::memcpy(&out.pixels[static_cast<std::size_t>(y) * row],
+                &raw[static_cast<std::size_t>(h - 1 - y) * row], row);
   }
-  for (std::size_t p = 3; p < out.pixels.size(); p += 4) out.pixels[p] = 255;  // the window is opaque
+  for (std::size_t p = 3; p < out.pixels.size(); p += 4)
+    out.pixels[p] = 255;  // the window is opaque
   return true;
 }
 

@@ -31,8 +31,8 @@ class GlRenderer final : public Renderer {
 
   // Needs a current OpenGL 3.3 core context. Null with `error` set (one line
   // naming what is missing and its package) when the font or the shaders fail.
-  static std::unique_ptr<GlRenderer> create(std::string& error,
-                                            const std::string& fontPath = TextRasterizer::kDefaultFont);
+  static std::unique_ptr<GlRenderer> create(
+      std::string& error, const std::string& fontPath = TextRasterizer::kDefaultFont);
   GlRenderer();  // not usable; use create()
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;

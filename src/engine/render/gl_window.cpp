@@ -1,10 +1,10 @@
 #include "engine/render/gl_window.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace eng {
 
@@ -47,8 +47,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (attempt >= 19) {
       const char* display = std::getenv("DISPLAY");
-      error = std::string("cannot open a window: the display ") + (display ? display : "") + " did not answer" +
-              kDisplayHint;
+      error = std::string("cannot open a window: the display ") + (display ? display : "") +
+              " did not answer" + kDisplayHint;
       return nullptr;
     }
     SDL_Delay(50);
@@ -67,8 +67,9 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, config.width), std::max(1, config.height), flags);
+  w->window_ =
+      SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(1, config.width), std::max(1, config.height), flags);
   if (!w->window_) {
     const std::string sdlError = SDL_GetError();
     if (sdlError.find("GL") != std::string::npos || sdlError.find("GLX") != std::string::npos) {
@@ -85,7 +86,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string
   }
   if (epoxy_gl_version() < 33) {
     const int v = epoxy_gl_version();
-    error = "needs OpenGL 3.3: the driver offers " + std::to_string(v / 10) + "." + std::to_string(v % 10) + kGlHint;
+    error = "needs OpenGL 3.3: the driver offers " + std::to_string(v / 10) + "." +
+            std::to_string(v % 10) + kGlHint;
     return nullptr;
   }
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);

@@ -1,10 +1,9 @@
 #pragma once
 // A desktop window with an OpenGL 3.3 core context (SDL2). Failures come back as
 // one line that names what is missing and the Debian package that provides it.
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 struct SDL_Window;
 
@@ -12,7 +11,7 @@ namespace eng {
 
 struct WindowConfig {
   std::string title = "window";
-  int width = 540;   // window size in screen coordinates [Limits: >= 1]
+  int width = 540;  // window size in screen coordinates [Limits: >= 1]
   int height = 960;
   bool resizable = true;
   bool fullscreen = false;  // desktop-sized borderless fullscreen

@@ -59,14 +59,16 @@ struct Builder {
     const auto row = static_cast<std::uint32_t>(segments + 1);
     for (int r = 0; r < rings; ++r) {
       for (int s = 0; s < segments; ++s) {
-        const std::uint32_t i0 = first + static_cast<std::uint32_t>(r) * row + static_cast<std::uint32_t>(s);
+        const std::uint32_t i0 =
+            first + static_cast<std::uint32_t>(r) * row + static_cast<std::uint32_t>(s);
         quad(i0, i0 + 1, i0 + 1 + row, i0 + row);
       }
     }
   }
 
   // A flat disc facing `normal` (+Y or -Y, or +Z for the cone's base).
-  void disc(glm::vec3 centre, glm::vec3 normal, glm::vec3 u, glm::vec3 v, float radius, int segments) {
+  void disc(glm::vec3 centre, glm::vec3 normal, glm::vec3 u, glm::vec3 v, float radius,
+            int segments) {
     const auto c = vertex(centre, normal, {0.5f, 0.5f});
     const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
     for (int s = 0; s <= segments; ++s) {
@@ -168,7 +170,8 @@ bool parsePrimitiveKind(std::string_view name, PrimitiveKind& out) {
 MeshData makePrimitive(PrimitiveKind kind, int segments) {
   segments = std::clamp(segments, 3, 256);
   switch (kind) {
-    case PrimitiveKind::Box: return box();
+    case PrimitiveKind::Box:
+      return box();
     case PrimitiveKind::Plane: {
       Builder b;
       b.face({0, 0, 0}, {0, 1, 0}, {0.5f, 0, 0}, {0, 0, 0.5f});
@@ -179,10 +182,14 @@ MeshData makePrimitive(PrimitiveKind kind, int segments) {
       b.face({0, 0, 0}, {0, 0, -1}, {0.5f, 0, 0}, {0, 0.5f, 0});
       return std::move(b.mesh);
     }
-    case PrimitiveKind::Sphere: return sphere(segments);
-    case PrimitiveKind::Cylinder: return cylinder(segments);
-    case PrimitiveKind::Capsule: return capsule(segments);
-    case PrimitiveKind::Cone: return cone(segments);
+    case PrimitiveKind::Sphere:
+      return sphere(segments);
+    case PrimitiveKind::Cylinder:
+      return cylinder(segments);
+    case PrimitiveKind::Capsule:
+      return capsule(segments);
+    case PrimitiveKind::Cone:
+      return cone(segments);
   }
   return {};
 }

@@ -13,10 +13,9 @@
 //             vision cone of range R and half-angle a is scale (R*tan a, h, R)
 // Triangles wind so that (b - a) x (c - a) points out of the surface.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace eng {
 

@@ -8,9 +8,8 @@
 //
 // NullRenderer is the headless one: it gathers the same draw lists, so counts and
 // ordering can be checked without a GPU, and draws nothing.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/render/canvas_draw_list.h"
 #include "engine/render/png_file.h"
@@ -21,14 +20,14 @@ namespace eng {
 class World;
 
 struct RenderStats {
-  int opaqueMeshes = 0;       // drawn this frame
+  int opaqueMeshes = 0;  // drawn this frame
   int transparentMeshes = 0;
-  int culledMeshes = 0;       // outside the view
-  int canvasItems = 0;        // images and texts drawn
-  int drawCalls = 0;          // GPU draw calls (0 for the null renderer)
-  int textsRasterized = 0;    // labels set into new bitmaps this frame
-  int textsCached = 0;        // label bitmaps held
-  int atlasResets = 0;        // times the label atlas started over this frame
+  int culledMeshes = 0;     // outside the view
+  int canvasItems = 0;      // images and texts drawn
+  int drawCalls = 0;        // GPU draw calls (0 for the null renderer)
+  int textsRasterized = 0;  // labels set into new bitmaps this frame
+  int textsCached = 0;      // label bitmaps held
+  int atlasResets = 0;      // times the label atlas started over this frame
 };
 
 class Renderer {

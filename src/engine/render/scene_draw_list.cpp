@@ -38,13 +38,19 @@ struct Frustum {
 
 float primitiveBoundingRadius(PrimitiveKind kind) {
   switch (kind) {
-    case PrimitiveKind::Box: return 0.8661f;
+    case PrimitiveKind::Box:
+      return 0.8661f;
     case PrimitiveKind::Plane:
-    case PrimitiveKind::Quad: return 0.7072f;
-    case PrimitiveKind::Sphere: return 0.5f;
-    case PrimitiveKind::Cylinder: return 0.7072f;
-    case PrimitiveKind::Capsule: return 1.0f;
-    case PrimitiveKind::Cone: return 1.4143f;
+    case PrimitiveKind::Quad:
+      return 0.7072f;
+    case PrimitiveKind::Sphere:
+      return 0.5f;
+    case PrimitiveKind::Cylinder:
+      return 0.7072f;
+    case PrimitiveKind::Capsule:
+      return 1.0f;
+    case PrimitiveKind::Cone:
+      return 1.4143f;
   }
   return 1.5f;
 }
@@ -78,12 +84,14 @@ void buildSceneDrawList(const World& world, float aspect, SceneDrawList& out) {
     item.material = &r->material;
     item.model = r->transform().localToWorld();
     const glm::vec3 centre(item.model[3]);
-    const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                                  glm::length(glm::vec3(item.model[2]))});
+    const float scale =
+        std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                  glm::length(glm::vec3(item.model[2]))});
     // The cone's origin is its apex, not its middle: test the sphere around its middle.
     const glm::vec3 middle =
         r->kind == PrimitiveKind::Cone ? glm::vec3(item.model * glm::vec4(0, 0, 0.5f, 1)) : centre;
-    const float radius = (r->kind == PrimitiveKind::Cone ? 1.1181f : primitiveBoundingRadius(r->kind)) * scale;
+    const float radius =
+        (r->kind == PrimitiveKind::Cone ? 1.1181f : primitiveBoundingRadius(r->kind)) * scale;
     if (frustum.outside(middle, radius)) {
       ++out.culled;
       continue;
@@ -91,11 +99,13 @@ void buildSceneDrawList(const World& world, float aspect, SceneDrawList& out) {
     item.depth = -(out.view * glm::vec4(centre, 1.0f)).z;
     (r->material.transparent ? out.transparent : out.opaque).push_back(item);
   }
-  std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const MeshDrawItem& a, const MeshDrawItem& b) {
-    if (a.material->texture != b.material->texture) return a.material->texture < b.material->texture;
-    if (a.kind != b.kind) return a.kind < b.kind;
-    return a.depth < b.depth;  // near first, so the depth test rejects hidden pixels early
-  });
+  std::stable_sort(
+      out.opaque.begin(), out.opaque.end(), [](const MeshDrawItem& a, const MeshDrawItem& b) {
+        if (a.material->texture != b.material->texture)
+          return a.material->texture < b.material->texture;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.depth < b.depth;  // near first, so the depth test rejects hidden pixels early
+      });
   std::stable_sort(out.transparent.begin(), out.transparent.end(),
                    [](const MeshDrawItem& a, const MeshDrawItem& b) { return a.depth > b.depth; });
 }

@@ -3,9 +3,8 @@
 // camera's matrices, the light, the opaque meshes (grouped so equal meshes and
 // textures sit together for instanced draws) and the transparent ones sorted back
 // to front. Both renderers use it; tests read it without a GPU.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/render/mesh_renderer.h"
 

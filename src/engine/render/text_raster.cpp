@@ -1,12 +1,12 @@
 #include "engine/render/text_raster.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
 
 #include "engine/core/log.h"
 
@@ -35,7 +35,8 @@ int lineWidth(TTF_Font* f, const std::string& line) {
 
 }  // namespace
 
-std::unique_ptr<TextRasterizer> TextRasterizer::open(const std::string& fontPath, std::string& error) {
+std::unique_ptr<TextRasterizer> TextRasterizer::open(const std::string& fontPath,
+                                                     std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fontPath, ec)) {
     error = "missing font " + fontPath + ": install fonts-wqy-microhei";
@@ -49,7 +50,8 @@ std::unique_ptr<TextRasterizer> TextRasterizer::open(const std::string& fontPath
   r->ttfInit_ = true;
   r->path_ = fontPath;
   if (!r->font(32, false)) {
-    error = "cannot read font " + fontPath + ": " + TTF_GetError() + ": reinstall fonts-wqy-microhei";
+    error =
+        "cannot read font " + fontPath + ": " + TTF_GetError() + ": reinstall fonts-wqy-microhei";
     return nullptr;
   }
   return r;
@@ -67,7 +69,8 @@ TTF_Font* TextRasterizer::font(int pixelSize, bool bold) {
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   TTF_Font* f = TTF_OpenFontIndex(path_.c_str(), pixelSize, 0);
   if (!f) {
-    Log::error("cannot open font " + path_ + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
+    Log::error("cannot open font " + path_ + " at " + std::to_string(pixelSize) +
+               " px: " + TTF_GetError());
     return nullptr;
   }
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
@@ -109,7 +112,7 @@ bool TextRasterizer::rasterize(const std::string& utf8, int pixelSize, bool bold
     }
     // Blended output is 32-bit ARGB: the coverage sits in the alpha channel.
     const int w = std::min(s->w, out.width);
-    const int x0 = align == TextAlign::Left ? 0
+    const int x0 = align == TextAlign::Left    ? 0
                    : align == TextAlign::Right ? out.width - w
                                                : (out.width - w) / 2;
     const int y0 = static_cast<int>(i) * skip;

@@ -3,13 +3,12 @@
 // bitmaps for the renderer. Fonts open lazily per pixel size and weight and stay
 // open; the file is checked once, up front.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/ui/text.h"
 #include "engine/ui/text_measurer.h"
@@ -45,7 +44,8 @@ class TextRasterizer {
   glm::ivec2 measure(const std::string& utf8, int pixelSize, bool bold);
   // Renders the lines of `utf8` aligned inside their common width; an empty text
   // gives an empty bitmap. False only when the font fails (logged).
-  bool rasterize(const std::string& utf8, int pixelSize, bool bold, TextAlign align, TextBitmap& out);
+  bool rasterize(const std::string& utf8, int pixelSize, bool bold, TextAlign align,
+                 TextBitmap& out);
   // Number of (size, weight) font instances open, for tests of the cache.
   std::size_t openFaces() const { return fonts_.size(); }
 
@@ -61,7 +61,8 @@ class TextRasterizer {
 // label's font size.
 class FontTextMeasurer : public TextMeasurer {
  public:
-  explicit FontTextMeasurer(std::shared_ptr<TextRasterizer> rasterizer) : rasterizer_(std::move(rasterizer)) {}
+  explicit FontTextMeasurer(std::shared_ptr<TextRasterizer> rasterizer)
+      : rasterizer_(std::move(rasterizer)) {}
   glm::vec2 measure(const std::string& utf8, float fontSize) const override;
 
  private:

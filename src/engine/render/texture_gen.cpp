@@ -32,7 +32,8 @@ int lineDistance(int v, int cell) {
 }
 
 float hash01(int x, int y) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+  std::uint32_t h =
+      static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
 }
@@ -51,7 +52,8 @@ float valueNoise(int x, int y, int cell) {
 }  // namespace
 
 const std::vector<std::string_view>& generatedTextureNames() {
-  static const std::vector<std::string_view> names = {"tiles", "checker", "stripes", "bricks", "grid", "noise"};
+  static const std::vector<std::string_view> names = {"tiles",  "checker", "stripes",
+                                                      "bricks", "grid",    "noise"};
   return names;
 }
 
@@ -68,7 +70,8 @@ bool makeGeneratedTexture(std::string_view name, TextureImage& out) {
     out = fill([](int x, int y) {
       const int d = (x + y) % 64;
       // Soft edges keep the scrolling stripes from shimmering.
-      const float e = std::clamp(std::min(std::abs(d - 16), std::abs(d - 48)) / 2.0f - 7.0f, -1.0f, 1.0f);
+      const float e =
+          std::clamp(std::min(std::abs(d - 16), std::abs(d - 48)) / 2.0f - 7.0f, -1.0f, 1.0f);
       return 0.9f + 0.08f * e;
     });
   } else if (name == "bricks") {
@@ -79,9 +82,13 @@ bool makeGeneratedTexture(std::string_view name, TextureImage& out) {
       return mortar ? 0.70f : 0.95f - 0.06f * hash01(xs / 64 + row * 7, row);
     });
   } else if (name == "grid") {
-    out = fill([](int x, int y) { return std::min(lineDistance(x, 32), lineDistance(y, 32)) < 1 ? 0.75f : 1.0f; });
+    out = fill([](int x, int y) {
+      return std::min(lineDistance(x, 32), lineDistance(y, 32)) < 1 ? 0.75f : 1.0f;
+    });
   } else if (name == "noise") {
-    out = fill([](int x, int y) { return 0.86f + 0.1f * valueNoise(x, y, 16) + 0.04f * valueNoise(x, y, 4); });
+    out = fill([](int x, int y) {
+      return 0.86f + 0.1f * valueNoise(x, y, 16) + 0.04f * valueNoise(x, y, 4);
+    });
   } else {
     return false;
   }

@@ -82,8 +82,9 @@ void SequenceScheduler::tick(double now, std::uint64_t frame) {
     auto fn = std::move(calls_[i].call);
     if (fn) fn();
   }
-  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
-               calls_.end());
+  calls_.erase(
+      std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
+      calls_.end());
 }
 
 std::size_t SequenceScheduler::runningCount() const {

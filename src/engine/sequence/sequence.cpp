@@ -29,9 +29,12 @@ bool Sequence::ready(double now, std::uint64_t frame) const {
   if (frame < w.notBeforeFrame) return false;
   switch (w.kind) {
     case Wait::Kind::None:
-    case Wait::Kind::Frame: return true;
-    case Wait::Kind::Seconds: return now + 1e-9 >= w.resumeAt;
-    case Wait::Kind::Until: return !w.predicate || w.predicate();
+    case Wait::Kind::Frame:
+      return true;
+    case Wait::Kind::Seconds:
+      return now + 1e-9 >= w.resumeAt;
+    case Wait::Kind::Until:
+      return !w.predicate || w.predicate();
   }
   return true;
 }

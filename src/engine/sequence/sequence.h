@@ -28,9 +28,9 @@ class Sequence {
   // What the suspended coroutine waits for; checked by the scheduler each frame.
   struct Wait {
     enum class Kind { None, Seconds, Frame, Until } kind = Kind::None;
-    double resumeAt = 0.0;                // Seconds: game time to reach
-    std::uint64_t notBeforeFrame = 0;     // never resume in the frame that suspended
-    std::function<bool()> predicate;      // Until
+    double resumeAt = 0.0;             // Seconds: game time to reach
+    std::uint64_t notBeforeFrame = 0;  // never resume in the frame that suspended
+    std::function<bool()> predicate;   // Until
   };
 
   struct promise_type {

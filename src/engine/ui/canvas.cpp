@@ -10,7 +10,8 @@ CanvasViewport CanvasViewport::fit(glm::vec2 referenceResolution, glm::vec2 wind
       windowPixels.y <= 0.0f) {
     return v;  // a minimised window: identity keeps every mapping finite
   }
-  v.scale = std::min(windowPixels.x / referenceResolution.x, windowPixels.y / referenceResolution.y);
+  v.scale =
+      std::min(windowPixels.x / referenceResolution.x, windowPixels.y / referenceResolution.y);
   v.offsetPixels = (windowPixels - referenceResolution * v.scale) * 0.5f;
   return v;
 }

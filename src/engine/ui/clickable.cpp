@@ -127,7 +127,8 @@ bool isClickable(const Object& o, std::string* whyNot) {
     explain(whyNot, "the canvas group on " + quoted(*g) + " is not interactable");
     return false;
   }
-  if (const Object* g = firstGroupWhere(o, [](const CanvasGroup& c) { return !c.blocksRaycasts; })) {
+  if (const Object* g =
+          firstGroupWhere(o, [](const CanvasGroup& c) { return !c.blocksRaycasts; })) {
     explain(whyNot, "the canvas group on " + quoted(*g) + " lets the pointer through");
     return false;
   }

@@ -1,9 +1,8 @@
 #pragma once
 // The order in which user-interface objects draw (and, reversed, are hit), shared
 // by the renderer and the pointer router. See canvas.h for the rules.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace eng {
 

@@ -1,9 +1,8 @@
 #pragma once
 // Image: a filled, optionally rounded and textured rectangle covering its
 // RectTransform. The renderer draws it; hit tests use it when raycastTarget is set.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 
@@ -24,9 +23,9 @@ class Image : public Component {
   // 1 from the top. Radial360: 0 starts at the bottom, 1 at the top, turning clockwise.
   int fillOrigin = 0;
 
-  std::string sprite;          // name of a generated texture; empty draws flat colour
-  glm::vec2 uvOffset{0.0f};    // texture offset in texture widths (scrolling backgrounds)
-  glm::vec2 uvScale{1.0f};     // texture repeats across the rect
+  std::string sprite;        // name of a generated texture; empty draws flat colour
+  glm::vec2 uvOffset{0.0f};  // texture offset in texture widths (scrolling backgrounds)
+  glm::vec2 uvScale{1.0f};   // texture repeats across the rect
 };
 
 }  // namespace eng

@@ -74,8 +74,8 @@ void Popup::show(std::string text, std::function<void()> onOk) {
   if (Canvas* c = o->get<Canvas>()) c->sortOrder = sortOrder;
   o->setActive(true);
   if (!o->activeInHierarchy()) {
-    Log::warning("pop-up \"" + text_ + "\" opened under the inactive object '" +
-                 object().path() + "': nobody can see or close it");
+    Log::warning("pop-up \"" + text_ + "\" opened under the inactive object '" + object().path() +
+                 "': nobody can see or close it");
   }
 }
 

@@ -48,7 +48,8 @@ Object* topHit(const World& world, glm::vec2 pos) {
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
     const std::vector<Object*> list = drawOrder(**c);
     for (auto o = list.rbegin(); o != list.rend(); ++o) {
-      if (isRaycastTarget(**o) && (*o)->get<RectTransform>()->displayedRect().contains(pos)) return *o;
+      if (isRaycastTarget(**o) && (*o)->get<RectTransform>()->displayedRect().contains(pos))
+        return *o;
     }
   }
   return nullptr;

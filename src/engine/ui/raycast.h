@@ -4,9 +4,8 @@
 // A raycast target is an active, enabled Image or Text with raycastTarget set, on
 // an object with a RectTransform, whose canvas-group chain is interactable, blocks
 // raycasts and has an alpha above 0. Anything else lets the pointer pass through.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace eng {
 

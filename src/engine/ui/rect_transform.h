@@ -14,9 +14,8 @@
 // pivot point when drawn and hit (displayedRect); layout (rect) ignores it. The
 // Transform's position is not used by the user interface; rotation is drawn by the
 // renderer about the pivot and ignored by hit tests.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/ui/rect.h"

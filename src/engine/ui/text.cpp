@@ -3,8 +3,8 @@
 namespace eng {
 
 void Text::refresh() const {
-  const bool shapeChanged =
-      !seenAny_ || seenText_ != text || seenSize_ != fontSize || seenAlign_ != align || seenBold_ != bold;
+  const bool shapeChanged = !seenAny_ || seenText_ != text || seenSize_ != fontSize ||
+                            seenAlign_ != align || seenBold_ != bold;
   const bool colorChanged = !seenAny_ || seenColor_ != color;
   if (shapeChanged) {
     ++shapeRevision_;

@@ -5,9 +5,8 @@
 // revision() notices every change on the next call, so a renderer can cache the
 // rasterised label by it.
 #include <cstdint>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 
@@ -20,10 +19,10 @@ class Text : public Component {
   Text() = default;
   explicit Text(std::string utf8, float size = 40.0f) : text(std::move(utf8)), fontSize(size) {}
 
-  std::string text;                       // UTF-8; '\n' breaks lines
-  float fontSize = 40.0f;                 // canvas units (em height)
+  std::string text;                         // UTF-8; '\n' breaks lines
+  float fontSize = 40.0f;                   // canvas units (em height)
   glm::vec4 color{0.0f, 0.0f, 0.0f, 1.0f};  // RGBA 0..1
-  TextAlign align = TextAlign::Center;    // horizontal; vertical is always middle
+  TextAlign align = TextAlign::Center;      // horizontal; vertical is always middle
   bool raycastTarget = false;
   bool bold = false;
 

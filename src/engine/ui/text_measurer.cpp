@@ -49,14 +49,14 @@ std::vector<char32_t> decodeUtf8(std::string_view s) {
 }
 
 bool isWideGlyph(char32_t c) {
-  return (c >= 0x1100 && c <= 0x115F) ||   // hangul jamo
-         (c >= 0x2E80 && c <= 0xA4CF) ||   // CJK radicals .. Yi, includes kana and ideographs
-         (c >= 0xAC00 && c <= 0xD7A3) ||   // hangul syllables
-         (c >= 0xF900 && c <= 0xFAFF) ||   // CJK compatibility ideographs
-         (c >= 0xFE30 && c <= 0xFE4F) ||   // CJK compatibility forms
-         (c >= 0xFF00 && c <= 0xFF60) ||   // full-width forms
-         (c >= 0xFFE0 && c <= 0xFFE6) ||   // full-width signs
-         (c >= 0x20000 && c <= 0x3FFFD);   // supplementary ideographs
+  return (c >= 0x1100 && c <= 0x115F) ||  // hangul jamo
+         (c >= 0x2E80 && c <= 0xA4CF) ||  // CJK radicals .. Yi, includes kana and ideographs
+         (c >= 0xAC00 && c <= 0xD7A3) ||  // hangul syllables
+         (c >= 0xF900 && c <= 0xFAFF) ||  // CJK compatibility ideographs
+         (c >= 0xFE30 && c <= 0xFE4F) ||  // CJK compatibility forms
+         (c >= 0xFF00 && c <= 0xFF60) ||  // full-width forms
+         (c >= 0xFFE0 && c <= 0xFFE6) ||  // full-width signs
+         (c >= 0x20000 && c <= 0x3FFFD);  // supplementary ideographs
 }
 
 glm::vec2 ApproximateTextMeasurer::measure(const std::string& utf8, float fontSize) const {

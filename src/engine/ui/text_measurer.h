@@ -2,11 +2,10 @@
 // Text measurement for layout (content-size fitting, toasts). The headless build
 // uses the approximate measurer; the renderer installs one backed by the real font
 // through UiSystem::setTextMeasurer.
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace eng {
 

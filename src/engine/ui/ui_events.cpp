@@ -32,7 +32,8 @@ bool UiEvents::pointerDown(glm::vec2 pos) {
 bool UiEvents::pointerMove(glm::vec2 pos) {
   if (!holding_) return false;
   if (Selectable* control = heldControl()) {
-    setPressed(control, selectableAt(*world_, pos) == control && control->effectivelyInteractable());
+    setPressed(control,
+               selectableAt(*world_, pos) == control && control->effectivelyInteractable());
   }
   return true;
 }
@@ -40,8 +41,8 @@ bool UiEvents::pointerMove(glm::vec2 pos) {
 bool UiEvents::pointerUp(glm::vec2 pos) {
   if (!holding_) return false;
   Selectable* control = heldControl();
-  const bool click = control && control->effectivelyInteractable() &&
-                     selectableAt(*world_, pos) == control;
+  const bool click =
+      control && control->effectivelyInteractable() && selectableAt(*world_, pos) == control;
   cancel();
   if (click) control->click();
   return true;

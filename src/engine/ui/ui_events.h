@@ -6,9 +6,8 @@
 // pointer is still over the same control and it is still interactable. A down that
 // hits no UI is not consumed: the caller hands that pointer to the world (the
 // virtual joystick) until it goes up.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/handle.h"
 

@@ -49,9 +49,8 @@ void CoinFVX::Play(const glm::vec3& pos, int valu) {
       });
     });
   }
-  startSequence(Tool::Delay(&object(), [] {
-    Audio_Manager::Play("money_pickup_2_L");
-  }, 0.5f));
+  startSequence(Tool::Delay(
+      &object(), [] { Audio_Manager::Play("money_pickup_2_L"); }, 0.5f));
   UiShowCoin::Instant()._Show(valu);
 }
 
@@ -59,7 +58,8 @@ void CoinFVX::onDestroy() {
   if (--g_rewardUsers == 0) {
     auto& steps = EnemyControl::DeathSteps;
     for (auto it = steps.begin(); it != steps.end(); ++it) {
-      if (it->target<void (*)(EnemyControl&)>() && *it->target<void (*)(EnemyControl&)>() == &guardReward) {
+      if (it->target<void (*)(EnemyControl&)>() &&
+          *it->target<void (*)(EnemyControl&)>() == &guardReward) {
         steps.erase(it);
         break;
       }
@@ -74,7 +74,8 @@ CoinFVX& CoinFVX::Build(eng::World& w, int poolSize) {
     eng::Object& c = w.createObject("BurstCoin");
     c.transform().setLocalScale({0.35f, 0.06f, 0.35f});
     c.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    c.add<eng::MeshRenderer>(eng::PrimitiveKind::Cylinder, glm::vec4(1.0f, 0.8f, 0.1f, 1.0f)).material.unlit = true;
+    c.add<eng::MeshRenderer>(eng::PrimitiveKind::Cylinder, glm::vec4(1.0f, 0.8f, 0.1f, 1.0f))
+        .material.unlit = true;
     c.setActive(false);
     burst.coins.push_back(&c);
   }

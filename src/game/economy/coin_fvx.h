@@ -1,9 +1,8 @@
 #pragma once
 // The 3D coin burst: a handful of coins scatter from a spot, rise and fly to the player,
 // while the wallet is credited at once.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"

@@ -1,7 +1,6 @@
 #include "game/economy/coin_move_control.h"
 
 #include <algorithm>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/world.h"
@@ -14,7 +13,8 @@ void coinMoveControl::onUpdate() {
   // be moved every step.
   eng::Object* model = object().find("Model");
   eng::Transform& spun = model ? model->transform() : transform();
-  spun.setLocalRotation(spun.localRotation() * glm::angleAxis(glm::radians(100.0f * dt), glm::vec3(0, 1, 0)));
+  spun.setLocalRotation(spun.localRotation() *
+                        glm::angleAxis(glm::radians(100.0f * dt), glm::vec3(0, 1, 0)));
   if (!ismove) return;
   std::vector<eng::Object*> players = world().findWithTag("Player");
   if (players.empty()) return;

@@ -31,7 +31,8 @@ void FailControl::OnRect() {
     if (!f) return;
     UImanager::Maprect.raise();
     if (eng::Object* enemys = f->world().findObject("Enemys")) {
-      for (eng::Transform* child : enemys->transform().children()) f->world().destroy(child->object());
+      for (eng::Transform* child : enemys->transform().children())
+        f->world().destroy(child->object());
     }
     UImanager::Instant().onMenu();
   };

@@ -16,7 +16,8 @@ void UiShowCoin::onEnable() {
 }
 
 void UiShowCoin::onFixedUpdate() {
-  if (PlayerControl::HasInstant()) anchor_.place(object(), PlayerControl::Instant().transform().position(), up);
+  if (PlayerControl::HasInstant())
+    anchor_.place(object(), PlayerControl::Instant().transform().position(), up);
 }
 
 void UiShowCoin::onUpdate() {

@@ -8,7 +8,6 @@
 #include "game/player/screen_anchor.h"
 #include "game/shell/game_instant.h"
 
-
 class UiShowCoin : public GameInstant<UiShowCoin> {
  public:
   eng::Ref<eng::Text> coin;

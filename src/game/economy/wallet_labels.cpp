@@ -6,16 +6,21 @@
 #include "game/shell/game_save_data.h"
 #include "game/shell/ui_manager.h"
 
-void CoinShow::onEnable() { UImanager::UPCoin.add(this, "updataCoin", [this] { updataCoin(); }); }
+void CoinShow::onEnable() {
+  UImanager::UPCoin.add(this, "updataCoin", [this] { updataCoin(); });
+}
 void CoinShow::onDisable() { UImanager::UPCoin.remove(this, "updataCoin"); }
 
 void CoinShow::updataCoin() {
   if (eng::Text* t = coinValue.get()) {
-    t->text = std::to_string(object().name() == "Gem" ? GameSaveData::GameGem() : GameSaveData::GameCoin());
+    t->text = std::to_string(object().name() == "Gem" ? GameSaveData::GameGem()
+                                                      : GameSaveData::GameCoin());
   }
 }
 
-void GemShow::onEnable() { UImanager::UPGem.add(this, "updataGem", [this] { updataGem(); }); }
+void GemShow::onEnable() {
+  UImanager::UPGem.add(this, "updataGem", [this] { updataGem(); });
+}
 void GemShow::onDisable() { UImanager::UPGem.remove(this, "updataGem"); }
 
 void GemShow::updataGem() {

@@ -30,9 +30,12 @@ void LevelControl::onDisable() {
 
 glm::vec4 LevelControl::ColorOf(LevelStat stat) const {
   switch (stat) {
-    case LevelStat::Past: return Green;
-    case LevelStat::present: return Yellow;
-    case LevelStat::future: return White;
+    case LevelStat::Past:
+      return Green;
+    case LevelStat::present:
+      return Yellow;
+    case LevelStat::future:
+      return White;
   }
   return White;
 }
@@ -60,7 +63,8 @@ void LevelControl::CreatSign() {
   // show again.
   const bool shown = GameSaveData::Secen() != 0;
   if (eng::Object* c = contect.get()) c->setActive(shown);
-  levels = MapCreatManager::HasInstant() ? MapCreatManager::Instant().levels : std::vector<levelStat>{};
+  levels =
+      MapCreatManager::HasInstant() ? MapCreatManager::Instant().levels : std::vector<levelStat>{};
   eng::Object* c = contect.get();
   if (!c) return;
   for (eng::Transform* t : c->transform().children()) world().destroy(t->object());
@@ -73,8 +77,9 @@ void LevelControl::CreatSign() {
         break;
       }
     }
-    const glm::vec2 center{540.0f - width * 0.5f + kSignSize * 0.5f + static_cast<float>(i) * (kSignSize + kSignGap),
-                           kSignSize * 0.5f};
+    const glm::vec2 center{
+        540.0f - width * 0.5f + kSignSize * 0.5f + static_cast<float>(i) * (kSignSize + kSignGap),
+        kSignSize * 0.5f};
     eng::Object& sign = ui_factory::makePanel(world(), *c, "Sign", center, {kSignSize, kSignSize},
                                               ColorOf(levels[i].Stat), kSignSize * 0.5f);
     sign.get<eng::Image>()->raycastTarget = false;
@@ -97,7 +102,8 @@ eng::Sequence LevelControl::failLoop() {
       co_await eng::waitFor(eng::tweenColor(*image, White, 0.25f).ease(eng::Ease::InOutBounce));
     }
     if (eng::Object* s = signAt(0); s && s->get<eng::Image>()) {
-      co_await eng::waitFor(eng::tweenColor(*s->get<eng::Image>(), Yellow, 0.25f).ease(eng::Ease::OutBounce));
+      co_await eng::waitFor(
+          eng::tweenColor(*s->get<eng::Image>(), Yellow, 0.25f).ease(eng::Ease::OutBounce));
     }
     co_await eng::wait(0.5f);
     for (std::size_t i = 0; i < levels.size(); ++i) {

@@ -3,10 +3,9 @@
 // type and its colour the status (green: the stage to play, yellow: finished, white:
 // to come). Rebuilt at every menu entry; on the failure screen it replays the loss of
 // the chapter's progress, over and over.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"

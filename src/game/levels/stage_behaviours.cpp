@@ -21,8 +21,9 @@ void checkWeaponName(const eng::StageKinds& kinds, const char* kind, eng::StageK
     if (f.has("weapon") && f.value().at("weapon").is_string()) {
       const std::string name = f.value().at("weapon").get<std::string>();
       if (!WeaponTypeFromName(name)) {
-        f.failField("weapon", "\"" + name + "\" is not a weapon (Dagger, Sword, Crossbow, Hammer, "
-                              "Macher, Piercer, Weap101, Weap111, Weap121 or Weap131)");
+        f.failField("weapon", "\"" + name +
+                                  "\" is not a weapon (Dagger, Sword, Crossbow, Hammer, "
+                                  "Macher, Piercer, Weap101, Weap111, Weap121 or Weap131)");
       }
     }
   };
@@ -48,7 +49,8 @@ void AttachStageBehaviours(eng::StageKinds& kinds) {
   withBuild(kinds, "Door", BuildKeyDoor);
   withBuild(kinds, "Switch", BuildSwitch);
   withBuild(kinds, "Barrier", BuildOfficeDoor);
-  withBuild(kinds, "Coin", [](eng::Object& o, const eng::StageObject&) { o.add<coinMoveControl>(); });
+  withBuild(kinds, "Coin",
+            [](eng::Object& o, const eng::StageObject&) { o.add<coinMoveControl>(); });
   withBuild(kinds, "Guard", BuildGuard);
   withBuild(kinds, "Boss", BuildBoss);
   // Projectiles are made by weapons from their templates, never placed in a stage.
@@ -59,5 +61,8 @@ void AttachStageBehaviours(eng::StageKinds& kinds) {
                f.optionalFloat("radius", 0.25f, 0.02f, 2.0f);
                f.rejectUnknownFields();
              },
-             0, 0, false, {}});
+             0,
+             0,
+             false,
+             {}});
 }

@@ -21,8 +21,8 @@ eng::Object& box(eng::World& w, eng::Object& parent, const char* name, glm::vec3
 
 // Two sliding leaves under a holder scaled so that the lift's leaf positions fit a
 // lift car of the stage's size.
-void leaves(eng::World& w, eng::Object& car, float width, glm::vec4 color, eng::Ref<eng::Object>& left,
-            eng::Ref<eng::Object>& right, float closedX) {
+void leaves(eng::World& w, eng::Object& car, float width, glm::vec4 color,
+            eng::Ref<eng::Object>& left, eng::Ref<eng::Object>& right, float closedX) {
   eng::Object& holder = w.createObject("Doors", &car);
   holder.transform().setLocalPosition({0.0f, 1.0f, -width * 0.5f});
   holder.transform().setLocalScale({width / 3.6f, 1.0f, 1.0f});

@@ -46,8 +46,11 @@ void DoorStart::onEnable() {
   eng::tweenMove(*car, withY(p, 0.0f), 2.0f).onComplete([self] {
     DoorStart* d = self.get();
     if (!d) return;
-    if (eng::Object* l = d->DoorL.get()) eng::tweenLocalMove(*l, withY(glm::vec3(-2.1f, 0, 0), l->transform().localPosition().y), 1.0f);
-    if (eng::Object* r = d->DoorR.get()) eng::tweenLocalMove(*r, withY(glm::vec3(2.1f, 0, 0), r->transform().localPosition().y), 1.0f);
+    if (eng::Object* l = d->DoorL.get())
+      eng::tweenLocalMove(*l, withY(glm::vec3(-2.1f, 0, 0), l->transform().localPosition().y),
+                          1.0f);
+    if (eng::Object* r = d->DoorR.get())
+      eng::tweenLocalMove(*r, withY(glm::vec3(2.1f, 0, 0), r->transform().localPosition().y), 1.0f);
   });
 }
 
@@ -68,16 +71,20 @@ void DoorControl::onTriggerEnter(eng::Object& other) {
   if (eng::Object* l = doorL.get()) eng::tweenLocalMove(*l, {-2.5f, 0.0f, 0.0f}, 1.0f);
   if (eng::Object* r = doorR.get()) eng::tweenLocalMove(*r, {2.5f, 0.0f, 0.0f}, 1.0f);
   eng::Ref<DoorControl> self(this);
-  startSequence(Tool::Delay(&object(), [self] {
-    if (DoorControl* d = self.get()) d->walkIn();
-  }, 0.0f));
+  startSequence(Tool::Delay(
+      &object(),
+      [self] {
+        if (DoorControl* d = self.get()) d->walkIn();
+      },
+      0.0f));
 }
 
 void DoorControl::walkIn() {
   if (!PlayerControl::HasInstant()) return;
   PlayerControl& player = PlayerControl::Instant();
   eng::Object* car = door.get();
-  const glm::vec3 inside = (car ? car->transform().position() : transform().position()) + glm::vec3(0, 0.5f, 0);
+  const glm::vec3 inside =
+      (car ? car->transform().position() : transform().position()) + glm::vec3(0, 0.5f, 0);
   eng::Ref<DoorControl> self(this);
   eng::Ref<PlayerControl> who(&player);
   eng::tweenMove(player.object(), inside, 1.5f).ease(eng::Ease::Linear).onComplete([self, who] {
@@ -113,7 +120,8 @@ void doorKeyControl::touched(eng::Object& other) {
       fx->setActive(false);
       fx->setActive(true);
     }
-    if (eng::Object* lock = Keylock.get()) eng::tweenRotate(*lock, glm::vec3(0.0f, 90.0f, 0.0f), 0.5f);
+    if (eng::Object* lock = Keylock.get())
+      eng::tweenRotate(*lock, glm::vec3(0.0f, 90.0f, 0.0f), 0.5f);
   }
   for (const auto& piece : keys) {
     if (eng::Object* p = piece.get()) {
@@ -146,7 +154,8 @@ void SwitchControl::onStart() {
   for (Officedoor* d : doors) {
     if (d->id == opens) officedoors.push_back(d);
   }
-  if (officedoors.empty()) Tool::Log(&object(), "开关没有找到门 \"" + opens + "\"", Tool::LogType::Warning);
+  if (officedoors.empty())
+    Tool::Log(&object(), "开关没有找到门 \"" + opens + "\"", Tool::LogType::Warning);
 }
 
 void SwitchControl::touched(eng::Object& other) {
@@ -164,7 +173,11 @@ void GameCompate::touched(eng::Object& other) {
   if (!isPlayer(other)) return;
   eng::tweenMove(object(), withY(transform().position(), 4.6f), 1.0f);
   eng::Ref<GameCompate> self(this);
-  startSequence(Tool::Delay(&object(), [self] {
-    if (GameCompate* g = self.get()) eng::tweenMove(g->object(), withY(g->transform().position(), 1.3f), 1.0f);
-  }, 2.0f));
+  startSequence(Tool::Delay(
+      &object(),
+      [self] {
+        if (GameCompate* g = self.get())
+          eng::tweenMove(g->object(), withY(g->transform().position(), 1.3f), 1.0f);
+      },
+      2.0f));
 }

@@ -42,9 +42,9 @@ class DoorControl : public eng::Component {
 class doorKeyControl : public eng::Component {
  public:
   eng::Ref<eng::Object> Keylock;
-  eng::Ref<eng::Object> key;   // the key effect, shown when a key is used
+  eng::Ref<eng::Object> key;                // the key effect, shown when a key is used
   std::vector<eng::Ref<eng::Object>> keys;  // loose pieces that fall
-  eng::Ref<eng::Object> Lock;  // the blocking part, hidden when the door opens
+  eng::Ref<eng::Object> Lock;               // the blocking part, hidden when the door opens
   bool opened() const { return opened_; }
 
  protected:

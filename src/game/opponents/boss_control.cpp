@@ -78,9 +78,12 @@ void BossControl::Attack(eng::VisionTarget& vision, int /*k*/) {
   isAttack = false;
   eng::Ref<BossControl> self(this);
   if (WeaponControl* w = weaponControl.get()) {
-    w->Attack(&vision.object(), 10, [self] {
-      if (BossControl* b = self.get()) b->isAttack = true;
-    }, 3);
+    w->Attack(
+        &vision.object(), 10,
+        [self] {
+          if (BossControl* b = self.get()) b->isAttack = true;
+        },
+        3);
   }
 }
 

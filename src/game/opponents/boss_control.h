@@ -2,9 +2,8 @@
 // The boss of a boss stage: swings its gaze between two directions, fires fans of three
 // bolts at the player it sees, takes only dagger hits (35 each), runs unseeable and
 // invulnerable to its next waypoint after a surviving hit, and dies on the third.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/handle.h"
 #include "game/player/weapon_control.h"
@@ -33,7 +32,7 @@ class BossControl : public GameInstant<BossControl> {
   bool isRota = false;
   int health = 100;
   eng::Ref<WeaponControl> weaponControl;
-  std::vector<glm::vec3> MovePos;            // waypoints, used in order
+  std::vector<glm::vec3> MovePos;                    // waypoints, used in order
   glm::vec3 RotaPos[2] = {{0, -60, 0}, {0, 60, 0}};  // the two gaze directions (Euler)
   glm::vec4 materials[2] = {{1.0f, 0.92f, 0.3f, 0.28f}, {1.0f, 0.15f, 0.1f, 0.4f}};
 

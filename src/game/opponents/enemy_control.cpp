@@ -52,7 +52,10 @@ bool EnemyControl::chasing() const {
 void EnemyControl::onUpdate() {
   eng::Patrol* p = enemy.get();
   if (!p) return;
-  if (inPlay()) p->unpause(); else p->pause();
+  if (inPlay())
+    p->unpause();
+  else
+    p->pause();
   // The cone's colour follows the chase; it is written when the chase starts or ends.
   const int chasingNow = p->chasing() ? 1 : 0;
   if (eng::Perception* v = perception.get(); v && chasingNow != coneChasing_) {
@@ -75,9 +78,12 @@ void EnemyControl::Attack(eng::Object& target) {
   AttTime = false;
   eng::Ref<EnemyControl> self(this);
   if (WeaponControl* w = weaponControl.get()) {
-    w->Attack(&target, 10, [self] {
-      if (EnemyControl* e = self.get()) e->AttTime = true;
-    }, 1);
+    w->Attack(
+        &target, 10,
+        [self] {
+          if (EnemyControl* e = self.get()) e->AttTime = true;
+        },
+        1);
   }
 }
 

@@ -3,9 +3,8 @@
 // patrol's attack notification into weapon attacks on the player, keeps its health
 // and stages its death once.
 #include <functional>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -28,11 +27,11 @@ class EnemyControl : public eng::Component {
   eng::Ref<WeaponControl> weaponControl;
   ::WeaponType weaponType = ::WeaponType::Dagger;
   eng::Ref<eng::Animator> animator;
-  glm::vec4 mater{1.0f, 0.92f, 0.3f, 0.28f};    // cone colour while not chasing
-  glm::vec4 material{1.0f, 0.15f, 0.1f, 0.38f}; // cone colour while chasing
+  glm::vec4 mater{1.0f, 0.92f, 0.3f, 0.28f};     // cone colour while not chasing
+  glm::vec4 material{1.0f, 0.15f, 0.1f, 0.38f};  // cone colour while chasing
   eng::Ref<eng::Perception> perception;
-  std::string disappea;             // template of the vanish effect made at death
-  eng::Ref<eng::Object> Fx_Blood;   // shown at death
+  std::string disappea;            // template of the vanish effect made at death
+  eng::Ref<eng::Object> Fx_Blood;  // shown at death
   bool _showDeathEfect = false;
 
   // Steps other parts of the game add to the first death (the coin burst, the HUD's

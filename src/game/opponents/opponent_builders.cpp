@@ -19,22 +19,30 @@
 
 namespace {
 
-const FigureLook kGuardLook{{0.45f, 0.12f, 0.1f, 1}, {0.9f, 0.74f, 0.6f, 1}, {0.2f, 0.1f, 0.08f, 1},
-                            {0.95f, 0.8f, 0.2f, 1}, 1.85f};
-const FigureLook kBossLook{{0.1f, 0.1f, 0.1f, 1}, {0.85f, 0.7f, 0.55f, 1}, {0.3f, 0.05f, 0.05f, 1},
-                           {0.9f, 0.1f, 0.1f, 1}, 2.4f};
+const FigureLook kGuardLook{{0.45f, 0.12f, 0.1f, 1},
+                            {0.9f, 0.74f, 0.6f, 1},
+                            {0.2f, 0.1f, 0.08f, 1},
+                            {0.95f, 0.8f, 0.2f, 1},
+                            1.85f};
+const FigureLook kBossLook{{0.1f, 0.1f, 0.1f, 1},
+                           {0.85f, 0.7f, 0.55f, 1},
+                           {0.3f, 0.05f, 0.05f, 1},
+                           {0.9f, 0.1f, 0.1f, 1},
+                           2.4f};
 
 std::vector<glm::vec3> points(const nlohmann::json& fields, const char* key) {
   std::vector<glm::vec3> out;
   if (!fields.contains(key)) return out;
-  for (const auto& p : fields.at(key)) out.push_back({p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>()});
+  for (const auto& p : fields.at(key))
+    out.push_back({p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>()});
   return out;
 }
 
 ::WeaponType weaponOf(eng::Object& o, const eng::StageObject& d, ::WeaponType fallback) {
   const std::string name = d.fields.value("weapon", std::string());
   if (auto t = WeaponTypeFromName(name)) return *t;
-  Tool::Log(&o, "未知武器 \"" + name + "\"，改用 " + WeaponTypeName(fallback), Tool::LogType::Warning);
+  Tool::Log(&o, "未知武器 \"" + name + "\"，改用 " + WeaponTypeName(fallback),
+            Tool::LogType::Warning);
   return fallback;
 }
 

@@ -2,9 +2,8 @@
 // Base of every weapon: its reach and its attack; the ranged ones fire volleys
 // through launchBullte.
 #include <functional>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/sequence/sequence.h"

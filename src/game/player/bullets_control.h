@@ -10,8 +10,8 @@ class BulletsControl : public eng::Component {
   int harm = 100;
   float bulletsSpeed = 5.0f;  // the horizontal distance to the aim point takes 1/speed s
   glm::vec3 dir{0.0f};
-  int transLayer = 0;         // the shooter's layer number
-  bool isRebound = false;     // passes through obstacles when set
+  int transLayer = 0;      // the shooter's layer number
+  bool isRebound = false;  // passes through obstacles when set
 
   // Sends the projectile from where it is towards `position`, remembering `Layer`.
   void fly(int Layer, const glm::vec3& position);

@@ -32,7 +32,8 @@ void CameraControl::init() {
 void CameraControl::MenuPosition() {
   framing_ = "Menu";
   isfollw = true;
-  if (eng::Object* cam = Camera.get()) eng::tweenLocalMove(*cam, {0.0f, 2.668797f, -15.28371f}, 1.0f);
+  if (eng::Object* cam = Camera.get())
+    eng::tweenLocalMove(*cam, {0.0f, 2.668797f, -15.28371f}, 1.0f);
   if (eng::Object* a = arm.get()) eng::tweenRotate(*a, glm::vec3(54.719f, 0.0f, 0.0f), 1.0f);
   eng::Object* followed = follw.get();
   if (!followed || followed->isDestroyed()) return;

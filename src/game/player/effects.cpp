@@ -75,14 +75,16 @@ void BuildAttackRangeMarker(eng::World& world, float radius) {
   ring.transform().setLocalPosition({0.0f, 0.0f, -0.03f});
   ring.transform().setLocalScale({radius * 2.0f, 0.01f, radius * 2.0f});
   ring.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  auto& mesh = ring.add<eng::MeshRenderer>(eng::PrimitiveKind::Cylinder, glm::vec4(0.35f, 0.75f, 1.0f, 0.18f));
+  auto& mesh = ring.add<eng::MeshRenderer>(eng::PrimitiveKind::Cylinder,
+                                           glm::vec4(0.35f, 0.75f, 1.0f, 0.18f));
   mesh.material.transparent = true;
   mesh.material.unlit = true;
   // A notch shows the spin.
   eng::Object& notch = world.createObject("Notch", &marker);
   notch.transform().setLocalPosition({0.0f, radius * 0.9f, -0.04f});
   notch.transform().setLocalScale({0.12f, 0.35f, 0.01f});
-  auto& n = notch.add<eng::MeshRenderer>(eng::PrimitiveKind::Box, glm::vec4(0.35f, 0.75f, 1.0f, 0.5f));
+  auto& n =
+      notch.add<eng::MeshRenderer>(eng::PrimitiveKind::Box, glm::vec4(0.35f, 0.75f, 1.0f, 0.5f));
   n.material.transparent = true;
   n.material.unlit = true;
   marker.add<AttackRange>();

@@ -1,9 +1,8 @@
 #pragma once
 // The low-poly figures of the game's characters: a body with head, arms and legs
 // named for the pose driver ("Body", "Head", "ArmL", "ArmR", "LegL", "LegR").
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 namespace eng {
 class Animator;

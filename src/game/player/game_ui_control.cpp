@@ -10,8 +10,8 @@
 #include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
 #include "game/player/camera_control.h"
-#include "game/shell/game_save_data.h"
 #include "game/shell/cutscene_control.h"
+#include "game/shell/game_save_data.h"
 #include "game/shell/ui_manager.h"
 
 namespace {

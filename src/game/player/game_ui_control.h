@@ -17,18 +17,18 @@ class GameUiControl : public GameInstant<GameUiControl> {
  public:
   static constexpr float kIdleHintSeconds = 10.0f;
 
-  eng::Ref<eng::Object> Lotter;      // the weapon lottery screen (absent until it is built)
-  eng::Ref<eng::Object> indication;  // the idle hint
-  eng::Ref<eng::Object> haemal;      // the player's health bar
-  eng::Ref<eng::Object> Joystick;    // the virtual joystick "Operating"; the exit lift hides it
-  eng::Ref<eng::Text> TaskNum;       // remaining guards
-  eng::Ref<eng::Object> enemyCont;   // "Enemys": the stage's guards are its children
-  float idleTime = kIdleHintSeconds; // seconds since the joystick was last held
-  eng::Ref<eng::Object> over;        // the all-clear
-  bool isLotter = false;             // the lottery is due at the next entry (lottery gate)
-  int E_coun = -1;                   // guards still alive; -1 before the first entry
-  eng::Ref<eng::Object> Health;      // the boss health bar
-  eng::Ref<eng::Image> RedHealth;    // its fill (0..1)
+  eng::Ref<eng::Object> Lotter;       // the weapon lottery screen (absent until it is built)
+  eng::Ref<eng::Object> indication;   // the idle hint
+  eng::Ref<eng::Object> haemal;       // the player's health bar
+  eng::Ref<eng::Object> Joystick;     // the virtual joystick "Operating"; the exit lift hides it
+  eng::Ref<eng::Text> TaskNum;        // remaining guards
+  eng::Ref<eng::Object> enemyCont;    // "Enemys": the stage's guards are its children
+  float idleTime = kIdleHintSeconds;  // seconds since the joystick was last held
+  eng::Ref<eng::Object> over;         // the all-clear
+  bool isLotter = false;              // the lottery is due at the next entry (lottery gate)
+  int E_coun = -1;                    // guards still alive; -1 before the first entry
+  eng::Ref<eng::Object> Health;       // the boss health bar
+  eng::Ref<eng::Image> RedHealth;     // its fill (0..1)
   eng::Ref<eng::Image> face;
 
   // Entry into the game screen (DelGame): counts the guards, hides the play controls

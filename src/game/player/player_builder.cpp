@@ -8,8 +8,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
-#include "game/player/figure.h"
 #include "game/player/effects.h"
+#include "game/player/figure.h"
 #include "game/player/player_control.h"
 #include "game/player/weapon_kinds.h"
 
@@ -17,14 +17,31 @@ namespace {
 
 // One look per hero of the roster; the saved skin number picks one.
 const FigureLook kSkins[] = {
-    {{0.12f, 0.12f, 0.16f, 1}, {0.93f, 0.78f, 0.62f, 1}, {0.1f, 0.1f, 0.12f, 1}, {0.85f, 0.1f, 0.12f, 1}, 1.8f},
-    {{0.15f, 0.25f, 0.45f, 1}, {0.9f, 0.75f, 0.6f, 1}, {0.1f, 0.14f, 0.25f, 1}, {0.95f, 0.75f, 0.15f, 1}, 1.8f},
-    {{0.35f, 0.12f, 0.35f, 1}, {0.85f, 0.7f, 0.58f, 1}, {0.2f, 0.08f, 0.2f, 1}, {0.2f, 0.85f, 0.8f, 1}, 1.8f},
-    {{0.85f, 0.85f, 0.88f, 1}, {0.93f, 0.8f, 0.66f, 1}, {0.6f, 0.6f, 0.65f, 1}, {0.1f, 0.1f, 0.1f, 1}, 1.8f},
+    {{0.12f, 0.12f, 0.16f, 1},
+     {0.93f, 0.78f, 0.62f, 1},
+     {0.1f, 0.1f, 0.12f, 1},
+     {0.85f, 0.1f, 0.12f, 1},
+     1.8f},
+    {{0.15f, 0.25f, 0.45f, 1},
+     {0.9f, 0.75f, 0.6f, 1},
+     {0.1f, 0.14f, 0.25f, 1},
+     {0.95f, 0.75f, 0.15f, 1},
+     1.8f},
+    {{0.35f, 0.12f, 0.35f, 1},
+     {0.85f, 0.7f, 0.58f, 1},
+     {0.2f, 0.08f, 0.2f, 1},
+     {0.2f, 0.85f, 0.8f, 1},
+     1.8f},
+    {{0.85f, 0.85f, 0.88f, 1},
+     {0.93f, 0.8f, 0.66f, 1},
+     {0.6f, 0.6f, 0.65f, 1},
+     {0.1f, 0.1f, 0.1f, 1},
+     1.8f},
 };
 
 void buildBush(eng::World& w, eng::Object& bush) {
-  const glm::vec3 blobs[] = {{0, 0.55f, 0}, {0.35f, 0.4f, 0.1f}, {-0.3f, 0.45f, -0.1f}, {0.05f, 0.95f, 0.05f}};
+  const glm::vec3 blobs[] = {
+      {0, 0.55f, 0}, {0.35f, 0.4f, 0.1f}, {-0.3f, 0.45f, -0.1f}, {0.05f, 0.95f, 0.05f}};
   for (const glm::vec3& p : blobs) {
     eng::Object& b = w.createObject("Leaves", &bush);
     b.transform().setLocalPosition(p);
@@ -37,11 +54,16 @@ void buildBush(eng::World& w, eng::Object& bush) {
 
 const char* ProjectileTemplateOf(int weaponType) {
   switch (weaponType) {
-    case 3: return "bolt";
-    case 8: return "needle";
-    case 9: return "dart";
-    case 10: return "flying_knife";
-    default: return "";
+    case 3:
+      return "bolt";
+    case 8:
+      return "needle";
+    case 9:
+      return "dart";
+    case 10:
+      return "flying_knife";
+    default:
+      return "";
   }
 }
 

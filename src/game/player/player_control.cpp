@@ -42,7 +42,8 @@ eng::VirtualJoystick* Player::joystick() const {
 void Player::PlayerMove(float Hor, float Ver) {
   if (!trans) return;
   const float dt = world().time().fixedDeltaTime;
-  trans->setLocalPosition(trans->localPosition() + glm::vec3(speed * Hor * dt, 0.0f, speed * Ver * dt));
+  trans->setLocalPosition(trans->localPosition() +
+                          glm::vec3(speed * Hor * dt, 0.0f, speed * Ver * dt));
 }
 
 void Player::PlayerAngles() {
@@ -163,14 +164,17 @@ void PlayerControl::Touch(eng::VisionTarget& target, int /*dir*/) {
   }
   eng::Ref<PlayerControl> self(this);
   if (M_weapon) {
-    M_weapon->Attack(&target.object(), 100, [self] {
-      PlayerControl* p = self.get();
-      if (!p) return;
-      p->isAttack = true;
-      if (p->M_weapon && p->M_weapon->WeaponType == ::WeaponType::Crossbow) {
-        if (Audio_Manager* a = audio()) a->play("attack_pistol_3");
-      }
-    }, 1);
+    M_weapon->Attack(
+        &target.object(), 100,
+        [self] {
+          PlayerControl* p = self.get();
+          if (!p) return;
+          p->isAttack = true;
+          if (p->M_weapon && p->M_weapon->WeaponType == ::WeaponType::Crossbow) {
+            if (Audio_Manager* a = audio()) a->play("attack_pistol_3");
+          }
+        },
+        1);
   }
   if (AttackAction) AttackAction->Attack();
 }

@@ -92,8 +92,9 @@ eng::Object* SpawnProjectile(eng::World& world, const std::string& templateName,
   const glm::vec3 size = t.visual.present ? t.visual.size : glm::vec3(0.12f, 0.12f, 0.6f);
   eng::Object& look = world.createObject("Look", &o);
   look.transform().setLocalScale(size);
-  auto& renderer = look.add<eng::MeshRenderer>(t.visual.present ? t.visual.primitive : eng::PrimitiveKind::Box,
-                                               t.visual.present ? t.visual.color : glm::vec4(0.9f, 0.8f, 0.3f, 1.0f));
+  auto& renderer = look.add<eng::MeshRenderer>(
+      t.visual.present ? t.visual.primitive : eng::PrimitiveKind::Box,
+      t.visual.present ? t.visual.color : glm::vec4(0.9f, 0.8f, 0.3f, 1.0f));
   renderer.material.unlit = true;
   BulletsControl& control = o.add<BulletsControl>();
   control.Rearm(100, speed, rebound);

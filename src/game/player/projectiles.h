@@ -1,9 +1,8 @@
 #pragma once
 // Projectiles made at run time from their object templates.
 #include <cstddef>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 namespace eng {
 class Object;

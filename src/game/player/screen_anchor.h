@@ -18,6 +18,6 @@ class ScreenAnchor {
   bool place(eng::Object& element, const glm::vec3& world, const glm::vec3& offset);
 
  private:
-  eng::Ref<eng::Camera> camera_;     // found once: the lookup scans every object
+  eng::Ref<eng::Camera> camera_;  // found once: the lookup scans every object
   eng::Ref<eng::RectTransform> rect_;
 };

@@ -16,7 +16,8 @@ void WeaponControl::Attack(eng::Object* game, int harm, std::function<void()> ac
   Arsenal* arsenal = weapon ? weapon->get<Arsenal>() : nullptr;
   if (!arsenal) {
     Tool::Log(&object(),
-              std::string("no weapon object for ") + WeaponTypeName(WeaponType) + ": the attack is not made",
+              std::string("no weapon object for ") + WeaponTypeName(WeaponType) +
+                  ": the attack is not made",
               Tool::LogType::Warning);
     return;
   }

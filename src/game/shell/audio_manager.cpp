@@ -115,8 +115,9 @@ void Audio_Manager::onStart() {
   eng::AudioBackend& backend = world().system<eng::AudioSystem>().backend();
   auto asset = SoundAsset::Load(backend);
   if (!asset) {
-    eng::Log::error("the sound list \"AudioManager\" could not be loaded; the game stays silent:\n" +
-                    eng::describe(asset.errors()));
+    eng::Log::error(
+        "the sound list \"AudioManager\" could not be loaded; the game stays silent:\n" +
+        eng::describe(asset.errors()));
     return;
   }
   sounds = asset->sounds;

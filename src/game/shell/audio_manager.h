@@ -26,8 +26,14 @@ struct SoundInfo {
   SoundInfo(std::string _name, AudioType _audioType, eng::ClipId _Clip,
             eng::Ref<eng::AudioSource> _Source, float _volume, float _pitch, bool _loop,
             bool _playOnStart)
-      : name(std::move(_name)), audioType(_audioType), Clip(_Clip), Source(_Source),
-        volume(_volume), pitch(_pitch), loop(_loop), playOnStart(_playOnStart) {}
+      : name(std::move(_name)),
+        audioType(_audioType),
+        Clip(_Clip),
+        Source(_Source),
+        volume(_volume),
+        pitch(_pitch),
+        loop(_loop),
+        playOnStart(_playOnStart) {}
 };
 
 // The sound list data asset "AudioManager": entries with generated clips. The asset is

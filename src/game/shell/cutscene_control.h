@@ -2,10 +2,9 @@
 // The transition wipe: a band that slides over the screen, hides the work a caller
 // hands it (a stage switch), and slides away again.
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
@@ -23,12 +22,12 @@ class CutsceneControl : public GameInstant<CutsceneControl> {
   static constexpr glm::vec2 kCover{-150.0f, 0.0f};
   static constexpr float kSlideSeconds = 1.5f;
 
-  bool isClockwise = false;           // true spins the two decorations clockwise on screen
-  eng::Ref<eng::Object> fei;          // decoration placed by the slide's direction
-  std::vector<glm::vec2> vect;        // anchored positions of fei: [0] closing, [1] opening
-  eng::Ref<eng::Object> feibiao;      // first spinning decoration
-  eng::Ref<eng::Object> yinzi;        // second spinning decoration
-  std::vector<std::string> back;      // band sprites: [0] closing, [1] opening
+  bool isClockwise = false;       // true spins the two decorations clockwise on screen
+  eng::Ref<eng::Object> fei;      // decoration placed by the slide's direction
+  std::vector<glm::vec2> vect;    // anchored positions of fei: [0] closing, [1] opening
+  eng::Ref<eng::Object> feibiao;  // first spinning decoration
+  eng::Ref<eng::Object> yinzi;    // second spinning decoration
+  std::vector<std::string> back;  // band sprites: [0] closing, [1] opening
 
   // Clockwise true slides the band over the screen in 1.5 s and then runs `action`;
   // false runs `action` at once and slides the band away in 1.5 s. `action` may be empty.

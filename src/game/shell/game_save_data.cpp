@@ -7,7 +7,9 @@ namespace {
 
 eng::PrefStore* g_store = nullptr;
 
-int readInt(const char* key, int fallback) { return g_store ? g_store->getInt(key, fallback) : fallback; }
+int readInt(const char* key, int fallback) {
+  return g_store ? g_store->getInt(key, fallback) : fallback;
+}
 
 void writeInt(const char* key, int value) {
   if (!g_store) {

@@ -8,22 +8,22 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
-#include "game/levels/map_creat_manager.h"
 #include "game/ads/ad_manager.h"
 #include "game/ads/sdk.h"
 #include "game/economy/coin_fvx.h"
 #include "game/economy/fail_control.h"
 #include "game/economy/ui_show_coin.h"
 #include "game/economy/wallet_labels.h"
+#include "game/levels/level_control.h"
+#include "game/levels/map_creat_manager.h"
 #include "game/player/camera_control.h"
 #include "game/player/effects.h"
 #include "game/player/game_ui_control.h"
 #include "game/player/haemal_control.h"
 #include "game/player/player_builder.h"
 #include "game/shell/audio_manager.h"
-#include "game/levels/level_control.h"
-#include "game/shell/menu_control.h"
 #include "game/shell/cutscene_control.h"
+#include "game/shell/menu_control.h"
 #include "game/shell/ui_factory.h"
 #include "game/shell/ui_manager.h"
 
@@ -76,17 +76,20 @@ void buildHud(eng::World& w, eng::Object& hud, eng::Object& stick, eng::Object& 
   game.haemal = &bar;
   game.Joystick = &stick;
   game.enemyCont = w.findObject(MapCreatManager::kEnemysName);
-  game.TaskNum = &ui_factory::makeLabel(w, hud, "TaskNum", "0", {540, 1760}, {600, 140}, 110, kWhite);
+  game.TaskNum =
+      &ui_factory::makeLabel(w, hud, "TaskNum", "0", {540, 1760}, {600, 140}, 110, kWhite);
   eng::Object& over = ui_factory::makeLabel(w, hud, "over", "目标全部清除", {540, 1760}, {900, 140},
-                                            84, {1.0f, 0.85f, 0.3f, 1.0f}).object();
+                                            84, {1.0f, 0.85f, 0.3f, 1.0f})
+                          .object();
   over.setActive(false);
   game.over = &over;
   eng::Object& hint = ui_factory::makeLabel(w, hud, "indication", "按住屏幕拖动来移动", {540, 640},
-                                            {900, 120}, 60, {1, 1, 1, 0.85f}).object();
+                                            {900, 120}, 60, {1, 1, 1, 0.85f})
+                          .object();
   hint.setActive(false);
   game.indication = &hint;
-  eng::Object& boss = ui_factory::makePanel(w, hud, "Health", {540, 1620}, {720, 44},
-                                            {0.1f, 0.1f, 0.1f, 0.8f}, 10);
+  eng::Object& boss =
+      ui_factory::makePanel(w, hud, "Health", {540, 1620}, {720, 44}, {0.1f, 0.1f, 0.1f, 0.8f}, 10);
   boss.get<eng::Image>()->raycastTarget = false;
   eng::Object& red = ui_factory::makePanel(w, boss, "RedHealth", {360, 22}, {700, 30},
                                            {0.85f, 0.12f, 0.1f, 1.0f}, 8);
@@ -94,8 +97,8 @@ void buildHud(eng::World& w, eng::Object& hud, eng::Object& stick, eng::Object& 
   redImage.raycastTarget = false;
   redImage.fillMethod = eng::FillMethod::Horizontal;
   game.RedHealth = &redImage;
-  eng::Object& face = ui_factory::makePanel(w, boss, "face", {-30, 22}, {64, 64},
-                                            {0.6f, 0.1f, 0.1f, 1.0f}, 32);
+  eng::Object& face =
+      ui_factory::makePanel(w, boss, "face", {-30, 22}, {64, 64}, {0.6f, 0.1f, 0.1f, 1.0f}, 32);
   face.get<eng::Image>()->raycastTarget = false;
   game.face = face.get<eng::Image>();
   boss.setActive(false);
@@ -103,7 +106,8 @@ void buildHud(eng::World& w, eng::Object& hud, eng::Object& stick, eng::Object& 
 }
 
 // A balance label: a coin icon and the number; named "Gem" it shows the gems.
-void walletLabel(eng::World& w, eng::Object& parent, const char* name, glm::vec2 at, glm::vec4 color) {
+void walletLabel(eng::World& w, eng::Object& parent, const char* name, glm::vec2 at,
+                 glm::vec4 color) {
   eng::Object& o = ui_factory::makePanel(w, parent, name, at, {300, 84}, {0, 0, 0, 0.45f}, 42);
   o.get<eng::Image>()->raycastTarget = false;
   eng::Object& icon = ui_factory::makePanel(w, o, "Icon", {42, 42}, {60, 60}, color, 30);
@@ -132,8 +136,7 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   eng::Object& canvas = ui_factory::makeCanvas(w, "Canvas", 0);
 
   eng::Object& menu = screen(w, canvas, ui, "Menu", GS::OnMenu);
-  ui_factory::makeLabel(w, menu, "Title", "无声刺客", {540, 1560}, {1000, 200}, 130,
-                        {1, 1, 1, 1});
+  ui_factory::makeLabel(w, menu, "Title", "无声刺客", {540, 1560}, {1000, 200}, 130, {1, 1, 1, 1});
   ui_factory::makeButton(w, menu, "Btn_Start", "开始游戏", {540, 460}, {640, 190}, kStartColor,
                          clickThen(&UImanager::onGame));
   ui_factory::makeButton(w, menu, "Btn_Weapon", "武器", {290, 220}, {400, 150}, kSecondaryColor,
@@ -149,20 +152,20 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   eng::Object& stick = eng::createUiObject(w, "Operating", &hud);
   stick.get<eng::RectTransform>()->stretch();
   eng::VirtualJoystick& joystick = stick.add<eng::VirtualJoystick>();
-  eng::Object& base = ui_factory::makePanel(w, stick, "StickBase", {540, 360}, {300, 300},
-                                            {1, 1, 1, 0.18f}, 150);
+  eng::Object& base =
+      ui_factory::makePanel(w, stick, "StickBase", {540, 360}, {300, 300}, {1, 1, 1, 0.18f}, 150);
   base.get<eng::Image>()->raycastTarget = false;
-  eng::Object& knob = ui_factory::makePanel(w, stick, "StickKnob", {540, 360}, {130, 130},
-                                            {1, 1, 1, 0.55f}, 65);
+  eng::Object& knob =
+      ui_factory::makePanel(w, stick, "StickKnob", {540, 360}, {130, 130}, {1, 1, 1, 0.55f}, 65);
   knob.get<eng::Image>()->raycastTarget = false;
   joystick.baseObject = &base;
   joystick.knobObject = &knob;
   // The player's health bar hangs above him at his screen point.
-  eng::Object& bar = ui_factory::makePanel(w, hud, "haemal", {540, 1100}, {170, 26},
-                                           {0.1f, 0.1f, 0.1f, 0.75f}, 8);
+  eng::Object& bar =
+      ui_factory::makePanel(w, hud, "haemal", {540, 1100}, {170, 26}, {0.1f, 0.1f, 0.1f, 0.75f}, 8);
   bar.get<eng::Image>()->raycastTarget = false;
-  eng::Object& fill = ui_factory::makePanel(w, bar, "Fill", {85, 13}, {160, 18},
-                                            {0.3f, 0.9f, 0.35f, 1.0f}, 6);
+  eng::Object& fill =
+      ui_factory::makePanel(w, bar, "Fill", {85, 13}, {160, 18}, {0.3f, 0.9f, 0.35f, 1.0f}, 6);
   eng::Image& fillImage = *fill.get<eng::Image>();
   fillImage.raycastTarget = false;
   fillImage.fillMethod = eng::FillMethod::Horizontal;
@@ -171,9 +174,11 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   // The floating count of coins just picked up, over the player.
   eng::Object& pickup = eng::createUiObject(w, "UiShowCoin", &hud);
   pickup.get<eng::RectTransform>()->sizeDelta = {220, 80};
-  eng::Object& pickupIcon = ui_factory::makePanel(w, pickup, "Icon", {40, 40}, {56, 56}, {1, 0.8f, 0.1f, 1}, 28);
+  eng::Object& pickupIcon =
+      ui_factory::makePanel(w, pickup, "Icon", {40, 40}, {56, 56}, {1, 0.8f, 0.1f, 1}, 28);
   pickupIcon.get<eng::Image>()->raycastTarget = false;
-  eng::Text& pickupText = ui_factory::makeLabel(w, pickup, "Count", "0", {140, 40}, {160, 80}, 56, {1, 1, 1, 1});
+  eng::Text& pickupText =
+      ui_factory::makeLabel(w, pickup, "Count", "0", {140, 40}, {160, 80}, 56, {1, 1, 1, 1});
   UiShowCoin& shown = pickup.add<UiShowCoin>();
   shown.coin = &pickupText;
   shown.icon = pickupIcon.get<eng::Image>();
@@ -184,15 +189,18 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   eng::Object& task = sheetScreen(w, canvas, ui, "TaskScreen", GS::OnTask, "悬赏", nullptr);
   ui_factory::makeButton(w, task, "Btn_TaskStart", "开始", {540, 460}, {640, 190}, kStartColor,
                          clickThen(&UImanager::onMenu));
-  eng::Object& compate = sheetScreen(w, canvas, ui, "CompateScreen", GS::OnCompate, "关卡完成", nullptr);
+  eng::Object& compate =
+      sheetScreen(w, canvas, ui, "CompateScreen", GS::OnCompate, "关卡完成", nullptr);
   ui_factory::makeButton(w, compate, "Btn_CompateNext", "继续", {540, 460}, {640, 190}, kStartColor,
                          clickThen(&UImanager::onTask));
   eng::Object& fail = sheetScreen(w, canvas, ui, "FailScreen", GS::OnFail, "任务失败", nullptr);
   FailControl& failControl = fail.add<FailControl>();
-  failControl.Rect = &ui_factory::makeButton(w, fail, "Btn_Revive", "看视频复活", {540, 700}, {640, 190},
-                                             kStartColor, [] { UImanager::Instant().Btn_Select(); });
-  failControl.NoThanke = &ui_factory::makeButton(w, fail, "Btn_NoThanke", "不了，谢谢", {540, 460}, {520, 150},
-                                                 kBackColor, [] { UImanager::Instant().Btn_Select(); });
+  failControl.Rect =
+      &ui_factory::makeButton(w, fail, "Btn_Revive", "看视频复活", {540, 700}, {640, 190},
+                              kStartColor, [] { UImanager::Instant().Btn_Select(); });
+  failControl.NoThanke =
+      &ui_factory::makeButton(w, fail, "Btn_NoThanke", "不了，谢谢", {540, 460}, {520, 150},
+                              kBackColor, [] { UImanager::Instant().Btn_Select(); });
   sheetScreen(w, canvas, ui, "PostScreen", GS::OnPost, "英雄", "Btn_PostBack");
   // Drawn over the screens: it shows on the menu and on the failure screen.
   BuildLevelStrip(w, canvas);
@@ -207,12 +215,15 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   // Overlays above every screen: the modal pop-up and the toast.
   eng::Object& overlays = ui_factory::makeCanvas(w, "OverlayCanvas", 100);
   // The gem offer: gems for a watched video, opened when a purchase lacks gems.
-  eng::Object& noCoin = ui_factory::makePanel(w, overlays, "NoCoin", {540, 960}, {860, 620}, kSheet, 40);
-  ui_factory::makeLabel(w, noCoin, "Title", "观看视频获得 50 龙晶", {430, 480}, {800, 120}, 60, kWhite);
-  ui.addCoin = &ui_factory::makeButton(w, noCoin, "Btn_AddGem", "观看视频", {430, 280}, {520, 150}, kStartColor,
-                                       [] { UImanager::Instant().Btn_Select(); });
-  ui.Nothanke = &ui_factory::makeButton(w, noCoin, "Btn_NoGem", "不了，谢谢", {430, 100}, {420, 120}, kBackColor,
-                                        [] { UImanager::Instant().Btn_Select(); });
+  eng::Object& noCoin =
+      ui_factory::makePanel(w, overlays, "NoCoin", {540, 960}, {860, 620}, kSheet, 40);
+  ui_factory::makeLabel(w, noCoin, "Title", "观看视频获得 50 龙晶", {430, 480}, {800, 120}, 60,
+                        kWhite);
+  ui.addCoin = &ui_factory::makeButton(w, noCoin, "Btn_AddGem", "观看视频", {430, 280}, {520, 150},
+                                       kStartColor, [] { UImanager::Instant().Btn_Select(); });
+  ui.Nothanke =
+      &ui_factory::makeButton(w, noCoin, "Btn_NoGem", "不了，谢谢", {430, 100}, {420, 120},
+                              kBackColor, [] { UImanager::Instant().Btn_Select(); });
   noCoin.setActive(false);
   ui.NoCoin = &noCoin;
   overlays.add<eng::Popup>();
@@ -223,8 +234,8 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   w.createObject("AdManager").add<AdManager>();
   SDK& sdk = w.createObject("SDK").add<SDK>();
   sdk.isAd = true;
-  eng::Object& tips = ui_factory::makePanel(w, overlays, "Tips", {540, 1400}, {900, 160},
-                                            {0, 0, 0, 0.7f}, 40);
+  eng::Object& tips =
+      ui_factory::makePanel(w, overlays, "Tips", {540, 1400}, {900, 160}, {0, 0, 0, 0.7f}, 40);
   tips.get<eng::Image>()->raycastTarget = false;
   ui_factory::makeLabel(w, tips, "Text", "", {450, 80}, {860, 140}, 50, kWhite);
   sdk.tips = &tips;
@@ -237,7 +248,8 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   };
   for (const Stand& s : {Stand{"DebugBanner", "调试横幅", {540, 90}, {1080, 180}, sdk.banner_},
                          Stand{"DebugInter", "调试插屏", {540, 1000}, {800, 500}, sdk.inter_}}) {
-    eng::Object& o = ui_factory::makePanel(w, overlays, s.name, s.center, s.size, {0.8f, 0.2f, 0.6f, 0.5f});
+    eng::Object& o =
+        ui_factory::makePanel(w, overlays, s.name, s.center, s.size, {0.8f, 0.2f, 0.6f, 0.5f});
     o.get<eng::Image>()->raycastTarget = false;
     ui_factory::makeLabel(w, o, "Text", s.text, s.size * 0.5f, {760, 140}, 56, kWhite);
     o.setActive(false);

@@ -21,7 +21,9 @@ void click() { UImanager::Instant().Btn_Select(); }
 
 }  // namespace
 
-void MenuControl::onEnable() { UImanager::DelMenu.add(this, "Menu", [this] { Menu(); }); }
+void MenuControl::onEnable() {
+  UImanager::DelMenu.add(this, "Menu", [this] { Menu(); });
+}
 void MenuControl::onDisable() { UImanager::DelMenu.remove(this, "Menu"); }
 
 void MenuControl::onStart() {
@@ -42,7 +44,10 @@ void MenuControl::onStart() {
       click();
       GameSaveData::MusicStat(!isOn);
       if (Audio_Manager* audio = Audio_Manager::instance()) {
-        if (isOn) audio->stop(kMusic); else audio->play(kMusic);
+        if (isOn)
+          audio->stop(kMusic);
+        else
+          audio->play(kMusic);
       }
     });
   }
@@ -108,11 +113,13 @@ MenuControl& BuildMenuControl(eng::World& w, eng::Object& menu) {
   ui_factory::makeLabel(w, gear, "Label", "设置", {50, 50}, {100, 100}, 34, {0.1f, 0.1f, 0.15f, 1});
 
   auto makeSwitch = [&](const char* name, const char* label, float y) -> eng::Toggle& {
-    eng::Object& o = ui_factory::makePanel(w, menu, name, {990, y}, {110, 110}, {0.25f, 0.55f, 0.9f, 0.0f}, 24);
+    eng::Object& o =
+        ui_factory::makePanel(w, menu, name, {990, y}, {110, 110}, {0.25f, 0.55f, 0.9f, 0.0f}, 24);
     eng::Toggle& t = o.add<eng::Toggle>();
     ui_factory::makeLabel(w, o, "Label", label, {55, 55}, {110, 110}, 34, {1, 1, 1, 1});
     // The cross shows while the toggle is on: that setting is switched off.
-    eng::Object& cross = ui_factory::makePanel(w, o, "Off", {55, 55}, {100, 12}, {0.95f, 0.25f, 0.2f, 1}, 4);
+    eng::Object& cross =
+        ui_factory::makePanel(w, o, "Off", {55, 55}, {100, 12}, {0.95f, 0.25f, 0.2f, 1}, 4);
     cross.transform().setLocalEulerAngles({0, 0, 45});
     cross.get<eng::Image>()->raycastTarget = false;
     t.checkmark = &cross;
@@ -122,7 +129,8 @@ MenuControl& BuildMenuControl(eng::World& w, eng::Object& menu) {
   eng::Toggle& shock = makeSwitch("Shock", "震动", 1640);
   eng::Toggle& music = makeSwitch("Music", "音乐", 1510);
 
-  eng::Object& badge = ui_factory::makePanel(w, menu, "Level", {540, 1400}, {360, 90}, {0.95f, 0.55f, 0.12f, 0.9f}, 45);
+  eng::Object& badge = ui_factory::makePanel(w, menu, "Level", {540, 1400}, {360, 90},
+                                             {0.95f, 0.55f, 0.12f, 0.9f}, 45);
   ui_factory::makeLabel(w, badge, "Label", "新的章节", {180, 45}, {360, 90}, 48, {1, 1, 1, 1});
   badge.setActive(false);
 

@@ -9,11 +9,20 @@ void Tool::Log(const std::string& ob, const std::string& msg, LogType type) {
   if (!isOutputLog) return;
   const std::string line = msg + "         [消息来自于：" + ob + "]";
   switch (type) {
-    case LogType::Normal: eng::Log::info(line); break;
-    case LogType::Warning: eng::Log::warning(line); break;
-    case LogType::Exception: eng::Log::error("[异常消息]" + line); break;
-    case LogType::Error: eng::Log::error(line); break;
-    default: break;
+    case LogType::Normal:
+      eng::Log::info(line);
+      break;
+    case LogType::Warning:
+      eng::Log::warning(line);
+      break;
+    case LogType::Exception:
+      eng::Log::error("[异常消息]" + line);
+      break;
+    case LogType::Error:
+      eng::Log::error(line);
+      break;
+    default:
+      break;
   }
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // Class-wide helpers of the game: the tagged log line, the delayed action, the plane angle.
 #include <functional>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/sequence/sequence.h"
 

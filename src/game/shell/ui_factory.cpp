@@ -60,8 +60,8 @@ eng::Text& makeLabel(eng::World& world, eng::Object& parent, const std::string& 
 }
 
 eng::Button& makeButton(eng::World& world, eng::Object& parent, const std::string& name,
-                        const std::string& label, glm::vec2 center, glm::vec2 size,
-                        glm::vec4 color, std::function<void()> onClick) {
+                        const std::string& label, glm::vec2 center, glm::vec2 size, glm::vec4 color,
+                        std::function<void()> onClick) {
   eng::Object& o = makePanel(world, parent, name, center, size, color, size.y * 0.25f);
   eng::Button& b = o.add<eng::Button>();
   if (onClick) b.addListener(std::move(onClick));

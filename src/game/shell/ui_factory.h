@@ -2,9 +2,8 @@
 // Small builders for the canvas screens the game makes in code. Positions are in the
 // 1080x1920 reference canvas, origin bottom-left.
 #include <functional>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 namespace eng {
 class Object;
@@ -30,7 +29,7 @@ eng::Text& makeLabel(eng::World& world, eng::Object& parent, const std::string& 
                      glm::vec4 color);
 // A rounded button with a centred label; `onClick` runs on a click.
 eng::Button& makeButton(eng::World& world, eng::Object& parent, const std::string& name,
-                        const std::string& label, glm::vec2 center, glm::vec2 size,
-                        glm::vec4 color, std::function<void()> onClick);
+                        const std::string& label, glm::vec2 center, glm::vec2 size, glm::vec4 color,
+                        std::function<void()> onClick);
 
 }  // namespace ui_factory

@@ -19,10 +19,10 @@ struct StatName {
   const char* name;
 };
 constexpr StatName kNames[] = {
-    {UImanager::GameStat::OnMenu, "OnMenu"},       {UImanager::GameStat::OnLucky, "OnLucky"},
-    {UImanager::GameStat::OnGame, "OnGame"},       {UImanager::GameStat::OnWeapon, "OnWeapon"},
-    {UImanager::GameStat::OnTask, "OnTask"},       {UImanager::GameStat::OnCompate, "OnCompate"},
-    {UImanager::GameStat::OnFail, "OnFail"},       {UImanager::GameStat::OnPost, "OnPost"},
+    {UImanager::GameStat::OnMenu, "OnMenu"}, {UImanager::GameStat::OnLucky, "OnLucky"},
+    {UImanager::GameStat::OnGame, "OnGame"}, {UImanager::GameStat::OnWeapon, "OnWeapon"},
+    {UImanager::GameStat::OnTask, "OnTask"}, {UImanager::GameStat::OnCompate, "OnCompate"},
+    {UImanager::GameStat::OnFail, "OnFail"}, {UImanager::GameStat::OnPost, "OnPost"},
 };
 
 }  // namespace
@@ -150,6 +150,4 @@ void UImanager::onPost() {
   DelPost.raise();
 }
 
-void UImanager::Btn_Select() {
-  Audio_Manager::Play("button_click");
-}
+void UImanager::Btn_Select() { Audio_Manager::Play("button_click"); }

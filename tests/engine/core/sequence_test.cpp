@@ -1,3 +1,5 @@
+#include "engine/sequence/sequence.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -5,7 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/sequence/scheduler.h"
-#include "engine/sequence/sequence.h"
 
 namespace {
 
@@ -76,7 +77,10 @@ TEST(SequenceTest, StopsWhenItsOwnerIsDeactivatedOrDestroyed) {
     world.step(kFrame);
     world.step(kFrame);
     const int before = ticks;
-    if (destroy) world.destroy(o); else o.setActive(false);
+    if (destroy)
+      world.destroy(o);
+    else
+      o.setActive(false);
     world.step(kFrame);
     world.step(kFrame);
     EXPECT_LE(ticks, before + 1) << (destroy ? "destroyed" : "deactivated");

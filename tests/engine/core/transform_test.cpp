@@ -19,8 +19,8 @@ TEST(TransformTest, HeadingConventionTable) {
     float heading;
     glm::vec3 forward;
   };
-  for (const Case& c : {Case{0, {0, 0, 1}}, Case{90, {1, 0, 0}}, Case{180, {0, 0, -1}},
-                        Case{270, {-1, 0, 0}}}) {
+  for (const Case& c :
+       {Case{0, {0, 0, 1}}, Case{90, {1, 0, 0}}, Case{180, {0, 0, -1}}, Case{270, {-1, 0, 0}}}) {
     t.setEulerAngles({0, c.heading, 0});
     EXPECT_TRUE(Near(t.forward(), c.forward)) << "heading " << c.heading;
     EXPECT_NEAR(t.eulerAngles().y, c.heading, 1e-3f);

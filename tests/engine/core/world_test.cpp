@@ -1,10 +1,11 @@
+#include "engine/core/world.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 
 namespace {
 

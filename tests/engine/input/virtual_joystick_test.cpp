@@ -34,9 +34,9 @@ TEST_F(Joystick, DragIsClampedToTheRadius) {
       {{500, 500}, {0, 0}, 0, 0},
       {{550, 500}, {0.5f, 0}, 0.5f, 0},
       {{500, 600}, {0, 1}, 1, 90},
-      {{500, 900}, {0, 1}, 1, 90},                        // beyond the radius: knob stops at it
-      {{400, 500}, {-1, 0}, 1, 180},                      // straight left is +180, never -180
-      {{200, 200}, {-0.70711f, -0.70711f}, 1, -135},      // far diagonal, clamped to length 1
+      {{500, 900}, {0, 1}, 1, 90},                    // beyond the radius: knob stops at it
+      {{400, 500}, {-1, 0}, 1, 180},                  // straight left is +180, never -180
+      {{200, 200}, {-0.70711f, -0.70711f}, 1, -135},  // far diagonal, clamped to length 1
       {{530, 460}, {0.3f, -0.4f}, 0.5f, -53.1301f},
   };
   for (const Case& c : cases) {

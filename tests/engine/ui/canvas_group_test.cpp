@@ -34,7 +34,7 @@ TEST_F(CanvasGroupChain, AlphaMultipliesDownTheChain) {
     float outer, inner, expected;
   };
   const Case cases[] = {
-      {1, 1, 1}, {0.5f, 0.5f, 0.25f}, {0, 1, 0}, {1, 0, 0}, {2, 0.5f, 0.5f},  // >1 clamps
+      {1, 1, 1},  {0.5f, 0.5f, 0.25f}, {0, 1, 0}, {1, 0, 0}, {2, 0.5f, 0.5f},  // >1 clamps
       {-1, 1, 0}, {NAN, 1, 0},  // nonsense from a broken tween counts as invisible
   };
   for (const Case& c : cases) {

@@ -90,13 +90,21 @@ TEST_F(Clickable, ReasonsAPlayerCouldNotClick) {
       {"button component disabled", [&] { start->setEnabled(false); }, "is disabled"},
       {"nothing to hit", [&] { start->object().get<Image>()->raycastTarget = false; },
        "nothing the pointer can hit"},
-      {"scaled to nothing", [&] { start->object().transform().setLocalScale({0, 0, 1}); },
+      {"scaled to nothing",
+       [&] {
+         start->object().transform().setLocalScale({0, 0, 1});
+       },
        "nothing the pointer can hit"},
       {"moved off screen",
-       [&] { start->object().get<RectTransform>()->anchoredPosition = {-2000, 100}; },
+       [&] {
+         start->object().get<RectTransform>()->anchoredPosition = {-2000, 100};
+       },
        "off screen"},
       {"covered by an open popup", [&] { popup.show("暂未解锁该英雄"); }, "covered by"},
-      {"covered by a later sibling", [&] { panel("Sheet", {0, 0}, {1080, 1920}, menu); },
+      {"covered by a later sibling",
+       [&] {
+         panel("Sheet", {0, 0}, {1080, 1920}, menu);
+       },
        "covered by 'Canvas/Menu/Sheet'"},
   };
   for (const Case& c : cases) {

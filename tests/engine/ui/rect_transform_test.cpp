@@ -28,24 +28,72 @@ TEST_F(RectResolution, AnchorsPivotsAndOffsetsAgainstTheCanvas) {
     glm::vec2 min, max;
   };
   const Case cases[] = {
-      {"defaults: centred 100x100", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100},
-       {490, 910}, {590, 1010}},
-      {"centre anchor, offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {100, 50},
-       {500, 915}, {600, 965}},
-      {"bottom-left anchor, pivot 0", {0, 0}, {0, 0}, {0, 0}, {30, 40}, {200, 100}, {30, 40},
+      {"defaults: centred 100x100",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {100, 100},
+       {490, 910},
+       {590, 1010}},
+      {"centre anchor, offset",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {10, -20},
+       {100, 50},
+       {500, 915},
+       {600, 965}},
+      {"bottom-left anchor, pivot 0",
+       {0, 0},
+       {0, 0},
+       {0, 0},
+       {30, 40},
+       {200, 100},
+       {30, 40},
        {230, 140}},
-      {"top-right anchor, pivot 1", {1, 1}, {1, 1}, {1, 1}, {-30, -40}, {200, 100}, {850, 1780},
+      {"top-right anchor, pivot 1",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-30, -40},
+       {200, 100},
+       {850, 1780},
        {1050, 1880}},
       {"stretch fills", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {1080, 1920}},
-      {"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}, {50, 100},
+      {"stretch with margins",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-100, -200},
+       {50, 100},
        {1030, 1820}},
       {"stretch shifted", {0, 0}, {1, 1}, {0.5f, 0.5f}, {20, 10}, {0, 0}, {20, 10}, {1100, 1930}},
-      {"bottom strip, pivot bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 50}, {0, 300}, {0, 50},
+      {"bottom strip, pivot bottom",
+       {0, 0},
+       {1, 0},
+       {0.5f, 0},
+       {0, 50},
+       {0, 300},
+       {0, 50},
        {1080, 350}},
-      {"top band, pivot top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-40, 200}, {20, 1720},
+      {"top band, pivot top",
+       {0, 1},
+       {1, 1},
+       {0.5f, 1},
+       {0, 0},
+       {-40, 200},
+       {20, 1720},
        {1060, 1920}},
-      {"pivot off-centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.75f}, {0, 0}, {100, 100},
-       {515, 885}, {615, 985}},
+      {"pivot off-centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.25f, 0.75f},
+       {0, 0},
+       {100, 100},
+       {515, 885},
+       {615, 985}},
   };
   for (const Case& c : cases) {
     Object& o = createUiObject(world, c.label, canvasObject);
@@ -149,9 +197,9 @@ TEST(CanvasViewportMapping, LetterboxesAndFlipsY) {
     glm::vec2 offset;
   };
   const Case cases[] = {
-      {{540, 960}, 0.5f, {0, 0}},       // same aspect
+      {{540, 960}, 0.5f, {0, 0}},             // same aspect
       {{1920, 1080}, 0.5625f, {656.25f, 0}},  // landscape: bars left and right
-      {{1080, 3840}, 1.0f, {0, 960}},   // very tall: bars top and bottom
+      {{1080, 3840}, 1.0f, {0, 960}},         // very tall: bars top and bottom
   };
   for (const Case& c : cases) {
     const CanvasViewport v = CanvasViewport::fit(ref, c.window);

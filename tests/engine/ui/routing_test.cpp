@@ -1,10 +1,9 @@
-#include "engine/ui/ui_events.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/popup.h"
 #include "engine/ui/raycast.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_events.h"
 #include "ui_fixture.h"
 
 namespace eng {
@@ -25,8 +24,8 @@ class PointerRouting : public UiFixture {
 TEST_F(PointerRouting, TopMostTargetWinsByDrawOrder) {
   int under = 0, over = 0, child = 0;
   Button& a = button("Under", {100, 100}, {400, 400}, &under);
-  button("Over", {300, 300}, {600, 600}, &over);                // later sibling: above Under
-  button("Child", {0, 0}, {50, 50}, &child, &a.object());       // child of Under at 100..150
+  button("Over", {300, 300}, {600, 600}, &over);           // later sibling: above Under
+  button("Child", {0, 0}, {50, 50}, &child, &a.object());  // child of Under at 100..150
 
   tap({350, 350});
   EXPECT_EQ(under, 0);

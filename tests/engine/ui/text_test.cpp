@@ -58,7 +58,8 @@ TEST(ApproximateMeasurer, WidthsByScriptAndLines) {
       {"", 40, {0, 0}},
       {"ab", 40, {2 * 0.55f * 40, 1.2f * 40}},
       {"金币不够", 50, {4 * 50.0f, 1.2f * 50}},
-      {"金币不够，本次需要:\n50", 40,  // full-width comma is wide, ':' narrow; two lines
+      {"金币不够，本次需要:\n50",
+       40,  // full-width comma is wide, ':' narrow; two lines
        {(9 * 1.0f + 0.55f) * 40, 2 * 1.2f * 40}},
       {"a\n\n", 10, {5.5f, 3 * 12.0f}},
       {"x", 0, {0, 0}},
@@ -78,11 +79,15 @@ TEST(Utf8Decode, MalformedInputNeverReadsPastItsEnd) {
   };
   const Case cases[] = {
       {"a金", U"a金"},
-      {"\xE9\x87", U"\uFFFD\uFFFD"},          // truncated 3-byte sequence
-      {"\xC0\xAF", U"\uFFFD\uFFFD"},          // overlong '/'
+      {"\xE9\x87", U"\uFFFD\uFFFD"},            // truncated 3-byte sequence
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong '/'
       {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
-      {"\xFF" "a", U"\uFFFDa"},
-      {"\xE9" "a", U"\uFFFDa"},               // continuation missing, 'a' survives
+      {"\xFF"
+       "a",
+       U"\uFFFDa"},
+      {"\xE9"
+       "a",
+       U"\uFFFDa"},  // continuation missing, 'a' survives
       {"\xF0\x9F\x98\x80", U"\U0001F600"},
   };
   for (const Case& c : cases) {

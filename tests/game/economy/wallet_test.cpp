@@ -5,12 +5,13 @@
 
 namespace {
 
-const char* kMenu = R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10})";
+const char* kMenu =
+    R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10})";
 
 TEST(WalletTest, ChangesAreAllOrNothingAndAShortBalanceSaysWhatWasAsked) {
   struct Case {
-    int coin, gem;          // starting balances
-    std::string call;       // the wallet change, as a test operation
+    int coin, gem;     // starting balances
+    std::string call;  // the wallet change, as a test operation
     int wantCoin, wantGem;
     nlohmann::json popup;
   };
@@ -22,8 +23,9 @@ TEST(WalletTest, ChangesAreAllOrNothingAndAShortBalanceSaysWhatWasAsked) {
   };
   for (const Case& c : cases) {
     TempDir data;
-    auto r = runScript("{\"pref\": {\"coin\": " + std::to_string(c.coin) + ", \"gem\": " + std::to_string(c.gem) +
-                           "}}\n" + kMenu + "\n{\"call\": \"" + c.call + "\"}\n{\"dump\": true}\n",
+    auto r = runScript("{\"pref\": {\"coin\": " + std::to_string(c.coin) +
+                           ", \"gem\": " + std::to_string(c.gem) + "}}\n" + kMenu +
+                           "\n{\"call\": \"" + c.call + "\"}\n{\"dump\": true}\n",
                        testOptions(data.path()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.last()["prefs"]["coin"], c.wantCoin) << c.call;
@@ -34,7 +36,9 @@ TEST(WalletTest, ChangesAreAllOrNothingAndAShortBalanceSaysWhatWasAsked) {
 
 TEST(WalletTest, AGemShortageOffersGemsForAVideoAfterItsPopUp) {
   TempDir data;
-  auto r = runScript(R"({"pref": {"coin": 100, "gem": 10}})" "\n" + std::string(kMenu) + R"(
+  auto r = runScript(R"({"pref": {"coin": 100, "gem": 10}})"
+                     "\n" +
+                         std::string(kMenu) + R"(
 {"call": "Wallet.Spend50Coins20Gems"}
 {"click": "PopupOk"}
 {"until": {"ads": {"interstitials": 1}}, "timeout": 2}
@@ -45,7 +49,8 @@ TEST(WalletTest, AGemShortageOffersGemsForAVideoAfterItsPopUp) {
 {"until": {"prefs": {"gem": 60}}, "timeout": 6}
 {"click": "Btn_NoGem"}
 {"dump": true}
-)", testOptions(data.path()));
+)",
+                     testOptions(data.path()));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.last()["prefs"]["coin"], 100);
 }
@@ -59,7 +64,8 @@ TEST(WalletTest, AKilledGuardPaysFiveAndTheMenuShowsTheBalance) {
 {"dump": true}
 {"wait": 0.6}
 {"dump": true}
-)", testOptions(data.path()));
+)",
+                     testOptions(data.path()));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.dumps[0]["prefs"]["coin"], 5) << "credited as the guard falls";
   EXPECT_NE(r.dumps[1]["sounds_playing"].dump().find("money_pickup_2_L"), std::string::npos)

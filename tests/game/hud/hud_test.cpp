@@ -29,14 +29,19 @@ class HudTest : public ::testing::Test {
                    {"template": "exit_lift", "name": "ExitLift", "position": [16.5, 0, 8.5]}])")}},
                 {{kStages[0], kStages[1], kStages[2], kStages[3]}}) {}
 
-  ScriptResult run(const std::string& script) { return runScript(script, content.options(data.path())); }
+  ScriptResult run(const std::string& script) {
+    return runScript(script, content.options(data.path()));
+  }
 
   // Reaches the menu of the chapter's stage `index` (0-based) through finished stages.
   static std::string menuAt(int index) {
-    std::string s = R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Three_O"}, "timeout": 10})" "\n";
+    std::string s =
+        R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Three_O"}, "timeout": 10})"
+        "\n";
     for (int i = 1; i <= index; ++i) {
       s += "{\"call\": \"MapCreatManager.MapFinish\"}\n";
-      s += std::string("{\"until\": {\"GStat\": \"OnMenu\", \"stage\": \"") + kStages[i] + "\"}, \"timeout\": 5}\n";
+      s += std::string("{\"until\": {\"GStat\": \"OnMenu\", \"stage\": \"") + kStages[i] +
+           "\"}, \"timeout\": 5}\n";
     }
     return s;
   }
@@ -134,8 +139,12 @@ TEST_F(HudTest, TheIdleHintShowsAtFirstAndTenSecondsAfterTheStickIsLetGo) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(r.dumps.size(), 6u);
   const bool expected[] = {true, false, false, true, true, false};
-  const char* why[] = {"untouched since the main scene loaded", "held", "9.8 s after the release",
-                       "10.1 s after", "it stays until held again", "held again"};
+  const char* why[] = {"untouched since the main scene loaded",
+                       "held",
+                       "9.8 s after the release",
+                       "10.1 s after",
+                       "it stays until held again",
+                       "held again"};
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(r.dumps[i]["hud"]["hint"], expected[i]) << why[i];
 }
 

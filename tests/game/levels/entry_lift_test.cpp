@@ -18,12 +18,14 @@ TEST(EntryLiftTest, RisesIntoPlaceThenOpensItsDoors) {
   BuildEntryLift(spawn, eng::StageObject{});
   DoorStart* lift = spawn.get<DoorStart>();
   ASSERT_NE(lift, nullptr);
-  ASSERT_TRUE(lift->Door && lift->DoorL && lift->DoorR) << "its parts are in place before it starts";
+  ASSERT_TRUE(lift->Door && lift->DoorL && lift->DoorR)
+      << "its parts are in place before it starts";
   EXPECT_FLOAT_EQ(lift->Door->transform().position().y, -5.0f);
   const float closedL = lift->DoorL->transform().localPosition().x;
   for (int i = 0; i < 118; ++i) world.step(1.0f / 60);
   EXPECT_LT(lift->Door->transform().position().y, 0.0f) << "still rising";
-  EXPECT_FLOAT_EQ(lift->DoorL->transform().localPosition().x, closedL) << "the doors wait for the rise";
+  EXPECT_FLOAT_EQ(lift->DoorL->transform().localPosition().x, closedL)
+      << "the doors wait for the rise";
   for (int i = 0; i < 3; ++i) world.step(1.0f / 60);
   EXPECT_NEAR(lift->Door->transform().position().y, 0.0f, 1e-4f);
   for (int i = 0; i < 62; ++i) world.step(1.0f / 60);

@@ -12,7 +12,8 @@ namespace {
 TEST(WeaponControlTest, OnlyTheCrossbowAnimatesTheRangedStance) {
   for (int t = 1; t <= kWeaponTypeCount; ++t) {
     const auto type = static_cast<WeaponType>(t);
-    EXPECT_EQ(WeaponControl::Animat(type), type == WeaponType::Crossbow ? 0 : 1) << WeaponTypeName(type);
+    EXPECT_EQ(WeaponControl::Animat(type), type == WeaponType::Crossbow ? 0 : 1)
+        << WeaponTypeName(type);
   }
 }
 
@@ -49,7 +50,8 @@ TEST_F(WeaponsTest, AVolleyIsAFanAroundTheAimAndTheAttackCompletesAfterPointSeve
     eng::Object& target = world.createObject("Target");
     target.transform().setPosition({0, 0, 7});
     int completed = 0;
-    w.Attack(&target, 10, [&] { ++completed; }, c.n);
+    w.Attack(
+        &target, 10, [&] { ++completed; }, c.n);
     ASSERT_EQ(bolts().size(), c.aims.size()) << "n = " << c.n << ": a volley leaves at once";
     for (std::size_t j = 0; j < c.aims.size(); ++j) {
       BulletsControl* b = bolts()[j];
@@ -101,7 +103,8 @@ TEST_F(WeaponsTest, SpentBoltsAreHandedOutAgainAndAMissIsPutAwayFarOff) {
   ASSERT_EQ(bolts().size(), 1u);
   EXPECT_EQ(&bolts()[0]->object(), first) << "the next shot takes it again";
   EXPECT_EQ(bolts()[0]->harm, 7);
-  EXPECT_NEAR(bolts()[0]->transform().position().z, 0.0f, 1e-4f) << "from the shooter, not where it stopped";
+  EXPECT_NEAR(bolts()[0]->transform().position().z, 0.0f, 1e-4f)
+      << "from the shooter, not where it stopped";
   EXPECT_EQ(Projectiles::Pooled(), 0u);
 }
 
@@ -114,7 +117,8 @@ TEST_F(WeaponsTest, TheDaggerHitLandsAFifthOfASecondLaterAndTheSwordAtOnce) {
 
   WeaponControl& dagger = shooter(WeaponType::Dagger);
   int done = 0;
-  dagger.Attack(&g, 100, [&] { ++done; }, 1);
+  dagger.Attack(
+      &g, 100, [&] { ++done; }, 1);
   EXPECT_TRUE(audible("attack_knife_1")) << "the swing sounds at the start";
   step(11);
   EXPECT_EQ(victim->health, 250);
@@ -123,11 +127,13 @@ TEST_F(WeaponsTest, TheDaggerHitLandsAFifthOfASecondLaterAndTheSwordAtOnce) {
   EXPECT_EQ(done, 1) << "hit and completion in the same frame";
 
   WeaponControl& sword = shooter(WeaponType::Sword);
-  sword.Attack(&g, 100, [&] { ++done; }, 1);
+  sword.Attack(
+      &g, 100, [&] { ++done; }, 1);
   EXPECT_EQ(victim->health, 50);
   EXPECT_EQ(done, 2) << "an immediate weapon completes before Attack returns";
   eng::Object& crate = world.createObject("Crate");
-  sword.Attack(&crate, 100, [&] { ++done; }, 1);
+  sword.Attack(
+      &crate, 100, [&] { ++done; }, 1);
   EXPECT_EQ(done, 3) << "nothing to hurt, but the attack still ends";
 }
 
@@ -135,7 +141,8 @@ TEST_F(WeaponsTest, AWeaponTypeWithoutBindingMakesNoAttackAndSaysWhose) {
   WeaponControl& w = shooter(WeaponType::Crossbow);
   w.WeaponType = WeaponType::Hammer;
   int done = 0;
-  w.Attack(nullptr, 10, [&] { ++done; }, 1);
+  w.Attack(
+      nullptr, 10, [&] { ++done; }, 1);
   step(60);
   EXPECT_EQ(done, 0);
   EXPECT_EQ(eng::Log::countAt(eng::LogLevel::Warning), 1u);

@@ -1,10 +1,11 @@
+#include "game/shell/notification.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/world.h"
-#include "game/shell/notification.h"
 #include "game/shell/ui_manager.h"
 
 namespace {
@@ -19,7 +20,7 @@ TEST(NotificationTest, RaiseWalksTheListAsItStoodAndDuplicatesRunTwice) {
   std::vector<std::string> calls;
   n.add(&a, "A", [&] {
     calls.push_back("A");
-    n.remove(&b, "B");                              // removal during a raise: later raises only
+    n.remove(&b, "B");  // removal during a raise: later raises only
     n.add(&a, "Late", [&] { calls.push_back("Late"); });
   });
   n.add(&b, "B", [&] { calls.push_back("B"); });
@@ -53,8 +54,12 @@ TEST(UImanagerTest, UPCoinRunsBeforeTheStateChangesAndTheScreenNotificationAfter
   UImanager& ui = world.createObject("UImanager").add<UImanager>();
   Sub& s = world.createObject("s").add<Sub>();
   std::vector<std::string> seen;
-  UImanager::UPCoin.add(&s, "coin", [&] { seen.push_back(std::string("UPCoin:") + UImanager::StatName(UImanager::GStat)); });
-  UImanager::DelGame.add(&s, "game", [&] { seen.push_back(std::string("DelGame:") + UImanager::StatName(UImanager::GStat)); });
+  UImanager::UPCoin.add(&s, "coin", [&] {
+    seen.push_back(std::string("UPCoin:") + UImanager::StatName(UImanager::GStat));
+  });
+  UImanager::DelGame.add(&s, "game", [&] {
+    seen.push_back(std::string("DelGame:") + UImanager::StatName(UImanager::GStat));
+  });
   ui.onGame();
   EXPECT_EQ(seen, (std::vector<std::string>{"UPCoin:OnMenu", "DelGame:OnGame"}));
   UImanager::ResetClassState();

@@ -64,8 +64,9 @@ TEST_F(SavedProgressTest, ValuesAreStoredUnchangedUnderTheirKeys) {
 
 TEST(SavedProgressRunTest, ACoinSetInOneRunIsReadBackInTheNext) {
   TempDir data;
-  auto first = runScript("{\"pref\": {\"coin\": 1234, \"MusicStat\": false}}\n{\"wait\": 0.1}\n{\"dump\": true}\n",
-                         testOptions(data.path()));
+  auto first = runScript(
+      "{\"pref\": {\"coin\": 1234, \"MusicStat\": false}}\n{\"wait\": 0.1}\n{\"dump\": true}\n",
+      testOptions(data.path()));
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.last()["prefs"]["coin"], 1234);
   auto second = runScript("{\"wait\": 0.1}\n{\"dump\": true}\n", testOptions(data.path()));

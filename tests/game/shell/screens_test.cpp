@@ -56,8 +56,9 @@ TEST(ScreensTest, StatesWithoutAScreenAndEveryOperationThroughCalls) {
       {"UImanager.onMenu", "OnMenu", {"Menu"}},
   };
   for (const Case& c : cases) {
-    auto r = runScript(std::string(kReachMenu) + "\n{\"call\": \"" + c.call + "\"}\n{\"dump\": true}\n",
-                       testOptions(data.path()));
+    auto r =
+        runScript(std::string(kReachMenu) + "\n{\"call\": \"" + c.call + "\"}\n{\"dump\": true}\n",
+                  testOptions(data.path()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.last()["GStat"], c.stat);
     EXPECT_EQ(r.last()["screens"], c.screens) << c.call;

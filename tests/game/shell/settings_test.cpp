@@ -27,7 +27,8 @@ TEST(SettingsTest, TheSoundSwitchSilencesAndRestartsTheMusicAndIsSaved) {
 {"dump": true}
 {"toggle": "Shock", "on": false}
 {"dump": true}
-)", testOptions(data.path()));
+)",
+                     testOptions(data.path()));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.dumps[0]["prefs"]["MusicStat"], false) << "a toggle that is on means sound off";
   EXPECT_FALSE(playing(r.dumps[0], "Umbrastep_gameplay_3"));
@@ -40,7 +41,8 @@ TEST(SettingsTest, TheSwitchesAreHiddenUntilThePanelOpensAndFoldAwayOnTheNextMen
   TempDir data;
   auto closed = runScript(std::string(kMenu) + R"(
 {"toggle": "Music", "on": true}
-)", testOptions(data.path()));
+)",
+                          testOptions(data.path()));
   EXPECT_EQ(closed.exitCode, 3) << "a folded panel shows no switches";
   auto r = runScript(std::string(kMenu) + R"(
 {"click": "Setting"}
@@ -48,19 +50,23 @@ TEST(SettingsTest, TheSwitchesAreHiddenUntilThePanelOpensAndFoldAwayOnTheNextMen
 {"call": "UImanager.onMenu"}
 {"wait": 1.1}
 {"toggle": "Music", "on": true}
-)", testOptions(data.path()));
+)",
+                     testOptions(data.path()));
   EXPECT_EQ(r.exitCode, 3) << "entering the menu folds the panel in again";
 }
 
 TEST(SettingsTest, SavedSoundOffShowsTheSwitchOnAndKeepsTheMusicSilent) {
   TempDir data;
-  auto r = runScript(R"({"pref": {"MusicStat": 0}})" "\n" + std::string(kMenu) + R"(
+  auto r = runScript(R"({"pref": {"MusicStat": 0}})"
+                     "\n" +
+                         std::string(kMenu) + R"(
 {"click": "Setting"}
 {"wait": 1.1}
 {"toggle": "Music", "on": true}
 {"wait": 0.5}
 {"dump": true}
-)", testOptions(data.path()));
+)",
+                     testOptions(data.path()));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_FALSE(playing(r.last(), "Umbrastep_gameplay_3"));
   EXPECT_EQ(r.last()["prefs"]["MusicStat"], false);

@@ -21,7 +21,8 @@ TEST(SoundRunTest, MusicFollowsTheSoundSwitchAtStart) {
   for (bool on : {false, true}) {
     TempDir data;
     auto r = runScript(std::string("{\"pref\": {\"MusicStat\": ") + (on ? "1" : "0") +
-                           "}}\n{\"until\": {\"GStat\": \"OnMenu\", \"screens\": [\"Menu\"]}}\n{\"wait\": 2}\n{\"dump\": true}\n",
+                           "}}\n{\"until\": {\"GStat\": \"OnMenu\", \"screens\": "
+                           "[\"Menu\"]}}\n{\"wait\": 2}\n{\"dump\": true}\n",
                        testOptions(data.path()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(playing(r.last(), "Umbrastep_gameplay_3"), on) << "MusicStat " << on;
@@ -56,13 +57,27 @@ class AudioManagerTest : public ::testing::Test {
 };
 
 TEST_F(AudioManagerTest, EverySoundNameTheGameUsesIsInTheList) {
-  const char* names[] = {"button_click", "Umbrastep_gameplay_3", "level_fade_in", "level_fade_out",
-                         "lift_open", "lift_close", "footsteps_normal_1", "attack_pistol_3",
-                         "attack_knife_1", "bow_shoot", "player_impact_bullet_1",
-                         "player_impact_bullet_2", "player_death_6", "enemy_hit_bullet_1",
-                         "money_pickup_1", "money_pickup_2_L", "money_fall_2",
-                         "choose_equip_popup_appear", "choose_equip_popup_element_select",
-                         "contract_done_cut", "level_done_popup_appear"};
+  const char* names[] = {"button_click",
+                         "Umbrastep_gameplay_3",
+                         "level_fade_in",
+                         "level_fade_out",
+                         "lift_open",
+                         "lift_close",
+                         "footsteps_normal_1",
+                         "attack_pistol_3",
+                         "attack_knife_1",
+                         "bow_shoot",
+                         "player_impact_bullet_1",
+                         "player_impact_bullet_2",
+                         "player_death_6",
+                         "enemy_hit_bullet_1",
+                         "money_pickup_1",
+                         "money_pickup_2_L",
+                         "money_fall_2",
+                         "choose_equip_popup_appear",
+                         "choose_equip_popup_element_select",
+                         "contract_done_cut",
+                         "level_done_popup_appear"};
   for (const char* n : names) EXPECT_NE(manager->find(n), nullptr) << n;
   EXPECT_EQ(Audio_Manager::instance(), manager);
   EXPECT_TRUE(manager->object().survivesSceneLoads());

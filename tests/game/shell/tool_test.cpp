@@ -1,3 +1,5 @@
+#include "game/shell/tool.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/shell/game_instant.h"
-#include "game/shell/tool.h"
 
 namespace {
 
@@ -18,8 +19,10 @@ TEST(ToolTest, LogLinesCarryTheCallerAndTheLevel) {
     eng::LogLevel level;
   };
   const Case cases[] = {
-      {Tool::LogType::Normal, "Player", "I hello         [消息来自于：Player]", eng::LogLevel::Info},
-      {Tool::LogType::Warning, "Player", "W hello         [消息来自于：Player]", eng::LogLevel::Warning},
+      {Tool::LogType::Normal, "Player", "I hello         [消息来自于：Player]",
+       eng::LogLevel::Info},
+      {Tool::LogType::Warning, "Player", "W hello         [消息来自于：Player]",
+       eng::LogLevel::Warning},
       {Tool::LogType::Exception, "Player", "E [异常消息]hello         [消息来自于：Player]",
        eng::LogLevel::Error},
       {Tool::LogType::Error, "", "E hello         [消息来自于：]", eng::LogLevel::Error},
@@ -45,8 +48,8 @@ TEST(ToolTest, DirectionTable) {
     float degrees;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {1, 0, 0}, 180},  {{0, 0, 0}, {0, 1, 0}, -90}, {{0, 1, 0}, {0, 0, 0}, 90},
-      {{1, 0, 0}, {0, 0, 0}, 0},    {{1, 1, 5}, {0, 0, -3}, 45}, {{-1, -1, 0}, {0, 0, 0}, -135},
+      {{0, 0, 0}, {1, 0, 0}, 180}, {{0, 0, 0}, {0, 1, 0}, -90}, {{0, 1, 0}, {0, 0, 0}, 90},
+      {{1, 0, 0}, {0, 0, 0}, 0},   {{1, 1, 5}, {0, 0, -3}, 45}, {{-1, -1, 0}, {0, 0, 0}, -135},
   };
   for (const Case& c : cases) EXPECT_NEAR(Tool::Direction(c.start, c.end), c.degrees, 1e-3);
   EXPECT_TRUE(std::isnan(Tool::Direction({2, 3, 0}, {2, 3, 9}))) << "coinciding points";
@@ -59,12 +62,14 @@ TEST(ToolTest, DelayRunsItsActionInALaterFrameAfterItsTime) {
   Host& host = world.createObject("h").add<Host>();
   world.step(1.0f / 60);
   int ran = 0;
-  host.startSequence(Tool::Delay(&host.object(), [&] { ++ran; }, 0.0f));
+  host.startSequence(Tool::Delay(
+      &host.object(), [&] { ++ran; }, 0.0f));
   EXPECT_EQ(ran, 0) << "never inside the starting call";
   world.step(1.0f / 60);
   EXPECT_EQ(ran, 1);
 
-  host.startSequence(Tool::Delay(&host.object(), [&] { ++ran; }, 0.5f));
+  host.startSequence(Tool::Delay(
+      &host.object(), [&] { ++ran; }, 0.5f));
   for (int i = 0; i < 29; ++i) world.step(1.0f / 60);
   EXPECT_EQ(ran, 1);
   world.step(1.0f / 60);
