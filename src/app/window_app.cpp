@@ -253,7 +253,8 @@ void WindowApp::frame(float dt) {
     if (bot_) {
       bot_->act();
       if (bot_->stuck() && exitCode_ < 0) {
-        std::cout << bot_->summary().dump() << "\n";
+        std::cout << bot_->summary().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                  << "\n";
         exitCode_ = 0;
       }
     }
