@@ -10,6 +10,7 @@
 #include "engine/assets/json_file.h"
 #include "engine/assets/stage_loader.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
 #include "game/player/player_builder.h"
@@ -145,14 +146,14 @@ int runContentCheck(const AppOptions& options, std::ostream& out, std::ostream& 
       options.contentDir.empty() ? fs::path(QUIETUS_DEFAULT_CONTENT) : fs::path(options.contentDir);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
-    err << "quietus: content folder \"" << dir.string() << "\" does not exist\n";
+    err << "quietus: content folder \"" << eng::validUtf8(dir.string()) << "\" does not exist\n";
     return 1;
   }
   eng::Log::setEchoLevel(eng::LogLevel::Error);
   const ContentReport report = checkContent(dir);
-  for (const eng::AssetError& e : report.errors) err << e.text() << "\n";
+  for (const eng::AssetError& e : report.errors) err << eng::validUtf8(e.text()) << "\n";
   out << "checked " << report.dataAssets << " data assets, " << report.templates << " templates, "
-      << report.stages << " stages in " << dir.string() << ": "
+      << report.stages << " stages in " << eng::validUtf8(dir.string()) << ": "
       << (report.ok() ? "no faults" : std::to_string(report.errors.size()) + " faults") << "\n";
   return report.ok() ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -118,7 +119,8 @@ void ScriptRunner::printState() {
 }
 
 int ScriptRunner::fail(const ScriptLine& line, const std::string& why) {
-  err_ << "script line " << line.number << ": " << why << "\n";
+  // The reason may quote what the game said about a name of any length.
+  err_ << "script line " << line.number << ": " << eng::shortenedUtf8(why, kMaxReasonBytes) << "\n";
   printState();
   return 3;
 }
@@ -137,16 +139,22 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::size_t first) {
 }
 
 int runScriptFile(const AppOptions& options, std::ostream& out, std::ostream& err) {
-  std::ifstream file(options.scriptFile, std::ios::binary);
-  if (!file) {
-    err << "cannot read script \"" << options.scriptFile << "\"\n";
+  const std::string shownFile = eng::validUtf8(options.scriptFile);
+  auto unreadable = [&](const std::string& why) {
+    err << "cannot read script \"" << shownFile << "\"" << why << "\n";
     return 1;
-  }
+  };
+  // A folder opens as a stream that reads nothing, which would run as an empty script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(options.scriptFile, ec)) return unreadable(": it is a folder");
+  std::ifstream file(options.scriptFile, std::ios::binary);
+  if (!file) return unreadable("");
   std::stringstream text;
   text << file.rdbuf();
+  if (file.bad()) return unreadable(": a read error");
   ScriptParse parsed = parseScript(text.str());
   if (!parsed.error.empty()) {
-    err << options.scriptFile << ": " << parsed.error << "\n";
+    err << shownFile << ": " << parsed.error << "\n";
     return 2;
   }
   GameApp app;

@@ -33,6 +33,8 @@ constexpr int kMaxScriptNesting = 32;
 // Script text quoted in a message: valid UTF-8, cut after kMaxEchoBytes with "...".
 constexpr std::size_t kMaxEchoBytes = 80;
 std::string scriptEcho(std::string_view text);
+// A failed expectation's reason is cut after this many bytes.
+constexpr std::size_t kMaxReasonBytes = 400;
 
 // True when `state` has every key of `condition` with an equal value; nested objects
 // match recursively and an array in the condition matches when the state's array

@@ -340,6 +340,11 @@ int runWindowed(const AppOptions& options) {
                 << " (is an X display available? for a virtual one install xvfb)\n";
       return 1;
     }
+    if (options.autoplay) {
+      std::cerr << "quietus: " << why
+                << ": the bot plays headless instead (use xvfb-run for a window)\n";
+      return runAutoplay(options, std::cout, std::cerr);
+    }
     std::cerr << "quietus: " << why
               << ": running the headless demo instead (use xvfb-run for a window)\n";
     return runHeadlessDemo(options, std::cout, std::cerr);
