@@ -4,7 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/host/host_bridge.h"
-#include "game/shell/tool.h"
+#include "game/services/tool.h"
 
 namespace {
 constexpr const char* kCaller = "AdManager";

@@ -12,7 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/ad_manager.h"
 #include "game/ads/android_honor.h"
-#include "game/shell/tool.h"
+#include "game/services/tool.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "engine/ui/popup.h"
 #include "game/ads/areward.h"
 #include "game/ads/sdk.h"
-#include "game/shell/game_save_data.h"
-#include "game/shell/main_scene.h"
-#include "game/shell/ui_manager.h"
+#include "game/scenes/main_scene.h"
+#include "game/services/game_save_data.h"
+#include "game/services/ui_manager.h"
 
 void FailControl::onStart() {
   if (bound_) return;

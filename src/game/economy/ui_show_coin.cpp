@@ -5,7 +5,7 @@
 
 #include "engine/tween/ui_tweens.h"
 #include "game/player/player_control.h"
-#include "game/shell/ui_manager.h"
+#include "game/services/ui_manager.h"
 
 void UiShowCoin::onEnable() {
   if (eng::Image* im = icon.get()) eng::tweenFade(*im, 0.0f, 0.0f);

@@ -5,8 +5,8 @@
 #include "engine/core/handle.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/player/screen_anchor.h"
-#include "game/shell/game_instant.h"
+#include "game/services/game_instant.h"
+#include "game/services/screen_anchor.h"
 
 class UiShowCoin : public GameInstant<UiShowCoin> {
  public:

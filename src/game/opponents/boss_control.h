@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/handle.h"
-#include "game/player/weapon_control.h"
-#include "game/shell/game_instant.h"
+#include "game/combat/weapon_control.h"
+#include "game/services/game_instant.h"
 
 namespace eng {
 class Animator;

@@ -8,8 +8,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "game/player/weapon_control.h"
-#include "game/player/weapon_type.h"
+#include "game/combat/weapon_control.h"
+#include "game/combat/weapon_type.h"
 
 namespace eng {
 class Animator;

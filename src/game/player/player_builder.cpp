@@ -8,10 +8,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
-#include "game/player/effects.h"
-#include "game/player/figure.h"
+#include "game/combat/effects.h"
+#include "game/combat/figure.h"
+#include "game/combat/weapon_kinds.h"
 #include "game/player/player_control.h"
-#include "game/player/weapon_kinds.h"
 
 namespace {
 

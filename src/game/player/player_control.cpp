@@ -9,12 +9,12 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
+#include "game/combat/arsenal.h"
 #include "game/economy/coin_fvx.h"
-#include "game/player/arsenal.h"
-#include "game/shell/audio_manager.h"
-#include "game/shell/game_save_data.h"
-#include "game/shell/tool.h"
-#include "game/shell/ui_manager.h"
+#include "game/services/audio_manager.h"
+#include "game/services/game_save_data.h"
+#include "game/services/tool.h"
+#include "game/services/ui_manager.h"
 
 namespace {
 

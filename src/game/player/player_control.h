@@ -9,9 +9,9 @@
 #include "engine/anim/state_behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
-#include "game/player/weapon_control.h"
-#include "game/player/weapon_type.h"
-#include "game/shell/game_instant.h"
+#include "game/combat/weapon_control.h"
+#include "game/combat/weapon_type.h"
+#include "game/services/game_instant.h"
 
 namespace eng {
 class Animator;

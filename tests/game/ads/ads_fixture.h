@@ -19,7 +19,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/ads/android_honor.h"
 #include "game/ads/sdk.h"
-#include "game/shell/class_state.h"
+#include "game/services/class_state.h"
 
 class AdsFixture : public ::testing::Test {
  protected:
