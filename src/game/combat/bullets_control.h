@@ -32,12 +32,3 @@ class BulletsControl : public eng::Component {
   bool spent_ = false;
   glm::vec3 origin_{0.0f};
 };
-
-// The slowly spinning marker under the player's feet.
-class AttackRange : public eng::Component {
- public:
-  float RotateSpeed = 20.0f;  // degrees per second about its own forward axis
-
- protected:
-  void onFixedUpdate() override;
-};

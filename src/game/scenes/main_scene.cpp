@@ -19,6 +19,7 @@
 #include "game/levels/level_control.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/meta/menu_control.h"
+#include "game/player/attack_range.h"
 #include "game/player/haemal_control.h"
 #include "game/player/player_builder.h"
 #include "game/services/audio_manager.h"
