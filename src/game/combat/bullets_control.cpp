@@ -6,7 +6,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_layers.h"
 #include "game/combat/hurtable.h"
-#include "game/combat/projectiles.h"
 #include "game/services/tool.h"
 
 void BulletsControl::Rearm(int defaultHarm, float speed, bool rebound) {
@@ -20,7 +19,7 @@ void BulletsControl::Rearm(int defaultHarm, float speed, bool rebound) {
 
 void BulletsControl::putAway() {
   spent_ = true;
-  Projectiles::Recycle(object());
+  if (recycle) recycle(object());
 }
 
 void BulletsControl::fly(int Layer, const glm::vec3& position) {

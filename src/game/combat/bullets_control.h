@@ -1,6 +1,7 @@
 #pragma once
 // A projectile: flies level towards its aim point and on, ignores its shooter's layer,
 // hurts the first guard or the player it touches and dies on that hit or on a wall.
+#include <functional>
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
@@ -12,6 +13,9 @@ class BulletsControl : public eng::Component {
   glm::vec3 dir{0.0f};
   int transLayer = 0;      // the shooter's layer number
   bool isRebound = false;  // passes through obstacles when set
+  // Takes the spent projectile back (set by whoever made it; without one it is only
+  // marked spent and left where it stopped).
+  std::function<void(eng::Object&)> recycle;
 
   // Sends the projectile from where it is towards `position`, remembering `Layer`.
   void fly(int Layer, const glm::vec3& position);

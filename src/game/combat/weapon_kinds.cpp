@@ -65,3 +65,18 @@ Arsenal& AddWeaponKind(eng::Object& o, WeaponType type, const std::string& bullt
   }
   return o.add<WeapDagger>();
 }
+
+const char* ProjectileTemplateOf(int weaponType) {
+  switch (weaponType) {
+    case 3:
+      return "bolt";
+    case 8:
+      return "needle";
+    case 9:
+      return "dart";
+    case 10:
+      return "flying_knife";
+    default:
+      return "";
+  }
+}
