@@ -63,7 +63,40 @@ void append(eng::AssetErrors& to, const eng::AssetErrors& from) {
   to.insert(to.end(), from.begin(), from.end());
 }
 
+// The faults of each data asset the game reads by name, through the asset's own check
+// (which reads the run's content: set it first).
+eng::AssetErrors knownDataAssetFaults(const eng::DataAssets& assets) {
+  eng::AssetErrors errors;
+  for (const DataCheck& c : dataChecks()) {
+    std::error_code ec;
+    if (!fs::exists(assets.pathOf(c.name), ec)) {
+      if (c.required) errors.push_back({assets.pathOf(c.name).string(), "", "file not found"});
+      continue;
+    }
+    append(errors, c.check());
+  }
+  return errors;
+}
+
 }  // namespace
+
+eng::AssetErrors checkDataAssets(const fs::path& contentDir) {
+  eng::DataAssets assets(contentDir);
+  GameContent::SetAssets(&assets);
+  StageContent::Open(contentDir);
+  eng::AssetErrors errors = knownDataAssetFaults(assets);
+  StageContent::Close();
+  GameContent::SetAssets(nullptr);
+  return errors;
+}
+
+eng::AssetErrors checkStage(const fs::path& contentDir, const std::string& name) {
+  StageContent::Open(contentDir);
+  auto prepared = StageContent::Loader()->prepare(name);
+  StageContent::Close();
+  if (prepared) return {};
+  return prepared.errors();
+}
 
 ContentReport checkContent(const fs::path& contentDir) {
   ContentReport report;
@@ -73,15 +106,7 @@ ContentReport checkContent(const fs::path& contentDir) {
   eng::StageLoader& stages = *StageContent::Loader();
 
   // Data assets: every known one through its own check, every other file parsed.
-  for (const DataCheck& c : dataChecks()) {
-    std::error_code ec;
-    if (!fs::exists(assets.pathOf(c.name), ec)) {
-      if (c.required)
-        report.errors.push_back({assets.pathOf(c.name).string(), "", "file not found"});
-      continue;
-    }
-    append(report.errors, c.check());
-  }
+  append(report.errors, knownDataAssetFaults(assets));
   for (const fs::path& file : jsonFiles(contentDir / "data")) {
     ++report.dataAssets;
     const std::string stem = file.stem().string();
