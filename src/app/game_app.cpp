@@ -13,6 +13,7 @@
 #include "engine/vision/line_of_sight.h"
 #include "engine/vision/vision_registry.h"
 #include "game/levels/stage_content.h"
+#include "game/services/game_layers.h"
 #include "game/shell/boot_scene.h"
 #include "game/shell/class_state.h"
 #include "game/shell/game_content.h"
@@ -48,6 +49,7 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
   world_ = std::make_unique<eng::World>(options.seed);
   world_->makeCurrent();
   if (audio) world_->system<eng::AudioSystem>().setBackend(std::move(audio));
+  world_->system<eng::PhysicsSystem>().physics().setLayerNames(GameLayers::kNames);
   // Walls block sight: perception rays go through the physics world's "Obstacle" layer.
   world_->system<eng::VisionRegistry>().setLineOfSight(
       std::make_unique<eng::PhysicsLineOfSight>(world_->system<eng::PhysicsSystem>().physics()));

@@ -647,6 +647,10 @@ bool PhysicsWorld::setLayerName(std::uint32_t layer, std::string_view name) {
   return impl_->layers.setName(layer, name);
 }
 
+bool PhysicsWorld::setLayerNames(std::span<const LayerName> names) {
+  return impl_->layers.setNames(names);
+}
+
 void PhysicsWorld::setLayersCollide(std::uint32_t a, std::uint32_t b, bool collide) {
   Impl& w = *impl_;
   if (a >= kLayerCount || b >= kLayerCount) {

@@ -1,4 +1,4 @@
-#include "engine/sequence/scheduler.h"
+#include "engine/core/scheduler.h"
 
 #include <algorithm>
 
