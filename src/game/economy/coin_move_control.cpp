@@ -4,8 +4,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/world.h"
+#include "game/services/audio_manager.h"
 #include "game/services/game_layers.h"
-#include "game/shell/audio_manager.h"
 
 void coinMoveControl::onUpdate() {
   const float dt = world().time().deltaTime;
