@@ -5,7 +5,6 @@
 
 #include "engine/core/world.h"
 #include "engine/input/virtual_joystick.h"
-#include "game/ads/sdk.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
@@ -13,6 +12,7 @@
 #include "game/services/cutscene_control.h"
 #include "game/services/game_save_data.h"
 #include "game/services/run_state.h"
+#include "game/services/sdk.h"
 #include "game/services/ui_manager.h"
 
 namespace {

@@ -5,9 +5,8 @@
 #include "engine/assets/stage_loader.h"
 #include "game/levels/stage_behaviours.h"
 #include "game/levels/stage_kinds.h"
-#include "game/scenes/boot_scene.h"
-#include "game/scenes/main_scene.h"
 #include "game/services/run_state.h"
+#include "game/services/scene_names.h"
 
 void StageContent::Open(const std::filesystem::path& contentDir) {
   auto loader = std::make_shared<eng::StageLoader>(contentDir);
