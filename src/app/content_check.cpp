@@ -11,6 +11,7 @@
 #include "engine/assets/stage_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
+#include "engine/core/world.h"
 #include "game/combat/projectiles.h"
 #include "game/combat/weapon_kinds.h"
 #include "game/combat/weapon_type.h"
@@ -18,7 +19,7 @@
 #include "game/levels/stage_content.h"
 #include "game/scenes/boot_loading_tips.h"
 #include "game/services/audio_manager.h"
-#include "game/services/game_content.h"
+#include "game/services/run_state.h"
 
 #ifndef QUIETUS_DEFAULT_CONTENT
 #define QUIETUS_DEFAULT_CONTENT "content"
@@ -80,28 +81,47 @@ eng::AssetErrors knownDataAssetFaults(const eng::DataAssets& assets) {
 
 }  // namespace
 
+namespace {
+
+// The checks read content through a run state as the game does: a run of their own, in a
+// world of its own, whatever else the process holds.
+struct CheckRun {
+  eng::DataAssets assets;
+  RunState run;
+  eng::World world;
+  eng::World::CurrentScope current{&world};
+
+  explicit CheckRun(const fs::path& contentDir) : assets(contentDir) {
+    run.attach(world);
+    run.assets = &assets;
+    StageContent::Open(contentDir);
+  }
+};
+
+}  // namespace
+
 eng::AssetErrors checkDataAssets(const fs::path& contentDir) {
-  eng::DataAssets assets(contentDir);
-  GameContent::SetAssets(&assets);
-  StageContent::Open(contentDir);
-  eng::AssetErrors errors = knownDataAssetFaults(assets);
-  StageContent::Close();
-  GameContent::SetAssets(nullptr);
-  return errors;
+  CheckRun check(contentDir);
+  return knownDataAssetFaults(check.assets);
 }
 
 eng::AssetErrors checkStage(const fs::path& contentDir, const std::string& name) {
-  StageContent::Open(contentDir);
+  CheckRun check(contentDir);
   auto prepared = StageContent::Loader()->prepare(name);
-  StageContent::Close();
   if (prepared) return {};
   return prepared.errors();
 }
 
 ContentReport checkContent(const fs::path& contentDir) {
   ContentReport report;
+  // The checks read content through a run state as the game does: a run of their own,
+  // in a world of its own, whatever else the process holds.
   eng::DataAssets assets(contentDir);
-  GameContent::SetAssets(&assets);
+  RunState run;
+  eng::World world;
+  run.attach(world);
+  const eng::World::CurrentScope current(&world);
+  run.assets = &assets;
   StageContent::Open(contentDir);
   eng::StageLoader& stages = *StageContent::Loader();
 
@@ -161,8 +181,6 @@ ContentReport checkContent(const fs::path& contentDir) {
     }
   }
 
-  StageContent::Close();
-  GameContent::SetAssets(nullptr);
   return report;
 }
 

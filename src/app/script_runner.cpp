@@ -127,6 +127,7 @@ int ScriptRunner::fail(const ScriptLine& line, const std::string& why) {
 
 int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::size_t first) {
   for (std::size_t i = first; i < lines.size(); ++i) {
+    app_.activate();  // another game in the process may have run in between
     std::string why;
     const ScriptCommand* command = findScriptCommand(lines[i].command, why);
     if (!command) {  // parseScript refused such lines; a hand-made line says so
