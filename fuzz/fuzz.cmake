@@ -2,7 +2,7 @@
 # project include, so the main CMakeLists.txt needs no line of its own for it:
 #   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_PROJECT_INCLUDE=fuzz/fuzz.cmake
 # (scripts/fuzz does this). Every library is built with clang's coverage hooks and the
-# address and undefined-behaviour sanitizers; fuzz/CMakeLists.txt, added once the main
+# address and undefined-behaviour sanitizers; fuzz/targets.cmake, included once the main
 # file has defined the libraries, makes one libFuzzer program per input format.
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "the fuzz build needs clang (CC=clang CXX=clang++)")
@@ -18,5 +18,6 @@ set(QUIETUS_FUZZ_SANITIZERS
 add_compile_options(-fsanitize=fuzzer-no-link ${QUIETUS_FUZZ_SANITIZERS} -fno-omit-frame-pointer)
 add_link_options(${QUIETUS_FUZZ_SANITIZERS})
 
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR}
-  CALL add_subdirectory ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_BINARY_DIR}/fuzz)
+# A deferred call reads its variables when it runs, so the folder is kept in one.
+set(QUIETUS_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL include ${QUIETUS_FUZZ_DIR}/targets.cmake)
