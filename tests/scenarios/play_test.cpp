@@ -57,6 +57,8 @@ const nlohmann::json& guard(const nlohmann::json& dump, const std::string& name)
 
 TEST_F(PlayTest, AGuardThatSeesThePlayerChasesAndTheDaggerKillsItWithinReach) {
   auto r = run(menuAt(0) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"stick": [1, 0]}
 {"wait": 0.05}
 {"release": true}
@@ -83,6 +85,8 @@ TEST_F(PlayTest, AGuardThatSeesThePlayerChasesAndTheDaggerKillsItWithinReach) {
 
 TEST_F(PlayTest, AnArchersBoltsBringThePlayerDownToTheFailureScreen) {
   auto r = run(menuAt(1) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"until": {"projectiles": 1}, "timeout": 3}
 {"dump": true}
 {"until": {"player": {"health": 90}}, "timeout": 3}
@@ -108,6 +112,8 @@ TEST_F(PlayTest, AnArchersBoltsBringThePlayerDownToTheFailureScreen) {
 // Dies to the archer, then on the failure screen: `after` decides what happens.
 std::string dieThen(const std::string& after) {
   return R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"until": {"GStat": "OnFail"}, "timeout": 15}
 {"wait": 0.5}
 )" + after;
@@ -121,6 +127,8 @@ TEST_F(PlayTest, AWatchedVideoReplaysTheSameStageWithFullHealth) {
 {"until": {"GStat": "OnMenu", "stage": "Test_Bolts_O"}, "timeout": 5}
 {"wait": 0.5}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"wait": 0.2}
 {"dump": true}
 )"));
@@ -151,6 +159,8 @@ TEST_F(PlayTest, AFailedVideoSaysSoAndDecliningStartsTheGameOver) {
 
 TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage) {
   auto r = run(menuAt(3) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"walk_to": "Boss", "radius": 2.0, "timeout": 10}
 {"until": {"boss": {"health": 65}}, "timeout": 3}
 {"dump": true}
@@ -196,6 +206,8 @@ TEST_F(PlayTest, TheStickMovesThePlayerOnlyInPlayAlongTheWorldAxesAtFullSpeedAtM
 {"dump": true}
 {"release": true}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"stick": [0, 0.7]}
 {"wait": 0.5}
 {"release": true}
@@ -222,6 +234,8 @@ TEST_F(PlayTest, TheStickMovesThePlayerOnlyInPlayAlongTheWorldAxesAtFullSpeedAtM
 
 TEST_F(PlayTest, TheSameScriptAndSeedGiveByteIdenticalDumps) {
   const std::string script = menuAt(0) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"stick": [0.6, 0.3]}
 {"wait": 2}
 {"dump": true}

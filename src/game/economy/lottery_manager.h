@@ -57,7 +57,7 @@ class LotteryManager : public eng::Component {
   std::array<eng::Ref<eng::Button>, kReels> btn_Unlock;
   eng::Ref<eng::Button> Video_Addcoin;
   eng::Ref<eng::Button> Btn_LotterySkip;
-  CoinFlightTemplate Controlled;  // the coin flight of the video
+  CoinFlightTemplate Controlled;      // the coin flight of the video
   eng::Ref<eng::RectTransform> coin;  // the coin display the flight flies to
 
   std::vector<int> code;  // prize numbers not drawn yet in this showing

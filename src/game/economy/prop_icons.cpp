@@ -12,11 +12,19 @@ namespace {
 
 constexpr int kSize = 128;
 
-constexpr std::array<std::string_view, 13> kNames = {
-    "prop_RegretMedicine", "prop_Amulet", "prop_GoldSoreMedicine", "prop_Camouflage",
-    "prop_Darts",          "prop_FlyingKnives", "prop_Daggers",    "prop_Beads",
-    "prop_PinNeedles",     "prop_Crossbows",    "prop_palmThunder", "icon_coin",
-    "icon_gem"};
+constexpr std::array<std::string_view, 13> kNames = {"prop_RegretMedicine",
+                                                     "prop_Amulet",
+                                                     "prop_GoldSoreMedicine",
+                                                     "prop_Camouflage",
+                                                     "prop_Darts",
+                                                     "prop_FlyingKnives",
+                                                     "prop_Daggers",
+                                                     "prop_Beads",
+                                                     "prop_PinNeedles",
+                                                     "prop_Crossbows",
+                                                     "prop_palmThunder",
+                                                     "icon_coin",
+                                                     "icon_gem"};
 
 // A picture painted shape by shape, each with a signed distance in pixels (negative
 // inside) and a colour; edges are smoothed over one pixel.

@@ -10,8 +10,8 @@
 namespace {
 
 constexpr std::array<const char*, Propsconfiguration::kNameCount> kNames = {
-    "RegretMedicine", "Amulet",     "GoldSoreMedicine", "Camouflage", "Darts",      "FlyingKnives",
-    "Daggers",        "Beads",      "PinNeedles",       "Crossbows",  "palmThunder"};
+    "RegretMedicine", "Amulet", "GoldSoreMedicine", "Camouflage", "Darts",      "FlyingKnives",
+    "Daggers",        "Beads",  "PinNeedles",       "Crossbows",  "palmThunder"};
 constexpr std::array<std::string_view, Propsconfiguration::kQualityCount> kQualities = {
     "Green", "Blue", "Purple", "Gold"};
 
@@ -100,7 +100,8 @@ eng::AssetResult<PropsconfigurationAsset> PropsconfigurationAsset::Load(int reel
         c.fail("prize " + std::to_string(n) + " has no row in propsconfiguration");
       } else if (!Propsconfiguration::HasAction(row->PropName)) {
         c.fail(std::string("prize ") + std::to_string(n) + " (" +
-               Propsconfiguration::NameOf(row->PropName) + ") has no action: buying it would do nothing");
+               Propsconfiguration::NameOf(row->PropName) +
+               ") has no action: buying it would do nothing");
       } else if (!seen.insert(n).second) {
         c.fail("prize " + std::to_string(n) + " is listed twice: two reels could show it");
       }
@@ -115,7 +116,8 @@ eng::AssetResult<PropsconfigurationAsset> PropsconfigurationAsset::Load(int reel
     int q = 0;
     const std::size_t colours = r.array("spriteBG", [&](eng::JsonReader& c) {
       const glm::vec4 colour = readColor(c);
-      if (q < Propsconfiguration::kQualityCount) asset.spriteBG[static_cast<std::size_t>(q)] = colour;
+      if (q < Propsconfiguration::kQualityCount)
+        asset.spriteBG[static_cast<std::size_t>(q)] = colour;
       ++q;
     });
     if (r.has("spriteBG") && r.value().at("spriteBG").is_array() &&

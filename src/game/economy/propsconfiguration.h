@@ -51,7 +51,7 @@ struct PropsconfigurationAsset {
 
   // Entry n is the prop whose PropName is n, or empty when the table has no such row.
   std::array<std::optional<Propsconfiguration>, Propsconfiguration::kNameCount> propsconfiguration;
-  std::vector<int> code_;                                            // prize numbers a draw picks from
+  std::vector<int> code_;  // prize numbers a draw picks from
   std::array<glm::vec4, Propsconfiguration::kQualityCount> spriteBG{};  // card colour per quality
 
   // Reads and checks the asset of the run's content for a lottery of `reels` reels: every

@@ -32,8 +32,8 @@ void noHits(eng::Object& o) {
 }
 
 eng::Object& reel(eng::World& w, eng::Object& lotter, int i) {
-  eng::Object& r = ui_factory::makePanel(w, lotter, "Reel_" + std::to_string(i), {0, 0}, kReelSize,
-                                         kFrame, 24);
+  eng::Object& r =
+      ui_factory::makePanel(w, lotter, "Reel_" + std::to_string(i), {0, 0}, kReelSize, kFrame, 24);
   noHits(r);
   // Anchored at the foot of its column, so its anchored position is (0, height).
   auto& rt = *r.get<eng::RectTransform>();
@@ -56,8 +56,8 @@ eng::Button& unlockButton(eng::World& w, eng::Object& lotter, int i) {
   eng::Object& coin = ui_factory::makePanel(w, b.object(), "Icon", {62, 65}, {64, 64}, kWhite);
   coin.get<eng::Image>()->sprite = "icon_coin";
   noHits(coin);
-  eng::Text& price = ui_factory::makeLabel(w, b.object(), "PropPrice", "0", {175, 65}, {180, 110},
-                                           62, kWhite);
+  eng::Text& price =
+      ui_factory::makeLabel(w, b.object(), "PropPrice", "0", {175, 65}, {180, 110}, 62, kWhite);
   price.bold = true;
   b.object().setActive(false);
   return b;
@@ -69,8 +69,8 @@ LotteryManager& Build(eng::World& w, eng::Object& hud) {
   AddPropIcons(w);
   eng::Object& lotter = eng::createUiObject(w, "Lotter", &hud);
   lotter.get<eng::RectTransform>()->stretch();
-  eng::Object& shade =
-      ui_factory::makePanel(w, lotter, "Shade", {540, 960}, {1080, 1920}, {0.03f, 0.03f, 0.06f, 0.86f});
+  eng::Object& shade = ui_factory::makePanel(w, lotter, "Shade", {540, 960}, {1080, 1920},
+                                             {0.03f, 0.03f, 0.06f, 0.86f});
   (void)shade;  // it takes pointer hits, so nothing behind the lottery is pressed
   LotteryManager& lottery = lotter.add<LotteryManager>();
 
@@ -102,9 +102,9 @@ LotteryManager& Build(eng::World& w, eng::Object& hud) {
     lottery.lottery[static_cast<std::size_t>(i)] = &reel(w, lotter, i);
     lottery.btn_Unlock[static_cast<std::size_t>(i)] = &unlockButton(w, lotter, i);
   }
-  lottery.Video_Addcoin = &ui_factory::makeButton(
-      w, lotter, "Video_Addcoin", "看视频得300金币", {540, 300}, {640, 150}, kVideo,
-      [] { UImanager::Instant().Btn_Select(); });
+  lottery.Video_Addcoin =
+      &ui_factory::makeButton(w, lotter, "Video_Addcoin", "看视频得300金币", {540, 300}, {640, 150},
+                              kVideo, [] { UImanager::Instant().Btn_Select(); });
   lottery.Btn_LotterySkip =
       &ui_factory::makeButton(w, lotter, "Btn_LotterySkip", "放弃", {940, 1840}, {200, 100}, kSkip,
                               [] { UImanager::Instant().Btn_Select(); });
