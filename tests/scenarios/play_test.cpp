@@ -172,6 +172,14 @@ TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage)
 {"walk_to": "Boss", "radius": 2.0, "timeout": 10}
 {"until": {"GStat": "OnCompate"}, "timeout": 3}
 {"dump": true}
+{"until": {"screens": ["CompateScreen"], "wipe": "open"}, "timeout": 6}
+{"dump": true}
+{"click": "Btn_CompateNext"}
+{"until": {"GStat": "OnTask", "screens": ["TaskScreen"]}, "timeout": 2}
+{"click": "Btn_TaskStart"}
+{"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 5}
+{"wait": 0.2}
+{"dump": true}
 )");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.dumps[0]["boss"]["state"], "running") << "a surviving hit sends it to its waypoint";
@@ -181,8 +189,15 @@ TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage)
   const auto& end = r.dumps[2];
   EXPECT_EQ(end["boss"]["health"], -5);
   EXPECT_EQ(end["boss"]["state"], "dead");
-  EXPECT_EQ(end["screens"], nlohmann::json::array({"CompateScreen"}));
+  EXPECT_EQ(end["screens"], nlohmann::json::array({"GameHud"})) << "play stops at the fatal hit";
   EXPECT_GT(end["player"]["health"].get<int>(), 0);
+  // Then the stage is finished as by its exit lift: behind the wipe, the chest.
+  EXPECT_EQ(r.dumps[3]["screens"], nlohmann::json::array({"CompateScreen"}));
+  // The won fight leads on: the test's one chapter starts over, not the boss again.
+  const auto& next = r.dumps[4];
+  EXPECT_EQ(next["stageIndex"], 0);
+  EXPECT_EQ(next["stage"], "Test_Chase_O");
+  EXPECT_EQ(next["levels"][3]["Stat"], "future");
 }
 
 TEST_F(PlayTest, TheScreensAfterAWonChapterLeadBackToTheMenuOfTheNextChapter) {
