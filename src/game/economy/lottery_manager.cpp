@@ -47,6 +47,10 @@ void LotteryManager::onCreate() {
 }
 
 void LotteryManager::onEnable() {
+  // A new showing: nothing drawn yet, whatever the last one showed.
+  drawn_.fill(-1);
+  shownButtons_ = 0;
+  ++draw_;
   PropAction.clear();
   code.assign(code_.begin(), code_.end());
   auto equip = [this](WeaponType w, const char* log) {
