@@ -172,8 +172,8 @@ TEST_F(LotteryTest, APurchaseAtExactlyTheBalanceLeavesNoCoinsAndEquipsThePrize) 
     bool disguised;
   };
   const Case cases[] = {
-      {4, "Darts", "Weap121", false},     {5, "FlyingKnives", "Weap131", false},
-      {6, "Daggers", "Dagger", false},    {8, "PinNeedles", "Weap111", false},
+      {4, "Darts", "Weap121", false},      {5, "FlyingKnives", "Weap131", false},
+      {6, "Daggers", "Dagger", false},     {8, "PinNeedles", "Weap111", false},
       {9, "Crossbows", "Crossbow", false}, {3, "Camouflage", "Dagger", true},
   };
   for (const Case& c : cases) {
