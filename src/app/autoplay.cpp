@@ -158,11 +158,19 @@ void AutoplayBot::act() {
   stick->setAxes(dir.x, dir.y, eng::VirtualJoystick::Source::Script);
 }
 
-// Once every button of the draw shows, buys the cheapest prize the coins pay for, or
-// leaves through the skip button when none is affordable.
+// Once every reel has landed and it has looked for a moment, buys the cheapest prize the
+// coins pay for, or leaves through the skip button when none is affordable.
 void AutoplayBot::lottery(eng::World& world) {
   LotteryManager* l = world.findComponent<LotteryManager>();
   if (!l || !l->object().activeInHierarchy()) return;
+  for (int i = 0; i < LotteryManager::kReels; ++i) {
+    if (!l->landed(i)) {
+      menuSince_ = -1;
+      return;
+    }
+  }
+  if (menuSince_ < 0) menuSince_ = world.time().time;
+  if (world.time().time - menuSince_ < 0.5) return;
   int cheapest = -1;
   int price = 0;
   for (int i = 0; i < LotteryManager::kReels; ++i) {
@@ -179,7 +187,10 @@ void AutoplayBot::lottery(eng::World& world) {
   const std::string name =
       cheapest >= 0 ? "Unlock_" + std::to_string(cheapest) : std::string("Btn_LotterySkip");
   if (eng::Object* button = eng::findClickable(world, name)) {
-    if (eng::clickIfClickable(*button)) goal_ = name;
+    if (eng::clickIfClickable(*button)) {
+      goal_ = name;
+      menuSince_ = -1;
+    }
   }
 }
 

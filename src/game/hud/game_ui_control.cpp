@@ -121,6 +121,8 @@ void GameUiControl::Game() {
     // Guards and the player's eyes stay still from the first frame of the lottery, not
     // only once the draw has begun.
     UImanager::GStat = UImanager::GameStat::OnLucky;
+    // The guard count returns with play; over the lottery it would read as part of it.
+    if (eng::Text* label = TaskNum.get()) label->object().setActive(false);
     eng::Ref<GameUiControl> self(this);
     startSequence(Tool::Delay(
         &object(),
