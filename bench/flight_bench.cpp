@@ -9,8 +9,7 @@
 #include "engine/store/pref_store.h"
 #include "engine/ui/rect_transform.h"
 #include "game/economy/particle_control.h"
-#include "game/services/class_state.h"
-#include "game/services/game_save_data.h"
+#include "game/services/run_state.h"
 #include "game/services/ui_factory.h"
 
 namespace {
@@ -19,6 +18,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct FlightScene {
   std::unique_ptr<eng::PrefStore> store;
+  std::unique_ptr<RunState> run;
   std::unique_ptr<eng::World> world;
   eng::Object* canvas = nullptr;
   eng::RectTransform* target = nullptr;
@@ -26,19 +26,17 @@ struct FlightScene {
 
   FlightScene() {
     eng::Log::setEcho(false);
-    ResetGameClassState();
     store = eng::PrefStore::openInMemory();
-    GameSaveData::SetStore(store.get());
+    run = std::make_unique<RunState>();
     world = std::make_unique<eng::World>(5);
+    run->attach(*world);
     world->makeCurrent();
+    run->store = store.get();
     canvas = &ui_factory::makeCanvas(*world, "Canvas", 0);
     target = ui_factory::makePanel(*world, *canvas, "Coin", {180, 1840}, {300, 84}, {1, 1, 1, 1})
                  .get<eng::RectTransform>();
   }
-  ~FlightScene() {
-    world.reset();
-    GameSaveData::SetStore(nullptr);
-  }
+  ~FlightScene() { world.reset(); }
   // A new 300-icon flight, stepped past its spreading second to the first flying frame.
   void launch(float pTime) {
     flight = &ParticleControl::Spawn(*world, *canvas);

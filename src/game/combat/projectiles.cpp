@@ -3,33 +3,32 @@
 #include <map>
 #include <vector>
 
+#include "engine/assets/stage_loader.h"
 #include "engine/assets/template_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_layers.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/combat/bullets_control.h"
+#include "game/services/game_layers.h"
+#include "game/services/run_state.h"
 
 namespace {
-eng::TemplateLibrary* g_templates = nullptr;
 constexpr const char* kKind = "Projectile";
 
-// Spent projectiles by template name, kept hidden until the next shot. One pool per
-// world: a new world (a new run) starts with empty pools.
+// The templates of the run's stage files, or null before they are opened.
+eng::TemplateLibrary* templates() {
+  eng::StageLoader* stages = RunState::Current().stages.get();
+  return stages ? &stages->templates() : nullptr;
+}
+
+// Spent projectiles by template name, kept hidden until the next shot: the run state's
+// of the world, so a new run starts with empty pools.
 struct Pool {
-  const eng::World* world = nullptr;
   std::map<std::string, std::vector<eng::Ref<eng::Object>>, std::less<>> byTemplate;
 };
-Pool& pool(const eng::World& world) {
-  static Pool p;
-  if (p.world != &world) {
-    p.byTemplate.clear();
-    p.world = &world;
-  }
-  return p;
-}
+Pool& pool(eng::World& world) { return RunState::Of(world).part<Pool>(); }
 
 // A pooled projectile of `name` that still exists, or null.
 eng::Object* takePooled(eng::World& world, const std::string& name) {
@@ -56,11 +55,10 @@ std::size_t Projectiles::Pooled() {
   return n;
 }
 
-void Projectiles::SetTemplates(eng::TemplateLibrary* templates) { g_templates = templates; }
-
 std::string Projectiles::Check(const std::string& name) {
-  if (!g_templates) return "no object templates are loaded";
-  auto t = g_templates->get(name);
+  eng::TemplateLibrary* library = templates();
+  if (!library) return "no object templates are loaded";
+  auto t = library->get(name);
   if (!t) return eng::describe(t.errors());
   if ((*t)->kind != kKind) {
     return "template \"" + name + "\" is a \"" + (*t)->kind + "\", not a \"" + kKind + "\"";
@@ -74,20 +72,20 @@ eng::Object* SpawnProjectile(eng::World& world, const std::string& templateName,
     eng::Log::error("cannot fire \"" + templateName + "\": " + why);
     return nullptr;
   }
-  const eng::ObjectTemplate& t = **g_templates->get(templateName);
+  const eng::ObjectTemplate& t = **templates()->get(templateName);
   const float speed = t.fields.value("bulletsSpeed", 5.0f);
   const bool rebound = t.fields.value("isRebound", false);
   if (eng::Object* again = takePooled(world, templateName)) {
     again->transform().setPosition(position);
     again->transform().setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    again->setLayer(static_cast<int>(eng::PhysicsLayers::kBullets));
+    again->setLayer(static_cast<int>(GameLayers::Bullets));
     if (BulletsControl* control = again->get<BulletsControl>()) control->Rearm(100, speed, rebound);
     again->setActive(true);
     return again;
   }
   eng::Object& o = world.createObject(templateName);
   o.setTag(t.tag);
-  o.setLayer(static_cast<int>(eng::PhysicsLayers::kBullets));
+  o.setLayer(static_cast<int>(GameLayers::Bullets));
   o.transform().setPosition(position);
   const glm::vec3 size = t.visual.present ? t.visual.size : glm::vec3(0.12f, 0.12f, 0.6f);
   eng::Object& look = world.createObject("Look", &o);

@@ -1,6 +1,7 @@
 #include "game/opponents/enemy_control.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/assert.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
@@ -9,12 +10,21 @@
 #include "engine/vision/vision_target.h"
 #include "game/combat/effects.h"
 #include "game/services/audio_manager.h"
+#include "game/services/run_state.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
 namespace {
-bool inPlay() { return UImanager::GStat == UImanager::GameStat::OnGame; }
+bool inPlay() { return UImanager::GStat() == UImanager::GameStat::OnGame; }
+
+struct DeathStepList {
+  std::vector<std::function<void(EnemyControl&)>> steps;
+};
 }  // namespace
+
+std::vector<std::function<void(EnemyControl&)>>& EnemyControl::DeathSteps() {
+  return RunState::Current().part<DeathStepList>().steps;
+}
 
 void EnemyControl::onEnable() {
   // Guards live under the main scene's "Enemys" so the HUD can count them.
@@ -105,12 +115,12 @@ void EnemyControl::Death() {
   if (eng::Object* blood = Fx_Blood.get()) blood->setActive(true);
   if (eng::Animator* a = animator.get()) a->setEnabled(false);
   SpawnVanish(world(), object(), transform().position() + glm::vec3(0.0f, 0.2f, 0.0f));
-  for (auto& step : DeathSteps) step(*this);
+  for (auto& step : DeathSteps()) step(*this);
 }
 
 void EnemyControl::ChooseWeapon(::WeaponType weapon) {
   WeaponControl* w = weaponControl.get();
-  if (!w) return;
+  if (!ENG_ASSERT(w, "a guard is built with its WeaponControl")) return;
   w->WeaponType = weapon;
   for (const WeaponBinding& b : w->Weapons) {
     if (eng::Object* o = b.Weapon.get()) o->setActive(b.WeaponType == weapon);

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/assets/stage_entity.h"
+#include "engine/core/assert.h"
 #include "engine/fx/particle_system.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/tween/transform_tweens.h"
@@ -41,7 +42,7 @@ eng::VirtualJoystick* Player::joystick() const {
 }
 
 void Player::PlayerMove(float Hor, float Ver) {
-  if (!trans) return;
+  if (!ENG_ASSERT(trans, "the player moves only after init()")) return;
   const float dt = world().time().fixedDeltaTime;
   trans->setLocalPosition(trans->localPosition() +
                           glm::vec3(speed * Hor * dt, 0.0f, speed * Ver * dt));
@@ -93,14 +94,14 @@ void PlayerControl::onEnable() {
   // Subscribed once for the player's life, however often the object is re-activated.
   if (!subscribed_) {
     subscribed_ = true;
-    UImanager::DelMenu.add(this, "init", [this] { init(); });
-    UImanager::Maprect.add(this, "Rect", [this] { Rect(); });
+    UImanager::DelMenu().add(this, "init", [this] { init(); });
+    UImanager::Maprect().add(this, "Rect", [this] { Rect(); });
   }
 }
 
 void PlayerControl::onDestroy() {
-  UImanager::DelMenu.remove(this, "init");
-  UImanager::Maprect.remove(this, "Rect");
+  UImanager::DelMenu().remove(this, "init");
+  UImanager::Maprect().remove(this, "Rect");
   if (AttackAction) AttackAction->Dispose();
 }
 
@@ -130,9 +131,9 @@ void PlayerControl::onFixedUpdate() {
   // The player's eyes work only in play: otherwise a guard patrolling near the spawn
   // point would be struck down while the menu is still showing.
   if (eng::Perception* p = EnemyV.get(); p && !dead) {
-    p->setEnabled(UImanager::GStat == UImanager::GameStat::OnGame);
+    p->setEnabled(UImanager::GStat() == UImanager::GameStat::OnGame);
   }
-  if (UImanager::GStat == UImanager::GameStat::OnGame) {
+  if (UImanager::GStat() == UImanager::GameStat::OnGame) {
     eng::VirtualJoystick* stick = joystick();
     const float Hor = stick && stick->pressed() ? stick->horizontal() : 0.0f;
     const float Ver = stick && stick->pressed() ? stick->vertical() : 0.0f;
@@ -181,7 +182,7 @@ void PlayerControl::Touch(eng::VisionTarget& target, int /*dir*/) {
 }
 
 void PlayerControl::ChooseWeapon(::WeaponType weapon) {
-  if (!M_weapon) return;
+  if (!ENG_ASSERT(M_weapon, "the player is built with its WeaponControl")) return;
   M_weapon->WeaponType = weapon;
   for (const WeaponBinding& b : M_weapon->Weapons) {
     eng::Object* w = b.Weapon.get();

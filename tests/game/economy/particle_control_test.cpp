@@ -4,38 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/fx/canvas_particle_system.h"
-#include "engine/store/pref_store.h"
 #include "engine/ui/rect_transform.h"
-#include "game/services/class_state.h"
 #include "game/services/game_save_data.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
+#include "support/game_world.h"
 
 namespace {
 
 class ParticleControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
-    ResetGameClassState();
-    store = eng::PrefStore::openInMemory();
-    GameSaveData::SetStore(store.get());
-    world = std::make_unique<eng::World>(1);
-    world->makeCurrent();
+    world = &game.world();
     canvas = &ui_factory::makeCanvas(*world, "Canvas", 0);
     target = ui_factory::makePanel(*world, *canvas, "Coin", {180, 1840}, {300, 84}, {1, 1, 1, 1})
                  .get<eng::RectTransform>();
-    UImanager::UPCoin.add(nullptr, "count", [this] { ++raises; });
-  }
-  void TearDown() override {
-    world.reset();
-    GameSaveData::SetStore(nullptr);
-    ResetGameClassState();
   }
   ParticleControl& flight() { return ParticleControl::Spawn(*world, *canvas); }
   void frames(int n) {
@@ -43,11 +29,10 @@ class ParticleControlTest : public ::testing::Test {
   }
   int flights() const { return static_cast<int>(world->findComponents<ParticleControl>().size()); }
 
-  std::unique_ptr<eng::PrefStore> store;
-  std::unique_ptr<eng::World> world;
+  GameWorld game;
+  eng::World* world = nullptr;
   eng::Object* canvas = nullptr;
   eng::RectTransform* target = nullptr;
-  int raises = 0;
 };
 
 TEST_F(ParticleControlTest, EachAmountEmitsAtMostThreeHundredIconsAndPaysInFull) {
