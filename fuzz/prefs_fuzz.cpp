@@ -1,7 +1,7 @@
 // Saved preference values as the game meets them at start: the input is the object of a
 // script's leading `pref` line (keys and 32-bit integers, booleans or strings), written
 // to a fresh store before a headless game boots to the menu, finishes a stage and
-// starts the next.
+// starts the next (past the weapon lottery).
 #include <algorithm>
 #include <sstream>
 
@@ -29,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                           "{\"wait\": 0.5}\n"
                                           "{\"dump\": true}\n"
                                           "{\"click\": \"Btn_Start\"}\n"
+                                          "{\"wait\": 0.3}\n"
+                                          "{\"click\": \"Btn_LotterySkip\"}\n"
                                           "{\"wait\": 0.5}\n"
                                           "{\"dump\": true}\n");
   AppOptions options;

@@ -245,8 +245,12 @@ TEST_F(PlayTest, HugeStickValuesAreClampedToFullSpeed) {
 {"release": true}
 {"dump": true}
 )";
-  auto huge = run(menuAt(0) + "{\"click\": \"Btn_Start\"}\n{\"stick\": [0, 1e39]}\n" + walk);
-  auto full = run(menuAt(0) + "{\"click\": \"Btn_Start\"}\n{\"stick\": [0, 1]}\n" + walk);
+  const std::string play = R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
+)";
+  auto huge = run(menuAt(0) + play + "{\"stick\": [0, 1e39]}\n" + walk);
+  auto full = run(menuAt(0) + play + "{\"stick\": [0, 1]}\n" + walk);
   ASSERT_EQ(huge.exitCode, 0) << huge.err;
   ASSERT_EQ(full.exitCode, 0) << full.err;
   const double z = huge.last()["player"]["position"][2].get<double>();
