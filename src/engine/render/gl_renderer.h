@@ -13,7 +13,8 @@
 //    Labels not drawn for a while are forgotten; a full atlas starts over between
 //    frames. Flat images need no texture, so a layer of buttons and labels draws
 //    in a call or two.
-//  - Generated textures load on first use by name.
+//  - Generated textures load on first use by name; a name the World's
+//    TextureLibrary holds draws that entry instead (uploaded again when it changes).
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -21,6 +22,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/text_raster.h"
+#include "engine/render/texture_library.h"
 
 namespace eng {
 
@@ -63,6 +65,7 @@ class GlRenderer final : public Renderer {
   std::vector<CanvasDrawItem> canvas_;
   std::uint64_t frame_ = 0;
   glm::ivec2 lastDrawable_{0};
+  const TextureLibrary* library_ = nullptr;  // the World being drawn's, during render()
 };
 
 }  // namespace eng
