@@ -80,6 +80,29 @@ void TexturePainter::fillCircle(glm::vec2 center, float radius, const PaintFill&
         [&](glm::vec2 p) { return edgeCover(glm::length(p - center) - radius); });
 }
 
+void TexturePainter::fillPolygon(const std::vector<glm::vec2>& corners, const PaintFill& fill) {
+  if (corners.size() < 3) return;
+  glm::vec2 min = corners[0], max = corners[0];
+  for (glm::vec2 c : corners) {
+    min = glm::min(min, c);
+    max = glm::max(max, c);
+  }
+  paint(min, max, fill, [&](glm::vec2 p) {
+    // Inside a convex polygon every edge has p on its left; the nearest edge sets the cover.
+    float d = -1e9f;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const glm::vec2 a = corners[i];
+      const glm::vec2 b = corners[(i + 1) % corners.size()];
+      const glm::vec2 e = b - a;
+      const float len = glm::length(e);
+      if (len <= 0.0f) continue;
+      const float side = (e.x * (p.y - a.y) - e.y * (p.x - a.x)) / len;  // > 0 on the left
+      d = std::max(d, -side);
+    }
+    return edgeCover(d);
+  });
+}
+
 void TexturePainter::radialGlow(glm::vec2 center, float radius, glm::vec4 color) {
   if (radius <= 0.0f) return;
   paint(center - glm::vec2(radius), center + glm::vec2(radius), PaintFill::solid(color),

@@ -36,6 +36,8 @@ class TexturePainter {
   void strokeRoundedRect(glm::vec2 min, glm::vec2 max, float radius, float width,
                          glm::vec4 color);
   void fillCircle(glm::vec2 center, float radius, const PaintFill& fill);
+  // A convex polygon, corners in counter-clockwise order (3 or more; others ignored).
+  void fillPolygon(const std::vector<glm::vec2>& corners, const PaintFill& fill);
   // A soft light: `color` at the centre fading to nothing at `radius`.
   void radialGlow(glm::vec2 center, float radius, glm::vec4 color);
   // `count` spokes from the centre, each `halfAngle` degrees either side, fading out

@@ -29,6 +29,17 @@ TEST(TexturePainter, ShapesCoverTheirAreaAndLeaveTheRestClear) {
   EXPECT_LT(edge, 255);
 }
 
+TEST(TexturePainter, ConvexPolygonFillsInsideItsEdges) {
+  eng::TexturePainter p(32, 32);
+  // A diamond: inside at the centre, outside at the box's corners.
+  p.fillPolygon({{16, 2}, {30, 16}, {16, 30}, {2, 16}}, eng::PaintFill::solid({0, 1, 1, 1}));
+  const eng::TextureImage t = p.image();
+  EXPECT_EQ(pixel(t, 16, 16).a, 255);
+  EXPECT_EQ(pixel(t, 3, 3).a, 0);
+  EXPECT_EQ(pixel(t, 28, 28).a, 0);
+  EXPECT_EQ(pixel(t, 16, 4).a, 255);
+}
+
 TEST(TexturePainter, TransparentPixelsBorrowTheFirstColour) {
   eng::TexturePainter p(8, 8);
   p.radialGlow({4, 4}, 3, {0.2f, 0.8f, 0.4f, 1});
