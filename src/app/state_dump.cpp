@@ -9,6 +9,7 @@
 #include "engine/ui/popup.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
+#include "game/economy/particle_control.h"
 #include "game/hud/game_ui_control.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/services/android_honor.h"
@@ -101,6 +102,16 @@ nlohmann::json hudState(eng::World& world) {
   return h;
 }
 
+// Coins and gems promised by coin flights still in the air, not yet in the wallet.
+nlohmann::json flightsState(eng::World& world) {
+  long long coins = 0, gems = 0;
+  for (const ParticleControl* f : world.findComponents<ParticleControl>()) {
+    coins += f->pendingCoins();
+    gems += f->pendingGems();
+  }
+  return {{"coins", coins}, {"gems", gems}};
+}
+
 }  // namespace
 
 nlohmann::json dumpState(GameApp& app) {
@@ -127,6 +138,7 @@ nlohmann::json dumpState(GameApp& app) {
   const CutsceneControl* wipe = world.findComponent<CutsceneControl>();
   d["wipe"] = wipe ? nlohmann::json(wipe->Phase()) : nlohmann::json(nullptr);
   d["hud"] = hudState(world);
+  d["flights"] = flightsState(world);
   const CameraControl* camera = world.findComponent<CameraControl>();
   d["camera"] = camera ? nlohmann::json(camera->Framing()) : nlohmann::json(nullptr);
   d["log"] = eng::Log::recent(kLogLines);
