@@ -33,8 +33,7 @@ class TexturePainter {
   // the shorter side).
   void fillRoundedRect(glm::vec2 min, glm::vec2 max, float radius, const PaintFill& fill);
   // Its outline, `width` pixels wide, drawn inside the rectangle.
-  void strokeRoundedRect(glm::vec2 min, glm::vec2 max, float radius, float width,
-                         glm::vec4 color);
+  void strokeRoundedRect(glm::vec2 min, glm::vec2 max, float radius, float width, glm::vec4 color);
   void fillCircle(glm::vec2 center, float radius, const PaintFill& fill);
   // A convex polygon, corners in counter-clockwise order (3 or more; others ignored).
   void fillPolygon(const std::vector<glm::vec2>& corners, const PaintFill& fill);

@@ -26,9 +26,7 @@ std::string_view AnimationPlayer::name() const {
   return current_ ? std::string_view(current_->name) : std::string_view();
 }
 
-bool AnimationPlayer::finished() const {
-  return current_ && !loop_ && time_ >= current_->duration;
-}
+bool AnimationPlayer::finished() const { return current_ && !loop_ && time_ >= current_->duration; }
 
 void AnimationPlayer::fire(float from, float to, bool includeEnd, const EventSink& events) const {
   if (!events) return;

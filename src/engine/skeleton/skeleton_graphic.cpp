@@ -23,8 +23,7 @@ bool SkeletonGraphic::initialize() {
     ok = false;
   }
   player_.clear();
-  if (!startingAnimation.empty() &&
-      !player_.play(*skeletonData, startingAnimation, startingLoop)) {
+  if (!startingAnimation.empty() && !player_.play(*skeletonData, startingAnimation, startingLoop)) {
     Log::warning("SkeletonGraphic on '" + object().path() + "': no animation \"" +
                  startingAnimation + "\"");
     ok = false;

@@ -23,7 +23,8 @@ Curve readCurve(JsonReader& key) {
   if (v.is_array()) {
     std::vector<float> p;
     key.array("curve", [&](JsonReader& n) {
-      p.push_back(n.asFloat(p.size() % 2 == 0 ? 0.0f : -kMaxScale, p.size() % 2 == 0 ? 1.0f : kMaxScale));
+      p.push_back(
+          n.asFloat(p.size() % 2 == 0 ? 0.0f : -kMaxScale, p.size() % 2 == 0 ? 1.0f : kMaxScale));
     });
     if (p.size() != 4) {
       key.failField("curve", "a Bezier curve is [x1, y1, x2, y2], found " +
@@ -61,7 +62,8 @@ std::vector<Key<V>> readKeys(JsonReader& timeline, std::string_view field, Fn&& 
 }
 
 glm::vec2 readXY(JsonReader& r, float fallback, float limit) {
-  return {r.optionalFloat("x", fallback, -limit, limit), r.optionalFloat("y", fallback, -limit, limit)};
+  return {r.optionalFloat("x", fallback, -limit, limit),
+          r.optionalFloat("y", fallback, -limit, limit)};
 }
 
 template <class T>
@@ -91,7 +93,8 @@ void readBones(JsonReader& r, SkeletonData& out) {
     out.bones.push_back(bone);
     if (duplicate(out.bones, bone.name)) b.failField("name", "a second bone \"" + bone.name + "\"");
   });
-  if (r.has("bones") && out.bones.empty()) r.failField("bones", "a skeleton needs at least one bone");
+  if (r.has("bones") && out.bones.empty())
+    r.failField("bones", "a skeleton needs at least one bone");
 }
 
 void readSlots(JsonReader& r, SkeletonData& out) {
@@ -143,7 +146,7 @@ void readSkins(JsonReader& r, SkeletonData& out, const ImageKnown& imageKnown) {
         }
         slot.members([&](std::string_view key, JsonReader& a) {
           skin.slots[static_cast<std::size_t>(index)].emplace(std::string(key),
-                                                               readAttachment(a, imageKnown));
+                                                              readAttachment(a, imageKnown));
         });
       });
       out.skins.push_back(std::move(skin));
@@ -218,8 +221,8 @@ void readAnimation(JsonReader& a, AnimationData& anim, const SkeletonData& out) 
   if (a.has("duration")) {
     anim.duration = a.requireFloat("duration", 0.0f, kMaxTime);
     if (anim.duration < last) {
-      a.failField("duration", "shorter than the animation's last key at " + std::to_string(last) +
-                                  " s");
+      a.failField("duration",
+                  "shorter than the animation's last key at " + std::to_string(last) + " s");
     }
   }
   a.rejectUnknownFields();

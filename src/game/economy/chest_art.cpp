@@ -45,7 +45,8 @@ eng::TextureImage body(const SkinColors& c) {
   p.fillRoundedRect({8, 8}, {312, 192}, 12, PaintFill::vertical(c.dark, c.main));
   // Planks: darker seams across the front.
   for (float y : {70.0f, 132.0f}) {
-    p.fillRoundedRect({12, y - 3}, {308, y + 3}, 2, PaintFill::solid(c.dark * vec4(0.8f, 0.8f, 0.8f, 1)));
+    p.fillRoundedRect({12, y - 3}, {308, y + 3}, 2,
+                      PaintFill::solid(c.dark * vec4(0.8f, 0.8f, 0.8f, 1)));
   }
   // A lighter rim under the lid where the light falls.
   p.fillRoundedRect({8, 172}, {312, 192}, 8, PaintFill::vertical(c.main, c.light));
@@ -121,22 +122,29 @@ eng::TextureImage sparkle() {
 }
 
 eng::TextureImage coin() {
-  TexturePainter p(96, 96);
-  p.fillCircle({48, 48}, 46, PaintFill::solid(kGoldDark));
-  p.fillCircle({48, 48}, 40, PaintFill::vertical(kGold, kGoldLight));
-  p.fillCircle({48, 48}, 30, PaintFill::vertical(kGoldLight, kGold));
+  TexturePainter p(192, 192);
+  p.fillCircle({96, 96}, 92, PaintFill::solid(kGoldDark));
+  p.fillCircle({96, 96}, 80, PaintFill::vertical(kGold, kGoldLight));
+  p.fillCircle({96, 96}, 60, PaintFill::vertical(kGoldLight, kGold));
   // A square hole, as old coins have.
-  p.fillRoundedRect({38, 38}, {58, 58}, 2, PaintFill::solid(kGoldDark));
+  p.fillRoundedRect({76, 76}, {116, 116}, 4, PaintFill::solid(kGoldDark));
   return p.image();
 }
 
 eng::TextureImage gem() {
-  TexturePainter p(96, 96);
+  TexturePainter p(192, 192);
   const vec4 edge{0.1f, 0.3f, 0.6f, 1}, face{0.45f, 0.85f, 1.0f, 1}, top{0.8f, 0.97f, 1, 1};
-  p.fillPolygon({{48, 4}, {92, 56}, {76, 84}, {20, 84}, {4, 56}}, PaintFill::solid(edge));
-  p.fillPolygon({{48, 12}, {84, 56}, {72, 78}, {24, 78}, {12, 56}}, PaintFill::vertical(face, top));
-  p.fillPolygon({{48, 12}, {66, 56}, {30, 56}}, PaintFill::solid(vec4(1, 1, 1, 0.35f)));
-  p.fillPolygon({{24, 78}, {12, 56}, {84, 56}, {72, 78}}, PaintFill::solid(vec4(1, 1, 1, 0.25f)));
+  const auto at = [](std::initializer_list<vec2> pts) {
+    std::vector<vec2> out;
+    for (vec2 q : pts) out.push_back(q * 2.0f);
+    return out;
+  };
+  p.fillPolygon(at({{48, 4}, {92, 56}, {76, 84}, {20, 84}, {4, 56}}), PaintFill::solid(edge));
+  p.fillPolygon(at({{48, 12}, {84, 56}, {72, 78}, {24, 78}, {12, 56}}),
+                PaintFill::vertical(face, top));
+  p.fillPolygon(at({{48, 12}, {66, 56}, {30, 56}}), PaintFill::solid(vec4(1, 1, 1, 0.35f)));
+  p.fillPolygon(at({{24, 78}, {12, 56}, {84, 56}, {72, 78}}),
+                PaintFill::solid(vec4(1, 1, 1, 0.25f)));
   return p.image();
 }
 
@@ -160,8 +168,8 @@ const std::vector<Picture>& pictures() {
     out.push_back({"chest_rays", {256, 256}, raysPicture});
     out.push_back({"chest_light", {192, 144}, light});
     out.push_back({"chest_sparkle", {48, 48}, sparkle});
-    out.push_back({"treasure_coin", {96, 96}, coin});
-    out.push_back({"treasure_gem", {96, 96}, gem});
+    out.push_back({"treasure_coin", {192, 192}, coin});
+    out.push_back({"treasure_gem", {192, 192}, gem});
     return out;
   }();
   return all;

@@ -1,7 +1,8 @@
 // Pictures painted by code: the painter's shapes and the library that holds them.
+#include "engine/render/texture_library.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/render/texture_library.h"
 #include "engine/render/texture_paint.h"
 
 namespace {

@@ -110,10 +110,10 @@ TEST(SkeletonPose, PoseAtATimeTurnsTheLidAboutItsHinge) {
     bool glowShown;
     float glowAlpha;
   };
-  for (const Case c : {Case{0.0f, 0, "red_lid", true, 0.0f}, Case{0.25f, 22.5f, "red_lid", true, 0.25f},
-                       Case{0.5f, 45, "red_lid_open", true, 0.5f},
-                       Case{1.0f, 90, "red_lid_open", false, 1.0f},
-                       Case{3.0f, 90, "red_lid_open", false, 1.0f}}) {
+  for (const Case c :
+       {Case{0.0f, 0, "red_lid", true, 0.0f}, Case{0.25f, 22.5f, "red_lid", true, 0.25f},
+        Case{0.5f, 45, "red_lid_open", true, 0.5f}, Case{1.0f, 90, "red_lid_open", false, 1.0f},
+        Case{3.0f, 90, "red_lid_open", false, 1.0f}}) {
     SCOPED_TRACE(c.time);
     player.play(*data, "open", false);
     player.update(c.time);
@@ -252,15 +252,17 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"bones": [{"name": "root"}, {"name": "lid", "parent": "body"},
                               {"name": "body", "parent": "root"}]})",
                 "/bones/1/parent", "no bone \"body\" before this one"},
-        BadCase{"duplicate bone", R"({"bones": [{"name": "root"}, {"name": "root", "parent": "root"}]})",
+        BadCase{"duplicate bone",
+                R"({"bones": [{"name": "root"}, {"name": "root", "parent": "root"}]})",
                 "/bones/1/name", "a second bone"},
         BadCase{"root with parent", R"({"bones": [{"name": "root", "parent": "x"}]})",
                 "/bones/0/parent", "has no parent"},
         BadCase{"slot on unknown bone", R"({"slots": [{"name": "body", "bone": "hip"}]})",
                 "/slots/0/bone", "no bone \"hip\""},
-        BadCase{"zero width",
-                R"({"skins": {"red": {"body": {"body": {"image": "b", "width": 0, "height": 1}}}}})",
-                "/skins/red/body/body/width", ""},
+        BadCase{
+            "zero width",
+            R"({"skins": {"red": {"body": {"body": {"image": "b", "width": 0, "height": 1}}}}})",
+            "/skins/red/body/body/width", ""},
         BadCase{"skin for unknown slot", R"({"skins": {"red": {"arm": {}}}})", "/skins/red/arm",
                 "no slot \"arm\""},
         BadCase{"keys out of order",
@@ -275,15 +277,14 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"animations": {"pop": {"bones": {"root": {"translate":
                      [{"time": 0, "x": 1, "y": 1, "curve": [1.5, 0, 1, 1]}]}}}}})",
                 "/animations/pop/bones/root/translate/0/curve/0", ""},
-        BadCase{"timeline of unknown bone",
-                R"({"animations": {"pop": {"bones": {"tail": {}}}}})",
+        BadCase{"timeline of unknown bone", R"({"animations": {"pop": {"bones": {"tail": {}}}}})",
                 "/animations/pop/bones/tail", "no bone \"tail\""},
         BadCase{"duration shorter than keys", R"({"animations": {"pop": {"duration": 1}}})",
                 "/animations/pop/duration", "shorter than"},
-        BadCase{"skin missing a shown key",
-                R"({"skins": {"green": {"lid": {"lid_open": null}}}})", "/skins/green",
-                "slot \"lid\" has no attachment \"lid_open\""},
-        BadCase{"misspelt field", R"({"slots": [{"name": "body", "bone": "body", "colour": [1,1,1]}]})",
+        BadCase{"skin missing a shown key", R"({"skins": {"green": {"lid": {"lid_open": null}}}})",
+                "/skins/green", "slot \"lid\" has no attachment \"lid_open\""},
+        BadCase{"misspelt field",
+                R"({"slots": [{"name": "body", "bone": "body", "colour": [1,1,1]}]})",
                 "/slots/0/colour", ""}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
       std::string name = info.param.what;

@@ -41,9 +41,7 @@ class ParticleControlTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) world->step(1.0f / 60);
   }
-  int flights() const {
-    return static_cast<int>(world->findComponents<ParticleControl>().size());
-  }
+  int flights() const { return static_cast<int>(world->findComponents<ParticleControl>().size()); }
 
   std::unique_ptr<eng::PrefStore> store;
   std::unique_ptr<eng::World> world;
@@ -60,8 +58,8 @@ TEST_F(ParticleControlTest, EachAmountEmitsAtMostThreeHundredIconsAndPaysInFull)
     int coins, gems;   // paid in the end
   };
   const Case cases[] = {
-      {300, 0, 300, 1, 0, 300, 0}, {301, 0, 300, 1, 1, 301, 0}, {600, 0, 300, 2, 0, 600, 0},
-      {650, 0, 300, 2, 50, 650, 0}, {50, 1, 50, 1, 0, 0, 50},   {7, 2, 7, 1, 0, 0, 7},
+      {300, 0, 300, 1, 0, 300, 0},  {301, 0, 300, 1, 1, 301, 0}, {600, 0, 300, 2, 0, 600, 0},
+      {650, 0, 300, 2, 50, 650, 0}, {50, 1, 50, 1, 0, 0, 50},    {7, 2, 7, 1, 0, 0, 7},
       {0, 0, 0, 1, 0, 0, 0},        {-5, 1, 0, 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -129,8 +127,8 @@ TEST_F(ParticleControlTest, AFlightCutShortPaysEveryIconNotYetPaidAtOnce) {
   };
   for (const Case& c : cases) {
     GameSaveData::GameCoin(0);
-    eng::Object& screen = ui_factory::makePanel(*world, *canvas, "Lottery", {540, 960},
-                                                {1080, 1920}, {0, 0, 0, 0});
+    eng::Object& screen =
+        ui_factory::makePanel(*world, *canvas, "Lottery", {540, 960}, {1080, 1920}, {0, 0, 0, 0});
     ParticleControl& f = ParticleControl::Spawn(*world, screen);
     f.PlayControlledParticles(target, 300, 0, nullptr);
     frames(30);
