@@ -227,8 +227,8 @@ eng::Sequence CompateControl::twoTreasureChest(Treasure::CurreType curreType, in
     rt->setPivotPosition(chestPoint());
     o.transform().setLocalScale(glm::vec3(0.0f));
     // Each heap of a row rests at its own place, centred on Award.
-    const glm::vec2 rest =
-        award->pivotPosition() + glm::vec2((static_cast<float>(i) - 0.5f * (n - 1)) * kHeapSpacing, 0.0f);
+    const glm::vec2 rest = award->pivotPosition() +
+                           glm::vec2((static_cast<float>(i) - 0.5f * (n - 1)) * kHeapSpacing, 0.0f);
     const glm::vec2 to = rt->anchoredPosition + (rest - rt->pivotPosition());
     eng::Ref<eng::Object> heapRef(&o);
     eng::Ref<eng::RectTransform> awardRef(award);

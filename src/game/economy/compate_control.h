@@ -36,7 +36,7 @@ class CompateControl : public eng::Component {
   enum class SName : int { RedBox = 0, GreenBox = 1, Purple = 2 };
   enum class SAnima : int { tanchu = 0, idle = 1, dakai = 2 };
 
-  static constexpr float kHeapSeconds = 0.7f;    // one heap's move into Award
+  static constexpr float kHeapSeconds = 0.7f;  // one heap's move into Award
   static constexpr float kHeapScaleSeconds = 1.0f;
   static constexpr float kHeapScale = 0.5f;
   static constexpr float kFirstHeapDelay = 0.2f;  // after the Open click
@@ -98,8 +98,8 @@ class CompateControl : public eng::Component {
   glm::vec2 chestPoint() const;
 
   bool bound_ = false;
-  int visit_ = 0;          // counts initData calls; stale callbacks compare it
-  bool movedOn_ = false;   // this visit has gone to the board
-  int heapsMoving_ = 0;    // heaps on their way into Award
+  int visit_ = 0;                          // counts initData calls; stale callbacks compare it
+  bool movedOn_ = false;                   // this visit has gone to the board
+  int heapsMoving_ = 0;                    // heaps on their way into Award
   std::vector<eng::Ref<Treasure>> heaps_;  // in issue order
 };

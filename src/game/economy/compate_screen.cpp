@@ -45,9 +45,8 @@ std::filesystem::path SkeletonPath(const std::filesystem::path& contentDir) {
 
 eng::AssetResult<eng::SkeletonData> LoadSkeleton(const std::filesystem::path& contentDir) {
   const std::filesystem::path path = SkeletonPath(contentDir);
-  auto data = eng::loadSkeletonFile(path, [](std::string_view image) {
-    return chest_art::IsImage(image);
-  });
+  auto data =
+      eng::loadSkeletonFile(path, [](std::string_view image) { return chest_art::IsImage(image); });
   if (!data) return data;
   // The screen asks for these by name; a file without them would show nothing.
   eng::AssetErrors missing;

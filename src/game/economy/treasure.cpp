@@ -14,7 +14,8 @@ void Treasure::itemCreat(CurreType curr, const std::string& val) {
   if (eng::Image* icon = Curren.get()) {
     const std::string& sprite = currency[static_cast<std::size_t>(curr)];
     icon->sprite = sprite;
-    if (auto* rt = icon->object().get<eng::RectTransform>()) rt->setSize(chest_art::ImageSize(sprite));
+    if (auto* rt = icon->object().get<eng::RectTransform>())
+      rt->setSize(chest_art::ImageSize(sprite));
   }
 }
 
@@ -33,8 +34,8 @@ Treasure& Treasure::Spawn(eng::World& world, eng::Object& parent) {
   eng::Object& back =
       ui_factory::makePanel(world, heap, "Back", {260, 110}, {520, 220}, {0, 0, 0, 0.45f}, 60);
   back.get<eng::Image>()->raycastTarget = false;
-  eng::Object& icon = ui_factory::makePanel(world, heap, "Curren", {120, 110}, {192, 192},
-                                            {1, 1, 1, 1});
+  eng::Object& icon =
+      ui_factory::makePanel(world, heap, "Curren", {120, 110}, {192, 192}, {1, 1, 1, 1});
   icon.get<eng::Image>()->raycastTarget = false;
   eng::Text& value =
       ui_factory::makeLabel(world, heap, "_Val", "", {360, 110}, {280, 200}, 130, {1, 1, 1, 1});
