@@ -36,7 +36,8 @@ int sumOf(const json& heaps) {
 TEST(ChestTest, TheFreeChestPaysThreeHeapsOfVThenTheVideoChestPaysGAndTheBoardComesOnce) {
   TempDir data;
   auto r = runScript(std::string(R"({"host": {"video_result": "1"}}
-)") + kChest + kOpenFree + R"({"click": "VideoOpen"}
+)") + kChest + kOpenFree +
+                         R"({"click": "VideoOpen"}
 {"dump": true}
 {"until": {"chest": {"animation": "dakai"}}, "timeout": 6}
 {"until": {"GStat": "OnTask"}, "timeout": 6}
@@ -121,9 +122,9 @@ TEST(ChestTest, AFailedOrMissingVideoShowsTheOfferAgain) {
     const char* host;
     const char* popup;
   };
-  for (const Case& c : {Case{"failed", R"({"host": {"video_result": "0"}})", "观看视频失败，请重试"},
-                        Case{"none ready", R"({"host": {"video_ready": false}})",
-                             "请检查网络，暂未广告资源"}}) {
+  for (const Case& c :
+       {Case{"failed", R"({"host": {"video_result": "0"}})", "观看视频失败，请重试"},
+        Case{"none ready", R"({"host": {"video_ready": false}})", "请检查网络，暂未广告资源"}}) {
     SCOPED_TRACE(c.name);
     TempDir data;
     auto r = runScript(std::string(c.host) + "\n" + kChest + kOpenFree + R"({"click": "VideoOpen"}
@@ -146,7 +147,8 @@ TEST(ChestTest, AFailedOrMissingVideoShowsTheOfferAgain) {
 TEST(ChestTest, ALateGemFlightPaysButMovesNoOne) {
   TempDir data;
   auto r = runScript(std::string(R"({"host": {"video_result": "1"}}
-)") + kChest + kOpenFree + R"({"click": "VideoOpen"}
+)") + kChest + kOpenFree +
+                         R"({"click": "VideoOpen"}
 {"until": {"chest": {"animation": "dakai"}}, "timeout": 6}
 {"wait": 1.0}
 {"dump": true}
