@@ -16,6 +16,7 @@
 #include "game/combat/weapon_type.h"
 #include "game/economy/chest_art.h"
 #include "game/economy/compate_screen.h"
+#include "game/economy/propsconfiguration.h"
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
 #include "game/scenes/boot_loading_tips.h"
@@ -43,6 +44,8 @@ const std::vector<DataCheck>& dataChecks() {
       {SoundAsset::kResourceName, [] { return SoundAsset::Check(); }, true},
       {LevelSceneNamesAsset::kResourceName, [] { return LevelSceneNamesAsset::Check(); }, true},
       {LoadingTipsAsset::kResourceName, [] { return LoadingTipsAsset::Check(); }, false},
+      {PropsconfigurationAsset::kResourceName, [] { return PropsconfigurationAsset::Check(); },
+       true},
   };
   return checks;
 }

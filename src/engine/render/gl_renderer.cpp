@@ -18,6 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/texture_gen.h"
+#include "engine/render/texture_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 
@@ -429,14 +430,17 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
   return true;
 }
 
-unsigned GlRenderer::textureFor(const std::string& name) {
+unsigned GlRenderer::textureFor(const World& world, const std::string& name) {
   Gpu& g = *gpu_;
   if (name.empty()) return g.white;
-  if (const std::uint64_t revision = library_ ? library_->revision(name) : 0; revision != 0) {
+  // Library entries (not shadowing a built-in pattern) follow their revision.
+  const TextureLibrary* library = world.findSystem<TextureLibrary>();
+  const std::uint64_t revision = library ? library->revision(name) : 0;
+  if (revision != 0 && !isGeneratedTextureName(name)) {
     Gpu::Painted& p = g.painted[name];
     if (p.revision == revision) return p.texture ? p.texture : g.white;
     p.revision = revision;
-    const TextureImage* image = library_->image(name);
+    const TextureImage* image = library->find(name);
     if (!image) return g.white;
     if (!p.texture) glGenTextures(1, &p.texture);
     glBindTexture(GL_TEXTURE_2D, p.texture);
@@ -476,7 +480,6 @@ void GlRenderer::render(const World& world, glm::ivec2 drawable) {
   ++frame_;
   stats_ = RenderStats{};
   lastDrawable_ = drawable;
-  library_ = world.findSystem<TextureLibrary>();
   if (!gpu_ || drawable.x <= 0 || drawable.y <= 0) return;
 
   const glm::ivec4 viewport = fittedViewport(screenReference, drawable);
@@ -564,7 +567,7 @@ void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
       } else {
         glEnable(GL_CULL_FACE);
       }
-      glBindTexture(GL_TEXTURE_2D, textureFor(first.material->texture));
+      glBindTexture(GL_TEXTURE_2D, textureFor(world, first.material->texture));
       const std::size_t offset = (base + i) * sizeof(MeshInstance);
       for (GLuint c = 0; c < 4; ++c) {
         setFloatAttrib(3 + c, 4, sizeof(MeshInstance),
@@ -784,7 +787,7 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
         const glm::vec4 params(radius, static_cast<float>(method), amount,
                                im.fillOrigin != 0 ? 1.0f : 0.0f);
         const bool textured = !im.sprite.empty();
-        const GLuint tex = textured ? textureFor(im.sprite) : g.white;
+        const GLuint tex = textured ? textureFor(world, im.sprite) : g.white;
         addQuad(tex, item.rect, item.transform, im.uvOffset, im.uvOffset + im.uvScale, item.color,
                 params, textured ? 1.0f : 0.0f);
       } else {

@@ -54,7 +54,7 @@ class GlRenderer final : public Renderer {
   bool init(std::string& error, const std::string& fontPath);
   void drawScene(const World& world, const glm::ivec4& viewport);
   void drawCanvas(const World& world, glm::ivec2 drawable);
-  unsigned textureFor(const std::string& name);
+  unsigned textureFor(const World& world, const std::string& name);
   const TextEntry* textFor(const Text& text, int pixelSize);
   void releaseStaleTexts();
 
@@ -65,7 +65,6 @@ class GlRenderer final : public Renderer {
   std::vector<CanvasDrawItem> canvas_;
   std::uint64_t frame_ = 0;
   glm::ivec2 lastDrawable_{0};
-  const TextureLibrary* library_ = nullptr;  // the World being drawn's, during render()
 };
 
 }  // namespace eng

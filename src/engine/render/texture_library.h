@@ -1,13 +1,14 @@
 #pragma once
-// TextureLibrary: textures that code paints at run time (a chest's lid, a prize
-// icon), held by name for one World. An Image whose `sprite` names an entry draws it;
-// every other name falls back to the built-in generated textures (texture_gen.h).
+// TextureLibrary: textures a game makes by its own code (icons, card faces, the parts of
+// an animated figure), kept by name in the World so images and materials can name them
+// like the built-in patterns of texture_gen.h. A built-in pattern's name wins over a
+// library entry of the same name.
 //
-// An entry is either pixels given at once or a painter run on first use, so a run
-// that never draws (headless) never pays for the painting. Entries are straight-alpha
-// RGBA with rows from the bottom; the renderer samples them clamped at the edges
-// (they are pictures, not repeating patterns). Replacing an entry bumps its
-// revision, and the renderer uploads the new pixels on next use.
+// An entry is either pixels given at once (add) or a painter run on first use
+// (addPainter), so a run that never draws (headless) never pays for the painting.
+// Entries are straight-alpha RGBA with rows from the bottom; the renderer samples them
+// clamped at the edges (they are pictures, not repeating patterns). Replacing an entry
+// bumps its revision, and the renderer uploads the new pixels on next use.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,26 +21,27 @@
 
 namespace eng {
 
-class TextureLibrary : public WorldSystem {
+class TextureLibrary final : public WorldSystem {
  public:
   using Painter = std::function<TextureImage()>;
 
   Phase phase() const override { return Phase::Late; }
   void step(World& /*world*/, float /*dt*/) override {}
 
-  // Adds `image` as `name`, replacing an entry of that name. An image whose pixel
-  // buffer does not match its size is refused (false, nothing changes).
+  // Stores `image` under `name` (width and height > 0, rgba of width * height * 4 bytes),
+  // replacing an entry of that name; false, logged, and nothing stored for an image of
+  // the wrong shape or an empty name.
   bool add(const std::string& name, TextureImage image);
-  // Adds a painter for `name` (replacing an entry of that name); it runs on the first
-  // image() call. An empty painter is refused.
+  // Stores a painter for `name` (replacing an entry of that name); it runs on the first
+  // find(). An empty painter or name is refused.
   bool addPainter(const std::string& name, Painter paint);
 
-  bool contains(std::string_view name) const { return entries_.find(name) != entries_.end(); }
+  bool has(std::string_view name) const { return entries_.find(name) != entries_.end(); }
   // 0 when absent, else 1 for the first version and counting up with each replacement.
   std::uint64_t revision(std::string_view name) const;
-  // The pixels of `name`, painting them first if needed; null when absent or when the
-  // painter made an image whose buffer does not match its size (logged once).
-  const TextureImage* image(std::string_view name) const;
+  // The image stored under `name`, painting it first if needed; null when absent or when
+  // the painter made an image of the wrong shape (logged once).
+  const TextureImage* find(std::string_view name) const;
   std::size_t size() const { return entries_.size(); }
 
  private:
@@ -51,5 +53,9 @@ class TextureLibrary : public WorldSystem {
   };
   std::map<std::string, Entry, std::less<>> entries_;
 };
+
+// Looks `name` up as a built-in pattern, then in the world's library; false when neither
+// has it (and `out` untouched).
+bool findTexture(const World& world, std::string_view name, TextureImage& out);
 
 }  // namespace eng

@@ -5,7 +5,6 @@
 
 #include "engine/assets/json_file.h"
 #include "engine/assets/json_reader.h"
-#include "engine/assets/stage_json.h"
 
 namespace eng {
 namespace {
@@ -15,6 +14,21 @@ constexpr float kMaxCoordinate = 100000.0f;
 constexpr float kMaxScale = 1000.0f;
 constexpr float kMaxAngle = 36000.0f;
 constexpr float kMaxTime = 3600.0f;
+
+// Field `key` as [r, g, b] or [r, g, b, a], each 0..1; alpha defaults to 1.
+glm::vec4 optionalColor(JsonReader& r, std::string_view key, glm::vec4 fallback) {
+  if (!r.has(key)) return fallback;
+  std::vector<float> v;
+  const std::size_t errorsBefore = r.errors().size();
+  r.array(key, [&](JsonReader& n) { v.push_back(n.asFloat(0.0f, 1.0f)); });
+  if (r.errors().size() != errorsBefore) return fallback;
+  if (v.size() != 3 && v.size() != 4) {
+    r.failField(key, "a colour is [r, g, b] or [r, g, b, a], found " + std::to_string(v.size()) +
+                         " numbers");
+    return fallback;
+  }
+  return {v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f};
+}
 
 Curve readCurve(JsonReader& key) {
   Curve c;
@@ -108,7 +122,7 @@ void readSlots(JsonReader& r, SkeletonData& out) {
       slot.bone = 0;
     }
     slot.attachment = s.optionalString("attachment", "");
-    slot.color = stage_json::optionalColor(s, "color", glm::vec4(1.0f));
+    slot.color = optionalColor(s, "color", glm::vec4(1.0f));
     s.rejectUnknownFields();
     out.slots.push_back(slot);
     if (duplicate(out.slots, slot.name)) s.failField("name", "a second slot \"" + slot.name + "\"");
@@ -127,7 +141,7 @@ AttachmentData readAttachment(JsonReader& a, const ImageKnown& imageKnown) {
   at.rotation = a.optionalFloat("rotation", 0.0f, -kMaxAngle, kMaxAngle);
   at.scale = {a.optionalFloat("scaleX", 1.0f, -kMaxScale, kMaxScale),
               a.optionalFloat("scaleY", 1.0f, -kMaxScale, kMaxScale)};
-  at.color = stage_json::optionalColor(a, "color", glm::vec4(1.0f));
+  at.color = optionalColor(a, "color", glm::vec4(1.0f));
   a.rejectUnknownFields();
   return at;
 }
@@ -200,7 +214,7 @@ void readAnimation(JsonReader& a, AnimationData& anim, const SkeletonData& out) 
           t, "color",
           [](JsonReader& k) {
             if (!k.has("color")) k.failField("color", "a colour key needs \"color\"");
-            return stage_json::optionalColor(k, "color", glm::vec4(1.0f));
+            return optionalColor(k, "color", glm::vec4(1.0f));
           },
           last);
       t.rejectUnknownFields();

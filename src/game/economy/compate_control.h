@@ -24,7 +24,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/sequence/sequence.h"
+#include "engine/core/sequence.h"
 #include "engine/skeleton/skeleton_graphic.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"

@@ -12,6 +12,7 @@
 #include "game/economy/coin_fvx.h"
 #include "game/economy/compate_screen.h"
 #include "game/economy/fail_control.h"
+#include "game/economy/lottery_manager.h"
 #include "game/economy/particle_control.h"
 #include "game/economy/ui_show_coin.h"
 #include "game/economy/wallet_labels.h"
@@ -22,6 +23,8 @@
 #include "game/player/attack_range.h"
 #include "game/player/haemal_control.h"
 #include "game/player/player_builder.h"
+#include "game/player/player_control.h"
+#include "game/scenes/lottery_screen.h"
 #include "game/services/ad_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/services/camera_control.h"
@@ -108,6 +111,26 @@ void buildHud(eng::World& w, eng::Object& hud, eng::Object& stick, eng::Object& 
   game.Health = &boss;
 }
 
+// The lottery on the game screen: the HUD opens it and runs its draw, and the lottery
+// equips the player and hands the screen back to the HUD.
+void wireLottery(LotteryManager& lottery, GameUiControl& game) {
+  game.Lotter = &lottery.object();
+  eng::Ref<LotteryManager> draw(&lottery);
+  game.StartLotter = [draw] {
+    if (LotteryManager* l = draw.get()) l->StartLotter();
+  };
+  eng::Ref<GameUiControl> hud(&game);
+  lottery.EneveColose = [hud] {
+    if (GameUiControl* h = hud.get()) h->EneveColose();
+  };
+  lottery.ChooseWeapon = [](WeaponType type) {
+    if (PlayerControl::HasInstant()) PlayerControl::Instant().ChooseWeapon(type);
+  };
+  lottery.Camouflage = [] {
+    if (PlayerControl::HasInstant()) PlayerControl::Instant().isParterre = true;
+  };
+}
+
 // A balance label: a coin icon and the number; named "Gem" it shows the gems.
 eng::Object& walletLabel(eng::World& w, eng::Object& parent, const char* name, glm::vec2 at,
                          glm::vec4 color) {
@@ -189,6 +212,7 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   shown.coin = &pickupText;
   shown.icon = pickupIcon.get<eng::Image>();
   buildHud(w, hud, stick, bar);
+  wireLottery(lottery_screen::Build(w, hud), *hud.get<GameUiControl>());
   sheetScreen(w, canvas, ui, "WeaponScreen", GS::OnWeapon, "武器", "Btn_WeaponBack");
   // The bounty board is not built yet: its screen only leads back to the menu, as its
   // button would.

@@ -60,17 +60,17 @@ TEST(TextureLibrary, PaintsOnFirstUseOnceAndCountsRevisions) {
   }));
   EXPECT_EQ(painted, 0);  // nothing painted until drawn
   EXPECT_EQ(lib.revision("lid"), 1u);
-  ASSERT_NE(lib.image("lid"), nullptr);
-  ASSERT_NE(lib.image("lid"), nullptr);
+  ASSERT_NE(lib.find("lid"), nullptr);
+  ASSERT_NE(lib.find("lid"), nullptr);
   EXPECT_EQ(painted, 1);
   eng::TextureImage direct;
   direct.width = direct.height = 2;
   direct.rgba.assign(16, 255);
   ASSERT_TRUE(lib.add("lid", direct));
   EXPECT_EQ(lib.revision("lid"), 2u);
-  EXPECT_EQ(lib.image("lid")->width, 2);
+  EXPECT_EQ(lib.find("lid")->width, 2);
   EXPECT_EQ(lib.revision("body"), 0u);
-  EXPECT_EQ(lib.image("body"), nullptr);
+  EXPECT_EQ(lib.find("body"), nullptr);
 }
 
 TEST(TextureLibrary, RefusesMalformedPixels) {
@@ -80,9 +80,9 @@ TEST(TextureLibrary, RefusesMalformedPixels) {
   bad.height = 4;
   bad.rgba.resize(10);
   EXPECT_FALSE(lib.add("x", bad));
-  EXPECT_FALSE(lib.contains("x"));
+  EXPECT_FALSE(lib.has("x"));
   ASSERT_TRUE(lib.addPainter("y", [bad] { return bad; }));
-  EXPECT_EQ(lib.image("y"), nullptr);  // logged, drawn flat
+  EXPECT_EQ(lib.find("y"), nullptr);  // logged, drawn flat
   EXPECT_FALSE(lib.addPainter("z", {}));
 }
 

@@ -62,6 +62,8 @@ TEST(WalletTest, AKilledGuardPaysFiveAndTheMenuShowsTheBalance) {
   TempDir data;
   auto r = runScript(std::string(kMenu) + R"(
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"walk_to": "Guard_2", "radius": 2.5, "timeout": 10}
 {"until": {"guards": [{"name": "Guard_2", "alive": false}]}, "timeout": 3}
 {"dump": true}
