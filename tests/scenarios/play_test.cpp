@@ -174,7 +174,11 @@ TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage)
 {"dump": true}
 {"until": {"screens": ["CompateScreen"], "wipe": "open"}, "timeout": 6}
 {"dump": true}
-{"click": "Btn_CompateNext"}
+{"wait": 1}
+{"click": "AdInterClose"}
+{"click": "Open"}
+{"until": {"chest": {"NoThanke": true}}, "timeout": 5}
+{"click": "NoThanke"}
 {"until": {"GStat": "OnTask", "screens": ["TaskScreen"]}, "timeout": 2}
 {"click": "Btn_TaskStart"}
 {"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 5}

@@ -89,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ChestWindow,
                          ::testing::Values(glm::ivec2(540, 960), glm::ivec2(720, 1280),
                                            glm::ivec2(960, 540)),
                          [](const auto& info) {
-                           return std::to_string(info.param.x) + "x" +
-                                  std::to_string(info.param.y);
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
 
 }  // namespace
