@@ -9,7 +9,6 @@
 #include "engine/store/pref_store.h"
 #include "engine/ui/rect_transform.h"
 #include "game/economy/particle_control.h"
-#include "game/services/class_state.h"
 #include "game/services/game_save_data.h"
 #include "game/services/ui_factory.h"
 
@@ -26,18 +25,18 @@ struct FlightScene {
 
   FlightScene() {
     eng::Log::setEcho(false);
-    ResetGameClassState();
+    // A fresh world is a fresh run; its store is set once the world is current.
     store = eng::PrefStore::openInMemory();
-    GameSaveData::SetStore(store.get());
     world = std::make_unique<eng::World>(5);
     world->makeCurrent();
+    GameSaveData::SetStore(store.get());
     canvas = &ui_factory::makeCanvas(*world, "Canvas", 0);
     target = ui_factory::makePanel(*world, *canvas, "Coin", {180, 1840}, {300, 84}, {1, 1, 1, 1})
                  .get<eng::RectTransform>();
   }
   ~FlightScene() {
-    world.reset();
     GameSaveData::SetStore(nullptr);
+    world.reset();
   }
   // A new 300-icon flight, stepped past its spreading second to the first flying frame.
   void launch(float pTime) {

@@ -10,6 +10,7 @@
 #include "engine/assets/json_file.h"
 #include "engine/assets/stage_loader.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/skeleton/skeleton_json.h"
 #include "game/combat/projectiles.h"
 #include "game/combat/weapon_kinds.h"
@@ -21,7 +22,7 @@
 #include "game/levels/stage_content.h"
 #include "game/scenes/boot_loading_tips.h"
 #include "game/services/audio_manager.h"
-#include "game/services/game_content.h"
+#include "game/services/run_state.h"
 
 #ifndef QUIETUS_DEFAULT_CONTENT
 #define QUIETUS_DEFAULT_CONTENT "content"
@@ -72,8 +73,14 @@ void append(eng::AssetErrors& to, const eng::AssetErrors& from) {
 
 ContentReport checkContent(const fs::path& contentDir) {
   ContentReport report;
+  // The checks read content through a run state as the game does: a run of their own,
+  // in a world of its own, whatever else the process holds.
   eng::DataAssets assets(contentDir);
-  GameContent::SetAssets(&assets);
+  RunState run;
+  eng::World world;
+  run.attach(world);
+  const eng::World::CurrentScope current(&world);
+  run.assets = &assets;
   StageContent::Open(contentDir);
   eng::StageLoader& stages = *StageContent::Loader();
 
@@ -163,9 +170,6 @@ ContentReport checkContent(const fs::path& contentDir) {
         file, [](std::string_view image) { return chest_art::IsImage(image); });
     if (!other) append(report.errors, other.errors());
   }
-
-  StageContent::Close();
-  GameContent::SetAssets(nullptr);
   return report;
 }
 

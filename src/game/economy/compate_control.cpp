@@ -25,7 +25,7 @@ void destroyChildren(eng::World& w, eng::Object* parent) {
 }  // namespace
 
 void CompateControl::onEnable() {
-  UImanager::DelCompate.add(this, "initData", [this] { initData(); });
+  UImanager::DelCompate().add(this, "initData", [this] { initData(); });
 }
 
 void CompateControl::onStart() {
@@ -45,7 +45,7 @@ void CompateControl::onStart() {
   bind(NoThanke.get(), &CompateControl::OnNoThanke);
 }
 
-void CompateControl::onDisable() { UImanager::DelCompate.remove(this, "initData"); }
+void CompateControl::onDisable() { UImanager::DelCompate().remove(this, "initData"); }
 
 void CompateControl::initData() {
   if (SDK::HasInstance()) {
@@ -185,7 +185,7 @@ eng::Sequence CompateControl::videoChest(int visit) {
   Controlled(*flights).PlayControlledParticles(gema.get(), g, 1, [self, visit] {
     CompateControl* c = self.get();
     // A late flight never moves anyone: only this visit, still on the chest screen.
-    if (!c || visit != c->visit_ || UImanager::GStat != UImanager::GameStat::OnCompate) return;
+    if (!c || visit != c->visit_ || UImanager::GStat() != UImanager::GameStat::OnCompate) return;
     c->moveOn();
   });
 }

@@ -125,7 +125,7 @@ void LotteryManager::fillCard(int reel, const Propsconfiguration& prop) {
 }
 
 void LotteryManager::StartLotter() {
-  UImanager::GStat = UImanager::GameStat::OnLucky;
+  UImanager::GStat() = UImanager::GameStat::OnLucky;
   hideButtons();
   const std::uint64_t draw = ++draw_;
   shownButtons_ = 0;

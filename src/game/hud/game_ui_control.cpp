@@ -12,6 +12,7 @@
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/run_state.h"
 #include "game/services/sdk.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
@@ -30,8 +31,14 @@ bool isOurStep(const std::function<void(EnemyControl&)>& step) {
   return fn && *fn == &guardDeathStep;
 }
 
+// HUDs created and not yet destroyed, in this game (the run state's).
+struct LiveHuds {
+  int count = 0;
+};
+int& liveHuds() { return RunState::Current().part<LiveHuds>().count; }
+
 void removeStep() {
-  auto& steps = EnemyControl::DeathSteps;
+  auto& steps = EnemyControl::DeathSteps();
   steps.erase(std::remove_if(steps.begin(), steps.end(), isOurStep), steps.end());
 }
 
@@ -61,31 +68,26 @@ bool GameUiControl::GuardAlive(const eng::Object& guard) {
   return !e || !e->_showDeathEfect;
 }
 
-void GameUiControl::ResetClassState() {
-  liveHuds_ = 0;
-  removeStep();
-}
-
 // One step for all HUDs alive: a main scene built again makes its HUD before the old
 // one's destruction takes effect, and the old one must not take the new one's step.
 void GameUiControl::onCreate() {
-  if (liveHuds_++ == 0) EnemyControl::DeathSteps.push_back(&guardDeathStep);
+  if (liveHuds()++ == 0) EnemyControl::DeathSteps().push_back(&guardDeathStep);
 }
 
 void GameUiControl::onDestroy() {
-  if (liveHuds_ > 0 && --liveHuds_ == 0) removeStep();
+  if (int& live = liveHuds(); live > 0 && --live == 0) removeStep();
 }
 
 void GameUiControl::onEnable() {
-  UImanager::Maprect.add(this, "Rect", [this] { Rect(); });
-  UImanager::DelGame.add(this, "Game", [this] { Game(); });
-  UImanager::DelMenu.add(this, "LotterDue", [this] { LotterDue(); });
+  UImanager::Maprect().add(this, "Rect", [this] { Rect(); });
+  UImanager::DelGame().add(this, "Game", [this] { Game(); });
+  UImanager::DelMenu().add(this, "LotterDue", [this] { LotterDue(); });
 }
 
 void GameUiControl::onDisable() {
-  UImanager::Maprect.remove(this, "Rect");
-  UImanager::DelGame.remove(this, "Game");
-  UImanager::DelMenu.remove(this, "LotterDue");
+  UImanager::Maprect().remove(this, "Rect");
+  UImanager::DelGame().remove(this, "Game");
+  UImanager::DelMenu().remove(this, "LotterDue");
 }
 
 void GameUiControl::Rect() {
@@ -120,7 +122,7 @@ void GameUiControl::Game() {
     lotter.transform().setLocalScale(glm::vec3(0.0f));
     // Guards and the player's eyes stay still from the first frame of the lottery, not
     // only once the draw has begun.
-    UImanager::GStat = UImanager::GameStat::OnLucky;
+    UImanager::GStat() = UImanager::GameStat::OnLucky;
     eng::Ref<GameUiControl> self(this);
     startSequence(Tool::Delay(
         &object(),
@@ -167,11 +169,11 @@ void GameUiControl::colose() {
   show(indication, true);
   show(haemal, true);
   show(Joystick, true);
-  UImanager::GStat = UImanager::GameStat::OnGame;
+  UImanager::GStat() = UImanager::GameStat::OnGame;
 }
 
 void GameUiControl::onUpdate() {
-  if (shown(Lotter) || UImanager::GStat != UImanager::GameStat::OnGame) return;
+  if (shown(Lotter) || UImanager::GStat() != UImanager::GameStat::OnGame) return;
 
   eng::Text* label = TaskNum.get();
   if (E_coun != 0) {

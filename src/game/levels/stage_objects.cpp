@@ -62,7 +62,7 @@ void DoorControl::onTriggerEnter(eng::Object& other) {
     body->setFreezePosition(glm::bvec3(false));
     body->setFreezeRotation(glm::bvec3(true));
   }
-  if (UImanager::GStat != UImanager::GameStat::OnGame || fired_) return;
+  if (UImanager::GStat() != UImanager::GameStat::OnGame || fired_) return;
   fired_ = true;
   if (eng::Collider* trigger = object().get<eng::Collider>()) trigger->setEnabled(false);
   StopPlayForFinish(world());
@@ -88,7 +88,7 @@ void FinishStageBehindWipe() {
 void StopPlayForFinish(eng::World& world) {
   if (CameraControl::HasInstant()) CameraControl::Instant().follw.reset();
   if (eng::Object* stick = world.findObject("Operating")) stick->setActive(false);
-  UImanager::GStat = UImanager::GameStat::OnCompate;
+  UImanager::GStat() = UImanager::GameStat::OnCompate;
 }
 
 void DoorControl::walkIn() {

@@ -11,7 +11,6 @@
 #include "engine/fx/canvas_particle_system.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/rect_transform.h"
-#include "game/services/class_state.h"
 #include "game/services/game_save_data.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
@@ -22,20 +21,19 @@ class ParticleControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::Log::setEcho(false);
-    ResetGameClassState();
+    // A fresh world is a fresh run; its store is set once the world is current.
     store = eng::PrefStore::openInMemory();
-    GameSaveData::SetStore(store.get());
     world = std::make_unique<eng::World>(1);
     world->makeCurrent();
+    GameSaveData::SetStore(store.get());
     canvas = &ui_factory::makeCanvas(*world, "Canvas", 0);
     target = ui_factory::makePanel(*world, *canvas, "Coin", {180, 1840}, {300, 84}, {1, 1, 1, 1})
                  .get<eng::RectTransform>();
-    UImanager::UPCoin.add(nullptr, "count", [this] { ++raises; });
+    UImanager::UPCoin().add(nullptr, "count", [this] { ++raises; });
   }
   void TearDown() override {
-    world.reset();
     GameSaveData::SetStore(nullptr);
-    ResetGameClassState();
+    world.reset();
   }
   ParticleControl& flight() { return ParticleControl::Spawn(*world, *canvas); }
   void frames(int n) {
