@@ -63,6 +63,10 @@ void AutoplayBot::act() {
 
   eng::Object* stickObject = world.findObject("Operating");
   eng::VirtualJoystick* stick = stickObject ? stickObject->get<eng::VirtualJoystick>() : nullptr;
+  // An interstitial covers every screen until it is closed, as a player closes it.
+  if (eng::Object* close = eng::findClickable(world, "AdInterClose")) {
+    if (eng::clickIfClickable(*close)) return;
+  }
   using GS = UImanager::GameStat;
   switch (UImanager::GStat()) {
     case GS::OnMenu: {
@@ -87,12 +91,18 @@ void AutoplayBot::act() {
       return;
     case GS::OnCompate:
     case GS::OnTask: {
-      // The chest after a chapter leads to the bounty board, and that back to the menu.
+      // The chest after a chapter: the bot opens the free chest, declines the video
+      // chest once it is offered, and the bounty board leads back to the menu.
       // (The exit lift also sets OnCompate, but keeps the game screen while it works.)
       if (stick) stick->release();
-      const char* next = screenShows(world, "CompateScreen") ? "Btn_CompateNext"
-                         : screenShows(world, "TaskScreen")  ? "Btn_TaskStart"
-                                                             : nullptr;
+      const char* next = nullptr;
+      if (screenShows(world, "CompateScreen")) {
+        next = eng::findClickable(world, "Open")       ? "Open"
+               : eng::findClickable(world, "NoThanke") ? "NoThanke"
+                                                       : nullptr;
+      } else if (screenShows(world, "TaskScreen")) {
+        next = "Btn_TaskStart";
+      }
       if (!next) return;
       if (menuSince_ < 0) menuSince_ = world.time().time;
       if (world.time().time - menuSince_ < 0.5) return;

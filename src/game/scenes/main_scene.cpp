@@ -10,6 +10,7 @@
 #include "engine/ui/toast.h"
 #include "game/combat/effects.h"
 #include "game/economy/coin_fvx.h"
+#include "game/economy/compate_screen.h"
 #include "game/economy/fail_control.h"
 #include "game/economy/lottery_manager.h"
 #include "game/economy/particle_control.h"
@@ -213,15 +214,18 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   buildHud(w, hud, stick, bar);
   wireLottery(lottery_screen::Build(w, hud), *hud.get<GameUiControl>());
   sheetScreen(w, canvas, ui, "WeaponScreen", GS::OnWeapon, "武器", "Btn_WeaponBack");
-  // The bounty board and the chest are not built yet: their screens only lead on, the
-  // chest to the board and the board back to the menu, as their buttons would.
+  // The bounty board is not built yet: its screen only leads back to the menu, as its
+  // button would.
   eng::Object& task = sheetScreen(w, canvas, ui, "TaskScreen", GS::OnTask, "悬赏", nullptr);
   ui_factory::makeButton(w, task, "Btn_TaskStart", "开始", {540, 460}, {640, 190}, kStartColor,
                          clickThen(&UImanager::onMenu));
+  // The level-complete chest, built in code (economy/compate_screen).
   eng::Object& compate =
       sheetScreen(w, canvas, ui, "CompateScreen", GS::OnCompate, "关卡完成", nullptr);
-  ui_factory::makeButton(w, compate, "Btn_CompateNext", "继续", {540, 460}, {640, 190}, kStartColor,
-                         clickThen(&UImanager::onTask));
+  eng::Object& compateCoin = walletLabel(w, compate, "Coin", {180, 1840}, {1.0f, 0.8f, 0.1f, 1.0f});
+  eng::Object& compateGem = walletLabel(w, compate, "Gem", {180, 1740}, {0.45f, 0.85f, 1.0f, 1.0f});
+  compate_screen::Build(w, compate, compateCoin.get<eng::RectTransform>(),
+                        compateGem.get<eng::RectTransform>(), ParticleControl::Template());
   eng::Object& fail = sheetScreen(w, canvas, ui, "FailScreen", GS::OnFail, "任务失败", nullptr);
   FailControl& failControl = fail.add<FailControl>();
   failControl.Rect =
