@@ -12,6 +12,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
+#include "game/services/object_names.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
@@ -66,7 +67,7 @@ void DoorControl::onTriggerEnter(eng::Object& other) {
   fired_ = true;
   if (eng::Collider* trigger = object().get<eng::Collider>()) trigger->setEnabled(false);
   if (CameraControl::HasInstant()) CameraControl::Instant().follw.reset();
-  if (eng::Object* stick = world().findObject("Operating")) stick->setActive(false);
+  if (eng::Object* stick = world().findObject(object_names::kOperating)) stick->setActive(false);
   UImanager::GStat = UImanager::GameStat::OnCompate;
   if (eng::Object* l = doorL.get()) eng::tweenLocalMove(*l, {-2.5f, 0.0f, 0.0f}, 1.0f);
   if (eng::Object* r = doorR.get()) eng::tweenLocalMove(*r, {2.5f, 0.0f, 0.0f}, 1.0f);

@@ -19,6 +19,7 @@
 #include "game/services/class_state.h"
 #include "game/services/game_content.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/ui_manager.h"
 #include "support/game_fixture.h"
 
@@ -35,7 +36,7 @@ class CombatWorld : public ::testing::Test {
     world.makeCurrent();
     world.createObject("AudioManager").add<Audio_Manager>();
     ui = &world.createObject("UImanager").add<UImanager>();
-    world.createObject("Enemys");
+    world.createObject(object_names::kEnemys);
     step(1);
     UImanager::GStat = UImanager::GameStat::OnGame;
   }
