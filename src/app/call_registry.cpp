@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "game/ads/sdk.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/services/cutscene_control.h"
+#include "game/services/sdk.h"
 #include "game/services/ui_manager.h"
 
 namespace {

@@ -5,10 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_layers.h"
-#include "game/combat/projectiles.h"
-#include "game/opponents/enemy_control.h"
-#include "game/player/haemal_control.h"
-#include "game/player/player_control.h"
+#include "game/combat/hurtable.h"
 #include "game/services/tool.h"
 
 void BulletsControl::Rearm(int defaultHarm, float speed, bool rebound) {
@@ -22,7 +19,7 @@ void BulletsControl::Rearm(int defaultHarm, float speed, bool rebound) {
 
 void BulletsControl::putAway() {
   spent_ = true;
-  Projectiles::Recycle(object());
+  if (recycle) recycle(object());
 }
 
 void BulletsControl::fly(int Layer, const glm::vec3& position) {
@@ -52,23 +49,7 @@ void BulletsControl::onTriggerEnter(eng::Object& other) {
   if (!enemy && !player) return;
   if (layer == transLayer) return;
   if (spent_) return;  // already spent on an earlier contact this step
-  if (enemy) {
-    // An "Enemy" object without a guard controller (the boss) is not hurt by bolts.
-    if (EnemyControl* guard = other.get<EnemyControl>()) guard->ShowHaemal(harm);
-  } else {
-    haemalControl::Instant().ShowHaemal(harm);
-  }
+  // The bolt is spent on anything of those layers, hurt or not (the boss shrugs it off).
+  DeliverHit(&other, Hit{harm, HitKind::Bolt});
   putAway();
-}
-
-void AttackRange::onFixedUpdate() {
-  const float dt = world().time().fixedDeltaTime;
-  transform().setLocalRotation(transform().localRotation() *
-                               glm::angleAxis(glm::radians(RotateSpeed * dt), glm::vec3(0, 0, 1)));
-  PlayerControl* player = PlayerControl::HasInstant() ? &PlayerControl::Instant() : nullptr;
-  if (!player || !player->trans) {
-    Tool::Log(&object(), "没有找到玩家", Tool::LogType::Error);
-    return;
-  }
-  transform().setPosition(player->trans->position());
 }

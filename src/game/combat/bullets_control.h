@@ -1,6 +1,7 @@
 #pragma once
 // A projectile: flies level towards its aim point and on, ignores its shooter's layer,
 // hurts the first guard or the player it touches and dies on that hit or on a wall.
+#include <functional>
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
@@ -12,6 +13,9 @@ class BulletsControl : public eng::Component {
   glm::vec3 dir{0.0f};
   int transLayer = 0;      // the shooter's layer number
   bool isRebound = false;  // passes through obstacles when set
+  // Takes the spent projectile back (set by whoever made it; without one it is only
+  // marked spent and left where it stopped).
+  std::function<void(eng::Object&)> recycle;
 
   // Sends the projectile from where it is towards `position`, remembering `Layer`.
   void fly(int Layer, const glm::vec3& position);
@@ -31,13 +35,4 @@ class BulletsControl : public eng::Component {
   void putAway();
   bool spent_ = false;
   glm::vec3 origin_{0.0f};
-};
-
-// The slowly spinning marker under the player's feet.
-class AttackRange : public eng::Component {
- public:
-  float RotateSpeed = 20.0f;  // degrees per second about its own forward axis
-
- protected:
-  void onFixedUpdate() override;
 };

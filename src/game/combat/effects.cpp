@@ -3,7 +3,6 @@
 #include "engine/core/world.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/combat/bullets_control.h"
 
 eng::ParticleSystem& AddHitSparks(eng::Object& holder) {
   eng::ParticleSystem& p = holder.add<eng::ParticleSystem>();
@@ -64,28 +63,4 @@ void SpawnVanish(eng::World& world, eng::Object& parent, const glm::vec3& positi
   p.look.material.transparent = true;
   p.look.material.unlit = true;
   o.add<Fade>();
-}
-
-void BuildAttackRangeMarker(eng::World& world, float radius) {
-  eng::Object& marker = world.createObject("AttackRange");
-  eng::Object& ring = world.createObject("Ring", &marker);
-  // The marker spins about its own forward axis, so the disc lies in its local XY plane.
-  marker.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
-  // Local -Z of the marker is world up: lift the disc off the floor it lies on.
-  ring.transform().setLocalPosition({0.0f, 0.0f, -0.03f});
-  ring.transform().setLocalScale({radius * 2.0f, 0.01f, radius * 2.0f});
-  ring.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  auto& mesh = ring.add<eng::MeshRenderer>(eng::PrimitiveKind::Cylinder,
-                                           glm::vec4(0.35f, 0.75f, 1.0f, 0.18f));
-  mesh.material.transparent = true;
-  mesh.material.unlit = true;
-  // A notch shows the spin.
-  eng::Object& notch = world.createObject("Notch", &marker);
-  notch.transform().setLocalPosition({0.0f, radius * 0.9f, -0.04f});
-  notch.transform().setLocalScale({0.12f, 0.35f, 0.01f});
-  auto& n =
-      notch.add<eng::MeshRenderer>(eng::PrimitiveKind::Box, glm::vec4(0.35f, 0.75f, 1.0f, 0.5f));
-  n.material.transparent = true;
-  n.material.unlit = true;
-  marker.add<AttackRange>();
 }

@@ -13,5 +13,3 @@ eng::ParticleSystem& AddHitSparks(eng::Object& holder);
 // The puff of smoke a guard leaves when it dies, made at `position` under `parent`;
 // it removes itself when it has faded.
 void SpawnVanish(eng::World& world, eng::Object& parent, const glm::vec3& position);
-// The attack-range marker: a thin ring under the player's feet.
-void BuildAttackRangeMarker(eng::World& world, float radius);

@@ -97,6 +97,7 @@ eng::Object* SpawnProjectile(eng::World& world, const std::string& templateName,
       t.visual.present ? t.visual.color : glm::vec4(0.9f, 0.8f, 0.3f, 1.0f));
   renderer.material.unlit = true;
   BulletsControl& control = o.add<BulletsControl>();
+  control.recycle = [](eng::Object& spent) { Projectiles::Recycle(spent); };
   control.Rearm(100, speed, rebound);
   eng::RigidBody& body = o.add<eng::RigidBody>();
   body.setKinematic(true);

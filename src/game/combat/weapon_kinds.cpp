@@ -1,10 +1,8 @@
 #include "game/combat/weapon_kinds.h"
 
 #include "engine/core/object.h"
+#include "game/combat/hurtable.h"
 #include "game/combat/weapon_type.h"
-#include "game/opponents/boss_control.h"
-#include "game/opponents/enemy_control.h"
-#include "game/player/haemal_control.h"
 #include "game/services/audio_manager.h"
 #include "game/services/tool.h"
 
@@ -15,24 +13,14 @@ void WeapDagger::Attack(eng::Object* game, int harm, int /*n*/, std::function<vo
       &object(),
       [target, harm, action] {
         // A target destroyed during the swing is simply missed; the strike still ends.
-        if (eng::Object* t = target.get(); t && !t->isDestroyed()) {
-          if (EnemyControl* guard = t->get<EnemyControl>()) {
-            guard->ShowHaemal(harm);
-          } else if (BossControl* boss = t->get<BossControl>()) {
-            boss->Death();
-          } else {
-            haemalControl::Instant().ShowHaemal(harm);
-          }
-        }
+        DeliverHit(target.get(), Hit{harm, HitKind::Strike});
         if (action) action();
       },
       0.2f));
 }
 
 void ImmediateMelee::Attack(eng::Object* game, int harm, int /*n*/, std::function<void()> action) {
-  if (game) {
-    if (EnemyControl* guard = game->get<EnemyControl>()) guard->ShowHaemal(harm);
-  }
+  DeliverHit(game, Hit{harm, HitKind::Blow});
   if (action) action();
 }
 
@@ -76,4 +64,19 @@ Arsenal& AddWeaponKind(eng::Object& o, WeaponType type, const std::string& bullt
       return ranged<Weap131>(o, bullte);
   }
   return o.add<WeapDagger>();
+}
+
+const char* ProjectileTemplateOf(int weaponType) {
+  switch (weaponType) {
+    case 3:
+      return "bolt";
+    case 8:
+      return "needle";
+    case 9:
+      return "dart";
+    case 10:
+      return "flying_knife";
+    default:
+      return "";
+  }
 }

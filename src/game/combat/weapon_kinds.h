@@ -68,5 +68,7 @@ enum class WeaponType : int;
 namespace eng {
 class Object;
 }
+// Projectile template names of the ranged weapon kinds ("" for the melee kinds).
+const char* ProjectileTemplateOf(int weaponType);
 // Adds the weapon component of `type` to `weaponObject` (ranged kinds get `bullte`).
 Arsenal& AddWeaponKind(eng::Object& weaponObject, WeaponType type, const std::string& bullte);

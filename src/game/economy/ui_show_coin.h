@@ -26,5 +26,8 @@ class UiShowCoin : public GameInstant<UiShowCoin> {
   void onUpdate() override;
 
  private:
+  // The player's object, found by its tag (the wallet does not depend on the player).
+  eng::Object* player();
   ScreenAnchor anchor_;
+  eng::Ref<eng::Object> player_;
 };

@@ -5,13 +5,13 @@
 
 #include "engine/core/world.h"
 #include "engine/input/virtual_joystick.h"
-#include "game/ads/sdk.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/sdk.h"
 #include "game/services/ui_manager.h"
 
 namespace {

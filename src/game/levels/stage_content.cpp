@@ -6,8 +6,7 @@
 #include "game/combat/projectiles.h"
 #include "game/levels/stage_behaviours.h"
 #include "game/levels/stage_kinds.h"
-#include "game/scenes/boot_scene.h"
-#include "game/scenes/main_scene.h"
+#include "game/services/scene_names.h"
 
 namespace {
 // Shared so that a builder handed to a World keeps its loader even if the content is

@@ -6,10 +6,10 @@
 #include "engine/tween/ui_tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/ads/sdk.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_save_data.h"
 #include "game/services/object_names.h"
+#include "game/services/sdk.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
 

@@ -14,7 +14,6 @@
 #include "game/combat/weapon_kinds.h"
 #include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
-#include "game/player/player_builder.h"
 #include "game/services/tool.h"
 
 namespace {

@@ -52,21 +52,6 @@ void buildBush(eng::World& w, eng::Object& bush) {
 
 }  // namespace
 
-const char* ProjectileTemplateOf(int weaponType) {
-  switch (weaponType) {
-    case 3:
-      return "bolt";
-    case 8:
-      return "needle";
-    case 9:
-      return "dart";
-    case 10:
-      return "flying_knife";
-    default:
-      return "";
-  }
-}
-
 PlayerControl& BuildPlayer(eng::World& w) {
   eng::Object& player = w.createObject("Player");
   player.setActive(false);  // everything is in place before the first hook runs

@@ -11,6 +11,7 @@
 #include "engine/vision/vision_target.h"
 #include "game/combat/arsenal.h"
 #include "game/economy/coin_fvx.h"
+#include "game/player/haemal_control.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_save_data.h"
 #include "game/services/object_names.h"
@@ -257,3 +258,8 @@ void PAnimaRun::onStateUpdate(eng::Animator& animator, int /*state*/) {
 }
 
 void PAnimaRun::onStateExit(eng::Animator& animator, int /*state*/) { animator.speed = 1.0f; }
+
+void PlayerControl::TakeHit(const Hit& hit) {
+  if (hit.kind == HitKind::Blow) return;
+  haemalControl::Instant().ShowHaemal(hit.harm);
+}

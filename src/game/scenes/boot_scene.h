@@ -1,6 +1,8 @@
 #pragma once
 // Scene 0, the loading scene: the loading screen, the boot components and the sound
 // manager (which survives into the main scene). Built in code.
+#include "game/services/scene_names.h"
+
 namespace eng {
 class World;
 class Scene;
@@ -8,8 +10,6 @@ class Scene;
 
 namespace boot_scene {
 
-constexpr int kBuildIndex = 0;
-constexpr const char* kName = "Loading";
 // Data asset with the loading screen's tips: {"tips": ["...", ...]}, 1 to 100 tips of
 // 1 to 200 bytes. When it is missing or refused the screen keeps its own tips.
 constexpr const char* kTipsAsset = "LoadingTips";

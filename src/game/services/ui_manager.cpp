@@ -7,10 +7,10 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/popup.h"
-#include "game/ads/areward.h"
-#include "game/ads/sdk.h"
+#include "game/services/areward.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_save_data.h"
+#include "game/services/sdk.h"
 
 namespace {
 

@@ -5,7 +5,11 @@
 #include "game/combat/projectiles.h"
 #include "game/combat/weapon_control.h"
 #include "game/combat/weapon_kinds.h"
+#include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
+#include "game/player/haemal_control.h"
+#include "game/player/player_builder.h"
+#include "game/player/player_control.h"
 
 namespace {
 
@@ -20,12 +24,12 @@ TEST(WeaponControlTest, OnlyTheCrossbowAnimatesTheRangedStance) {
 class WeaponsTest : public CombatWorld {
  protected:
   // A shooter with one weapon of `type` at the origin on the "Enemy" layer.
-  WeaponControl& shooter(WeaponType type, const char* bolt = "bolt") {
+  WeaponControl& shooter(WeaponType type, const char* bolt = "bolt", int layer = 2) {
     eng::Object& o = world.createObject("Shooter");
-    o.setLayer(2);
+    o.setLayer(layer);
     WeaponControl& w = o.add<WeaponControl>();
     eng::Object& weapon = world.createObject("Weapon", &o);
-    weapon.setLayer(2);
+    weapon.setLayer(layer);
     AddWeaponKind(weapon, type, bolt);
     w.Weapons.push_back({type, &weapon});
     w.WeaponType = type;
@@ -165,6 +169,66 @@ TEST_F(WeaponsTest, AGuardDiesOnceHoweverOftenItIsHit) {
   EXPECT_TRUE(audible("enemy_hit_bullet_1")) << "a dead guard still sounds hit";
   EXPECT_EQ(deaths, 1);
   EnemyControl::DeathSteps.clear();
+}
+
+// The weapon only hands over the hit; the guard, the boss and the player's health each
+// decide what it does to them.
+TEST_F(WeaponsTest, EachTargetDecidesWhatAHitDoesToIt) {
+  enum class Target { Guard, Boss, Player };
+  struct Case {
+    WeaponType weapon;
+    Target target;
+    int loss;  // health the target loses from one attack of harm 30
+  };
+  const Case cases[] = {
+      {WeaponType::Dagger, Target::Guard, 30},    {WeaponType::Sword, Target::Guard, 30},
+      {WeaponType::Crossbow, Target::Guard, 30},  {WeaponType::Dagger, Target::Boss, 35},
+      {WeaponType::Sword, Target::Boss, 0},       {WeaponType::Crossbow, Target::Boss, 0},
+      {WeaponType::Dagger, Target::Player, 30},   {WeaponType::Sword, Target::Player, 0},
+      {WeaponType::Crossbow, Target::Player, 30},
+  };
+  constexpr int kPlayerLayer = 3;
+  PlayerControl& player = BuildPlayer(world);
+  player.object().setActive(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(WeaponTypeName(c.weapon)) + " on target " +
+                 std::to_string(static_cast<int>(c.target)));
+    const glm::vec3 at{0, 0, 3};
+    eng::Object* target = nullptr;
+    std::function<int()> health;
+    if (c.target == Target::Guard) {
+      target = &guard("Dagger", at);
+      EnemyControl* e = target->get<EnemyControl>();
+      health = [e] { return e->health; };
+    } else if (c.target == Target::Boss) {
+      target = &world.createObject("Boss");
+      target->setLayer(2);
+      target->transform().setPosition(at);
+      eng::StageObject d;
+      d.kind = "Boss";
+      d.position = at;
+      BuildBoss(*target, d);
+      BossControl* b = target->get<BossControl>();
+      health = [b] { return b->health; };
+    } else {
+      target = &player.object();
+      target->transform().setPosition(at);
+      haemalControl::Instant().Health = 100;
+      health = [] { return haemalControl::Instant().Health; };
+    }
+    step(2);
+    const int before = health();
+    // A hit on the player comes from the guards' side, the others from the player's.
+    const int side = c.target == Target::Player ? 2 : kPlayerLayer;
+    WeaponControl& w = shooter(c.weapon, "bolt", side);
+    w.transform().setPosition({0, 1, 0});
+    w.Attack(target, 30, {}, 1);
+    seconds(1.0f);
+    EXPECT_EQ(before - health(), c.loss);
+    if (c.target != Target::Player) world.destroy(*target);
+    world.destroy(w.object());
+    step(1);
+  }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/host/host_listeners.h"
-#include "game/ads/areward.h"
+#include "game/services/areward.h"
 
 namespace eng {
 class HostBridge;

@@ -1,4 +1,4 @@
-#include "game/ads/sdk.h"
+#include "game/services/sdk.h"
 
 #include <charconv>
 
@@ -10,8 +10,8 @@
 #include "engine/input/input.h"
 #include "engine/ui/popup.h"
 #include "engine/ui/text.h"
-#include "game/ads/ad_manager.h"
-#include "game/ads/android_honor.h"
+#include "game/services/ad_manager.h"
+#include "game/services/android_honor.h"
 #include "game/services/tool.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/ads/areward.h"
+#include "game/services/areward.h"
 
 AReward::ADData AReward::ADStructure(std::function<void()> S, std::function<void()> N, ADtype T) {
   return ADData{T, std::move(S), std::move(N)};

@@ -1,9 +1,9 @@
 #include "game/services/class_state.h"
 
-#include "game/ads/ad_manager.h"
-#include "game/ads/android_honor.h"
-#include "game/ads/sdk.h"
 #include "game/hud/game_ui_control.h"
+#include "game/services/ad_manager.h"
+#include "game/services/android_honor.h"
+#include "game/services/sdk.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 

@@ -1,4 +1,4 @@
-#include "game/ads/ad_manager.h"
+#include "game/services/ad_manager.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"

@@ -2,7 +2,7 @@
 // The channel-code table and the channel code of the running build.
 #include <string>
 
-#include "game/ads/honor.h"
+#include "game/services/honor.h"
 
 class AndroidHonor {
  public:

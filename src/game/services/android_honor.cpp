@@ -1,4 +1,4 @@
-#include "game/ads/android_honor.h"
+#include "game/services/android_honor.h"
 
 #include <charconv>
 #include <cstdint>
