@@ -73,7 +73,9 @@ bool hasImage(UiElementKind k) {
 void readPlacement(JsonReader& r, UiElement& e) {
   std::vector<std::string_view> names;
   for (const Anchor& a : anchors()) names.push_back(a.name);
+  const std::size_t before = r.errors().size();
   const std::string anchor = named(r, "anchor", false, "bottom-left", names, "anchor");
+  const bool anchorKnown = r.errors().size() == before;
   const Anchor& a = *std::find_if(anchors().begin(), anchors().end(),
                                   [&](const Anchor& x) { return x.name == anchor; });
   e.anchorMin = a.min;
@@ -82,7 +84,8 @@ void readPlacement(JsonReader& r, UiElement& e) {
   e.pivot = vec2(r, "pivot", false, {0.5f, 0.5f}, 0.0f, 1.0f);
   e.position = vec2(r, "position", false, {0.0f, 0.0f}, -kMaxUiExtent, kMaxUiExtent);
   // A stretched element's size is what it adds to its parent's, so it may shrink.
-  const bool sizeRequired = !stretch && e.kind != UiElementKind::Group;
+  // With a faulty anchor nobody knows whether a size was due: that is not asked.
+  const bool sizeRequired = !stretch && anchorKnown && e.kind != UiElementKind::Group;
   e.size =
       vec2(r, "size", sizeRequired, {0.0f, 0.0f}, stretch ? -kMaxUiExtent : 0.0f, kMaxUiExtent);
   e.rotation = r.optionalFloat("rotation", 0.0f, -360.0f, 360.0f);
