@@ -69,7 +69,7 @@ void wireHud(eng::World& w, eng::Object& hud) {
   // The player's health bar hangs above him at his screen point.
   eng::Object* bar = Part(hud, "haemal");
   if (bar) bar->add<haemalControl>().health = Part<eng::Image>(*bar, "Fill");
-  walletLabel(hud, "Coin");
+  walletLabel(hud, on::kCoin);
   // The floating count of coins just picked up, over the player.
   if (eng::Object* pickup = Part(hud, "UiShowCoin")) {
     UiShowCoin& shown = pickup->add<UiShowCoin>();
@@ -131,8 +131,8 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   if (!menu || !hud || !weapon || !task || !compate || !fail || !post || !strip) return false;
 
   AddMenuControl(*menu);
-  walletLabel(*menu, "Coin");
-  walletLabel(*menu, "Gem");
+  walletLabel(*menu, on::kCoin);
+  walletLabel(*menu, on::kGem);
   wireHud(w, *hud);
   FailControl& failControl = fail->add<FailControl>();
   failControl.Rect = Part<eng::Button>(*fail, on::kBtnRevive);
@@ -158,7 +158,7 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   w.createObject("AdManager").add<AdManager>();
   SDK& sdk = w.createObject("SDK").add<SDK>();
   sdk.isAd = true;
-  sdk.tips = Part(*overlays, "Tips");
+  sdk.tips = Part(*overlays, on::kTips);
   sdk.banner_ = Part(*overlays, "DebugBanner");
   sdk.inter_ = Part(*overlays, "DebugInter");
   return true;

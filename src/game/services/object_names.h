@@ -45,5 +45,9 @@ inline constexpr const char* kSetting = "Setting";  // the settings panel's gear
 inline constexpr const char* kShock = "Shock";
 inline constexpr const char* kMusic = "Music";
 inline constexpr const char* kNoCoin = "NoCoin";  // the gem offer, on OverlayCanvas
+inline constexpr const char* kCoin = "Coin";      // a balance label of coins
+inline constexpr const char* kGem = "Gem";        // a balance label of gems
+inline constexpr const char* kTips = "Tips";      // the host's tip panel, on OverlayCanvas
+inline constexpr const char* kTipsText = "Text";  // the tip panel's text
 
 }  // namespace object_names
