@@ -11,7 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
-#include "engine/sequence/sequence.h"
+#include "engine/core/sequence.h"
 #include "engine/ui/ui_layout.h"
 #include "game/levels/level_stat.h"
 
