@@ -64,7 +64,7 @@ void AutoplayBot::act() {
   eng::Object* stickObject = world.findObject(object_names::kOperating);
   eng::VirtualJoystick* stick = stickObject ? stickObject->get<eng::VirtualJoystick>() : nullptr;
   using GS = UImanager::GameStat;
-  switch (UImanager::GStat) {
+  switch (UImanager::GStat()) {
     case GS::OnMenu: {
       // Like a person, it looks at the menu for a moment, and only once the stage is there.
       if (menuSince_ < 0) menuSince_ = world.time().time;
@@ -161,7 +161,7 @@ nlohmann::json AutoplayBot::summary() const {
   for (EnemyControl* e : world.findComponents<EnemyControl>()) killed += e->isDeath ? 1 : 0;
   return {
       {"time", std::round(world.time().time * 100.0) / 100.0},
-      {"GStat", UImanager::StatName(UImanager::GStat)},
+      {"GStat", UImanager::StatName(UImanager::GStat())},
       {"chapter", GameSaveData::Secen()},
       {"stageIndex", GameSaveData::Level()},
       {"stagesFinished", stagesFinished_},

@@ -10,6 +10,7 @@
 #include "engine/assets/json_file.h"
 #include "engine/assets/stage_loader.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "game/combat/projectiles.h"
 #include "game/combat/weapon_kinds.h"
 #include "game/combat/weapon_type.h"
@@ -18,7 +19,7 @@
 #include "game/scenes/boot_loading_tips.h"
 #include "game/scenes/screen_layouts.h"
 #include "game/services/audio_manager.h"
-#include "game/services/game_content.h"
+#include "game/services/run_state.h"
 #include "game/services/ui_factory.h"
 
 #ifndef QUIETUS_DEFAULT_CONTENT
@@ -68,8 +69,14 @@ void append(eng::AssetErrors& to, const eng::AssetErrors& from) {
 
 ContentReport checkContent(const fs::path& contentDir) {
   ContentReport report;
+  // The checks read content through a run state as the game does: a run of their own,
+  // in a world of its own, whatever else the process holds.
   eng::DataAssets assets(contentDir);
-  GameContent::SetAssets(&assets);
+  RunState run;
+  eng::World world;
+  run.attach(world);
+  const eng::World::CurrentScope current(&world);
+  run.assets = &assets;
   StageContent::Open(contentDir);
   eng::StageLoader& stages = *StageContent::Loader();
 
@@ -162,8 +169,6 @@ ContentReport checkContent(const fs::path& contentDir) {
     if (!fs::exists(file, ec)) report.errors.push_back({file.string(), "", "file not found"});
   }
 
-  StageContent::Close();
-  GameContent::SetAssets(nullptr);
   return report;
 }
 

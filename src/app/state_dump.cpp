@@ -67,9 +67,9 @@ nlohmann::json adsState(eng::World& world) {
   nlohmann::json a;
   a["queue"] = sdk ? sdk->RewardCallback.size() : 0;
   a["debug"] = sdk && sdk->isdebug;
-  a["channel"] = AndroidHonor::Honornumber;
-  a["contact"] = SDK::S_contact;
-  a["openGame"] = SDK::S_openGame;
+  a["channel"] = AndroidHonor::Honornumber();
+  a["contact"] = SDK::S_contact();
+  a["openGame"] = SDK::S_openGame();
   a["banner"] = (host && host->bannerShown()) || (standIn && standIn->activeInHierarchy());
   a["native"] = host && host->nativeAdShown();
   a["interstitials"] = host ? host->interstitialsShown() : 0;
@@ -108,7 +108,7 @@ nlohmann::json dumpState(GameApp& app) {
   eng::World& world = app.world();
   nlohmann::json d;
   d["time"] = std::round(world.time().time * 1000.0) / 1000.0;
-  d["GStat"] = UImanager::StatName(UImanager::GStat);
+  d["GStat"] = UImanager::StatName(UImanager::GStat());
   d["prefs"] = prefs();
   d["screens"] = visibleScreens(world);
   const MapCreatManager* maps = world.findComponent<MapCreatManager>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/game_fixture.h"
+#include "support/menu_script.h"
 
 namespace {
 
@@ -31,16 +32,7 @@ class PlayTest : public ::testing::Test {
 
   // Reaches the menu of the chapter's stage `index` (0-based) through finished stages.
   static std::string menuAt(int index) {
-    const char* names[] = {"Test_Chase_O", "Test_Bolts_O", "Level_03_S", "Test_Boss_B"};
-    std::string s =
-        R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Chase_O"}, "timeout": 10})"
-        "\n";
-    for (int i = 1; i <= index; ++i) {
-      s += "{\"call\": \"MapCreatManager.MapFinish\"}\n";
-      s += std::string("{\"until\": {\"GStat\": \"OnMenu\", \"stage\": \"") + names[i] +
-           "\"}, \"timeout\": 5}\n";
-    }
-    return s;
+    return ::menuAt({"Test_Chase_O", "Test_Bolts_O", "Level_03_S", "Test_Boss_B"}, index);
   }
 
   TestContent content;

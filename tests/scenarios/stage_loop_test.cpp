@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "support/game_fixture.h"
+#include "support/menu_script.h"
 
 namespace {
 
-const char* kMenu =
-    R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10})";
-
 TEST(StageLoopTest, TheFirstStageIsPlayedToItsExitLiftAndTheNextStageWaitsInTheMenu) {
   TempDir data;
-  auto r = runScript(std::string(kMenu) + R"(
+  auto r = runScript(std::string(kMenuOverFirstStage) + R"(
 {"click": "Btn_Start"}
 {"walk_to": "ExitLift", "radius": 0.4, "timeout": 20}
 {"until": {"GStat": "OnCompate"}, "timeout": 2}

@@ -30,7 +30,7 @@ void FailControl::OnRect() {
   auto success = [self] {
     FailControl* f = self.get();
     if (!f) return;
-    UImanager::Maprect.raise();
+    UImanager::Maprect().raise();
     if (eng::Object* enemys = f->world().findObject(object_names::kEnemys)) {
       for (eng::Transform* child : enemys->transform().children())
         f->world().destroy(child->object());

@@ -11,6 +11,7 @@
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/run_state.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_manager.h"
 
@@ -28,8 +29,14 @@ bool isOurStep(const std::function<void(EnemyControl&)>& step) {
   return fn && *fn == &guardDeathStep;
 }
 
+// HUDs created and not yet destroyed, in this game (the run state's).
+struct LiveHuds {
+  int count = 0;
+};
+int& liveHuds() { return RunState::Current().part<LiveHuds>().count; }
+
 void removeStep() {
-  auto& steps = EnemyControl::DeathSteps;
+  auto& steps = EnemyControl::DeathSteps();
   steps.erase(std::remove_if(steps.begin(), steps.end(), isOurStep), steps.end());
 }
 
@@ -59,29 +66,24 @@ bool GameUiControl::GuardAlive(const eng::Object& guard) {
   return !e || !e->_showDeathEfect;
 }
 
-void GameUiControl::ResetClassState() {
-  liveHuds_ = 0;
-  removeStep();
-}
-
 // One step for all HUDs alive: a main scene built again makes its HUD before the old
 // one's destruction takes effect, and the old one must not take the new one's step.
 void GameUiControl::onCreate() {
-  if (liveHuds_++ == 0) EnemyControl::DeathSteps.push_back(&guardDeathStep);
+  if (liveHuds()++ == 0) EnemyControl::DeathSteps().push_back(&guardDeathStep);
 }
 
 void GameUiControl::onDestroy() {
-  if (liveHuds_ > 0 && --liveHuds_ == 0) removeStep();
+  if (int& live = liveHuds(); live > 0 && --live == 0) removeStep();
 }
 
 void GameUiControl::onEnable() {
-  UImanager::Maprect.add(this, "Rect", [this] { Rect(); });
-  UImanager::DelGame.add(this, "Game", [this] { Game(); });
+  UImanager::Maprect().add(this, "Rect", [this] { Rect(); });
+  UImanager::DelGame().add(this, "Game", [this] { Game(); });
 }
 
 void GameUiControl::onDisable() {
-  UImanager::Maprect.remove(this, "Rect");
-  UImanager::DelGame.remove(this, "Game");
+  UImanager::Maprect().remove(this, "Rect");
+  UImanager::DelGame().remove(this, "Game");
 }
 
 void GameUiControl::Rect() { E_coun = -1; }
@@ -116,7 +118,7 @@ void GameUiControl::Game() {
   // is, the stage finishes at once behind the wipe, as closing the lottery would, so a
   // chapter can still be played through.
   if (stageIs(LevelType::Store)) {
-    UImanager::GStat = UImanager::GameStat::OnLucky;
+    UImanager::GStat() = UImanager::GameStat::OnLucky;
     CutsceneControl::Instant().moveBand(true, [] {
       MapCreatManager::Instant().MapFinish();
       CutsceneControl::Instant().moveBand(false, nullptr);
@@ -130,11 +132,11 @@ void GameUiControl::colose() {
   show(indication, true);
   show(haemal, true);
   show(Joystick, true);
-  UImanager::GStat = UImanager::GameStat::OnGame;
+  UImanager::GStat() = UImanager::GameStat::OnGame;
 }
 
 void GameUiControl::onUpdate() {
-  if (shown(Lotter) || UImanager::GStat != UImanager::GameStat::OnGame) return;
+  if (shown(Lotter) || UImanager::GStat() != UImanager::GameStat::OnGame) return;
 
   eng::Text* label = TaskNum.get();
   if (E_coun != 0) {

@@ -43,8 +43,6 @@ class GameUiControl : public GameInstant<GameUiControl> {
 
   // True while `guard` has not yet run its first death.
   static bool GuardAlive(const eng::Object& guard);
-  // Takes this class's step out of the guards' death sequence (a fresh process).
-  static void ResetClassState();
 
  protected:
   void onCreate() override;
@@ -52,7 +50,4 @@ class GameUiControl : public GameInstant<GameUiControl> {
   void onDisable() override;
   void onUpdate() override;
   void onDestroy() override;
-
- private:
-  static inline int liveHuds_ = 0;  // HUDs created and not yet destroyed
 };

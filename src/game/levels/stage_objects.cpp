@@ -63,12 +63,12 @@ void DoorControl::onTriggerEnter(eng::Object& other) {
     body->setFreezePosition(glm::bvec3(false));
     body->setFreezeRotation(glm::bvec3(true));
   }
-  if (UImanager::GStat != UImanager::GameStat::OnGame || fired_) return;
+  if (UImanager::GStat() != UImanager::GameStat::OnGame || fired_) return;
   fired_ = true;
   if (eng::Collider* trigger = object().get<eng::Collider>()) trigger->setEnabled(false);
   if (CameraControl::HasInstant()) CameraControl::Instant().follw.reset();
   if (eng::Object* stick = world().findObject(object_names::kOperating)) stick->setActive(false);
-  UImanager::GStat = UImanager::GameStat::OnCompate;
+  UImanager::GStat() = UImanager::GameStat::OnCompate;
   if (eng::Object* l = doorL.get()) eng::tweenLocalMove(*l, {-2.5f, 0.0f, 0.0f}, 1.0f);
   if (eng::Object* r = doorR.get()) eng::tweenLocalMove(*r, {2.5f, 0.0f, 0.0f}, 1.0f);
   eng::Ref<DoorControl> self(this);

@@ -73,7 +73,7 @@ void BossControl::onUpdate() {
 
 void BossControl::Attack(eng::VisionTarget& vision, int /*k*/) {
   setCone(1);
-  if (!isAttack || isMove || UImanager::GStat != UImanager::GameStat::OnGame) return;
+  if (!isAttack || isMove || UImanager::GStat() != UImanager::GameStat::OnGame) return;
   world().system<eng::Tweens>().pause(kSwingId);
   isAttack = false;
   eng::Ref<BossControl> self(this);

@@ -22,18 +22,19 @@ class UImanager : public GameInstant<UImanager> {
     OnPost = 7,
   };
 
-  // Class-wide: they keep their values when the main scene is loaded again.
-  static inline GameStat GStat = GameStat::OnMenu;
-  static inline Notification DelMenu;
-  static inline Notification DelGame;
-  static inline Notification DelWeapon;
-  static inline Notification DelTask;
-  static inline Notification DelCompate;
-  static inline Notification DelFail;
-  static inline Notification DelPost;
-  static inline Notification Maprect;
-  static inline Notification UPCoin;
-  static inline Notification UPGem;
+  // Class-wide: they keep their values when the main scene is loaded again (they live
+  // in the run state, one set per game).
+  static GameStat& GStat();
+  static Notification& DelMenu();
+  static Notification& DelGame();
+  static Notification& DelWeapon();
+  static Notification& DelTask();
+  static Notification& DelCompate();
+  static Notification& DelFail();
+  static Notification& DelPost();
+  static Notification& Maprect();
+  static Notification& UPCoin();
+  static Notification& UPGem();
 
   // One record of the screen table.
   struct StaicCanvas {
@@ -68,8 +69,12 @@ class UImanager : public GameInstant<UImanager> {
   static const char* StatName(GameStat s);
   // Parses a state name ("OnGame"); false when unknown.
   static bool ParseStat(const std::string& name, GameStat& out);
-  // Restores the class-wide members to their initial values (a fresh process).
-  static void ResetClassState();
+  // The class-wide members: the run state's part of this class.
+  struct Shared {
+    GameStat GStat = GameStat::OnMenu;
+    Notification DelMenu, DelGame, DelWeapon, DelTask, DelCompate, DelFail, DelPost, Maprect,
+        UPCoin, UPGem;
+  };
 
  protected:
   void onStart() override;

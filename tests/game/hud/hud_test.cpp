@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/game_fixture.h"
+#include "support/menu_script.h"
 
 namespace {
 
@@ -35,15 +36,7 @@ class HudTest : public ::testing::Test {
 
   // Reaches the menu of the chapter's stage `index` (0-based) through finished stages.
   static std::string menuAt(int index) {
-    std::string s =
-        R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Three_O"}, "timeout": 10})"
-        "\n";
-    for (int i = 1; i <= index; ++i) {
-      s += "{\"call\": \"MapCreatManager.MapFinish\"}\n";
-      s += std::string("{\"until\": {\"GStat\": \"OnMenu\", \"stage\": \"") + kStages[i] +
-           "\"}, \"timeout\": 5}\n";
-    }
-    return s;
+    return ::menuAt({kStages[0], kStages[1], kStages[2], kStages[3]}, index);
   }
 
   TestContent content;

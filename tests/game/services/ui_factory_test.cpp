@@ -7,8 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/game_app.h"
+#include "app/script_runner.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "support/game_fixture.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -16,11 +20,33 @@ namespace fs = std::filesystem;
 
 const char* kReachMenu = R"({"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 10})";
 
-std::string logText() {
-  std::string out;
-  for (const std::string& line : eng::Log::recent(10000)) out += line + "\n";
-  return out;
-}
+// A headless game of its own, driven a script at a time, whose log ring the test reads.
+struct Game {
+  explicit Game(const AppOptions& options) : runner(app, out, err) {
+    opened = app.openHeadless(options, err);
+    if (opened) app.start();
+  }
+  int run(const std::string& script) {
+    ScriptParse parsed = parseScript(script);
+    EXPECT_EQ(parsed.error, "");
+    return runner.run(parsed.lines);
+  }
+  // Every line of this game's log ring, one per line.
+  std::string log() {
+    const eng::World::CurrentScope current(&app.world());
+    std::string text;
+    for (const std::string& line : eng::Log::recent(eng::LogRing::kKeep)) text += line + "\n";
+    return text;
+  }
+  bool mentions(std::string_view part) {
+    const eng::World::CurrentScope current(&app.world());
+    return LogMentions(part, eng::LogRing::kKeep);
+  }
+  GameApp app;
+  std::ostringstream out, err;
+  ScriptRunner runner;
+  bool opened = false;
+};
 
 void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
   std::ifstream in(file);
@@ -35,18 +61,20 @@ void replaceIn(const fs::path& file, const std::string& from, const std::string&
 
 TEST(UiFactoryTest, TheShippedLayoutsBuildEveryScreenWithEveryPartWired) {
   TempDir data;
-  // Through the loading screen, the menu, play, the failure screen and back: every
-  // screen, the strip's signs and the wipe get built and used.
-  auto r = runScript(std::string(kReachMenu) +
-                         "\n{\"pref\": {\"SenceNum\": 1}}\n{\"call\": \"UImanager.onMenu\"}\n"
-                         "{\"click\": \"Btn_Start\"}\n{\"wait\": 2}\n"
-                         "{\"call\": \"UImanager.onFail\"}\n{\"wait\": 1}\n{\"dump\": true}\n",
-                     testOptions(data.path()));
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  const std::string log = logText();
-  EXPECT_EQ(log.find("left unwired"), std::string::npos) << log;
-  EXPECT_EQ(log.find("was refused"), std::string::npos) << log;
-  EXPECT_EQ(eng::Log::countAt(eng::LogLevel::Error), 0u) << log;
+  Game game(testOptions(data.path()));
+  ASSERT_TRUE(game.opened) << game.err.str();
+  ASSERT_EQ(game.run(kReachMenu), 0) << game.err.str();
+  EXPECT_TRUE(game.mentions("初始化成功")) << "the ring holds the start-up:\n" << game.log();
+  EXPECT_FALSE(game.mentions("left unwired")) << game.log();
+  EXPECT_FALSE(game.mentions("was refused")) << game.log();
+  // Play, the failure screen and back: every screen, the strip and the wipe in use.
+  ASSERT_EQ(game.run("{\"click\": \"Btn_Start\"}\n{\"wait\": 2}\n"
+                     "{\"call\": \"UImanager.onFail\"}\n{\"wait\": 1}\n"
+                     "{\"call\": \"UImanager.onMenu\"}\n{\"wait\": 3}\n"),
+            0)
+      << game.err.str();
+  const eng::World::CurrentScope current(&game.app.world());
+  EXPECT_EQ(eng::Log::countAt(eng::LogLevel::Error), 0u) << game.log();
 }
 
 TEST(UiFactoryTest, ARefusedLayoutLeavesTheMainSceneUnbuiltAndNamesTheFault) {
@@ -54,14 +82,13 @@ TEST(UiFactoryTest, ARefusedLayoutLeavesTheMainSceneUnbuiltAndNamesTheFault) {
   replaceIn(content.path() / "ui/Menu.json", "\"kind\": \"button\", \"name\": \"Btn_Start\"",
             "\"kind\": \"buton\", \"name\": \"Btn_Start\"");
   TempDir data;
-  auto r = runScript(std::string(kReachMenu) + "\n", content.options(data.path()));
-  EXPECT_EQ(r.exitCode, 3) << "the menu never comes";
-  const std::string log = logText();
-  EXPECT_NE(log.find((content.path() / "ui/Menu.json").string() +
-                     ": /children/1/kind: unknown element kind \"buton\""),
-            std::string::npos)
-      << log;
-  EXPECT_NE(log.find("scene \"Main\" failed to build"), std::string::npos) << log;
+  Game game(content.options(data.path()));
+  ASSERT_TRUE(game.opened) << game.err.str();
+  EXPECT_EQ(game.run(kReachMenu), 3) << "the menu never comes";
+  EXPECT_TRUE(game.mentions((content.path() / "ui/Menu.json").string() +
+                            ": /children/1/kind: unknown element kind \"buton\""))
+      << game.log();
+  EXPECT_TRUE(game.mentions("scene \"Main\" failed to build")) << game.log();
 }
 
 TEST(UiFactoryTest, APartTheCodeWiresThatALayoutLostIsLoggedAndTheGameRunsOn) {
@@ -69,17 +96,16 @@ TEST(UiFactoryTest, APartTheCodeWiresThatALayoutLostIsLoggedAndTheGameRunsOn) {
   replaceIn(content.path() / "ui/FailScreen.json", "\"name\": \"Btn_Revive\"",
             "\"name\": \"Btn_Rivive\"");
   TempDir data;
-  auto r = runScript(std::string(kReachMenu) +
-                         "\n{\"call\": \"UImanager.onFail\"}\n{\"wait\": 1}\n"
-                         "{\"click\": \"Btn_NoThanke\"}\n{\"wait\": 3}\n{\"dump\": true}\n",
-                     content.options(data.path()));
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  const std::string log = logText();
-  EXPECT_NE(log.find("layout \"FailScreen\", \"Btn_Revive\": no such element; left unwired"),
-            std::string::npos)
-      << log;
-  EXPECT_EQ(r.last()["GStat"], "OnMenu") << "declining still starts the chapter over";
-  EXPECT_EQ(r.last()["screens"], nlohmann::json::array({"Menu"}));
+  Game game(content.options(data.path()));
+  ASSERT_TRUE(game.opened) << game.err.str();
+  ASSERT_EQ(game.run(std::string(kReachMenu) +
+                     "\n{\"call\": \"UImanager.onFail\"}\n{\"wait\": 1}\n"
+                     "{\"click\": \"Btn_NoThanke\"}\n{\"wait\": 3}\n" +
+                     kReachMenu + "\n"),
+            0)
+      << game.err.str();
+  EXPECT_TRUE(game.mentions("layout \"FailScreen\", \"Btn_Revive\": no such element; left unwired"))
+      << game.log();
 }
 
 }  // namespace
