@@ -21,8 +21,10 @@
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
 #include "game/scenes/boot_loading_tips.h"
+#include "game/scenes/screen_layouts.h"
 #include "game/services/audio_manager.h"
 #include "game/services/run_state.h"
+#include "game/services/ui_factory.h"
 
 #ifndef QUIETUS_DEFAULT_CONTENT
 #define QUIETUS_DEFAULT_CONTENT "content"
@@ -170,6 +172,32 @@ ContentReport checkContent(const fs::path& contentDir) {
         file, [](std::string_view image) { return chest_art::IsImage(image); });
     if (!other) append(report.errors, other.errors());
   }
+
+  // Layouts: every file read as the factory reads it; the ones the scenes build must be
+  // there and hold every element their wiring finds.
+  const fs::path uiFolder = contentDir / "ui";
+  for (const fs::path& file : jsonFiles(uiFolder)) {
+    ++report.layouts;
+    const std::string stem = file.stem().string();
+    if (!eng::DataAssets::isValidName(stem)) {
+      report.errors.push_back({file.string(), "", "not a valid layout name"});
+      continue;
+    }
+    auto layout = ui_factory::Load(stem, uiFolder);
+    if (!layout) {
+      append(report.errors, layout.errors());
+      continue;
+    }
+    for (const LayoutInUse& use : LayoutsInUse()) {
+      if (stem == use.name) append(report.errors, CheckLayoutParts(use, *layout, file.string()));
+    }
+  }
+  for (const LayoutInUse& use : LayoutsInUse()) {
+    const fs::path file = uiFolder / (std::string(use.name) + ".json");
+    std::error_code ec;
+    if (!fs::exists(file, ec)) report.errors.push_back({file.string(), "", "file not found"});
+  }
+
   return report;
 }
 
@@ -185,8 +213,8 @@ int runContentCheck(const AppOptions& options, std::ostream& out, std::ostream& 
   const ContentReport report = checkContent(dir);
   for (const eng::AssetError& e : report.errors) err << e.text() << "\n";
   out << "checked " << report.dataAssets << " data assets, " << report.templates << " templates, "
-      << report.stages << " stages, " << report.skeletons << " skeletons in " << dir.string()
-      << ": " << (report.ok() ? "no faults" : std::to_string(report.errors.size()) + " faults")
-      << "\n";
+      << report.stages << " stages, " << report.skeletons << " skeletons, " << report.layouts
+      << " layouts in " << dir.string() << ": "
+      << (report.ok() ? "no faults" : std::to_string(report.errors.size()) + " faults") << "\n";
   return report.ok() ? 0 : 1;
 }

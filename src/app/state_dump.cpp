@@ -18,6 +18,7 @@
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_manager.h"
 
@@ -64,7 +65,7 @@ nlohmann::json adsState(eng::World& world) {
   auto* host = system ? dynamic_cast<eng::SimulatedHost*>(system->host()) : nullptr;
   const eng::Object* standIn = sdk ? sdk->banner_.get() : nullptr;
   const eng::Object* tips = sdk ? sdk->Tips() : nullptr;
-  const eng::Object* tipsText = tips ? tips->find("Text") : nullptr;
+  const eng::Object* tipsText = tips ? tips->find(object_names::kTipsText) : nullptr;
   const eng::Text* tipsLabel = tipsText ? tipsText->get<eng::Text>() : nullptr;
   nlohmann::json a;
   a["queue"] = sdk ? sdk->RewardCallback.size() : 0;
