@@ -17,6 +17,7 @@
 #include "engine/input/virtual_joystick.h"
 #include "engine/ui/clickable.h"
 #include "engine/ui/toggle.h"
+#include "game/services/object_names.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ std::string checkPrefValue(const std::string& key, const json& val) {
 float axis(const json& v) { return static_cast<float>(std::clamp(v.get<double>(), -1.0, 1.0)); }
 
 eng::VirtualJoystick* joystick(ScriptRunner& r) {
-  eng::Object* o = r.app().world().findObject("Operating");
+  eng::Object* o = r.app().world().findObject(object_names::kOperating);
   return o ? o->get<eng::VirtualJoystick>() : nullptr;
 }
 

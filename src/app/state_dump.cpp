@@ -9,6 +9,7 @@
 #include "engine/ui/popup.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
+#include "game/economy/compate_control.h"
 #include "game/economy/lottery_manager.h"
 #include "game/economy/particle_control.h"
 #include "game/hud/game_ui_control.h"
@@ -17,6 +18,7 @@
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_manager.h"
 
@@ -63,7 +65,7 @@ nlohmann::json adsState(eng::World& world) {
   auto* host = system ? dynamic_cast<eng::SimulatedHost*>(system->host()) : nullptr;
   const eng::Object* standIn = sdk ? sdk->banner_.get() : nullptr;
   const eng::Object* tips = sdk ? sdk->Tips() : nullptr;
-  const eng::Object* tipsText = tips ? tips->find("Text") : nullptr;
+  const eng::Object* tipsText = tips ? tips->find(object_names::kTipsText) : nullptr;
   const eng::Text* tipsLabel = tipsText ? tipsText->get<eng::Text>() : nullptr;
   nlohmann::json a;
   a["queue"] = sdk ? sdk->RewardCallback.size() : 0;
@@ -139,6 +141,24 @@ nlohmann::json flightsState(eng::World& world) {
   return {{"coins", coins}, {"gems", gems}};
 }
 
+// The chest screen while it shows: the chest's skin and animation, the heaps' amounts
+// and which of its buttons show.
+nlohmann::json chestState(eng::World& world) {
+  const CompateControl* c = world.findComponent<CompateControl>();
+  const eng::CanvasGroup* group = c ? c->object().get<eng::CanvasGroup>() : nullptr;
+  if (!group || group->alpha <= 0.0f) return nullptr;
+  const eng::SkeletonGraphic* box = c->Box.get();
+  auto shown = [](const eng::Button* b) { return b && b->object().activeInHierarchy(); };
+  return {
+      {"skin", box ? std::string(box->skinName()) : std::string()},
+      {"animation", box ? std::string(box->animationName()) : std::string()},
+      {"heaps", c->Heaps()},
+      {"Open", shown(c->Open.get())},
+      {"VideoOpen", shown(c->VideoOpen.get())},
+      {"NoThanke", shown(c->NoThanke.get())},
+  };
+}
+
 }  // namespace
 
 nlohmann::json dumpState(GameApp& app) {
@@ -166,6 +186,7 @@ nlohmann::json dumpState(GameApp& app) {
   d["wipe"] = wipe ? nlohmann::json(wipe->Phase()) : nlohmann::json(nullptr);
   d["hud"] = hudState(world);
   d["flights"] = flightsState(world);
+  d["chest"] = chestState(world);
   d["lottery"] = lotteryState(world);
   const CameraControl* camera = world.findComponent<CameraControl>();
   d["camera"] = camera ? nlohmann::json(camera->Framing()) : nlohmann::json(nullptr);

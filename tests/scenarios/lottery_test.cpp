@@ -95,7 +95,10 @@ TEST_F(LotteryTest, TheLotteryShowsAtEachChaptersStartTheStoreStageAndAfterARevi
        "Test_B_O", true},
       {"after a chapter change", toStore + R"({"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
-{"click": "Btn_CompateNext"}
+{"click": "Open"}
+{"until": {"chest": {"NoThanke": true}}, "timeout": 5}
+{"click": "AdInterClose"}
+{"click": "NoThanke"}
 {"click": "Btn_TaskStart"}
 {"until": {"GStat": "OnMenu", "stage": "Test_C_O"}, "timeout": 5}
 )",

@@ -166,7 +166,11 @@ TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage)
 {"dump": true}
 {"until": {"screens": ["CompateScreen"], "wipe": "open"}, "timeout": 6}
 {"dump": true}
-{"click": "Btn_CompateNext"}
+{"wait": 1}
+{"click": "AdInterClose"}
+{"click": "Open"}
+{"until": {"chest": {"NoThanke": true}}, "timeout": 5}
+{"click": "NoThanke"}
 {"until": {"GStat": "OnTask", "screens": ["TaskScreen"]}, "timeout": 2}
 {"click": "Btn_TaskStart"}
 {"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 5}
@@ -195,7 +199,10 @@ TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage)
 TEST_F(PlayTest, TheScreensAfterAWonChapterLeadBackToTheMenuOfTheNextChapter) {
   auto r = run(menuAt(3) + R"({"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
-{"click": "Btn_CompateNext"}
+{"click": "Open"}
+{"until": {"chest": {"NoThanke": true}}, "timeout": 5}
+{"click": "AdInterClose"}
+{"click": "NoThanke"}
 {"until": {"GStat": "OnTask", "screens": ["TaskScreen"]}, "timeout": 2}
 {"click": "Btn_TaskStart"}
 {"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Chase_O"}, "timeout": 5}

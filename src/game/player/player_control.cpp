@@ -15,6 +15,7 @@
 #include "game/player/haemal_control.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
@@ -36,7 +37,7 @@ void AttackAction::Attack() {
 
 eng::VirtualJoystick* Player::joystick() const {
   if (eng::VirtualJoystick* j = joystick_.get(); j && j->object().activeInHierarchy()) return j;
-  eng::Object* o = world().findObject("Operating");
+  eng::Object* o = world().findObject(object_names::kOperating);
   joystick_ = o ? o->get<eng::VirtualJoystick>() : nullptr;
   return joystick_.get();
 }

@@ -13,6 +13,7 @@
 #include "game/services/ad_manager.h"
 #include "game/services/android_honor.h"
 #include "game/services/game_instant.h"
+#include "game/services/object_names.h"
 #include "game/services/run_state.h"
 #include "game/services/tool.h"
 
@@ -233,7 +234,7 @@ void SDK::OpenProtocol() {
 void SDK::AndroidToast(const std::string& info) {
   if (eng::Object* panel = tips.get()) {
     panel->setActive(true);
-    eng::Object* textObject = panel->find("Text");
+    eng::Object* textObject = panel->find(object_names::kTipsText);
     if (eng::Text* label = textObject ? textObject->get<eng::Text>() : nullptr)
       label->text = info;
     else
