@@ -86,11 +86,15 @@ void AutoplayBot::act() {
       // (The exit lift also sets OnCompate, but keeps the game screen while it works.)
       if (stick) stick->release();
       const char* next = screenShows(world, "CompateScreen") ? "Btn_CompateNext"
-                         : screenShows(world, "TaskScreen")  ? "Btn_TaskStart"
+                         : screenShows(world, "TaskScreen")  ? "TaskScreen/Btn_Start"
                                                              : nullptr;
       if (!next) return;
       if (menuSince_ < 0) menuSince_ = world.time().time;
       if (world.time().time - menuSince_ < 0.5) return;
+      // The board shows an interstitial; the bot closes it as a player would.
+      if (eng::Object* close = eng::findClickable(world, "AdInterClose")) {
+        if (eng::clickIfClickable(*close)) return;
+      }
       if (eng::Object* button = eng::findClickable(world, next)) {
         if (eng::clickIfClickable(*button)) menuSince_ = -1;
       }

@@ -11,6 +11,8 @@
 #include "engine/ui/toast.h"
 #include "game/hud/game_ui_control.h"
 #include "game/levels/map_creat_manager.h"
+#include "game/meta/game_post_control.h"
+#include "game/meta/task_control.h"
 #include "game/services/android_honor.h"
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
@@ -101,6 +103,43 @@ nlohmann::json hudState(eng::World& world) {
   return h;
 }
 
+bool screenVisible(const nlohmann::json& screens, const char* name) {
+  for (const auto& s : screens) {
+    if (s == name) return true;
+  }
+  return false;
+}
+
+// The bounty board while its screen shows: each contract and whether its band is done.
+nlohmann::json boardState(eng::World& world, const nlohmann::json& screens) {
+  const TaskControl* board = world.findComponent<TaskControl>();
+  if (!board || !screenVisible(screens, "TaskScreen")) return nullptr;
+  nlohmann::json contracts = nlohmann::json::array();
+  const std::vector<Boss>& info = TaskControl::BossInfo();
+  for (std::size_t i = 0; i < info.size(); ++i) {
+    contracts.push_back({{"num", info[i]._Num},
+                         {"name", info[i]._Name},
+                         {"value", info[i]._value},
+                         {"done", board->contractDone(static_cast<int>(i))}});
+  }
+  return {{"contracts", contracts}, {"start", board->startShown()}};
+}
+
+// The hero roster while its screen shows: each card as it is drawn.
+nlohmann::json rosterState(eng::World& world, const nlohmann::json& screens) {
+  const GamePostControl* roster = world.findComponent<GamePostControl>();
+  if (!roster || !screenVisible(screens, "PostScreen")) return nullptr;
+  nlohmann::json cards = nlohmann::json::array();
+  for (const auto& ref : roster->roles) {
+    const eng::Object* card = ref.get();
+    const RoleData* data = card ? card->get<RoleData>() : nullptr;
+    if (!data) continue;
+    cards.push_back(
+        {{"unlocked", data->unlocked()}, {"level", data->lv}, {"dispatched", data->dispatched()}});
+  }
+  return {{"cards", cards}};
+}
+
 }  // namespace
 
 nlohmann::json dumpState(GameApp& app) {
@@ -127,6 +166,8 @@ nlohmann::json dumpState(GameApp& app) {
   const CutsceneControl* wipe = world.findComponent<CutsceneControl>();
   d["wipe"] = wipe ? nlohmann::json(wipe->Phase()) : nlohmann::json(nullptr);
   d["hud"] = hudState(world);
+  d["board"] = boardState(world, d["screens"]);
+  d["roster"] = rosterState(world, d["screens"]);
   const CameraControl* camera = world.findComponent<CameraControl>();
   d["camera"] = camera ? nlohmann::json(camera->Framing()) : nlohmann::json(nullptr);
   d["log"] = eng::Log::recent(kLogLines);

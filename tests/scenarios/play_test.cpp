@@ -172,7 +172,10 @@ TEST_F(PlayTest, TheScreensAfterAWonChapterLeadBackToTheMenuOfTheNextChapter) {
 {"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
 {"click": "Btn_CompateNext"}
 {"until": {"GStat": "OnTask", "screens": ["TaskScreen"]}, "timeout": 2}
-{"click": "Btn_TaskStart"}
+{"until": {"ads": {"interstitials": 1}}, "timeout": 3}
+{"click": "AdInterClose"}
+{"until": {"board": {"start": true}}, "timeout": 6}
+{"click": "TaskScreen/Btn_Start"}
 {"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Chase_O"}, "timeout": 5}
 {"dump": true}
 )");

@@ -18,7 +18,10 @@ const char* kToChapterOneStageOne =
 {"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
 {"click": "Btn_CompateNext"}
-{"click": "Btn_TaskStart"}
+{"until": {"ads": {"interstitials": 1}}, "timeout": 3}
+{"click": "AdInterClose"}
+{"until": {"board": {"start": true}}, "timeout": 6}
+{"click": "TaskScreen/Btn_Start"}
 {"until": {"GStat": "OnMenu", "stage": "Level_05_O"}, "timeout": 5}
 {"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnMenu", "stage": "Level_06_G"}, "timeout": 5}

@@ -110,7 +110,9 @@ MenuControl& BuildMenuControl(eng::World& w, eng::Object& menu) {
   eng::Object& gear = ui_factory::makePanel(w, menu, "Setting", {990, 1800}, {100, 100},
                                             {0.85f, 0.85f, 0.9f, 1.0f}, 20);
   eng::Toggle& gearToggle = gear.add<eng::Toggle>();
-  ui_factory::makeLabel(w, gear, "Label", "设置", {50, 50}, {100, 100}, 34, {0.1f, 0.1f, 0.15f, 1});
+  // The label sits beside the gear, not on it: the gear turns as the panel folds out.
+  ui_factory::makeLabel(w, menu, "SettingLabel", "设置", {990, 1800}, {100, 100}, 34,
+                        {0.1f, 0.1f, 0.15f, 1});
 
   auto makeSwitch = [&](const char* name, const char* label, float y) -> eng::Toggle& {
     eng::Object& o =
@@ -129,7 +131,7 @@ MenuControl& BuildMenuControl(eng::World& w, eng::Object& menu) {
   eng::Toggle& shock = makeSwitch("Shock", "震动", 1640);
   eng::Toggle& music = makeSwitch("Music", "音乐", 1510);
 
-  eng::Object& badge = ui_factory::makePanel(w, menu, "Level", {540, 1400}, {360, 90},
+  eng::Object& badge = ui_factory::makePanel(w, menu, "Level", {540, 1200}, {360, 90},
                                              {0.95f, 0.55f, 0.12f, 0.9f}, 45);
   ui_factory::makeLabel(w, badge, "Label", "新的章节", {180, 45}, {360, 90}, 48, {1, 1, 1, 1});
   badge.setActive(false);

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
+#include "game/ads/ad_widgets.h"
 #include "game/combat/effects.h"
 #include "game/economy/coin_fvx.h"
 #include "game/economy/fail_control.h"
@@ -16,7 +17,9 @@
 #include "game/hud/game_ui_control.h"
 #include "game/levels/level_control.h"
 #include "game/levels/map_creat_manager.h"
+#include "game/meta/game_post_control.h"
 #include "game/meta/menu_control.h"
+#include "game/meta/task_control.h"
 #include "game/player/attack_range.h"
 #include "game/player/haemal_control.h"
 #include "game/player/player_builder.h"
@@ -64,7 +67,7 @@ eng::Object& sheetScreen(eng::World& w, eng::Object& canvas, UImanager& ui, cons
   ui_factory::makePanel(w, s, "Sheet", {540, 960}, {1080, 1920}, kSheet);
   ui_factory::makeLabel(w, s, "Title", title, {540, 1700}, {1000, 160}, 96, kWhite);
   if (backButton) {
-    ui_factory::makeButton(w, s, backButton, "返回", {540, 220}, {520, 160}, kBackColor,
+    ui_factory::makeButton(w, s, backButton, "返回", {540, 320}, {520, 150}, kBackColor,
                            clickThen(&UImanager::onMenu));
   }
   return s;
@@ -138,11 +141,11 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
 
   eng::Object& menu = screen(w, canvas, ui, "Menu", GS::OnMenu);
   ui_factory::makeLabel(w, menu, "Title", "无声刺客", {540, 1560}, {1000, 200}, 130, {1, 1, 1, 1});
-  ui_factory::makeButton(w, menu, "Btn_Start", "开始游戏", {540, 460}, {640, 190}, kStartColor,
+  ui_factory::makeButton(w, menu, "Btn_Start", "开始游戏", {540, 530}, {640, 190}, kStartColor,
                          clickThen(&UImanager::onGame));
-  ui_factory::makeButton(w, menu, "Btn_Weapon", "武器", {290, 220}, {400, 150}, kSecondaryColor,
+  ui_factory::makeButton(w, menu, "Btn_Weapon", "武器", {290, 310}, {400, 150}, kSecondaryColor,
                          clickThen(&UImanager::onWeapon));
-  ui_factory::makeButton(w, menu, "Btn_Post", "英雄", {790, 220}, {400, 150}, kSecondaryColor,
+  ui_factory::makeButton(w, menu, "Btn_Post", "英雄", {790, 310}, {400, 150}, kSecondaryColor,
                          clickThen(&UImanager::onPost));
   BuildMenuControl(w, menu);
   walletLabel(w, menu, "Coin", {180, 1840}, {1.0f, 0.8f, 0.1f, 1.0f});
@@ -184,12 +187,12 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   shown.coin = &pickupText;
   shown.icon = pickupIcon.get<eng::Image>();
   buildHud(w, hud, stick, bar);
-  sheetScreen(w, canvas, ui, "WeaponScreen", GS::OnWeapon, "武器", "Btn_WeaponBack");
-  // The bounty board and the chest are not built yet: their screens only lead on, the
-  // chest to the board and the board back to the menu, as their buttons would.
+  eng::Object& weapon =
+      sheetScreen(w, canvas, ui, "WeaponScreen", GS::OnWeapon, "武器", "Btn_WeaponBack");
+  // The bounty board follows the chest; the chest is not built yet: its screen only
+  // leads on to the board, as its button would.
   eng::Object& task = sheetScreen(w, canvas, ui, "TaskScreen", GS::OnTask, "悬赏", nullptr);
-  ui_factory::makeButton(w, task, "Btn_TaskStart", "开始", {540, 460}, {640, 190}, kStartColor,
-                         clickThen(&UImanager::onMenu));
+  BuildTaskScreen(w, task);
   eng::Object& compate =
       sheetScreen(w, canvas, ui, "CompateScreen", GS::OnCompate, "关卡完成", nullptr);
   ui_factory::makeButton(w, compate, "Btn_CompateNext", "继续", {540, 460}, {640, 190}, kStartColor,
@@ -202,7 +205,10 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   failControl.NoThanke =
       &ui_factory::makeButton(w, fail, "Btn_NoThanke", "不了，谢谢", {540, 460}, {520, 150},
                               kBackColor, [] { UImanager::Instant().Btn_Select(); });
-  sheetScreen(w, canvas, ui, "PostScreen", GS::OnPost, "英雄", "Btn_PostBack");
+  eng::Object& post = screen(w, canvas, ui, "PostScreen", GS::OnPost);
+  BuildPostScreen(w, post, HeroLooks());
+  // The banner, the native ad, the interstitial and the host links of each screen.
+  BuildAdWidgets(w, canvas, {&menu, &task, &fail, &post, &weapon});
   // Drawn over the screens: it shows on the menu and on the failure screen.
   BuildLevelStrip(w, canvas);
 

@@ -153,6 +153,7 @@ void UImanager::onCompate() {
 void UImanager::onFail() {
   CanvasControl(GameStat::OnFail);
   DelFail().raise();
+  SDK::Instance().Banner("0");
 }
 void UImanager::onPost() {
   CanvasControl(GameStat::OnPost);
