@@ -9,6 +9,7 @@
 #include "engine/ui/popup.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
+#include "game/ads/ad_widgets.h"
 #include "game/hud/game_ui_control.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/meta/game_post_control.h"
@@ -168,6 +169,10 @@ nlohmann::json dumpState(GameApp& app) {
   d["hud"] = hudState(world);
   d["board"] = boardState(world, d["screens"]);
   d["roster"] = rosterState(world, d["screens"]);
+  const AdWidgets* widgets = world.findComponent<AdWidgets>();
+  d["widgets"] = widgets ? nlohmann::json(widgets->Visible()) : nlohmann::json::array();
+  const CameraControl* rig = world.findComponent<CameraControl>();
+  d["cameraShake"] = rig && rig->Shaking();
   const CameraControl* camera = world.findComponent<CameraControl>();
   d["camera"] = camera ? nlohmann::json(camera->Framing()) : nlohmann::json(nullptr);
   d["log"] = eng::Log::recent(kLogLines);

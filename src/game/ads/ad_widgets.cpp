@@ -2,8 +2,8 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/popup.h"
+#include "engine/ui/rect_transform.h"
 #include "game/services/android_honor.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
@@ -42,6 +42,9 @@ void AdWidgets::Refresh() {
   // Flags and requests wait for the facade's first frame: the channel decides them.
   if (AndroidHonor::Honornumber().empty()) return;
   const UImanager::GameStat now = UImanager::GStat();
+  // A screen left and entered again since the last look is shown anew.
+  const bool switched = UImanager::Switches() != seenSwitches;
+  seenSwitches = UImanager::Switches();
   std::vector<AdWidget*> hiding, showing;
   bool bannerWanted = false;
   for (auto& ref : widgets) {
@@ -49,6 +52,11 @@ void AdWidgets::Refresh() {
     if (!w) continue;
     const bool visible = w->screen == now;
     if (visible && w->wantsBanner()) bannerWanted = true;
+    if (visible && w->shown_ && switched) {
+      hiding.push_back(w);
+      showing.push_back(w);
+      continue;
+    }
     if (visible == w->shown_) continue;
     w->shown_ = visible;
     (visible ? showing : hiding).push_back(w);
@@ -87,9 +95,8 @@ W& widget(eng::World& w, eng::Object& screen, const char* name, UImanager::GameS
 }
 
 template <class W>
-W& linkButton(eng::World& w, eng::Object& screen, const char* name, const char* label,
-              glm::vec2 at, UImanager::GameStat stat, AdWidgets& driver,
-              std::function<void(W&)> onClick) {
+W& linkButton(eng::World& w, eng::Object& screen, const char* name, const char* label, glm::vec2 at,
+              UImanager::GameStat stat, AdWidgets& driver, std::function<void(W&)> onClick) {
   eng::Button& b = ui_factory::makeButton(w, screen, name, label, at, {260, 84},
                                           {0.2f, 0.24f, 0.32f, 0.9f}, nullptr);
   W& made = b.object().add<W>();

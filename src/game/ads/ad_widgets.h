@@ -86,6 +86,7 @@ class openProtocol : public AdWidget {
 class AdWidgets : public eng::Component {
  public:
   std::vector<eng::Ref<AdWidget>> widgets;
+  unsigned seenSwitches = 0;
   // "Screen/Widget" of each widget whose screen shows and whose object is active.
   std::vector<std::string> Visible() const;
   // Brings every widget in line with the screen state now.

@@ -18,12 +18,48 @@ struct Look {
 
 // Six faces that read apart at a glance even as small cards.
 const Look kLooks[] = {
-    {{0.45f, 0.12f, 0.12f, 1}, {0.86f, 0.68f, 0.52f, 1}, {0.12f, 0.1f, 0.1f, 1}, {0.9f, 0.2f, 0.15f, 1}, 0.35f, false, true},
-    {{0.15f, 0.3f, 0.55f, 1}, {0.95f, 0.78f, 0.62f, 1}, {0.55f, 0.2f, 0.1f, 1}, {0.1f, 0.1f, 0.3f, 1}, 0.25f, false, true},
-    {{0.3f, 0.12f, 0.4f, 1}, {0.7f, 0.45f, 0.4f, 1}, {0.85f, 0.85f, 0.9f, 1}, {0.95f, 0.8f, 0.1f, 1}, 0.45f, false, false},
-    {{0.12f, 0.38f, 0.3f, 1}, {0.96f, 0.84f, 0.74f, 1}, {0.08f, 0.08f, 0.12f, 1}, {0.1f, 0.5f, 0.4f, 1}, 0.5f, false, false},
-    {{0.55f, 0.38f, 0.12f, 1}, {0.55f, 0.36f, 0.22f, 1}, {0.2f, 0.55f, 0.2f, 1}, {0.1f, 0.08f, 0.05f, 1}, 0.3f, true, false},
-    {{0.25f, 0.25f, 0.3f, 1}, {0.88f, 0.74f, 0.6f, 1}, {0.4f, 0.42f, 0.45f, 1}, {0.15f, 0.15f, 0.2f, 1}, 0.4f, true, true},
+    {{0.45f, 0.12f, 0.12f, 1},
+     {0.86f, 0.68f, 0.52f, 1},
+     {0.12f, 0.1f, 0.1f, 1},
+     {0.9f, 0.2f, 0.15f, 1},
+     0.35f,
+     false,
+     true},
+    {{0.15f, 0.3f, 0.55f, 1},
+     {0.95f, 0.78f, 0.62f, 1},
+     {0.55f, 0.2f, 0.1f, 1},
+     {0.1f, 0.1f, 0.3f, 1},
+     0.25f,
+     false,
+     true},
+    {{0.3f, 0.12f, 0.4f, 1},
+     {0.7f, 0.45f, 0.4f, 1},
+     {0.85f, 0.85f, 0.9f, 1},
+     {0.95f, 0.8f, 0.1f, 1},
+     0.45f,
+     false,
+     false},
+    {{0.12f, 0.38f, 0.3f, 1},
+     {0.96f, 0.84f, 0.74f, 1},
+     {0.08f, 0.08f, 0.12f, 1},
+     {0.1f, 0.5f, 0.4f, 1},
+     0.5f,
+     false,
+     false},
+    {{0.55f, 0.38f, 0.12f, 1},
+     {0.55f, 0.36f, 0.22f, 1},
+     {0.2f, 0.55f, 0.2f, 1},
+     {0.1f, 0.08f, 0.05f, 1},
+     0.3f,
+     true,
+     false},
+    {{0.25f, 0.25f, 0.3f, 1},
+     {0.88f, 0.74f, 0.6f, 1},
+     {0.4f, 0.42f, 0.45f, 1},
+     {0.15f, 0.15f, 0.2f, 1},
+     0.4f,
+     true,
+     true},
 };
 
 void flat(eng::World& w, eng::Object& parent, const char* name, glm::vec2 c, glm::vec2 s,
@@ -51,8 +87,8 @@ void Build(eng::World& w, eng::Object& parent, int index, glm::vec2 size) {
        {face.x * 1.08f, hairH}, look.hair, look.helmet ? face.x * 0.06f : face.x * 0.4f);
   const float eyeY = faceAt.y + face.y * 0.05f;
   for (float side : {-1.0f, 1.0f}) {
-    flat(w, parent, "Eye", {faceAt.x + side * face.x * 0.2f, eyeY}, {face.x * 0.16f, face.x * 0.12f},
-         look.eyes, face.x * 0.06f);
+    flat(w, parent, "Eye", {faceAt.x + side * face.x * 0.2f, eyeY},
+         {face.x * 0.16f, face.x * 0.12f}, look.eyes, face.x * 0.06f);
     flat(w, parent, "Brow", {faceAt.x + side * face.x * 0.2f, eyeY + face.y * 0.11f},
          {face.x * 0.22f, face.y * 0.04f}, look.hair, 0);
   }

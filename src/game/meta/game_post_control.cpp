@@ -171,7 +171,9 @@ void GamePostControl::Load() {
   if (cards > 0 && skin != GameSaveData::SelectSkin()) GameSaveData::SelectSkin(skin);
 }
 
-void GamePostControl::Save() { GameSaveData::GameRoleData(roster_text::Write(entriesOf(RoleData))); }
+void GamePostControl::Save() {
+  GameSaveData::GameRoleData(roster_text::Write(entriesOf(RoleData)));
+}
 
 void GamePostControl::ReadRolesData() {
   Load();
@@ -225,8 +227,8 @@ GamePostControl& BuildPostScreen(eng::World& w, eng::Object& screen,
   const int rows = (n + 1) / 2;
   // The cards fill the band between the title and the back button.
   const float top = 1600.0f, bottom = 440.0f, gap = 30.0f;
-  const float cardH = std::min(560.0f, (top - bottom - gap * static_cast<float>(rows - 1)) /
-                                           static_cast<float>(rows));
+  const float cardH = std::min(
+      560.0f, (top - bottom - gap * static_cast<float>(rows - 1)) / static_cast<float>(rows));
   const glm::vec2 cardSize{460.0f, cardH};
   eng::Object& grid = eng::createUiObject(w, "Roles", &screen);
   grid.get<eng::RectTransform>()->stretch();
@@ -237,8 +239,8 @@ GamePostControl& BuildPostScreen(eng::World& w, eng::Object& screen,
     const int row = j / 2, col = j % 2;
     const glm::vec2 center{col == 0 ? 290.0f : 790.0f,
                            top - cardH * 0.5f - static_cast<float>(row) * (cardH + gap)};
-    eng::Button& button = ui_factory::makeButton(w, grid, "Card_" + std::to_string(j), "", center, cardSize,
-                                                 {0.2f, 0.22f, 0.3f, 0.95f}, nullptr);
+    eng::Button& button = ui_factory::makeButton(w, grid, "Card_" + std::to_string(j), "", center,
+                                                 cardSize, {0.2f, 0.22f, 0.3f, 0.95f}, nullptr);
     eng::Object& card = button.object();
     heroPreview(w, card, heroes[static_cast<std::size_t>(j)], {cardSize.x * 0.5f, cardH * 0.55f},
                 cardH * 0.62f);
@@ -248,18 +250,20 @@ GamePostControl& BuildPostScreen(eng::World& w, eng::Object& screen,
     data.LvSprite.assign(std::begin(tiers), std::end(tiers));
     for (int s = 0; s < kStars; ++s) {
       eng::Object& star = ui_factory::makePanel(
-          w, card, "Star", {cardSize.x * 0.5f + (static_cast<float>(s) - 2.0f) * 70.0f, cardH * 0.12f},
-          {52, 52}, data.emptyStar, 26);
+          w, card, "Star",
+          {cardSize.x * 0.5f + (static_cast<float>(s) - 2.0f) * 70.0f, cardH * 0.12f}, {52, 52},
+          data.emptyStar, 26);
       star.get<eng::Image>()->raycastTarget = false;
       data.M_Lv.push_back(star.get<eng::Image>());
     }
-    eng::Object& red = ui_factory::makePanel(w, card, "M_red", {cardSize.x - 30, cardH - 30}, {36, 36},
-                                             {0.9f, 0.15f, 0.1f, 1}, 18);
+    eng::Object& red = ui_factory::makePanel(w, card, "M_red", {cardSize.x - 30, cardH - 30},
+                                             {36, 36}, {0.9f, 0.15f, 0.1f, 1}, 18);
     red.get<eng::Image>()->raycastTarget = false;
     red.setActive(false);
     data.M_red = &red;
-    eng::Object& dispatch = ui_factory::makePanel(w, card, "M_dispatch", {cardSize.x - 80, cardH - 40},
-                                                  {140, 60}, {0.95f, 0.55f, 0.12f, 1}, 14);
+    eng::Object& dispatch =
+        ui_factory::makePanel(w, card, "M_dispatch", {cardSize.x - 80, cardH - 40}, {140, 60},
+                              {0.95f, 0.55f, 0.12f, 1}, 14);
     dispatch.get<eng::Image>()->raycastTarget = false;
     ui_factory::makeLabel(w, dispatch, "Text", "出战", {70, 30}, {140, 60}, 38, {1, 1, 1, 1});
     data.M_dispatch = &dispatch;

@@ -48,10 +48,14 @@ std::vector<Entry> Read(const std::string& text, int cards) {
       continue;
     }
     const std::vector<std::string> f = split(pieces[i], ',');
+    if (f.size() != 3) {
+      out.push_back(DefaultEntry(j));  // not an entry at all
+      continue;
+    }
     Entry e;
     e.unlocked = f[0] == "1";
-    e.dispatched = f.size() > 1 && f[1] == "1";
-    e.level = f.size() > 2 ? readLevel(f[2]) : 0;
+    e.dispatched = f[1] == "1";
+    e.level = readLevel(f[2]);
     out.push_back(e);
   }
   return out;

@@ -20,8 +20,8 @@ std::string Default(int cards);
 // The entry hero `j` has on a fresh device.
 Entry DefaultEntry(int j);
 // Reads one entry per card. A stored text is never trusted blindly: each entry is read
-// on its own, a missing or empty one takes its default, an unreadable level reads 0 and
-// a level outside 0..9 is held at the nearer end.
+// on its own, a missing, empty or malformed one (not three fields) takes its default, an unreadable
+// level reads 0 and a level outside 0..9 is held at the nearer end.
 std::vector<Entry> Read(const std::string& text, int cards);
 std::string Write(const std::vector<Entry>& entries);
 

@@ -194,7 +194,8 @@ eng::Object& TaskControl::makeBand(bool end) {
   const glm::vec2 at{kTrackSize.x * 0.5f + (k - (kContracts + 1) * 0.5f) * kBandPitch,
                      kTrackSize.y * 0.5f};
   eng::Object& o =
-      end ? ui_factory::makePanel(world(), track, "Scenes", at, {56, 56}, {0.8f, 0.8f, 0.85f, 1}, 28)
+      end ? ui_factory::makePanel(world(), track, "Scenes", at, {56, 56}, {0.8f, 0.8f, 0.85f, 1},
+                                  28)
           : ui_factory::makePanel(world(), track, "TaskBand", at, {120, 64}, OpenBand, 12);
   o.get<eng::Image>()->raycastTarget = false;
   bands_.push_back(&o);
@@ -205,17 +206,20 @@ eng::Object& TaskControl::makeBand(bool end) {
 eng::Object& TaskControl::makeCard(const Boss& boss, int contract) {
   eng::World& w = world();
   eng::Object& stack = *Task.get();
-  eng::Object& card = ui_factory::makePanel(w, stack, "TaskBoss", {kCardRest.x, kCardRest.y + kDropHeight},
-                                            kCardSize, {0.93f, 0.88f, 0.76f, 1}, 24);
+  eng::Object& card =
+      ui_factory::makePanel(w, stack, "TaskBoss", {kCardRest.x, kCardRest.y + kDropHeight},
+                            kCardSize, {0.93f, 0.88f, 0.76f, 1}, 24);
   card.get<eng::Image>()->raycastTarget = false;
-  eng::Object& avatar = ui_factory::makePanel(w, card, "_Avatar", {330, 480}, {420, 420}, {0, 0, 0, 0});
+  eng::Object& avatar =
+      ui_factory::makePanel(w, card, "_Avatar", {330, 480}, {420, 420}, {0, 0, 0, 0});
   avatar.get<eng::Image>()->raycastTarget = false;
   boss_portrait::Build(w, avatar, boss._Avatar, {420, 420});
   ui_factory::makeLabel(w, card, "_Num", "第\n" + boss._Num + "\n号\n令", {65, 480}, {90, 420}, 60,
                         {0.5f, 0.1f, 0.08f, 1});
-  ui_factory::makeLabel(w, card, "_Name", boss._Name, {300, 200}, {560, 90}, 64, {0.15f, 0.1f, 0.08f, 1});
-  eng::Object& coin =
-      ui_factory::makePanel(w, card, "TaskCoin", {300, 90}, {300, 80}, {0.2f, 0.16f, 0.1f, 0.85f}, 40);
+  ui_factory::makeLabel(w, card, "_Name", boss._Name, {300, 200}, {560, 90}, 64,
+                        {0.15f, 0.1f, 0.08f, 1});
+  eng::Object& coin = ui_factory::makePanel(w, card, "TaskCoin", {300, 90}, {300, 80},
+                                            {0.2f, 0.16f, 0.1f, 0.85f}, 40);
   coin.get<eng::Image>()->raycastTarget = false;
   ui_factory::makeLabel(w, coin, "Text", std::to_string(boss._value), {150, 40}, {280, 80}, 52,
                         {1.0f, 0.85f, 0.3f, 1});
@@ -243,7 +247,8 @@ eng::Sequence TaskControl::StartBoss(int n) {
   eng::Random& random = world().random();
   const int names = static_cast<int>(BossName.size());
   for (int i = 0; i < n; ++i) {
-    Boss boss(std::to_string(i), names > 0 ? BossName[static_cast<std::size_t>(random.range(0, names))] : "",
+    Boss boss(std::to_string(i),
+              names > 0 ? BossName[static_cast<std::size_t>(random.range(0, names))] : "",
               random.range(0, boss_portrait::Count()), random.range(100, 501));
     BossInfo().push_back(boss);
     Audio_Manager::Play("level_done_popup_appear");
@@ -258,7 +263,8 @@ eng::Sequence TaskControl::StartBoss(int n) {
           if (t->landed_ == 0) {
             t->landed_ = 1;
           } else if (eng::Object* stack = t->Task.get()) {
-            if (eng::Transform* under = stack->transform().child(static_cast<std::size_t>(t->landed_ - 1))) {
+            if (eng::Transform* under =
+                    stack->transform().child(static_cast<std::size_t>(t->landed_ - 1))) {
               under->object().setActive(false);
             }
             ++t->landed_;
@@ -273,13 +279,14 @@ eng::Sequence TaskControl::StartBoss(int n) {
 }
 
 TaskControl& BuildTaskScreen(eng::World& w, eng::Object& screen) {
-  eng::Object& track = ui_factory::makePanel(w, screen, "TaskSign", {540, 1480}, kTrackSize, {0, 0, 0, 0});
+  eng::Object& track =
+      ui_factory::makePanel(w, screen, "TaskSign", {540, 1480}, kTrackSize, {0, 0, 0, 0});
   track.get<eng::Image>()->raycastTarget = false;
   eng::Object& stack =
       ui_factory::makePanel(w, screen, "Task", {540, 920}, kStackSize, {1, 1, 1, 0}, 28);
   stack.get<eng::Image>()->raycastTarget = false;
-  eng::Object& start = ui_factory::makeButton(w, screen, "Btn_Start", "开始", {540, 340}, {520, 150},
-                                              {0.95f, 0.55f, 0.12f, 1.0f}, nullptr)
+  eng::Object& start = ui_factory::makeButton(w, screen, "Btn_Start", "开始", {540, 340},
+                                              {520, 150}, {0.95f, 0.55f, 0.12f, 1.0f}, nullptr)
                            .object();
   start.setActive(false);
   (void)kWhite;

@@ -60,6 +60,7 @@ Notification& UImanager::DelPost() { return shared().DelPost; }
 Notification& UImanager::Maprect() { return shared().Maprect; }
 Notification& UImanager::UPCoin() { return shared().UPCoin; }
 Notification& UImanager::UPGem() { return shared().UPGem; }
+unsigned UImanager::Switches() { return shared().switches; }
 
 void UImanager::onStart() {
   Audio_Manager::Play("Umbrastep_gameplay_3");
@@ -120,6 +121,7 @@ void UImanager::AddCoinOrGem(int coin, int gem) {
 void UImanager::CanvasControl(GameStat Gtat) {
   UPCoin().raise();
   GStat() = Gtat;
+  ++shared().switches;
   for (const StaicCanvas& record : staicCanvas) {
     eng::CanvasGroup* group = record.CanvasGroup.get();
     if (!group) continue;
