@@ -14,6 +14,7 @@
 #include "game/combat/projectiles.h"
 #include "game/combat/weapon_kinds.h"
 #include "game/combat/weapon_type.h"
+#include "game/economy/propsconfiguration.h"
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
 #include "game/scenes/boot_loading_tips.h"
@@ -41,6 +42,8 @@ const std::vector<DataCheck>& dataChecks() {
       {SoundAsset::kResourceName, [] { return SoundAsset::Check(); }, true},
       {LevelSceneNamesAsset::kResourceName, [] { return LevelSceneNamesAsset::Check(); }, true},
       {LoadingTipsAsset::kResourceName, [] { return LoadingTipsAsset::Check(); }, false},
+      {PropsconfigurationAsset::kResourceName, [] { return PropsconfigurationAsset::Check(); },
+       true},
   };
   return checks;
 }

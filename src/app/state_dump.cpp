@@ -10,6 +10,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
 #include "game/ads/ad_widgets.h"
+#include "game/economy/lottery_manager.h"
+#include "game/economy/particle_control.h"
 #include "game/hud/game_ui_control.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/meta/game_post_control.h"
@@ -141,6 +143,42 @@ nlohmann::json rosterState(eng::World& world, const nlohmann::json& screens) {
   return {{"cards", cards}};
 }
 
+// The weapon lottery while it shows: each reel's prize and whether it has landed, and
+// which buttons show.
+nlohmann::json lotteryState(eng::World& world) {
+  const LotteryManager* l = world.findComponent<LotteryManager>();
+  if (!l || !l->object().activeInHierarchy()) return nullptr;
+  nlohmann::json reels = nlohmann::json::array();
+  nlohmann::json buttons = nlohmann::json::array();
+  for (int i = 0; i < LotteryManager::kReels; ++i) {
+    const int n = l->prizeOf(i);
+    const auto& row = n >= 0 ? l->propsconfiguration[static_cast<std::size_t>(n)]
+                             : std::optional<Propsconfiguration>();
+    nlohmann::json reel;
+    reel["prize"] = row ? nlohmann::json(Propsconfiguration::NameOf(row->PropName)) : nullptr;
+    reel["name"] =
+        row ? nlohmann::json(Propsconfiguration::proCnName[static_cast<std::size_t>(n)]) : nullptr;
+    reel["price"] = row ? nlohmann::json(row->PropPrice) : nullptr;
+    reel["landed"] = l->landed(i);
+    reels.push_back(reel);
+    const eng::Button* b = l->btn_Unlock[static_cast<std::size_t>(i)].get();
+    buttons.push_back(b && b->object().activeInHierarchy());
+  }
+  const eng::Button* skip = l->Btn_LotterySkip.get();
+  return {
+      {"reels", reels}, {"buttons", buttons}, {"skip", skip && skip->object().activeInHierarchy()}};
+}
+
+// Coins and gems promised by coin flights still in the air, not yet in the wallet.
+nlohmann::json flightsState(eng::World& world) {
+  long long coins = 0, gems = 0;
+  for (const ParticleControl* f : world.findComponents<ParticleControl>()) {
+    coins += f->pendingCoins();
+    gems += f->pendingGems();
+  }
+  return {{"coins", coins}, {"gems", gems}};
+}
+
 }  // namespace
 
 nlohmann::json dumpState(GameApp& app) {
@@ -173,6 +211,8 @@ nlohmann::json dumpState(GameApp& app) {
   d["widgets"] = widgets ? nlohmann::json(widgets->Visible()) : nlohmann::json::array();
   const CameraControl* rig = world.findComponent<CameraControl>();
   d["cameraShake"] = rig && rig->Shaking();
+  d["flights"] = flightsState(world);
+  d["lottery"] = lotteryState(world);
   const CameraControl* camera = world.findComponent<CameraControl>();
   d["camera"] = camera ? nlohmann::json(camera->Framing()) : nlohmann::json(nullptr);
   d["log"] = eng::Log::recent(kLogLines);

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/popup.h"
 #include "engine/ui/rect_transform.h"
 #include "game/services/android_honor.h"
@@ -50,7 +51,12 @@ void AdWidgets::Refresh() {
   for (auto& ref : widgets) {
     AdWidget* w = ref.get();
     if (!w) continue;
-    const bool visible = w->screen == now;
+    // The screen shows when its canvas group does (the state may name an overlay, such
+    // as the lottery, over the screen that is drawn).
+    const eng::CanvasGroup* group = nullptr;
+    for (eng::Object* o = &w->object(); o && !group; o = o->parent())
+      group = o->get<eng::CanvasGroup>();
+    const bool visible = group ? group->alpha > 0.0f : w->screen == now;
     if (visible && w->wantsBanner()) bannerWanted = true;
     if (visible && w->shown_ && switched) {
       hiding.push_back(w);

@@ -27,7 +27,7 @@ TEST(WidgetsTest, EachChannelShowsItsHostLinksAndAdsOnTheScreensThatCarryThem) {
     bool contact, moreGames, native;
   };
   const Case cases[] = {
-      {"1000", true, false, false}, {"1005", false, false, true}, {"1007", true, true, true},
+      {"1000", true, false, false}, {"1005", false, false, true},  {"1007", true, true, true},
       {"1008", true, false, false}, {"1012", false, false, false},
   };
   for (const Case& c : cases) {

@@ -109,14 +109,26 @@ TEST(RosterTest, TapsSelectHeroesAndBuyLevelsWithGems) {
   const Case cases[] = {
       {"fresh device", "", "", "1,1,0|1,0,0|0,0,0|0,0,0|", 0, 0, nullptr},
       {"tap hero 1", "", R"({"click": "Card_1"})", "1,0,0|1,1,0|0,0,0|0,0,0|", 1, 0, nullptr},
-      {"50 gems", R"({"pref": {"gem": 50}})" "\n", R"({"click": "Card_0"})",
-       "1,1,1|1,0,0|0,0,0|0,0,0|", 0, 0, nullptr},
-      {"49 gems", R"({"pref": {"gem": 49}})" "\n", R"({"click": "Card_0"})",
-       "1,1,0|1,0,0|0,0,0|0,0,0|", 0, 49, "龙晶不够，本次需要:\n50"},
-      {"level 9", R"({"pref": {"gem": 5000, "RoleData": "1,1,9|1,0,0|0,0,0|0,0,0|"}})" "\n",
+      {"50 gems",
+       R"({"pref": {"gem": 50}})"
+       "\n",
+       R"({"click": "Card_0"})", "1,1,1|1,0,0|0,0,0|0,0,0|", 0, 0, nullptr},
+      {"49 gems",
+       R"({"pref": {"gem": 49}})"
+       "\n",
+       R"({"click": "Card_0"})", "1,1,0|1,0,0|0,0,0|0,0,0|", 0, 49, "龙晶不够，本次需要:\n50"},
+      {"level 9",
+       R"({"pref": {"gem": 5000, "RoleData": "1,1,9|1,0,0|0,0,0|0,0,0|"}})"
+       "\n",
        R"({"click": "Card_0"})", "1,1,9|1,0,0|0,0,0|0,0,0|", 0, 5000, "已到达最顶级，无需再升级"},
-      {"select then level", R"({"pref": {"gem": 200}})" "\n",
-       R"({"click": "Card_1"})" "\n" R"({"click": "Card_1"})" "\n" R"({"click": "Card_1"})",
+      {"select then level",
+       R"({"pref": {"gem": 200}})"
+       "\n",
+       R"({"click": "Card_1"})"
+       "\n"
+       R"({"click": "Card_1"})"
+       "\n"
+       R"({"click": "Card_1"})",
        "1,0,0|1,1,2|0,0,0|0,0,0|", 1, 0, nullptr},
   };
   for (const Case& c : cases) {
@@ -143,11 +155,11 @@ TEST(RosterTest, AShortOrCorruptStoredTextIsRepairedEntryByEntry) {
     int skinAfter;
   };
   const Case cases[] = {
-      {"1,0,3|1,1,2|", 1, "1,0,3|1,1,2|0,0,0|0,0,0|", 1},       // short: extended
-      {"1,1,x|1,0,4|||", 0, "1,1,0|1,0,4|0,0,0|0,0,0|", 0},     // bad level, empty entries
+      {"1,0,3|1,1,2|", 1, "1,0,3|1,1,2|0,0,0|0,0,0|", 1},                // short: extended
+      {"1,1,x|1,0,4|||", 0, "1,1,0|1,0,4|0,0,0|0,0,0|", 0},              // bad level, empty entries
       {"1,1,12|1,0,-3|0,0,0|0,0,0|", 0, "1,1,9|1,0,0|0,0,0|0,0,0|", 0},  // levels held in 0..9
-      {"1,0,0|1,1,0|0,0,0|0,0,0|", 9, "1,0,0|1,1,0|0,0,0|0,0,0|", 1},  // SkinNum off the cards
-      {"1,1,0|1,0,0|0,0,0|0,0,0|", 3, "1,1,0|1,0,0|0,0,0|0,0,0|", 0},  // SkinNum on a locked hero
+      {"1,0,0|1,1,0|0,0,0|0,0,0|", 9, "1,0,0|1,1,0|0,0,0|0,0,0|", 1},    // SkinNum off the cards
+      {"1,1,0|1,0,0|0,0,0|0,0,0|", 3, "1,1,0|1,0,0|0,0,0|0,0,0|", 0},    // SkinNum on a locked hero
       {"garbage", 0, "1,1,0|1,0,0|0,0,0|0,0,0|", 0},
   };
   for (const Case& c : cases) {
@@ -163,7 +175,9 @@ TEST(RosterTest, AShortOrCorruptStoredTextIsRepairedEntryByEntry) {
 
 TEST(RosterTest, LevelsAndTheSelectedHeroSurviveARestart) {
   TempDir data;
-  auto first = runScript(R"({"pref": {"gem": 50}})" "\n" + std::string(kMenu) + R"(
+  auto first = runScript(R"({"pref": {"gem": 50}})"
+                         "\n" +
+                             std::string(kMenu) + R"(
 {"click": "Btn_Post"}
 {"click": "Card_1"}
 {"click": "Card_1"}
