@@ -102,11 +102,15 @@ void AutoplayBot::act() {
                : eng::findClickable(world, "NoThanke") ? "NoThanke"
                                                        : nullptr;
       } else if (screenShows(world, object_names::kTaskScreen)) {
-        next = object_names::kBtnTaskStart;
+        next = "TaskScreen/Btn_Start";
       }
       if (!next) return;
       if (menuSince_ < 0) menuSince_ = world.time().time;
       if (world.time().time - menuSince_ < 0.5) return;
+      // The board shows an interstitial; the bot closes it as a player would.
+      if (eng::Object* close = eng::findClickable(world, "AdInterClose")) {
+        if (eng::clickIfClickable(*close)) return;
+      }
       if (eng::Object* button = eng::findClickable(world, next)) {
         if (eng::clickIfClickable(*button)) menuSince_ = -1;
       }

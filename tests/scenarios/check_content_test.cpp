@@ -192,7 +192,7 @@ TEST(CheckContentTest, LayoutFaultsAndElementsTheGameWiresAreNamedWithFileAndPat
   replaceIn(copy / "ui/Menu.json", "\"kind\": \"button\", \"name\": \"Btn_Start\"",
             "\"kind\": \"buton\", \"name\": \"Btn_Start\"");
   replaceIn(copy / "ui/GameHud.json", "\"position\": [540, 1100]", "\"position\": [540, 1e9]");
-  replaceIn(copy / "ui/TaskScreen.json", "\"onClick\": \"onMenu\"", "\"onClick\": \"onLottery\"");
+  replaceIn(copy / "ui/WeaponScreen.json", "\"onClick\": \"onMenu\"", "\"onClick\": \"onLottery\"");
   replaceIn(copy / "ui/FailScreen.json", "\"name\": \"Btn_Revive\"", "\"name\": \"Btn_Rivive\"");
   replaceIn(
       copy / "ui/OverlayCanvas.json",
@@ -200,8 +200,8 @@ TEST(CheckContentTest, LayoutFaultsAndElementsTheGameWiresAreNamedWithFileAndPat
      "fontSize": 50})",
       R"({"kind": "group", "name": "Text", "position": [450, 80], "size": [860, 140]})");
   replaceIn(copy / "ui/LoadingCanvas.json", "\"anchor\": \"stretch\"", "\"anchor\": \"full\"");
-  replaceIn(copy / "ui/PostScreen.json", "\"name\": \"Title\"", "\"name\": \"Sheet\"");
-  replaceIn(copy / "ui/WeaponScreen.json", "\"color\": [0.08, 0.09, 0.12, 0.92]",
+  replaceIn(copy / "ui/TaskScreen.json", "\"name\": \"Title\"", "\"name\": \"Sheet\"");
+  replaceIn(copy / "ui/CompateScreen.json", "\"color\": [0.08, 0.09, 0.12, 0.92]",
             "\"color\": [0.08, 0.09, 1.12, 0.92]");
   fs::remove(copy / "ui/Sign.json");
   std::ofstream(copy / "ui/Extra.json") << R"({"kind": "screen", "children": [{"kind": "label",
@@ -217,12 +217,12 @@ TEST(CheckContentTest, LayoutFaultsAndElementsTheGameWiresAreNamedWithFileAndPat
   const Want wants[] = {
       {"ui/Menu.json", "/children/1/kind", "unknown element kind \"buton\""},
       {"ui/GameHud.json", "/children/1/position/1", "is outside"},
-      {"ui/TaskScreen.json", "/children/2/onClick", "unknown click operation \"onLottery\""},
+      {"ui/WeaponScreen.json", "/children/2/onClick", "unknown click operation \"onLottery\""},
       {"ui/FailScreen.json", "", "the game wires \"Btn_Revive\", which the file does not have"},
       {"ui/OverlayCanvas.json", "", "the game wires \"Tips/Text\" as a label, not a group"},
       {"ui/LoadingCanvas.json", "/children/0/anchor", "unknown anchor \"full\""},
-      {"ui/PostScreen.json", "/children/1/name", "duplicate name \"Sheet\""},
-      {"ui/WeaponScreen.json", "/children/0/color/2", "is outside [0, 1]"},
+      {"ui/TaskScreen.json", "/children/1/name", "duplicate name \"Sheet\""},
+      {"ui/CompateScreen.json", "/children/0/color/2", "is outside [0, 1]"},
       {"ui/Sign.json", "", "file not found"},
       {"ui/Extra.json", "/children/0/fontSize", "required field is missing"},
       {"ui/bad name.json", "", "not a valid layout name"},

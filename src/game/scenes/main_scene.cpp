@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
+#include "game/ads/ad_widgets.h"
 #include "game/combat/effects.h"
 #include "game/economy/coin_fvx.h"
 #include "game/economy/compate_screen.h"
@@ -20,7 +21,9 @@
 #include "game/hud/game_ui_control.h"
 #include "game/levels/level_control.h"
 #include "game/levels/map_creat_manager.h"
+#include "game/meta/game_post_control.h"
 #include "game/meta/menu_control.h"
+#include "game/meta/task_control.h"
 #include "game/player/attack_range.h"
 #include "game/player/haemal_control.h"
 #include "game/player/player_builder.h"
@@ -145,8 +148,8 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   eng::Object* menu = screen(w, *canvas, ui, on::kMenu, GS::OnMenu);
   eng::Object* hud = screen(w, *canvas, ui, on::kGameHud, GS::OnGame);
   eng::Object* weapon = screen(w, *canvas, ui, on::kWeaponScreen, GS::OnWeapon);
-  // The bounty board is not built yet: its screen only leads back to the menu, as its
-  // button would. The level-complete chest is built in code (economy/compate_screen).
+  // The bounty board, the hero roster and the level-complete chest build their moving
+  // parts in code (meta/task_control, meta/game_post_control, economy/compate_screen).
   eng::Object* task = screen(w, *canvas, ui, on::kTaskScreen, GS::OnTask);
   eng::Object* compate = screen(w, *canvas, ui, on::kCompateScreen, GS::OnCompate);
   eng::Object* fail = screen(w, *canvas, ui, on::kFailScreen, GS::OnFail);
@@ -172,6 +175,10 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   failControl.Rect = Part<eng::Button>(*fail, on::kBtnRevive);
   failControl.NoThanke = Part<eng::Button>(*fail, on::kBtnNoThanke);
   AddLevelControl(*strip);
+  BuildTaskScreen(w, *task);
+  BuildPostScreen(w, *post, HeroLooks());
+  // The banner, the native ad, the interstitial and the host links of each screen.
+  BuildAdWidgets(w, *canvas, {menu, task, fail, post, weapon});
 
   // The transition wipe above the screens and below the overlays; it rests off screen,
   // active, so the first call finds it.

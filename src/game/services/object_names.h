@@ -35,7 +35,6 @@ inline constexpr const char* kBtnWeapon = "Btn_Weapon";
 inline constexpr const char* kBtnPost = "Btn_Post";
 inline constexpr const char* kBtnWeaponBack = "Btn_WeaponBack";
 inline constexpr const char* kBtnPostBack = "Btn_PostBack";
-inline constexpr const char* kBtnTaskStart = "Btn_TaskStart";
 inline constexpr const char* kBtnRevive = "Btn_Revive";
 inline constexpr const char* kBtnNoThanke = "Btn_NoThanke";
 inline constexpr const char* kBtnAddGem = "Btn_AddGem";
