@@ -13,11 +13,12 @@
 #include "engine/vision/line_of_sight.h"
 #include "engine/vision/vision_registry.h"
 #include "game/levels/stage_content.h"
-#include "game/shell/boot_scene.h"
-#include "game/shell/class_state.h"
-#include "game/shell/game_content.h"
-#include "game/shell/game_save_data.h"
-#include "game/shell/main_scene.h"
+#include "game/scenes/boot_scene.h"
+#include "game/scenes/main_scene.h"
+#include "game/services/class_state.h"
+#include "game/services/game_content.h"
+#include "game/services/game_layers.h"
+#include "game/services/game_save_data.h"
 
 #ifndef QUIETUS_DEFAULT_CONTENT
 #define QUIETUS_DEFAULT_CONTENT "content"
@@ -48,10 +49,11 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
   world_ = std::make_unique<eng::World>(options.seed);
   world_->makeCurrent();
   if (audio) world_->system<eng::AudioSystem>().setBackend(std::move(audio));
+  world_->system<eng::PhysicsSystem>().physics().setLayerNames(GameLayers::kNames);
   // Bolts, darts and knives react to walls, guards and the player only: pairs of them
   // would cost a contact test each step (squared in their number) for nothing.
-  world_->system<eng::PhysicsSystem>().physics().setLayersCollide(
-      eng::PhysicsLayers::kBullets, eng::PhysicsLayers::kBullets, false);
+  world_->system<eng::PhysicsSystem>().physics().setLayersCollide(GameLayers::Bullets,
+                                                                  GameLayers::Bullets, false);
   // Walls block sight: perception rays go through the physics world's "Obstacle" layer.
   world_->system<eng::VisionRegistry>().setLineOfSight(
       std::make_unique<eng::PhysicsLineOfSight>(world_->system<eng::PhysicsSystem>().physics()));

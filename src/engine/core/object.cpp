@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/scheduler.h"
 #include "engine/core/world.h"
-#include "engine/sequence/scheduler.h"
 
 namespace eng {
 

@@ -1,16 +1,17 @@
 #include "game/opponents/enemy_control.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/assert.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/vision/patrol.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
-#include "game/player/effects.h"
-#include "game/shell/audio_manager.h"
-#include "game/shell/tool.h"
-#include "game/shell/ui_manager.h"
+#include "game/combat/effects.h"
+#include "game/services/audio_manager.h"
+#include "game/services/tool.h"
+#include "game/services/ui_manager.h"
 
 namespace {
 bool inPlay() { return UImanager::GStat == UImanager::GameStat::OnGame; }
@@ -110,7 +111,7 @@ void EnemyControl::Death() {
 
 void EnemyControl::ChooseWeapon(::WeaponType weapon) {
   WeaponControl* w = weaponControl.get();
-  if (!w) return;
+  if (!ENG_ASSERT(w, "a guard is built with its WeaponControl")) return;
   w->WeaponType = weapon;
   for (const WeaponBinding& b : w->Weapons) {
     if (eng::Object* o = b.Weapon.get()) o->setActive(b.WeaponType == weapon);

@@ -4,14 +4,14 @@
 #include "engine/core/world.h"
 #include "engine/physics/character_body.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_layers.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
-#include "game/player/effects.h"
-#include "game/player/figure.h"
+#include "game/combat/effects.h"
+#include "game/combat/figure.h"
+#include "game/combat/weapon_kinds.h"
 #include "game/player/player_control.h"
-#include "game/player/weapon_kinds.h"
+#include "game/services/game_layers.h"
 
 namespace {
 
@@ -52,26 +52,11 @@ void buildBush(eng::World& w, eng::Object& bush) {
 
 }  // namespace
 
-const char* ProjectileTemplateOf(int weaponType) {
-  switch (weaponType) {
-    case 3:
-      return "bolt";
-    case 8:
-      return "needle";
-    case 9:
-      return "dart";
-    case 10:
-      return "flying_knife";
-    default:
-      return "";
-  }
-}
-
 PlayerControl& BuildPlayer(eng::World& w) {
   eng::Object& player = w.createObject("Player");
   player.setActive(false);  // everything is in place before the first hook runs
   player.setTag("Player");
-  player.setLayer(static_cast<int>(eng::PhysicsLayers::kPlayer));
+  player.setLayer(static_cast<int>(GameLayers::Player));
 
   eng::Object& figure = w.createObject("Figure", &player);
   std::vector<eng::Ref<eng::Object>> skins;

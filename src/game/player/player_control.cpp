@@ -4,17 +4,19 @@
 
 #include "engine/anim/animator.h"
 #include "engine/assets/stage_entity.h"
+#include "engine/core/assert.h"
 #include "engine/fx/particle_system.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
+#include "game/combat/arsenal.h"
 #include "game/economy/coin_fvx.h"
-#include "game/player/arsenal.h"
-#include "game/shell/audio_manager.h"
-#include "game/shell/game_save_data.h"
-#include "game/shell/tool.h"
-#include "game/shell/ui_manager.h"
+#include "game/player/haemal_control.h"
+#include "game/services/audio_manager.h"
+#include "game/services/game_save_data.h"
+#include "game/services/tool.h"
+#include "game/services/ui_manager.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ eng::VirtualJoystick* Player::joystick() const {
 }
 
 void Player::PlayerMove(float Hor, float Ver) {
-  if (!trans) return;
+  if (!ENG_ASSERT(trans, "the player moves only after init()")) return;
   const float dt = world().time().fixedDeltaTime;
   trans->setLocalPosition(trans->localPosition() +
                           glm::vec3(speed * Hor * dt, 0.0f, speed * Ver * dt));
@@ -180,7 +182,7 @@ void PlayerControl::Touch(eng::VisionTarget& target, int /*dir*/) {
 }
 
 void PlayerControl::ChooseWeapon(::WeaponType weapon) {
-  if (!M_weapon) return;
+  if (!ENG_ASSERT(M_weapon, "the player is built with its WeaponControl")) return;
   M_weapon->WeaponType = weapon;
   for (const WeaponBinding& b : M_weapon->Weapons) {
     eng::Object* w = b.Weapon.get();
@@ -256,3 +258,8 @@ void PAnimaRun::onStateUpdate(eng::Animator& animator, int /*state*/) {
 }
 
 void PAnimaRun::onStateExit(eng::Animator& animator, int /*state*/) { animator.speed = 1.0f; }
+
+void PlayerControl::TakeHit(const Hit& hit) {
+  if (hit.kind == HitKind::Blow) return;
+  haemalControl::Instant().ShowHaemal(hit.harm);
+}
