@@ -62,10 +62,8 @@ void FrameStats::print(std::ostream& out, double period) const {
   const double wall = n ? std::chrono::duration<double>(last_ - start_).count() : 0.0;
   const double processCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart_;
   const double threadCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadCpuStart_;
-  const std::size_t late =
-      static_cast<std::size_t>(std::count_if(times.begin(), times.end(), [&](double t) {
-        return t > period * 1.05;  // a little slack: timer jitter is not a missed frame
-      }));
+  const std::size_t late = static_cast<std::size_t>(
+      std::count_if(times.begin(), times.end(), [&](double t) { return t > period; }));
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const double p50 = percentile(times, 50), p90 = percentile(times, 90),
