@@ -11,11 +11,13 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/clickable.h"
+#include "game/economy/lottery_manager.h"
 #include "game/levels/stage_objects.h"
 #include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
 #include "game/player/player_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/ui_manager.h"
 
 namespace {
@@ -60,21 +62,29 @@ void AutoplayBot::act() {
   if (player && player->dead && !wasDead_) ++deaths_;
   wasDead_ = player && player->dead;
 
-  eng::Object* stickObject = world.findObject("Operating");
+  eng::Object* stickObject = world.findObject(object_names::kOperating);
   eng::VirtualJoystick* stick = stickObject ? stickObject->get<eng::VirtualJoystick>() : nullptr;
+  // An interstitial covers every screen until it is closed, as a player closes it.
+  if (eng::Object* close = eng::findClickable(world, "AdInterClose")) {
+    if (eng::clickIfClickable(*close)) return;
+  }
   using GS = UImanager::GameStat;
-  switch (UImanager::GStat) {
+  switch (UImanager::GStat()) {
     case GS::OnMenu: {
       // Like a person, it looks at the menu for a moment, and only once the stage is there.
       if (menuSince_ < 0) menuSince_ = world.time().time;
       if (world.time().time - menuSince_ < 0.5 || !world.findComponent<eng::StageRoot>()) return;
-      if (eng::Object* start = eng::findClickable(world, "Btn_Start")) {
+      if (eng::Object* start = eng::findClickable(world, object_names::kBtnStart)) {
         if (eng::clickIfClickable(*start)) menuSince_ = -1;
       }
       return;
     }
     case GS::OnGame:
       break;
+    case GS::OnLucky:
+      if (stick) stick->release();
+      lottery(world);
+      return;
     case GS::OnFail:
       // A death ends the bot's run: what to do about it is the player's choice.
       stuck_ = true;
@@ -82,15 +92,25 @@ void AutoplayBot::act() {
       return;
     case GS::OnCompate:
     case GS::OnTask: {
-      // The chest after a chapter leads to the bounty board, and that back to the menu.
+      // The chest after a chapter: the bot opens the free chest, declines the video
+      // chest once it is offered, and the bounty board leads back to the menu.
       // (The exit lift also sets OnCompate, but keeps the game screen while it works.)
       if (stick) stick->release();
-      const char* next = screenShows(world, "CompateScreen") ? "Btn_CompateNext"
-                         : screenShows(world, "TaskScreen")  ? "Btn_TaskStart"
-                                                             : nullptr;
+      const char* next = nullptr;
+      if (screenShows(world, object_names::kCompateScreen)) {
+        next = eng::findClickable(world, "Open")       ? "Open"
+               : eng::findClickable(world, "NoThanke") ? "NoThanke"
+                                                       : nullptr;
+      } else if (screenShows(world, object_names::kTaskScreen)) {
+        next = "TaskScreen/Btn_Start";
+      }
       if (!next) return;
       if (menuSince_ < 0) menuSince_ = world.time().time;
       if (world.time().time - menuSince_ < 0.5) return;
+      // The board shows an interstitial; the bot closes it as a player would.
+      if (eng::Object* close = eng::findClickable(world, "AdInterClose")) {
+        if (eng::clickIfClickable(*close)) return;
+      }
       if (eng::Object* button = eng::findClickable(world, next)) {
         if (eng::clickIfClickable(*button)) menuSince_ = -1;
       }
@@ -134,7 +154,7 @@ void AutoplayBot::act() {
                                          [](const doorKeyControl& k) { return !k.opened(); })) {
     goal = &d->object();
   } else {
-    goal = world.findObject("ExitLift");
+    goal = world.findObject(object_names::kExitLift);
   }
   if (!goal) {
     stick->release();
@@ -153,13 +173,49 @@ void AutoplayBot::act() {
   stick->setAxes(dir.x, dir.y, eng::VirtualJoystick::Source::Script);
 }
 
+// Once every reel has landed and it has looked for a moment, buys the cheapest prize the
+// coins pay for, or leaves through the skip button when none is affordable.
+void AutoplayBot::lottery(eng::World& world) {
+  LotteryManager* l = world.findComponent<LotteryManager>();
+  if (!l || !l->object().activeInHierarchy()) return;
+  for (int i = 0; i < LotteryManager::kReels; ++i) {
+    if (!l->landed(i)) {
+      menuSince_ = -1;
+      return;
+    }
+  }
+  if (menuSince_ < 0) menuSince_ = world.time().time;
+  if (world.time().time - menuSince_ < 0.5) return;
+  int cheapest = -1;
+  int price = 0;
+  for (int i = 0; i < LotteryManager::kReels; ++i) {
+    const eng::Button* b = l->btn_Unlock[static_cast<std::size_t>(i)].get();
+    if (!b || !b->object().activeInHierarchy()) return;  // the draw is still showing its buttons
+    const int n = l->prizeOf(i);
+    if (n < 0) continue;
+    const int p = l->propsconfiguration[static_cast<std::size_t>(n)]->PropPrice;
+    if (p <= GameSaveData::GameCoin() && (cheapest < 0 || p < price)) {
+      cheapest = i;
+      price = p;
+    }
+  }
+  const std::string name =
+      cheapest >= 0 ? "Unlock_" + std::to_string(cheapest) : std::string("Btn_LotterySkip");
+  if (eng::Object* button = eng::findClickable(world, name)) {
+    if (eng::clickIfClickable(*button)) {
+      goal_ = name;
+      menuSince_ = -1;
+    }
+  }
+}
+
 nlohmann::json AutoplayBot::summary() const {
   eng::World& world = app_.world();
   int killed = 0;
   for (EnemyControl* e : world.findComponents<EnemyControl>()) killed += e->isDeath ? 1 : 0;
   return {
       {"time", std::round(world.time().time * 100.0) / 100.0},
-      {"GStat", UImanager::StatName(UImanager::GStat)},
+      {"GStat", UImanager::StatName(UImanager::GStat())},
       {"chapter", GameSaveData::Secen()},
       {"stageIndex", GameSaveData::Level()},
       {"stagesFinished", stagesFinished_},

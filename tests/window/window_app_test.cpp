@@ -22,6 +22,7 @@
 #include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/services/object_names.h"
 #include "support/game_fixture.h"
 #include "window/window_fixture.h"
 
@@ -87,7 +88,7 @@ class WindowAppTest : public ::testing::Test {
   eng::Object* untilMenu(float seconds = 15.0f) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
       frames(1);
-      eng::Object* b = app_->game().world().findObject("Btn_Start");
+      eng::Object* b = app_->game().world().findObject(object_names::kBtnStart);
       if (b && eng::drawColor(*b->get<eng::Image>()).a > 0.999f && eng::isClickable(*b)) return b;
     }
     return nullptr;
@@ -168,7 +169,19 @@ TEST_F(WindowAppTest, PressOffTheButtonsDrivesTheStickInPlayOnly) {
   const glm::vec2 start = startButton->get<eng::RectTransform>()->displayedRect().center();
   pushMouse(SDL_MOUSEBUTTONDOWN, start);
   pushMouse(SDL_MOUSEBUTTONUP, start);
+  // The first start shows the weapon lottery; while it shows, a press moves nothing.
   frames(90);
+  pushMouse(SDL_MOUSEBUTTONDOWN, down);
+  pushMouse(SDL_MOUSEMOTION, down + glm::vec2(stick->radius * 2, 0));
+  app_->pumpEvents();
+  EXPECT_FALSE(stick->pressed());
+  pushMouse(SDL_MOUSEBUTTONUP, down);
+  eng::Object* skip = eng::findClickable(app_->game().world(), "Btn_LotterySkip");
+  ASSERT_NE(skip, nullptr);
+  const glm::vec2 leave = skip->get<eng::RectTransform>()->displayedRect().center();
+  pushMouse(SDL_MOUSEBUTTONDOWN, leave);
+  pushMouse(SDL_MOUSEBUTTONUP, leave);
+  frames(30);
   pushMouse(SDL_MOUSEBUTTONDOWN, down);
   pushMouse(SDL_MOUSEMOTION, down + glm::vec2(stick->radius * 2, 0));
   app_->pumpEvents();

@@ -19,6 +19,7 @@
 #include "engine/core/world.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/texture_gen.h"
+#include "engine/render/texture_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 
@@ -296,12 +297,20 @@ struct GlRenderer::Gpu {
   GLuint white = 0;
   std::unordered_map<std::string, GLuint> textures;  // generated, by name
   std::unordered_set<GLuint> opaqueTextures;         // generated with no transparent texel
+  struct Painted {
+    GLuint texture = 0;
+    std::uint64_t revision = 0;  // of the TextureLibrary entry uploaded
+  };
+  std::unordered_map<std::string, Painted> painted;  // TextureLibrary entries, by name
   std::unordered_map<std::string, TextEntry> texts;  // label rasters, by content key
   std::string keyScratch;
   Atlas atlas;
 
   ~Gpu() {
     for (auto& [name, t] : textures) glDeleteTextures(1, &t);
+    for (auto& [name, p] : painted) {
+      if (p.texture) glDeleteTextures(1, &p.texture);
+    }
     for (auto& [key, e] : texts) {
       if (e.ownTexture) glDeleteTextures(1, &e.texture);
     }
@@ -423,9 +432,47 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
   return true;
 }
 
-unsigned GlRenderer::textureFor(const std::string& name) {
+namespace {
+
+// Remembers whether the texture uploaded as `t` has no transparent texel.
+template <class Gpu>
+void noteOpacity(Gpu& g, GLuint t, const TextureImage& image) {
+  bool opaque = true;
+  for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+  if (opaque) {
+    g.opaqueTextures.insert(t);
+  } else {
+    g.opaqueTextures.erase(t);
+  }
+}
+
+}  // namespace
+
+unsigned GlRenderer::textureFor(const World& world, const std::string& name) {
   Gpu& g = *gpu_;
   if (name.empty()) return g.white;
+  // Library entries (not shadowing a built-in pattern) follow their revision.
+  const TextureLibrary* library = world.findSystem<TextureLibrary>();
+  const std::uint64_t revision = library ? library->revision(name) : 0;
+  if (revision != 0 && !isGeneratedTextureName(name)) {
+    Gpu::Painted& p = g.painted[name];
+    if (p.revision == revision) return p.texture ? p.texture : g.white;
+    p.revision = revision;
+    const TextureImage* image = library->find(name);
+    if (!image) return g.white;
+    if (!p.texture) glGenTextures(1, &p.texture);
+    glBindTexture(GL_TEXTURE_2D, p.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    noteOpacity(g, p.texture, *image);
+    return p.texture;
+  }
   if (auto it = g.textures.find(name); it != g.textures.end()) return it->second;
   TextureImage image;
   GLuint t = g.white;
@@ -440,9 +487,7 @@ unsigned GlRenderer::textureFor(const std::string& name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    bool opaque = true;
-    for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
-    if (opaque) g.opaqueTextures.insert(t);
+    noteOpacity(g, t, image);
   } else {
     Log::warning("unknown texture \"" + name + "\": drawing flat colour");
   }
@@ -469,8 +514,8 @@ void GlRenderer::render(const World& world, glm::ivec2 drawable) {
   // An opaque canvas image over the whole screen (a wipe, a full-screen panel) hides
   // the scene and every canvas item before it: on a software rasteriser they would
   // cost a full screen of shading each for pixels nobody sees.
-  const std::size_t firstShown = firstVisibleCanvasItem(viewport, drawable);
-  if (firstShown > 0 && coversScreen(canvas_[firstShown - 1], viewport, drawable)) {
+  const std::size_t firstShown = firstVisibleCanvasItem(world, viewport, drawable);
+  if (firstShown > 0) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -480,7 +525,7 @@ void GlRenderer::render(const World& world, glm::ivec2 drawable) {
   } else {
     drawScene(world, viewport);
   }
-  drawCanvas(drawable, firstShown > 0 ? firstShown - 1 : 0);
+  drawCanvas(world, drawable, firstShown > 0 ? firstShown - 1 : 0);
   releaseStaleTexts();
   stats_.textsCached = static_cast<int>(gpu_->texts.size());
   glBindVertexArray(0);
@@ -556,7 +601,7 @@ void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
       } else {
         glEnable(GL_CULL_FACE);
       }
-      glBindTexture(GL_TEXTURE_2D, textureFor(first.material->texture));
+      glBindTexture(GL_TEXTURE_2D, textureFor(world, first.material->texture));
       const std::size_t offset = (base + i) * sizeof(MeshInstance);
       for (GLuint c = 0; c < 4; ++c) {
         setFloatAttrib(3 + c, 4, sizeof(MeshInstance),
@@ -673,13 +718,13 @@ void GlRenderer::releaseStaleTexts() {
   }
 }
 
-bool GlRenderer::coversScreen(const CanvasDrawItem& item, const glm::ivec4& viewport,
-                              glm::ivec2 drawable) {
+bool GlRenderer::coversScreen(const World& world, const CanvasDrawItem& item,
+                              const glm::ivec4& viewport, glm::ivec2 drawable) {
   if (item.kind != CanvasDrawItem::Kind::Image || item.color.a < 1.0f) return false;
   if (item.transform != glm::mat3(1.0f)) return false;
   const Image& im = *item.image;
   if (im.cornerRadius > 0.0f || im.fillMethod != FillMethod::None) return false;
-  if (!im.sprite.empty() && !gpu_->opaqueTextures.count(textureFor(im.sprite))) return false;
+  if (!im.sprite.empty() && !gpu_->opaqueTextures.count(textureFor(world, im.sprite))) return false;
   // The item's rectangle in pixels must hold the scene's viewport and its own layer's.
   const glm::vec2 ref = item.canvas->referenceResolution;
   const CanvasViewport fit = CanvasViewport::fit(ref, glm::vec2(drawable));
@@ -700,14 +745,15 @@ bool GlRenderer::coversScreen(const CanvasDrawItem& item, const glm::ivec4& view
   return layerHoldsScene && holds(layer);
 }
 
-std::size_t GlRenderer::firstVisibleCanvasItem(const glm::ivec4& viewport, glm::ivec2 drawable) {
+std::size_t GlRenderer::firstVisibleCanvasItem(const World& world, const glm::ivec4& viewport,
+                                               glm::ivec2 drawable) {
   for (std::size_t k = canvas_.size(); k-- > 0;) {
-    if (coversScreen(canvas_[k], viewport, drawable)) return k + 1;
+    if (coversScreen(world, canvas_[k], viewport, drawable)) return k + 1;
   }
   return 0;
 }
 
-void GlRenderer::drawCanvas(glm::ivec2 drawable, std::size_t firstItem) {
+void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t firstItem) {
   Gpu& g = *gpu_;
   if (canvas_.size() <= firstItem) return;
 
@@ -809,7 +855,7 @@ void GlRenderer::drawCanvas(glm::ivec2 drawable, std::size_t firstItem) {
         const glm::vec4 params(radius, static_cast<float>(method), amount,
                                im.fillOrigin != 0 ? 1.0f : 0.0f);
         const bool textured = !im.sprite.empty();
-        const GLuint tex = textured ? textureFor(im.sprite) : g.white;
+        const GLuint tex = textured ? textureFor(world, im.sprite) : g.white;
         addQuad(tex, item.rect, item.transform, im.uvOffset, im.uvOffset + im.uvScale, item.color,
                 params, textured ? 1.0f : 0.0f);
       } else {

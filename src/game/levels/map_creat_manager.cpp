@@ -4,6 +4,7 @@
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
@@ -14,12 +15,12 @@ void MapCreatManager::onCreate() {
 }
 
 void MapCreatManager::onEnable() {
-  UImanager::DelMenu.add(this, "SecenManager", [this] { SecenManager(); });
+  UImanager::DelMenu().add(this, "SecenManager", [this] { SecenManager(); });
 }
 
 // Leaving the list on deactivation (not only on destruction) keeps a manager that is
 // switched off and on again from loading every stage twice.
-void MapCreatManager::onDisable() { UImanager::DelMenu.remove(this, "SecenManager"); }
+void MapCreatManager::onDisable() { UImanager::DelMenu().remove(this, "SecenManager"); }
 
 bool MapCreatManager::LevelInRange(int level) const {
   return level >= 0 && static_cast<std::size_t>(level) < levels.size() &&
@@ -65,15 +66,16 @@ void MapCreatManager::GameSceneLoad() {
                   " stages); no stage is current",
               Tool::LogType::Error);
   }
-  UImanager::Maprect.raise();
+  UImanager::Maprect().raise();
 }
 
 void MapCreatManager::ClearEnemys() {
-  eng::Object* enemys = world().findObject(kEnemysName);
+  eng::Object* enemys = world().findObject(object_names::kEnemys);
   if (!enemys) {
-    Tool::Log(&object(),
-              std::string("no object named \"") + kEnemysName + "\"; no guards were cleared",
-              Tool::LogType::Warning);
+    Tool::Log(
+        &object(),
+        std::string("no object named \"") + object_names::kEnemys + "\"; no guards were cleared",
+        Tool::LogType::Warning);
     return;
   }
   for (eng::Transform* child : enemys->transform().children()) world().destroy(child->object());

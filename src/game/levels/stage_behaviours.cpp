@@ -3,10 +3,13 @@
 #include "engine/assets/json_reader.h"
 #include "engine/assets/stage_kinds.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "game/combat/weapon_type.h"
 #include "game/economy/coin_move_control.h"
 #include "game/levels/stage_objects.h"
+#include "game/opponents/boss_control.h"
 #include "game/opponents/opponent_builders.h"
+#include "game/services/object_names.h"
 
 namespace {
 
@@ -45,14 +48,23 @@ void AttachStageBehaviours(eng::StageKinds& kinds) {
   checkWeaponName(kinds, "Guard", kinds);
   checkWeaponName(kinds, "Boss", kinds);
   withBuild(kinds, "SpawnPoint", BuildEntryLift);
-  withBuild(kinds, "ExitLift", BuildExitLift);
+  withBuild(kinds, object_names::kExitLift, BuildExitLift);
   withBuild(kinds, "Door", BuildKeyDoor);
   withBuild(kinds, "Switch", BuildSwitch);
   withBuild(kinds, "Barrier", BuildOfficeDoor);
   withBuild(kinds, "Coin",
             [](eng::Object& o, const eng::StageObject&) { o.add<coinMoveControl>(); });
   withBuild(kinds, "Guard", BuildGuard);
-  withBuild(kinds, "Boss", BuildBoss);
+  withBuild(kinds, "Boss", [](eng::Object& o, const eng::StageObject& d) {
+    BuildBoss(o, d);
+    // A won boss fight leaves the stage as its exit lift would, so it is never replayed.
+    if (BossControl* boss = o.get<BossControl>()) {
+      boss->onDefeated = [] {
+        if (eng::World* w = eng::World::current()) StopPlayForFinish(*w);
+        FinishStageBehindWipe();
+      };
+    }
+  });
   // Projectiles are made by weapons from their templates, never placed in a stage.
   kinds.add({"Projectile",
              [](eng::JsonReader& f) {

@@ -36,8 +36,8 @@ class EnemyControl : public eng::Component, public Hurtable {
   bool _showDeathEfect = false;
 
   // Steps other parts of the game add to the first death (the coin burst, the HUD's
-  // guard count); run after the death is staged, in order.
-  static inline std::vector<std::function<void(EnemyControl&)>> DeathSteps;
+  // guard count); run after the death is staged, in order. Class-wide: the run state's.
+  static std::vector<std::function<void(EnemyControl&)>>& DeathSteps();
 
   void ShowHaemal(int value);
   // Every kind of hit takes its harm off the guard's health.

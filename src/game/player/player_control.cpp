@@ -14,7 +14,10 @@
 #include "game/economy/coin_fvx.h"
 #include "game/player/haemal_control.h"
 #include "game/services/audio_manager.h"
+#include "game/services/camera_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
+#include "game/services/sdk.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
@@ -39,7 +42,7 @@ void AttackAction::Attack() {
 
 eng::VirtualJoystick* Player::joystick() const {
   if (eng::VirtualJoystick* j = joystick_.get(); j && j->object().activeInHierarchy()) return j;
-  eng::Object* o = world().findObject("Operating");
+  eng::Object* o = world().findObject(object_names::kOperating);
   joystick_ = o ? o->get<eng::VirtualJoystick>() : nullptr;
   return joystick_.get();
 }
@@ -97,14 +100,14 @@ void PlayerControl::onEnable() {
   // Subscribed once for the player's life, however often the object is re-activated.
   if (!subscribed_) {
     subscribed_ = true;
-    UImanager::DelMenu.add(this, "init", [this] { init(); });
-    UImanager::Maprect.add(this, "Rect", [this] { Rect(); });
+    UImanager::DelMenu().add(this, "init", [this] { init(); });
+    UImanager::Maprect().add(this, "Rect", [this] { Rect(); });
   }
 }
 
 void PlayerControl::onDestroy() {
-  UImanager::DelMenu.remove(this, "init");
-  UImanager::Maprect.remove(this, "Rect");
+  UImanager::DelMenu().remove(this, "init");
+  UImanager::Maprect().remove(this, "Rect");
   if (AttackAction) AttackAction->Dispose();
 }
 
@@ -134,9 +137,9 @@ void PlayerControl::onFixedUpdate() {
   // The player's eyes work only in play: otherwise a guard patrolling near the spawn
   // point would be struck down while the menu is still showing.
   if (eng::Perception* p = EnemyV.get(); p && !dead) {
-    p->setEnabled(UImanager::GStat == UImanager::GameStat::OnGame);
+    p->setEnabled(UImanager::GStat() == UImanager::GameStat::OnGame);
   }
-  if (UImanager::GStat == UImanager::GameStat::OnGame) {
+  if (UImanager::GStat() == UImanager::GameStat::OnGame) {
     eng::VirtualJoystick* stick = joystick();
     const float Hor = stick && stick->pressed() ? stick->horizontal() : 0.0f;
     const float Ver = stick && stick->pressed() ? stick->vertical() : 0.0f;
@@ -204,6 +207,8 @@ void PlayerControl::ChooseWeapon(::WeaponType weapon) {
 }
 
 void PlayerControl::SkinSelect(int n) {
+  // A saved number outside the skins would leave the player invisible: the first skin.
+  if (n < 0 || n >= static_cast<int>(skin.size())) n = 0;
   for (std::size_t i = 0; i < skin.size(); ++i) {
     if (eng::Object* s = skin[i].get()) s->setActive(static_cast<int>(i) == n);
   }
@@ -265,4 +270,9 @@ void PAnimaRun::onStateExit(eng::Animator& animator, int /*state*/) { animator.s
 void PlayerControl::TakeHit(const Hit& hit) {
   if (hit.kind == HitKind::Blow) return;
   haemalControl::Instant().ShowHaemal(hit.harm);
+  // The vibration switch governs the feel of a hit: a brief shake and the device's buzz.
+  if (GameSaveData::ShockStat()) {
+    if (CameraControl* camera = world().findComponent<CameraControl>()) camera->Shake();
+    if (SDK::HasInstance()) SDK::Instance().Vibrate();
+  }
 }

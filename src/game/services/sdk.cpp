@@ -12,6 +12,9 @@
 #include "engine/ui/text.h"
 #include "game/services/ad_manager.h"
 #include "game/services/android_honor.h"
+#include "game/services/game_instant.h"
+#include "game/services/object_names.h"
+#include "game/services/run_state.h"
 #include "game/services/tool.h"
 
 namespace {
@@ -36,32 +39,30 @@ std::string channelText(const std::string& reported) {
 
 }  // namespace
 
+namespace {
+struct ChannelFlags {
+  bool contact = false;
+  bool openGame = false;
+};
+ChannelFlags& channelFlags() { return RunState::Current().part<ChannelFlags>(); }
+}  // namespace
+
+bool& SDK::S_contact() { return channelFlags().contact; }
+bool& SDK::S_openGame() { return channelFlags().openGame; }
+
 SDK& SDK::Instance() {
-  if (HasInstance()) return *instance_.get();
-  eng::World& w = *eng::World::current();
-  if (SDK* found = w.findComponent<SDK>()) {
-    instance_ = found;
-    return *found;
-  }
+  if (SDK* found = SceneSingleton<SDK>::Find()) return *found;
   Tool::Log(kCaller, "场景中没有广告门面，新建一个", Tool::LogType::Warning);
-  return w.createObject("SDK").add<SDK>();
+  // Its onCreate remembers it.
+  return eng::World::current()->createObject("SDK").add<SDK>();
 }
 
-bool SDK::HasInstance() {
-  SDK* s = instance_.get();
-  return s && !s->isDestroyed() && !s->object().isDestroyed();
-}
-
-void SDK::ResetClassState() {
-  instance_.reset();
-  S_contact = false;
-  S_openGame = false;
-}
+bool SDK::HasInstance() { return SceneSingleton<SDK>::Live() != nullptr; }
 
 void SDK::onCreate() {
   // The newest facade wins: the old one's whole object goes, pending requests with it.
-  if (HasInstance() && instance_.get() != this) world().destroy(instance_->object());
-  instance_ = this;
+  if (SDK* old = SceneSingleton<SDK>::Live(); old && old != this) world().destroy(old->object());
+  SceneSingleton<SDK>::Remember(this);
 }
 
 void SDK::onStart() {
@@ -74,8 +75,8 @@ void SDK::onStart() {
 
   eng::HostBridge* bridge = relay();
   if (!bridge) Tool::Log(kCaller, "没有宿主桥，无法读取渠道号", Tool::LogType::Warning);
-  AndroidHonor::Honornumber = channelText(bridge ? bridge->channelCode() : std::string());
-  const std::string& code = AndroidHonor::Honornumber;
+  AndroidHonor::Honornumber() = channelText(bridge ? bridge->channelCode() : std::string());
+  const std::string& code = AndroidHonor::Honornumber();
   const AndroidHonor::Flags flags = AndroidHonor::FlagsOf(code);
   if (flags.debug) {
     isdebug = true;
@@ -85,8 +86,16 @@ void SDK::onStart() {
   } else if (bridge) {
     bridge->requestLogin();
   }
-  S_contact = flags.contact;
-  S_openGame = flags.openGame;
+  S_contact() = flags.contact;
+  S_openGame() = flags.openGame;
+  started_ = true;
+  // The menu of a fresh start asks for its banner before this first frame: the request
+  // is kept and sent now, once the channel and the bridge are known.
+  if (!pendingBanner_.empty()) {
+    const std::string code = std::move(pendingBanner_);
+    pendingBanner_.clear();
+    Banner(code);
+  }
 }
 
 void SDK::marInit(eng::Component* listener) {
@@ -175,6 +184,14 @@ void SDK::intes() {
 }
 
 int SDK::Banner(const std::string& code) {
+  const bool show = code == "0" || code == "1";
+  if (show || code == "2") {
+    bannerRequested_ = show;
+    if (!started_) {
+      pendingBanner_ = code;
+      return 100;
+    }
+  }
   if (isdebug) {
     if (isAd) {
       if (eng::Object* o = banner_.get()) o->setActive(true);
@@ -195,7 +212,7 @@ int SDK::Banner(const std::string& code) {
 }
 
 bool SDK::NativeAd(const std::string& funname) {
-  if (!AndroidHonor::FlagsOf(AndroidHonor::Honornumber).nativeAd) return false;
+  if (!AndroidHonor::FlagsOf(AndroidHonor::Honornumber()).nativeAd) return false;
   eng::HostBridge* bridge = relay();
   if (!bridge) return false;
   if (funname == "show") {
@@ -212,6 +229,14 @@ bool SDK::NativeAd(const std::string& funname) {
     return true;
   }
   return false;
+}
+
+void SDK::Vibrate() {
+  if (isdebug) {
+    eng::Log::info(debugLine("Vibrate"));
+    return;
+  }
+  if (eng::HostBridge* bridge = relay()) bridge->vibrate();
 }
 
 void SDK::OpenMoreGame() {
@@ -233,7 +258,7 @@ void SDK::OpenProtocol() {
 void SDK::AndroidToast(const std::string& info) {
   if (eng::Object* panel = tips.get()) {
     panel->setActive(true);
-    eng::Object* textObject = panel->find("Text");
+    eng::Object* textObject = panel->find(object_names::kTipsText);
     if (eng::Text* label = textObject ? textObject->get<eng::Text>() : nullptr)
       label->text = info;
     else

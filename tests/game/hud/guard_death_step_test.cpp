@@ -5,6 +5,7 @@
 #include "../combat/combat_fixture.h"
 #include "game/hud/game_ui_control.h"
 #include "game/opponents/enemy_control.h"
+#include "game/services/object_names.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ class GuardDeathStepTest : public CombatWorld {
  protected:
   GameUiControl& hud(const char* name) {
     GameUiControl& h = world.createObject(name).add<GameUiControl>();
-    h.enemyCont = world.findObject("Enemys");
+    h.enemyCont = world.findObject(object_names::kEnemys);
     return h;
   }
 };
@@ -41,15 +42,15 @@ TEST_F(GuardDeathStepTest, EachGuardLowersTheCountOnceOnItsFirstDeath) {
 }
 
 TEST_F(GuardDeathStepTest, ARebuiltHudKeepsOneStepAndTheLastHudTakesItAway) {
-  const std::size_t before = EnemyControl::DeathSteps.size();
+  const std::size_t before = EnemyControl::DeathSteps().size();
   eng::Object& g = guard("Dagger", {0, 0, 4});
   GameUiControl& old = hud("OldHud");
-  EXPECT_EQ(EnemyControl::DeathSteps.size(), before + 1);
+  EXPECT_EQ(EnemyControl::DeathSteps().size(), before + 1);
   // The new HUD arrives before the old one's destruction takes effect.
   GameUiControl& fresh = hud("NewHud");
   world.destroy(old.object());
   step(2);
-  EXPECT_EQ(EnemyControl::DeathSteps.size(), before + 1) << "one step, not none and not two";
+  EXPECT_EQ(EnemyControl::DeathSteps().size(), before + 1) << "one step, not none and not two";
   fresh.Game();
   ASSERT_EQ(fresh.E_coun, 1);
   g.get<EnemyControl>()->ShowHaemal(100);
@@ -57,7 +58,7 @@ TEST_F(GuardDeathStepTest, ARebuiltHudKeepsOneStepAndTheLastHudTakesItAway) {
   EXPECT_EQ(fresh.E_coun, 0);
   world.destroy(fresh.object());
   step(1);
-  EXPECT_EQ(EnemyControl::DeathSteps.size(), before);
+  EXPECT_EQ(EnemyControl::DeathSteps().size(), before);
 }
 
 }  // namespace
