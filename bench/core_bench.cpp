@@ -3,7 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/shell/notification.h"
+#include "game/services/notification.h"
 
 namespace {
 

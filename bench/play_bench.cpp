@@ -15,10 +15,10 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/input/virtual_joystick.h"
-#include "game/player/bullets_control.h"
-#include "game/player/weapon_control.h"
-#include "game/player/weapon_kinds.h"
-#include "game/shell/ui_manager.h"
+#include "game/combat/bullets_control.h"
+#include "game/combat/weapon_control.h"
+#include "game/combat/weapon_kinds.h"
+#include "game/services/ui_manager.h"
 
 // The replacement operators below pair malloc with free; GCC cannot see that and warns
 // where it inlines them.

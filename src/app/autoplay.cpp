@@ -15,8 +15,8 @@
 #include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
 #include "game/player/player_control.h"
-#include "game/shell/game_save_data.h"
-#include "game/shell/ui_manager.h"
+#include "game/services/game_save_data.h"
+#include "game/services/ui_manager.h"
 
 namespace {
 

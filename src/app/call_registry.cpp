@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "game/ads/sdk.h"
 #include "game/levels/map_creat_manager.h"
-#include "game/shell/cutscene_control.h"
-#include "game/shell/ui_manager.h"
+#include "game/services/cutscene_control.h"
+#include "game/services/sdk.h"
+#include "game/services/ui_manager.h"
 
 namespace {
 

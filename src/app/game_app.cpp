@@ -13,11 +13,11 @@
 #include "engine/vision/line_of_sight.h"
 #include "engine/vision/vision_registry.h"
 #include "game/levels/stage_content.h"
-#include "game/shell/boot_scene.h"
-#include "game/shell/class_state.h"
-#include "game/shell/game_content.h"
-#include "game/shell/game_save_data.h"
-#include "game/shell/main_scene.h"
+#include "game/scenes/boot_scene.h"
+#include "game/scenes/main_scene.h"
+#include "game/services/class_state.h"
+#include "game/services/game_content.h"
+#include "game/services/game_save_data.h"
 
 #ifndef QUIETUS_DEFAULT_CONTENT
 #define QUIETUS_DEFAULT_CONTENT "content"

@@ -6,10 +6,10 @@
 #include "engine/vision/patrol.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
+#include "game/combat/bullets_control.h"
 #include "game/levels/level_control.h"
 #include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
-#include "game/player/bullets_control.h"
 #include "game/player/haemal_control.h"
 #include "game/player/player_control.h"
 

@@ -9,14 +9,14 @@
 #include "engine/ui/popup.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
-#include "game/ads/android_honor.h"
-#include "game/ads/sdk.h"
+#include "game/hud/game_ui_control.h"
 #include "game/levels/map_creat_manager.h"
-#include "game/player/camera_control.h"
-#include "game/player/game_ui_control.h"
-#include "game/shell/cutscene_control.h"
-#include "game/shell/game_save_data.h"
-#include "game/shell/ui_manager.h"
+#include "game/services/android_honor.h"
+#include "game/services/camera_control.h"
+#include "game/services/cutscene_control.h"
+#include "game/services/game_save_data.h"
+#include "game/services/sdk.h"
+#include "game/services/ui_manager.h"
 
 namespace {
 

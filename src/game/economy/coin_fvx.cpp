@@ -7,8 +7,8 @@
 #include "engine/tween/transform_tweens.h"
 #include "game/economy/ui_show_coin.h"
 #include "game/opponents/enemy_control.h"
-#include "game/shell/audio_manager.h"
-#include "game/shell/tool.h"
+#include "game/services/audio_manager.h"
+#include "game/services/tool.h"
 
 namespace {
 // The guards' coin reward, added once for all live bursts.

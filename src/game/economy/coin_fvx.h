@@ -6,7 +6,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
-#include "game/shell/game_instant.h"
+#include "game/services/game_instant.h"
 
 class CoinFVX : public GameInstant<CoinFVX> {
  public:

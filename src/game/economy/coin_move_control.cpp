@@ -5,7 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_layers.h"
-#include "game/shell/audio_manager.h"
+#include "game/services/audio_manager.h"
 
 void coinMoveControl::onUpdate() {
   const float dt = world().time().deltaTime;

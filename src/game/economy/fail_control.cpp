@@ -2,11 +2,11 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/popup.h"
-#include "game/ads/areward.h"
-#include "game/ads/sdk.h"
-#include "game/shell/game_save_data.h"
-#include "game/shell/main_scene.h"
-#include "game/shell/ui_manager.h"
+#include "game/services/areward.h"
+#include "game/services/game_save_data.h"
+#include "game/services/scene_names.h"
+#include "game/services/sdk.h"
+#include "game/services/ui_manager.h"
 
 void FailControl::onStart() {
   if (bound_) return;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/world.h"
 #include "engine/tween/ui_tweens.h"
-#include "game/player/player_control.h"
-#include "game/shell/ui_manager.h"
+#include "game/services/ui_manager.h"
 
 void UiShowCoin::onEnable() {
   if (eng::Image* im = icon.get()) eng::tweenFade(*im, 0.0f, 0.0f);
@@ -16,8 +16,14 @@ void UiShowCoin::onEnable() {
 }
 
 void UiShowCoin::onFixedUpdate() {
-  if (PlayerControl::HasInstant())
-    anchor_.place(object(), PlayerControl::Instant().transform().position(), up);
+  if (eng::Object* p = player()) anchor_.place(object(), p->transform().position(), up);
+}
+
+eng::Object* UiShowCoin::player() {
+  if (eng::Object* p = player_.get(); p && !p->isDestroyed()) return p;
+  const std::vector<eng::Object*> tagged = world().findWithTag("Player");
+  player_ = tagged.empty() ? nullptr : tagged.front();
+  return player_.get();
 }
 
 void UiShowCoin::onUpdate() {

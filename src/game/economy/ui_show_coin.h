@@ -5,8 +5,8 @@
 #include "engine/core/handle.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/player/screen_anchor.h"
-#include "game/shell/game_instant.h"
+#include "game/services/game_instant.h"
+#include "game/services/screen_anchor.h"
 
 class UiShowCoin : public GameInstant<UiShowCoin> {
  public:
@@ -26,5 +26,8 @@ class UiShowCoin : public GameInstant<UiShowCoin> {
   void onUpdate() override;
 
  private:
+  // The player's object, found by its tag (the wallet does not depend on the player).
+  eng::Object* player();
   ScreenAnchor anchor_;
+  eng::Ref<eng::Object> player_;
 };

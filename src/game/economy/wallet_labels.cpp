@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/object.h"
-#include "game/shell/game_save_data.h"
-#include "game/shell/ui_manager.h"
+#include "game/services/game_save_data.h"
+#include "game/services/ui_manager.h"
 
 void CoinShow::onEnable() {
   UImanager::UPCoin.add(this, "updataCoin", [this] { updataCoin(); });

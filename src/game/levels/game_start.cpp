@@ -2,7 +2,7 @@
 
 #include "engine/physics/character_body.h"
 #include "game/player/player_control.h"
-#include "game/shell/tool.h"
+#include "game/services/tool.h"
 
 void GameStart::onEnable() {
   if (!PlayerControl::HasInstant()) {

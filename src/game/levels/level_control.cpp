@@ -9,9 +9,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/levels/map_creat_manager.h"
-#include "game/shell/game_save_data.h"
-#include "game/shell/ui_factory.h"
-#include "game/shell/ui_manager.h"
+#include "game/services/game_save_data.h"
+#include "game/services/ui_factory.h"
+#include "game/services/ui_manager.h"
 
 namespace {
 constexpr float kSignSize = 110.0f;

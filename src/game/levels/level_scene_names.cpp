@@ -6,7 +6,7 @@
 #include "engine/assets/json_reader.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/levels/stage_content.h"
-#include "game/shell/game_content.h"
+#include "game/services/game_content.h"
 
 eng::AssetResult<LevelSceneNamesAsset> LevelSceneNamesAsset::Load() {
   eng::DataAssets& assets = GameContent::Assets();

@@ -3,9 +3,9 @@
 #include "engine/core/scene.h"
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
-#include "game/shell/game_save_data.h"
-#include "game/shell/tool.h"
-#include "game/shell/ui_manager.h"
+#include "game/services/game_save_data.h"
+#include "game/services/tool.h"
+#include "game/services/ui_manager.h"
 
 void MapCreatManager::onCreate() {
   // Every start of the main scene begins at chapter 0, stage 0.

@@ -12,7 +12,7 @@
 
 #include "engine/core/world.h"
 #include "game/levels/level_stat.h"
-#include "game/shell/game_instant.h"
+#include "game/services/game_instant.h"
 
 class MapCreatManager : public GameInstant<MapCreatManager> {
  public:

@@ -3,10 +3,10 @@
 #include "engine/assets/json_reader.h"
 #include "engine/assets/stage_kinds.h"
 #include "engine/core/object.h"
+#include "game/combat/weapon_type.h"
 #include "game/economy/coin_move_control.h"
 #include "game/levels/stage_objects.h"
 #include "game/opponents/opponent_builders.h"
-#include "game/player/weapon_type.h"
 
 namespace {
 

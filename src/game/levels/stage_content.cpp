@@ -3,11 +3,10 @@
 #include <memory>
 
 #include "engine/assets/stage_loader.h"
+#include "game/combat/projectiles.h"
 #include "game/levels/stage_behaviours.h"
 #include "game/levels/stage_kinds.h"
-#include "game/player/projectiles.h"
-#include "game/shell/boot_scene.h"
-#include "game/shell/main_scene.h"
+#include "game/services/scene_names.h"
 
 namespace {
 // Shared so that a builder handed to a World keeps its loader even if the content is

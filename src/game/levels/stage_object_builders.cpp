@@ -3,9 +3,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/combat/flash_fx.h"
 #include "game/levels/game_start.h"
 #include "game/levels/stage_objects.h"
-#include "game/player/flash_fx.h"
 
 namespace {
 

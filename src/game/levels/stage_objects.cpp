@@ -8,12 +8,12 @@
 #include "engine/tween/easing.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/levels/map_creat_manager.h"
-#include "game/player/camera_control.h"
 #include "game/player/player_control.h"
-#include "game/shell/audio_manager.h"
-#include "game/shell/cutscene_control.h"
-#include "game/shell/tool.h"
-#include "game/shell/ui_manager.h"
+#include "game/services/audio_manager.h"
+#include "game/services/camera_control.h"
+#include "game/services/cutscene_control.h"
+#include "game/services/tool.h"
+#include "game/services/ui_manager.h"
 
 namespace {
 

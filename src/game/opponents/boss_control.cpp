@@ -8,8 +8,8 @@
 #include "engine/tween/tweens.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
-#include "game/shell/tool.h"
-#include "game/shell/ui_manager.h"
+#include "game/services/tool.h"
+#include "game/services/ui_manager.h"
 
 void BossControl::onStart() {
   meshAgent = object().get<eng::NavAgent>();

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "engine/core/handle.h"
-#include "game/player/weapon_control.h"
-#include "game/shell/game_instant.h"
+#include "game/combat/hurtable.h"
+#include "game/combat/weapon_control.h"
+#include "game/services/game_instant.h"
 
 namespace eng {
 class Animator;
@@ -16,7 +17,7 @@ class Perception;
 class VisionTarget;
 }  // namespace eng
 
-class BossControl : public GameInstant<BossControl> {
+class BossControl : public GameInstant<BossControl>, public Hurtable {
  public:
   static constexpr const char* kSwingId = "Roate";
 
@@ -40,6 +41,10 @@ class BossControl : public GameInstant<BossControl> {
   void Attack(eng::VisionTarget& vision, int k);
   // One dagger hit.
   void Death();
+  // Only the dagger's strike counts; bolts and other blades glance off.
+  void TakeHit(const Hit& hit) override {
+    if (hit.kind == HitKind::Strike) Death();
+  }
   // "calm" or "alert": the cone material in use (for dumps and tests).
   const char* ConeState() const { return alert_ ? "alert" : "calm"; }
 

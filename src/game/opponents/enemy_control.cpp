@@ -7,10 +7,10 @@
 #include "engine/vision/patrol.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
-#include "game/player/effects.h"
-#include "game/shell/audio_manager.h"
-#include "game/shell/tool.h"
-#include "game/shell/ui_manager.h"
+#include "game/combat/effects.h"
+#include "game/services/audio_manager.h"
+#include "game/services/tool.h"
+#include "game/services/ui_manager.h"
 
 namespace {
 bool inPlay() { return UImanager::GStat == UImanager::GameStat::OnGame; }

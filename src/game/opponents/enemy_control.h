@@ -8,8 +8,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "game/player/weapon_control.h"
-#include "game/player/weapon_type.h"
+#include "game/combat/hurtable.h"
+#include "game/combat/weapon_control.h"
+#include "game/combat/weapon_type.h"
 
 namespace eng {
 class Animator;
@@ -18,7 +19,7 @@ class Perception;
 class Object;
 }  // namespace eng
 
-class EnemyControl : public eng::Component {
+class EnemyControl : public eng::Component, public Hurtable {
  public:
   eng::Ref<eng::Patrol> enemy;
   bool isDeath = false;
@@ -39,6 +40,8 @@ class EnemyControl : public eng::Component {
   static inline std::vector<std::function<void(EnemyControl&)>> DeathSteps;
 
   void ShowHaemal(int value);
+  // Every kind of hit takes its harm off the guard's health.
+  void TakeHit(const Hit& hit) override { ShowHaemal(hit.harm); }
   void Attack(eng::Object& target);
   void Death();
   void ChooseWeapon(::WeaponType weapon);

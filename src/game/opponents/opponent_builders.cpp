@@ -10,12 +10,11 @@
 #include "engine/vision/patrol.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
+#include "game/combat/figure.h"
+#include "game/combat/weapon_kinds.h"
 #include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
-#include "game/player/figure.h"
-#include "game/player/player_builder.h"
-#include "game/player/weapon_kinds.h"
-#include "game/shell/tool.h"
+#include "game/services/tool.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "engine/tween/ui_tweens.h"
 #include "engine/ui/canvas.h"
 #include "game/player/player_control.h"
-#include "game/shell/audio_manager.h"
-#include "game/shell/ui_manager.h"
+#include "game/services/audio_manager.h"
+#include "game/services/ui_manager.h"
 
 void haemalControl::onEnable() {
   UImanager::Maprect.add(this, "Rect", [this] { Rect(); });

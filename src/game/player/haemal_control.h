@@ -4,8 +4,8 @@
 
 #include "engine/core/handle.h"
 #include "engine/ui/image.h"
-#include "game/player/screen_anchor.h"
-#include "game/shell/game_instant.h"
+#include "game/services/game_instant.h"
+#include "game/services/screen_anchor.h"
 
 class haemalControl : public GameInstant<haemalControl> {
  public:

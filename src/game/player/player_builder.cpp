@@ -8,10 +8,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
-#include "game/player/effects.h"
-#include "game/player/figure.h"
+#include "game/combat/effects.h"
+#include "game/combat/figure.h"
+#include "game/combat/weapon_kinds.h"
 #include "game/player/player_control.h"
-#include "game/player/weapon_kinds.h"
 
 namespace {
 
@@ -51,21 +51,6 @@ void buildBush(eng::World& w, eng::Object& bush) {
 }
 
 }  // namespace
-
-const char* ProjectileTemplateOf(int weaponType) {
-  switch (weaponType) {
-    case 3:
-      return "bolt";
-    case 8:
-      return "needle";
-    case 9:
-      return "dart";
-    case 10:
-      return "flying_knife";
-    default:
-      return "";
-  }
-}
 
 PlayerControl& BuildPlayer(eng::World& w) {
   eng::Object& player = w.createObject("Player");

@@ -8,6 +8,3 @@ class PlayerControl;
 // The player: figure with one skin per hero, the bush of the camouflage, the ten
 // weapon objects, his perception and vision target, and a walking character body.
 PlayerControl& BuildPlayer(eng::World& world);
-
-// Projectile template names of the ranged weapon kinds.
-const char* ProjectileTemplateOf(int weaponType);

@@ -9,12 +9,13 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
+#include "game/combat/arsenal.h"
 #include "game/economy/coin_fvx.h"
-#include "game/player/arsenal.h"
-#include "game/shell/audio_manager.h"
-#include "game/shell/game_save_data.h"
-#include "game/shell/tool.h"
-#include "game/shell/ui_manager.h"
+#include "game/player/haemal_control.h"
+#include "game/services/audio_manager.h"
+#include "game/services/game_save_data.h"
+#include "game/services/tool.h"
+#include "game/services/ui_manager.h"
 
 namespace {
 
@@ -256,3 +257,8 @@ void PAnimaRun::onStateUpdate(eng::Animator& animator, int /*state*/) {
 }
 
 void PAnimaRun::onStateExit(eng::Animator& animator, int /*state*/) { animator.speed = 1.0f; }
+
+void PlayerControl::TakeHit(const Hit& hit) {
+  if (hit.kind == HitKind::Blow) return;
+  haemalControl::Instant().ShowHaemal(hit.harm);
+}

@@ -9,9 +9,10 @@
 #include "engine/anim/state_behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
-#include "game/player/weapon_control.h"
-#include "game/player/weapon_type.h"
-#include "game/shell/game_instant.h"
+#include "game/combat/hurtable.h"
+#include "game/combat/weapon_control.h"
+#include "game/combat/weapon_type.h"
+#include "game/services/game_instant.h"
 
 namespace eng {
 class Animator;
@@ -70,7 +71,7 @@ class Player : public GameInstant<PlayerControl> {
   mutable eng::Ref<eng::VirtualJoystick> joystick_;  // found by name once, then remembered
 };
 
-class PlayerControl : public Player {
+class PlayerControl : public Player, public Hurtable {
  public:
   std::unique_ptr<::AttackAction> AttackAction;
   eng::Ref<eng::Perception> EnemyV;
@@ -94,6 +95,9 @@ class PlayerControl : public Player {
   void PlayerDetory();
   // The hit effect the health bar plays on every hit.
   void PlayHitParticle();
+  // A strike or a bolt takes its harm off the player's health (haemalControl); the
+  // immediate melee kinds cut guards only.
+  void TakeHit(const Hit& hit) override;
 
  protected:
   void onEnable() override;

@@ -16,10 +16,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
-#include "game/ads/ad_manager.h"
-#include "game/ads/android_honor.h"
-#include "game/ads/sdk.h"
-#include "game/shell/class_state.h"
+#include "game/services/ad_manager.h"
+#include "game/services/android_honor.h"
+#include "game/services/class_state.h"
+#include "game/services/sdk.h"
 
 class AdsFixture : public ::testing::Test {
  protected:

@@ -2,9 +2,9 @@
 // and kept exactly once while HUDs are rebuilt.
 #include <gtest/gtest.h>
 
-#include "../player/combat_fixture.h"
+#include "../combat/combat_fixture.h"
+#include "game/hud/game_ui_control.h"
 #include "game/opponents/enemy_control.h"
-#include "game/player/game_ui_control.h"
 
 namespace {
 

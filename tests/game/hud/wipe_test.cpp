@@ -9,10 +9,10 @@
 #include "engine/store/pref_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/shell/audio_manager.h"
-#include "game/shell/cutscene_control.h"
-#include "game/shell/game_content.h"
-#include "game/shell/game_save_data.h"
+#include "game/services/audio_manager.h"
+#include "game/services/cutscene_control.h"
+#include "game/services/game_content.h"
+#include "game/services/game_save_data.h"
 #include "support/game_fixture.h"
 
 namespace {

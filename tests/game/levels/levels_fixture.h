@@ -16,10 +16,10 @@
 #include "engine/store/pref_store.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/levels/stage_content.h"
-#include "game/shell/class_state.h"
-#include "game/shell/game_content.h"
-#include "game/shell/game_save_data.h"
-#include "game/shell/ui_manager.h"
+#include "game/services/class_state.h"
+#include "game/services/game_content.h"
+#include "game/services/game_save_data.h"
+#include "game/services/ui_manager.h"
 #include "support/game_fixture.h"
 
 namespace levelstest {

@@ -1,0 +1,170 @@
+#include "game/hud/game_ui_control.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/input/virtual_joystick.h"
+#include "game/levels/map_creat_manager.h"
+#include "game/opponents/boss_control.h"
+#include "game/opponents/enemy_control.h"
+#include "game/services/camera_control.h"
+#include "game/services/cutscene_control.h"
+#include "game/services/game_save_data.h"
+#include "game/services/sdk.h"
+#include "game/services/ui_manager.h"
+
+namespace {
+
+using StepFn = void (*)(EnemyControl&);
+
+// A plain function, so the step can be found again in the class-wide list and removed.
+void guardDeathStep(EnemyControl& /*guard*/) {
+  if (GameUiControl::HasInstant()) GameUiControl::Instant().GuardDied();
+}
+
+bool isOurStep(const std::function<void(EnemyControl&)>& step) {
+  const StepFn* fn = step.target<StepFn>();
+  return fn && *fn == &guardDeathStep;
+}
+
+void removeStep() {
+  auto& steps = EnemyControl::DeathSteps;
+  steps.erase(std::remove_if(steps.begin(), steps.end(), isOurStep), steps.end());
+}
+
+void show(const eng::Ref<eng::Object>& o, bool on) {
+  if (eng::Object* obj = o.get()) obj->setActive(on);
+}
+
+bool shown(const eng::Ref<eng::Object>& o) {
+  const eng::Object* obj = o.get();
+  return obj && obj->activeSelf();
+}
+
+bool stageIs(LevelType type) {
+  if (!MapCreatManager::HasInstant()) return false;
+  const MapCreatManager& maps = MapCreatManager::Instant();
+  const int level = GameSaveData::Level();
+  return level >= 0 && static_cast<std::size_t>(level) < maps.levels.size() &&
+         maps.levels[static_cast<std::size_t>(level)].type == type;
+}
+
+bool bossStage() { return stageIs(LevelType::Boss); }
+
+}  // namespace
+
+bool GameUiControl::GuardAlive(const eng::Object& guard) {
+  const EnemyControl* e = guard.get<EnemyControl>();
+  return !e || !e->_showDeathEfect;
+}
+
+void GameUiControl::ResetClassState() {
+  liveHuds_ = 0;
+  removeStep();
+}
+
+// One step for all HUDs alive: a main scene built again makes its HUD before the old
+// one's destruction takes effect, and the old one must not take the new one's step.
+void GameUiControl::onCreate() {
+  if (liveHuds_++ == 0) EnemyControl::DeathSteps.push_back(&guardDeathStep);
+}
+
+void GameUiControl::onDestroy() {
+  if (liveHuds_ > 0 && --liveHuds_ == 0) removeStep();
+}
+
+void GameUiControl::onEnable() {
+  UImanager::Maprect.add(this, "Rect", [this] { Rect(); });
+  UImanager::DelGame.add(this, "Game", [this] { Game(); });
+}
+
+void GameUiControl::onDisable() {
+  UImanager::Maprect.remove(this, "Rect");
+  UImanager::DelGame.remove(this, "Game");
+}
+
+void GameUiControl::Rect() { E_coun = -1; }
+
+void GameUiControl::GuardDied() { --E_coun; }
+
+void GameUiControl::Game() {
+  if (SDK::HasInstance()) SDK::Instance().Banner("0");
+  // Guards that already died (a stage entered again without a reload) are not counted:
+  // their death step has run and will not run again, so counting them would keep the
+  // all-clear from ever showing.
+  int guards = 0;
+  if (eng::Object* cont = enemyCont.get()) {
+    for (eng::Transform* child : cont->transform().children()) {
+      if (GuardAlive(child->object())) ++guards;
+    }
+  }
+  E_coun = guards;
+  show(indication, false);
+  show(haemal, false);
+  show(Joystick, false);
+  colose();
+  show(indication, false);
+  if (eng::Text* label = TaskNum.get()) label->text = std::to_string(guards);
+  if (bossStage()) {
+    show(Health, true);
+    if (eng::Image* fill = RedHealth.get()) fill->fillAmount = 1.0f;
+  } else {
+    show(Health, false);
+  }
+  // A store stage is left through the weapon lottery, which is not built yet: until it
+  // is, the stage finishes at once behind the wipe, as closing the lottery would, so a
+  // chapter can still be played through.
+  if (stageIs(LevelType::Store)) {
+    UImanager::GStat = UImanager::GameStat::OnLucky;
+    CutsceneControl::Instant().moveBand(true, [] {
+      MapCreatManager::Instant().MapFinish();
+      CutsceneControl::Instant().moveBand(false, nullptr);
+    });
+  }
+}
+
+void GameUiControl::colose() {
+  if (CameraControl::HasInstant()) CameraControl::Instant().GamePosition();
+  show(Lotter, false);
+  show(indication, true);
+  show(haemal, true);
+  show(Joystick, true);
+  UImanager::GStat = UImanager::GameStat::OnGame;
+}
+
+void GameUiControl::onUpdate() {
+  if (shown(Lotter) || UImanager::GStat != UImanager::GameStat::OnGame) return;
+
+  eng::Text* label = TaskNum.get();
+  if (E_coun != 0) {
+    if (label) {
+      label->object().setActive(true);
+      label->text = std::to_string(E_coun);
+    }
+    show(over, false);
+  } else {
+    if (label) label->object().setActive(false);
+    show(over, true);
+  }
+
+  const eng::Object* stick = Joystick.get();
+  const eng::VirtualJoystick* pad = stick ? stick->get<eng::VirtualJoystick>() : nullptr;
+  const bool held = pad && pad->pressed();
+  if (!held && idleTime >= kIdleHintSeconds) {
+    show(indication, true);
+  } else if (held) {
+    show(indication, false);
+    idleTime = 0.0f;
+  } else {
+    idleTime += world().time().deltaTime;
+  }
+
+  if (shown(Health)) {
+    // Read the boss without making one: a stage without a live boss leaves the bar as is.
+    std::vector<BossControl*> bosses = world().findComponents<BossControl>(true);
+    if (eng::Image* fill = RedHealth.get(); fill && !bosses.empty()) {
+      fill->fillAmount = static_cast<float>(bosses.front()->health) / 100.0f;
+    }
+  }
+}

@@ -1,8 +1,0 @@
-#include "game/player/flash_fx.h"
-
-#include "engine/core/object.h"
-
-void FlashFx::onEnable() {
-  cancelInvoke("hide");
-  invoke("hide", seconds, [this] { object().setActive(false); });
-}

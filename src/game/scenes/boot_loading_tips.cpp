@@ -1,0 +1,30 @@
+#include "game/scenes/boot_loading_tips.h"
+
+#include "engine/assets/data_assets.h"
+#include "engine/assets/json_reader.h"
+#include "game/services/game_content.h"
+
+eng::AssetResult<LoadingTipsAsset> LoadingTipsAsset::Load() {
+  return GameContent::Assets().read(kResourceName, [](eng::JsonReader& r) {
+    LoadingTipsAsset asset;
+    const std::size_t n = r.array("tips", [&](eng::JsonReader& t) {
+      std::string tip = t.asString();
+      if (!t.value().is_string()) return;
+      if (tip.empty() || tip.size() > kMaxTipBytes) {
+        t.fail("a tip is 1 to " + std::to_string(kMaxTipBytes) + " bytes long");
+      }
+      asset.tips.push_back(std::move(tip));
+    });
+    if (r.has("tips") && r.value().at("tips").is_array() &&
+        (n == 0 || n > static_cast<std::size_t>(kMaxTips))) {
+      r.failField("tips", "the list holds 1 to " + std::to_string(kMaxTips) + " tips");
+    }
+    r.rejectUnknownFields();
+    return asset;
+  });
+}
+
+eng::AssetErrors LoadingTipsAsset::Check() {
+  auto a = Load();
+  return a ? eng::AssetErrors{} : a.errors();
+}

@@ -1,0 +1,164 @@
+#include "game/services/audio_manager.h"
+
+#include <map>
+#include <mutex>
+
+#include "engine/assets/json_reader.h"
+#include "engine/audio/synth.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "game/services/game_content.h"
+#include "game/services/game_save_data.h"
+
+namespace {
+
+struct Entry {
+  std::shared_ptr<SoundInfo> info;
+  nlohmann::json recipe;
+  std::string recipePath;
+};
+
+eng::AssetResult<std::vector<Entry>> readList() {
+  return GameContent::Assets().read(SoundAsset::kResourceName, [](eng::JsonReader& r) {
+    std::vector<Entry> out;
+    r.array("sounds", [&](eng::JsonReader& item) {
+      Entry e;
+      e.info = std::make_shared<SoundInfo>();
+      SoundInfo& s = *e.info;
+      s.name = item.requireString("name");
+      s.audioType = item.optionalEnum("audioType", "Music", {"Music", "Sound"}) == "Sound"
+                        ? AudioType::Sound
+                        : AudioType::Music;
+      s.volume = item.optionalFloat("volume", 1.0f, 0.0f, 1.0f);
+      s.pitch = item.optionalFloat("pitch", 1.0f, 0.05f, 4.0f);
+      s.loop = item.optionalBool("loop", false);
+      s.playOnStart = item.optionalBool("playOnStart", false);
+      item.object("clip", [&](eng::JsonReader& clip) {
+        e.recipe = clip.value();
+        e.recipePath = clip.path();
+      });
+      item.rejectUnknownFields();
+      out.push_back(std::move(e));
+    });
+    return out;
+  });
+}
+
+// Clips are pure functions of their recipe; runs in one process (tests) share them.
+const eng::Pcm* synthesizeCached(const nlohmann::json& recipe, const std::string& path,
+                                 std::string& error) {
+  static std::mutex mutex;
+  static std::map<std::string, eng::Pcm> cache;
+  const std::string key = recipe.dump();
+  std::lock_guard lock(mutex);
+  if (auto it = cache.find(key); it != cache.end()) return &it->second;
+  eng::SynthResult r = eng::synthesize(recipe, path);
+  if (!r.ok()) {
+    error = r.error;
+    return nullptr;
+  }
+  return &cache.emplace(key, std::move(r.pcm)).first->second;
+}
+
+}  // namespace
+
+eng::AssetResult<SoundAsset> SoundAsset::Load(eng::AudioBackend& backend) {
+  auto list = readList();
+  if (!list) return list.errors();
+  const std::string file = GameContent::Assets().pathOf(kResourceName).string();
+  eng::AssetErrors errors;
+  SoundAsset asset;
+  for (const Entry& e : *list) {
+    std::string error;
+    const eng::Pcm* pcm = synthesizeCached(e.recipe, e.recipePath, error);
+    if (!pcm) {
+      const auto colon = error.find(": ");
+      errors.push_back({file, colon == std::string::npos ? e.recipePath : error.substr(0, colon),
+                        colon == std::string::npos ? error : error.substr(colon + 2)});
+      continue;
+    }
+    e.info->Clip = backend.createClip(e.info->name, *pcm);
+    asset.sounds.push_back(e.info);
+  }
+  if (!errors.empty()) return errors;
+  return asset;
+}
+
+eng::AssetErrors SoundAsset::Check() {
+  auto list = readList();
+  if (!list) return list.errors();
+  eng::AssetErrors errors;
+  const std::string file = GameContent::Assets().pathOf(kResourceName).string();
+  for (const Entry& e : *list) {
+    std::string error;
+    if (!synthesizeCached(e.recipe, e.recipePath, error)) {
+      const auto colon = error.find(": ");
+      errors.push_back({file, colon == std::string::npos ? e.recipePath : error.substr(0, colon),
+                        colon == std::string::npos ? error : error.substr(colon + 2)});
+    }
+  }
+  return errors;
+}
+
+Audio_Manager* Audio_Manager::instance() { return instance_.get(); }
+
+void Audio_Manager::Play(const std::string& soundName) {
+  if (Audio_Manager* audio = instance()) audio->play(soundName);
+}
+
+void Audio_Manager::onCreate() {
+  if (!instance_ || instance_->isDestroyed()) instance_ = this;
+  object().markSurviveSceneLoads();
+}
+
+void Audio_Manager::onStart() {
+  eng::AudioBackend& backend = world().system<eng::AudioSystem>().backend();
+  auto asset = SoundAsset::Load(backend);
+  if (!asset) {
+    eng::Log::error(
+        "the sound list \"AudioManager\" could not be loaded; the game stays silent:\n" +
+        eng::describe(asset.errors()));
+    return;
+  }
+  sounds = asset->sounds;
+  for (auto& s : sounds) {
+    eng::AudioSource& source = object().add<eng::AudioSource>();
+    source.setClip(s->Clip);
+    source.setVolume(s->volume);
+    source.setPitch(s->pitch);
+    source.setLoop(s->loop);
+    s->Source = &source;
+    if (s->playOnStart) source.play();  // not gated by MusicStat
+  }
+  loaded_ = true;
+}
+
+SoundInfo* Audio_Manager::find(const std::string& soundName) const {
+  for (const auto& s : sounds) {
+    if (s->name == soundName) return s.get();
+  }
+  return nullptr;
+}
+
+void Audio_Manager::play(const std::string& soundName) {
+  SoundInfo* s = find(soundName);
+  if (!s) return;
+  if (!GameSaveData::MusicStat()) return;
+  if (eng::AudioSource* source = s->Source.get()) source->play();
+}
+
+void Audio_Manager::stop(const std::string& soundName) {
+  SoundInfo* s = find(soundName);
+  if (!s) {
+    eng::Log::error("Sound with name " + soundName + " doesn't exist!");
+    return;
+  }
+  if (eng::AudioSource* source = s->Source.get()) source->stop();
+}
+
+void Audio_Manager::VolumeControl(const std::string& soundName, float value) {
+  if (value == 1.0f && !GameSaveData::MusicStat()) return;
+  SoundInfo* s = find(soundName);
+  if (!s) return;
+  if (eng::AudioSource* source = s->Source.get()) source->setVolume(value);
+}

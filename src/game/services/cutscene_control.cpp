@@ -1,0 +1,89 @@
+#include "game/services/cutscene_control.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/world.h"
+#include "engine/tween/ui_tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/services/audio_manager.h"
+#include "game/services/tool.h"
+#include "game/services/ui_factory.h"
+
+const char* CutsceneControl::Phase() const {
+  if (slide_.isActive()) return closing_ ? "closing" : "opening";
+  return closing_ ? "closed" : "open";
+}
+
+void CutsceneControl::moveBand(bool Clockwise, std::function<void()> action) {
+  // A slide still under way is finished first, so its action runs once and now rather
+  // than after the new slide has begun.
+  if (slide_.isActive()) slide_.kill(true);
+  object().setActive(true);
+  auto* rect = object().get<eng::RectTransform>();
+  if (!rect) {
+    Tool::Log(&object(), "过场条没有 RectTransform：不移动", Tool::LogType::Error);
+    if (action) action();
+    return;
+  }
+  const std::size_t pick = Clockwise ? 0 : 1;
+  if (!Clockwise && action) action();
+  if (auto* image = object().get<eng::Image>(); image && pick < back.size()) {
+    image->sprite = back[pick];
+  }
+  if (eng::Object* f = fei.get(); f && pick < vect.size()) {
+    if (auto* fr = f->get<eng::RectTransform>()) fr->anchoredPosition = vect[pick];
+  }
+  closing_ = Clockwise;
+  rect->anchoredPosition = Clockwise ? kRest : kCover;
+  slide_ = eng::tweenAnchorPos(*rect, Clockwise ? kCover : kRest, kSlideSeconds);
+  if (Clockwise && action) slide_.onComplete(std::move(action));
+  Audio_Manager::Play(Clockwise ? "level_fade_in" : "level_fade_out");
+}
+
+void CutsceneControl::spin(eng::Object* decoration, float degrees) {
+  if (!decoration) return;
+  eng::Transform& t = decoration->transform();
+  t.setLocalRotation(t.localRotation() *
+                     glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
+}
+
+void CutsceneControl::onUpdate() {
+  // One full turn a second; clockwise on screen is a negative turn about z.
+  const float degrees = (isClockwise ? -1.0f : 1.0f) * 360.0f * world().time().deltaTime;
+  spin(feibiao.get(), degrees);
+  spin(yinzi.get(), degrees);
+}
+
+CutsceneControl& CutsceneControl::Build(eng::World& world, int sortOrder) {
+  eng::Object& canvas = ui_factory::makeCanvas(world, "CutsceneCanvas", sortOrder);
+  eng::Object& band = eng::createUiObject(world, "CutsceneControl", &canvas);
+  auto& rect = *band.get<eng::RectTransform>();
+  // Left-anchored and 1300 wide: at x -1300 it ends at the screen's left edge, at -150
+  // it spans the whole 1080 width.
+  rect.setAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+  rect.pivot = {0.0f, 0.5f};
+  rect.sizeDelta = {1300.0f, 1920.0f};
+  rect.anchoredPosition = kRest;
+  eng::Image& image = band.add<eng::Image>();
+  image.color = {0.12f, 0.1f, 0.16f, 1.0f};
+  image.raycastTarget = false;
+
+  CutsceneControl& wipe = band.add<CutsceneControl>();
+  wipe.back = {"stripes", "grid"};
+  image.sprite = wipe.back[0];
+  // Near the leading edge while closing, near the trailing edge while opening.
+  wipe.vect = {{1180.0f, 960.0f}, {260.0f, 960.0f}};
+  eng::Object& fei = ui_factory::makePanel(world, band, "fei", wipe.vect[0], {120, 520},
+                                           {0.85f, 0.2f, 0.2f, 1.0f}, 20);
+  eng::Object& feibiao = ui_factory::makePanel(world, band, "feibiao", {690, 1060}, {180, 180},
+                                               {0.9f, 0.9f, 0.92f, 1.0f}, 24);
+  eng::Object& yinzi = ui_factory::makePanel(world, band, "yinzi", {690, 820}, {110, 110},
+                                             {0.55f, 0.55f, 0.6f, 1.0f}, 16);
+  for (eng::Object* o : {&fei, &feibiao, &yinzi}) o->get<eng::Image>()->raycastTarget = false;
+  wipe.fei = &fei;
+  wipe.feibiao = &feibiao;
+  wipe.yinzi = &yinzi;
+  wipe.isClockwise = true;
+  return wipe;
+}

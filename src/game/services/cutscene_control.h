@@ -1,0 +1,51 @@
+#pragma once
+// The transition wipe: a band that slides over the screen, hides the work a caller
+// hands it (a stage switch), and slides away again.
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "engine/tween/tween.h"
+#include "game/services/game_instant.h"
+
+namespace eng {
+class World;
+}
+
+class CutsceneControl : public GameInstant<CutsceneControl> {
+ public:
+  // Where the band's anchored position rests beside the screen and where it covers it.
+  static constexpr glm::vec2 kRest{-1300.0f, 0.0f};
+  static constexpr glm::vec2 kCover{-150.0f, 0.0f};
+  static constexpr float kSlideSeconds = 1.5f;
+
+  bool isClockwise = false;       // true spins the two decorations clockwise on screen
+  eng::Ref<eng::Object> fei;      // decoration placed by the slide's direction
+  std::vector<glm::vec2> vect;    // anchored positions of fei: [0] closing, [1] opening
+  eng::Ref<eng::Object> feibiao;  // first spinning decoration
+  eng::Ref<eng::Object> yinzi;    // second spinning decoration
+  std::vector<std::string> back;  // band sprites: [0] closing, [1] opening
+
+  // Clockwise true slides the band over the screen in 1.5 s and then runs `action`;
+  // false runs `action` at once and slides the band away in 1.5 s. `action` may be empty.
+  // A call made while an earlier slide still runs finishes that slide first (its
+  // action included), so no stale slide fights the new one or runs its work late.
+  void moveBand(bool Clockwise, std::function<void()> action);
+
+  // "open", "closing", "closed" or "opening" (for dumps).
+  const char* Phase() const;
+
+  // Builds the band on its own canvas above the screens, resting off screen.
+  static CutsceneControl& Build(eng::World& world, int sortOrder);
+
+ protected:
+  void onUpdate() override;
+
+ private:
+  void spin(eng::Object* decoration, float degrees);
+  eng::Tween slide_;
+  bool closing_ = false;  // direction of the last slide
+};

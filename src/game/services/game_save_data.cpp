@@ -1,0 +1,50 @@
+#include "game/services/game_save_data.h"
+
+#include "engine/core/log.h"
+#include "engine/store/pref_store.h"
+
+namespace {
+
+eng::PrefStore* g_store = nullptr;
+
+int readInt(const char* key, int fallback) {
+  return g_store ? g_store->getInt(key, fallback) : fallback;
+}
+
+void writeInt(const char* key, int value) {
+  if (!g_store) {
+    eng::Log::error(std::string("no preference store: \"") + key + "\" was not saved");
+    return;
+  }
+  if (!g_store->setInt(key, value)) {
+    eng::Log::error(std::string("preference \"") + key + "\" could not be saved");
+  }
+}
+
+}  // namespace
+
+void GameSaveData::SetStore(eng::PrefStore* store) { g_store = store; }
+eng::PrefStore* GameSaveData::Store() { return g_store; }
+
+int GameSaveData::GameCoin() { return readInt(COIN, 0); }
+void GameSaveData::GameCoin(int value) { writeInt(COIN, value); }
+int GameSaveData::GameGem() { return readInt(GEM, 0); }
+void GameSaveData::GameGem(int value) { writeInt(GEM, value); }
+
+std::string GameSaveData::GameRoleData() { return g_store ? g_store->getString(ROLEDATA, "") : ""; }
+void GameSaveData::GameRoleData(const std::string& value) {
+  if (!g_store || !g_store->setString(ROLEDATA, value)) {
+    eng::Log::error("preference \"RoleData\" could not be saved");
+  }
+}
+
+bool GameSaveData::ShockStat() { return readInt(SHOCkSTAT, 0) == 1; }
+void GameSaveData::ShockStat(bool value) { writeInt(SHOCkSTAT, value ? 1 : 0); }
+bool GameSaveData::MusicStat() { return readInt(MUSICSTAT, 1) == 1; }
+void GameSaveData::MusicStat(bool value) { writeInt(MUSICSTAT, value ? 1 : 0); }
+int GameSaveData::SelectSkin() { return readInt(SKINNUM, 0); }
+void GameSaveData::SelectSkin(int value) { writeInt(SKINNUM, value); }
+int GameSaveData::Secen() { return readInt(SENCENUM, 0); }
+void GameSaveData::Secen(int value) { writeInt(SENCENUM, value); }
+int GameSaveData::Level() { return readInt(LEVELNUM, 0); }
+void GameSaveData::Level(int value) { writeInt(LEVELNUM, value); }

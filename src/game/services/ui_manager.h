@@ -1,0 +1,76 @@
+#pragma once
+// The screen manager of the main scene: keeps the screen state GStat, shows exactly
+// the canvas groups of that state and announces every screen switch.
+#include <string>
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "game/services/game_instant.h"
+#include "game/services/notification.h"
+
+class UImanager : public GameInstant<UImanager> {
+ public:
+  enum class GameStat : int {
+    OnMenu = 0,
+    OnLucky = 1,
+    OnGame = 2,
+    OnWeapon = 3,
+    OnTask = 4,
+    OnCompate = 5,
+    OnFail = 6,
+    OnPost = 7,
+  };
+
+  // Class-wide: they keep their values when the main scene is loaded again.
+  static inline GameStat GStat = GameStat::OnMenu;
+  static inline Notification DelMenu;
+  static inline Notification DelGame;
+  static inline Notification DelWeapon;
+  static inline Notification DelTask;
+  static inline Notification DelCompate;
+  static inline Notification DelFail;
+  static inline Notification DelPost;
+  static inline Notification Maprect;
+  static inline Notification UPCoin;
+  static inline Notification UPGem;
+
+  // One record of the screen table.
+  struct StaicCanvas {
+    GameStat stat;
+    eng::Ref<eng::CanvasGroup> CanvasGroup;
+  };
+  std::vector<StaicCanvas> staicCanvas;
+
+  void onMenu();
+  void onGame();
+  void onWeapon();
+  void onTask();
+  void onCompate();
+  void onFail();
+  void onPost();
+  // The screen switch: UPCoin, then GStat, then every record's group shown or hidden.
+  void CanvasControl(GameStat Gtat);
+  // The shared button-click sound.
+  void Btn_Select();
+
+  // The wallet: changes both balances by (coin, gem) or, when either would go below
+  // zero, neither (and says so in the pop-up; a gem shortage offers gems for a video).
+  static void AddCoinOrGem(int coin, int gem);
+  static constexpr const char* kNoCoinText = "金币不够，本次需要:\n";
+  static constexpr const char* kNoGemText = "龙晶不够，本次需要:\n";
+
+  // The wallet panel: the gem offer and its two buttons.
+  eng::Ref<eng::Object> NoCoin;
+  eng::Ref<eng::Button> addCoin;
+  eng::Ref<eng::Button> Nothanke;
+
+  static const char* StatName(GameStat s);
+  // Parses a state name ("OnGame"); false when unknown.
+  static bool ParseStat(const std::string& name, GameStat& out);
+  // Restores the class-wide members to their initial values (a fresh process).
+  static void ResetClassState();
+
+ protected:
+  void onStart() override;
+};

@@ -1,9 +1,0 @@
-#include "game/shell/boot_game_init_data.h"
-
-#include "game/shell/tool.h"
-
-void GameInitData::init() {
-  Tool::isOutputLog = true;
-  Tool::Log(&object(), "游戏数据初始化完成", Tool::LogType::Normal);
-  world().destroy(object());
-}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/store/pref_store.h"
+#include "game/services/audio_manager.h"
+#include "game/services/game_content.h"
+#include "game/services/game_save_data.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+bool playing(const nlohmann::json& dump, const std::string& name) {
+  for (const auto& s : dump["sounds_playing"]) {
+    if (s == name) return true;
+  }
+  return false;
+}
+
+TEST(SoundRunTest, MusicFollowsTheSoundSwitchAtStart) {
+  for (bool on : {false, true}) {
+    TempDir data;
+    auto r = runScript(std::string("{\"pref\": {\"MusicStat\": ") + (on ? "1" : "0") +
+                           "}}\n{\"until\": {\"GStat\": \"OnMenu\", \"screens\": "
+                           "[\"Menu\"]}}\n{\"wait\": 2}\n{\"dump\": true}\n",
+                       testOptions(data.path()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(playing(r.last(), "Umbrastep_gameplay_3"), on) << "MusicStat " << on;
+  }
+}
+
+// Audio_Manager on its own world with the real sound list.
+class AudioManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Log::setEcho(false);
+    eng::Log::clear();
+    store = eng::PrefStore::openInMemory();
+    GameSaveData::SetStore(store.get());
+    GameContent::SetAssets(&assets);
+    world.makeCurrent();
+    manager = &world.createObject("AudioManager").add<Audio_Manager>();
+    world.step(1.0f / 60);
+    ASSERT_TRUE(manager->loaded());
+  }
+  void TearDown() override {
+    GameSaveData::SetStore(nullptr);
+    GameContent::SetAssets(nullptr);
+  }
+  float volumeOf(const std::string& name) { return manager->find(name)->Source->volume(); }
+  bool isPlaying(const std::string& name) { return manager->find(name)->Source->isPlaying(); }
+
+  eng::DataAssets assets{contentDir()};
+  std::unique_ptr<eng::PrefStore> store;
+  eng::World world;
+  Audio_Manager* manager = nullptr;
+};
+
+TEST_F(AudioManagerTest, EverySoundNameTheGameUsesIsInTheList) {
+  const char* names[] = {"button_click",
+                         "Umbrastep_gameplay_3",
+                         "level_fade_in",
+                         "level_fade_out",
+                         "lift_open",
+                         "lift_close",
+                         "footsteps_normal_1",
+                         "attack_pistol_3",
+                         "attack_knife_1",
+                         "bow_shoot",
+                         "player_impact_bullet_1",
+                         "player_impact_bullet_2",
+                         "player_death_6",
+                         "enemy_hit_bullet_1",
+                         "money_pickup_1",
+                         "money_pickup_2_L",
+                         "money_fall_2",
+                         "choose_equip_popup_appear",
+                         "choose_equip_popup_element_select",
+                         "contract_done_cut",
+                         "level_done_popup_appear"};
+  for (const char* n : names) EXPECT_NE(manager->find(n), nullptr) << n;
+  EXPECT_EQ(Audio_Manager::instance(), manager);
+  EXPECT_TRUE(manager->object().survivesSceneLoads());
+}
+
+TEST_F(AudioManagerTest, PlayIsGatedBySoundSwitchAndUnknownNamesAreSilent) {
+  GameSaveData::MusicStat(false);
+  manager->play("button_click");
+  EXPECT_FALSE(isPlaying("button_click"));
+  manager->play("no_such_sound");
+  EXPECT_EQ(eng::Log::countAt(eng::LogLevel::Error), 0u);
+  GameSaveData::MusicStat(true);
+  manager->play("button_click");
+  EXPECT_TRUE(isPlaying("button_click"));
+}
+
+TEST_F(AudioManagerTest, StopOfAnUnknownNameLogsOneExactErrorLine) {
+  manager->stop("ghost");
+  ASSERT_EQ(eng::Log::countAt(eng::LogLevel::Error), 1u);
+  EXPECT_EQ(eng::Log::recent(1)[0], "E Sound with name ghost doesn't exist!");
+}
+
+TEST_F(AudioManagerTest, FullVolumeIsRefusedWhileMutedButOtherValuesApply) {
+  // The looping footsteps start on the first frame even with sound off, at volume 0.
+  EXPECT_TRUE(isPlaying("footsteps_normal_1"));
+  GameSaveData::MusicStat(false);
+  manager->VolumeControl("footsteps_normal_1", 1.0f);
+  EXPECT_FLOAT_EQ(volumeOf("footsteps_normal_1"), 0.0f);
+  manager->VolumeControl("footsteps_normal_1", 0.5f);
+  EXPECT_FLOAT_EQ(volumeOf("footsteps_normal_1"), 0.5f);
+  manager->VolumeControl("footsteps_normal_1", 0.0f);
+  EXPECT_FLOAT_EQ(volumeOf("footsteps_normal_1"), 0.0f);
+  GameSaveData::MusicStat(true);
+  manager->VolumeControl("footsteps_normal_1", 1.0f);
+  EXPECT_FLOAT_EQ(volumeOf("footsteps_normal_1"), 1.0f);
+}
+
+TEST_F(AudioManagerTest, OnlyTheFirstOfTwoEntriesWithOneNameIsUsed) {
+  auto twin = std::make_shared<SoundInfo>(*manager->find("button_click"));
+  eng::AudioSource& other = manager->object().add<eng::AudioSource>();
+  twin->Source = &other;
+  manager->sounds.push_back(twin);
+  manager->play("button_click");
+  EXPECT_TRUE(manager->find("button_click")->Source->isPlaying());
+  EXPECT_FALSE(other.isPlaying());
+}
+
+TEST_F(AudioManagerTest, ASecondManagerSurvivesButIsNotTheInstance) {
+  Audio_Manager& second = world.createObject("Second").add<Audio_Manager>();
+  EXPECT_EQ(Audio_Manager::instance(), manager);
+  EXPECT_TRUE(second.object().survivesSceneLoads());
+}
+
+}  // namespace

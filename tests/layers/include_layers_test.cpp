@@ -1,0 +1,155 @@
+// Imports run one way. This table is the one place that says which game folder may
+// include which; every #include under src/ is checked against it, so a wrong arrow
+// fails with its file and line. Change the table only with the design.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Game folder -> the other game folders it may include (its own is always allowed).
+// services at the bottom, scenes (the composition root) on top; between them the
+// concept folders, which take services and combat, and a few concept edges where one
+// concept is built on another: a guard's death pays coins (economy on opponents), the
+// player picks coins up (player on economy), the HUD shows guards, the boss and the
+// stage (hud on opponents and levels), and a stage assembles all that stands in it.
+const std::map<std::string, std::set<std::string>>& allowedEdges() {
+  static const std::map<std::string, std::set<std::string>> table = {
+      {"services", {}},
+      {"combat", {"services"}},
+      {"ads", {"services", "combat"}},
+      {"opponents", {"services", "combat"}},
+      {"economy", {"services", "combat", "opponents"}},
+      {"player", {"services", "combat", "economy"}},
+      {"levels", {"services", "combat", "opponents", "economy", "player"}},
+      {"hud", {"services", "combat", "opponents", "levels"}},
+      {"meta", {"services", "combat", "economy", "ads"}},
+      {"scenes",
+       {"services", "combat", "ads", "opponents", "economy", "player", "levels", "hud", "meta"}},
+  };
+  return table;
+}
+
+struct Include {
+  std::string file;  // relative to src/
+  int line = 0;
+  std::string target;  // the quoted path
+};
+
+fs::path sourceRoot() { return fs::path(QUIETUS_TEST_DIR).parent_path() / "src"; }
+
+std::vector<Include> includesUnder(const fs::path& dir) {
+  static const std::regex kInclude(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
+  std::vector<Include> out;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    std::ifstream in(entry.path());
+    std::string text;
+    for (int n = 1; std::getline(in, text); ++n) {
+      std::smatch m;
+      if (std::regex_search(text, m, kInclude)) {
+        out.push_back({fs::relative(entry.path(), sourceRoot()).generic_string(), n, m[1]});
+      }
+    }
+  }
+  return out;
+}
+
+// "game/levels/x.h" -> "levels"; "" for anything else.
+std::string gameFolderOf(const std::string& path) {
+  if (path.rfind("game/", 0) != 0) return "";
+  const auto slash = path.find('/', 5);
+  return slash == std::string::npos ? "" : path.substr(5, slash - 5);
+}
+
+// Why `inc` breaks the layers, or "" when it does not.
+std::string violation(const Include& inc) {
+  const std::string from = gameFolderOf(inc.file);
+  const std::string to = gameFolderOf(inc.target);
+  if (inc.file.rfind("engine/", 0) == 0) {
+    if (inc.target.rfind("game/", 0) == 0 || inc.target.rfind("app/", 0) == 0) {
+      return "the engine never includes the game or the app";
+    }
+    return "";
+  }
+  if (from.empty()) return "";  // app/ may include every layer
+  if (inc.target.rfind("app/", 0) == 0) return "the game never includes the app";
+  const auto& table = allowedEdges();
+  const auto row = table.find(from);
+  if (row == table.end()) return "game folder '" + from + "' is not in the layer table";
+  if (to.empty() || to == from) return "";
+  if (!table.count(to)) return "game folder '" + to + "' is not in the layer table";
+  if (!row->second.count(to)) return "'" + from + "' may not include '" + to + "'";
+  return "";
+}
+
+TEST(IncludeLayers, EveryIncludeUnderSrcFollowsTheTable) {
+  const std::vector<Include> all = includesUnder(sourceRoot());
+  ASSERT_GT(all.size(), 100u) << "the source tree was not found at " << sourceRoot();
+  for (const Include& inc : all) {
+    const std::string why = violation(inc);
+    EXPECT_EQ(why, "") << "src/" << inc.file << ":" << inc.line << ": #include \"" << inc.target
+                       << "\": " << why;
+  }
+}
+
+TEST(IncludeLayers, TheTableHasNoCircle) {
+  // Depth-first walk; a folder met again while on the current path closes a circle.
+  const auto& table = allowedEdges();
+  std::map<std::string, int> state;  // 0 new, 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::function<bool(const std::string&)> visit = [&](const std::string& f) {
+    if (state[f] == 1) return false;
+    if (state[f] == 2) return true;
+    state[f] = 1;
+    path.push_back(f);
+    for (const std::string& to : table.at(f)) {
+      EXPECT_TRUE(table.count(to)) << f << " -> unknown folder " << to;
+      if (table.count(to) && !visit(to)) return false;
+    }
+    path.pop_back();
+    state[f] = 2;
+    return true;
+  };
+  for (const auto& [folder, edges] : table) {
+    std::string seen;
+    ASSERT_TRUE(visit(folder)) << "circle through " << [&] {
+      for (const auto& p : path) seen += p + " -> ";
+      return seen;
+    }();
+  }
+}
+
+TEST(IncludeLayers, AWrongArrowIsNamedWithItsFileAndReason) {
+  const struct {
+    Include inc;
+    std::string why;
+  } cases[] = {
+      {{"game/services/tool.cpp", 3, "game/levels/map_creat_manager.h"},
+       "'services' may not include 'levels'"},
+      {{"game/combat/projectiles.cpp", 9, "game/player/player_control.h"},
+       "'combat' may not include 'player'"},
+      {{"game/opponents/enemy_control.cpp", 4, "game/economy/coin_fvx.h"},
+       "'opponents' may not include 'economy'"},
+      {{"game/hud/game_ui_control.cpp", 1, "app/state_dump.h"}, "the game never includes the app"},
+      {{"engine/ui/text.cpp", 2, "game/services/tool.h"},
+       "the engine never includes the game or the app"},
+      {{"game/newfolder/x.cpp", 1, "game/services/tool.h"},
+       "game folder 'newfolder' is not in the layer table"},
+      {{"game/scenes/main_scene.cpp", 1, "game/hud/game_ui_control.h"}, ""},
+      {{"game/levels/stage_objects.cpp", 1, "engine/core/world.h"}, ""},
+      {{"app/script_runner.cpp", 1, "game/scenes/main_scene.h"}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(violation(c.inc), c.why) << c.inc.file << " -> " << c.inc.target;
+}
+
+}  // namespace
