@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
+#include "game/opponents/enemy_control.h"
 #include "game/services/game_save_data.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
@@ -79,6 +80,16 @@ void MapCreatManager::ClearEnemys() {
   for (eng::Transform* child : enemys->transform().children()) world().destroy(child->object());
 }
 
+void MapCreatManager::ClearEnemysOf(const eng::Scene& stage) {
+  eng::Object* enemys = world().findObject(kEnemysName);
+  if (!enemys) return;
+  for (eng::Transform* child : enemys->transform().children()) {
+    const EnemyControl* guard = child->object().get<EnemyControl>();
+    const eng::Object* home = guard ? guard->homeStage() : nullptr;
+    if (home && home->scene() == &stage) world().destroy(child->object());
+  }
+}
+
 void MapCreatManager::SecenManager() {
   ClearEnemys();
   if (!ActionSenceName.empty() && current_.op) {
@@ -151,6 +162,7 @@ void MapCreatManager::SweepStages() {
       waiting.push_back(std::move(r));
       continue;
     }
+    ClearEnemysOf(*scene);
     world().unloadSceneAsync(r.name);
   }
   superseded_ = std::move(waiting);

@@ -49,6 +49,9 @@ class MapCreatManager : public GameInstant<MapCreatManager> {
 
  private:
   void ClearEnemys();
+  // Clears only the guards that were loaded with `stage` (a superseded load completes
+  // after the guards of its time were cleared).
+  void ClearEnemysOf(const eng::Scene& stage);
   // Asks for the unloading of every superseded stage load whose scene can go now.
   void SweepStages();
   void LoadStage(const std::string& name);
