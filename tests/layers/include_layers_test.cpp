@@ -149,7 +149,8 @@ TEST(IncludeLayers, AWrongArrowIsNamedWithItsFileAndReason) {
       {{"game/levels/stage_objects.cpp", 1, "engine/core/world.h"}, ""},
       {{"app/script_runner.cpp", 1, "game/scenes/main_scene.h"}, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(violation(c.inc), c.why) << c.inc.file << " -> " << c.inc.target;
+  for (const auto& c : cases)
+    EXPECT_EQ(violation(c.inc), c.why) << c.inc.file << " -> " << c.inc.target;
 }
 
 }  // namespace
