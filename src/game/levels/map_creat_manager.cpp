@@ -1,5 +1,7 @@
 #include "game/levels/map_creat_manager.h"
 
+#include <climits>
+
 #include "engine/core/scene.h"
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
@@ -130,8 +132,18 @@ void MapCreatManager::LoadStage(const std::string& name) {
 
 void MapCreatManager::MapFinish() {
   ClearEnemys();
+  // The saved numbers may be anything a damaged save holds: a stage before the chapter's
+  // first goes back to the first, one at or past its last finishes the chapter, and no
+  // number is ever stepped past the int range.
   const int level = GameSaveData::Level();
-  if (level + 1 < static_cast<int>(SceneName.size())) {
+  const int stages = static_cast<int>(SceneName.size());
+  if (level < 0 && stages > 0) {
+    GameSaveData::Level(0);
+    levels.front().Stat = LevelStat::Past;
+    UImanager::Instant().onMenu();
+    return;
+  }
+  if (level >= 0 && level < stages - 1) {
     GameSaveData::Level(level + 1);
     if (LevelInRange(level)) levels[static_cast<std::size_t>(level)].Stat = LevelStat::present;
     if (LevelInRange(level + 1)) levels[static_cast<std::size_t>(level + 1)].Stat = LevelStat::Past;
@@ -141,7 +153,9 @@ void MapCreatManager::MapFinish() {
   // The chest screen still sees the finished chapter and stage.
   UImanager::Instant().onCompate();
   GameSaveData::Level(0);
-  GameSaveData::Secen(GameSaveData::Secen() + 1);
+  const int chapter = GameSaveData::Secen();
+  // GameSceneLoad takes a chapter past the list's last back to chapter 0.
+  GameSaveData::Secen(chapter >= 0 && chapter < INT_MAX ? chapter + 1 : 0);
   GameSceneLoad();
 }
 

@@ -56,8 +56,7 @@ class CountingVfs {
 
   static File* of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
 
-  static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* out, int flags,
-                  int* outFlags) {
+  static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* out, int flags, int* outFlags) {
     auto* self = static_cast<CountingVfs*>(vfs->pAppData);
     File* f = of(out);
     std::memset(f, 0, sizeof(File));
