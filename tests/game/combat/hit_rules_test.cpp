@@ -84,7 +84,8 @@ TEST_F(HitRulesTest, ThePlayerDiesOnceAndLaterHitsChangeNothing) {
   const int impacts = plays("player_impact_bullet_1") + plays("player_impact_bullet_2");
 
   // Bolts still in flight and a late strike land on the dead player.
-  for (const Hit& late : {Hit{10, HitKind::Bolt}, Hit{100, HitKind::Strike}, Hit{1, HitKind::Bolt}}) {
+  for (const Hit& late :
+       {Hit{10, HitKind::Bolt}, Hit{100, HitKind::Strike}, Hit{1, HitKind::Bolt}}) {
     player.TakeHit(late);
     step(1);
   }
