@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
+#include "engine/tween/easing.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/scenes/boot_scene.h"
@@ -73,58 +74,86 @@ class LoadingScreenTest : public ::testing::Test {
   std::unique_ptr<eng::World> world;
 };
 
-TEST_F(LoadingScreenTest, BarFillsOverTheDrawnTimeThenTheMainSceneReplacesTheLoadingScene) {
-  boot(1);
-  frame();
-  loaderControl* l = loader();
-  ASSERT_NE(l, nullptr);
-  const float duration = l->fillDuration();
-  EXPECT_GE(duration, loaderControl::kMinFill);
-  EXPECT_LE(duration, loaderControl::kMaxFill);
-  eng::Image* bar = l->load.get();
-  eng::Text* label = l->loadShow.get();
-  eng::Text* tip = l->loadT.get();
-  eng::Image* back = l->Back.get();
-  ASSERT_TRUE(bar && label && tip && back);
-  const eng::Ref<eng::Image> barRef(bar);
-  EXPECT_NE(tip->text, "") << "the first tip shows at once";
+// The bar's curve (the tweens' default) and the progress past which the loading screen
+// asks for the main scene.
+constexpr eng::Ease kFillEase = eng::Ease::OutQuad;
+constexpr float kAskAbove = 0.99f;
 
-  const std::vector<std::string> tips = l->loadText;
-  std::set<std::string> shown;
-  float last = -1.0f;
-  int changes = 0;
-  std::string previousTip = tip->text;
-  const double start = world->time().time;
-  while (!mainArrived() && world->time().time < 10.0) {
-    ASSERT_TRUE(barRef) << "the loading screen lasts until the main scene replaces it";
-    ASSERT_GE(bar->fillAmount, last) << "the bar never goes back";
-    last = bar->fillAmount;
-    if (bar->fillAmount > 0.0f) {
-      EXPECT_EQ(label->text, loaderControl::FormatPercent(bar->fillAmount * 100.0f) + "%");
-    }
-    EXPECT_NE(std::find(tips.begin(), tips.end(), tip->text), tips.end()) << tip->text;
-    if (tip->text != previousTip) ++changes;
-    previousTip = tip->text;
-    shown.insert(tip->text);
-    EXPECT_NEAR(back->uvOffset.x, -0.2 * (world->time().time - start + kFrame), 1e-3)
-        << "the background scrolls at 0.2 widths per second";
-    frame();
+// Share of the fill time at which the curve passes `fill` (the curve rises steadily).
+double timeShareAt(eng::Ease ease, float fill) {
+  double lo = 0.0, hi = 1.0;
+  for (int i = 0; i < 40; ++i) {
+    const double mid = (lo + hi) / 2.0;
+    (eng::applyEase(ease, static_cast<float>(mid)) > fill ? hi : lo) = mid;
   }
-  const double arrived = world->time().time;
-  ASSERT_TRUE(mainArrived());
-  EXPECT_GT(last, 0.99f) << "the main scene is asked for once the bar is past 99%";
-  // The fill ends at the drawn time; the check runs between 0.2-0.5 s waits, and the
-  // load takes effect the frame after it is asked for.
-  EXPECT_GE(arrived, 0.99 * duration);
-  EXPECT_LE(arrived, duration + 0.5 + 2 * kFrame);
-  EXPECT_GE(shown.size(), 2u) << "tips change while the bar fills";
-  EXPECT_LE(changes, static_cast<int>(std::ceil(duration / 0.2)) + 1);
+  return hi;
+}
 
-  frame();
-  EXPECT_EQ(world->findScene(boot_scene::kName), nullptr) << "scene 0 is dropped";
-  EXPECT_EQ(loader(), nullptr);
-  ASSERT_NE(Audio_Manager::instance(), nullptr) << "the sound manager survives into the main scene";
-  EXPECT_EQ(world->findObject("GameManager"), nullptr);
+TEST_F(LoadingScreenTest, BarFillsOverTheDrawnTimeThenTheMainSceneReplacesTheLoadingScene) {
+  // The fill time, the tips and the waits between checks are all drawn from the seed.
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    boot(seed);
+    frame();
+    loaderControl* l = loader();
+    ASSERT_NE(l, nullptr);
+    const float duration = l->fillDuration();
+    EXPECT_GE(duration, loaderControl::kMinFill);
+    EXPECT_LE(duration, loaderControl::kMaxFill);
+    eng::Image* bar = l->load.get();
+    eng::Text* label = l->loadShow.get();
+    eng::Text* tip = l->loadT.get();
+    eng::Image* back = l->Back.get();
+    ASSERT_TRUE(bar && label && tip && back);
+    const eng::Ref<eng::Image> barRef(bar);
+    EXPECT_NE(tip->text, "") << "the first tip shows at once";
+
+    const std::vector<std::string> tips = l->loadText;
+    std::set<std::string> shown;
+    float last = -1.0f;
+    int changes = 0;
+    std::string previousTip = tip->text;
+    const double start = world->time().time;
+    while (!mainArrived() && world->time().time < 10.0) {
+      ASSERT_TRUE(barRef) << "the loading screen lasts until the main scene replaces it";
+      ASSERT_GE(bar->fillAmount, last) << "the bar never goes back";
+      last = bar->fillAmount;
+      const double share = (world->time().time - start) / duration;
+      EXPECT_NEAR(bar->fillAmount, eng::applyEase(kFillEase, static_cast<float>(share)), 0.02)
+          << "at " << share << " of the fill time";
+      if (bar->fillAmount > 0.0f) {
+        EXPECT_EQ(label->text, loaderControl::FormatPercent(bar->fillAmount * 100.0f) + "%");
+      }
+      EXPECT_NE(std::find(tips.begin(), tips.end(), tip->text), tips.end()) << tip->text;
+      if (tip->text != previousTip) ++changes;
+      previousTip = tip->text;
+      shown.insert(tip->text);
+      EXPECT_NEAR(back->uvOffset.x, -0.2 * (world->time().time - start + kFrame), 1e-3)
+          << "the background scrolls at 0.2 widths per second";
+      frame();
+    }
+    const double arrived = world->time().time;
+    ASSERT_TRUE(mainArrived());
+    EXPECT_GT(last, kAskAbove) << "the main scene is asked for once the bar is past 99%";
+    // The bar passes 99% well before the fill ends (the curve eases out); the check runs
+    // after waits of 0.2-0.5 s and sees the bar as the frame before left it, and the load
+    // takes effect the frame after it is asked for.
+    const double passes = timeShareAt(kFillEase, kAskAbove) * duration;
+    EXPECT_GE(arrived, passes);
+    EXPECT_LE(arrived, passes + 0.5 + 3 * kFrame);
+    EXPECT_GE(shown.size(), 2u) << "tips change while the bar fills";
+    EXPECT_LE(changes, static_cast<int>(std::ceil(arrived / 0.2)) + 1)
+        << "one tip per check at most";
+
+    frame();
+    EXPECT_EQ(world->findScene(boot_scene::kName), nullptr) << "scene 0 is dropped";
+    EXPECT_EQ(loader(), nullptr);
+    ASSERT_NE(Audio_Manager::instance(), nullptr)
+        << "the sound manager survives into the main scene";
+    EXPECT_EQ(world->findObject("GameManager"), nullptr);
+    world.reset();
+    ResetGameClassState();
+  }
 }
 
 TEST_F(LoadingScreenTest, TheStartUpLineIsWrittenOnceAndItsObjectRemoves) {
