@@ -1,7 +1,12 @@
 // Boot: the loading screen of scene 0 on the simulated clock, then the main scene.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <set>
 
 #include "engine/assets/data_assets.h"
@@ -247,6 +252,69 @@ TEST(BootRunTest, HeadlessRunBootsOnTheSimulatedClockAndReachesTheMenuWithStageZ
   ASSERT_EQ(s.exitCode, 0) << s.err;
   EXPECT_LT(s.dumps[1]["time"].get<double>(), 0.1) << "--skip-boot starts at the main scene";
   EXPECT_EQ(s.dumps[2]["stage"], "Level_01_O");
+}
+
+// A preference file that cannot be the game's (damaged, or some other program's
+// database) is moved aside untouched; the game boots to the menu on defaults and keeps
+// what it earns from then on in a fresh file.
+TEST(BootRunTest, ACorruptPreferenceFileIsSetAsideAndTheGameBootsToTheMenuOnDefaults) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"not a database",
+       [](const std::filesystem::path& file) {
+         std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a') << "coin=999";
+       }},
+      {"another program's database",
+       [](const std::filesystem::path& file) {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE scores (name TEXT, points INT);", nullptr,
+                                nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+       }},
+  };
+  namespace fs = std::filesystem;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir data;
+    const fs::path file = data.path() / "prefs.db";
+    c.make(file);
+    std::ifstream in(file, std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), {});
+
+    auto r = runScript(R"({"until": {"screens": ["Menu"]}, "timeout": 10}
+{"call": "Wallet.Earn10Coins"}
+{"dump": true}
+)",
+                       testOptions(data.path()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto& menu = r.last();
+    EXPECT_EQ(menu["GStat"], "OnMenu");
+    EXPECT_EQ(menu["prefs"]["LevelNum"], 0);
+    EXPECT_EQ(menu["prefs"]["MusicStat"], true);
+    EXPECT_EQ(menu["prefs"]["coin"], 10) << "the defaults, and the coins earned since";
+    EXPECT_NE(menu["log"].dump().find("E preferences:"), std::string::npos) << menu["log"];
+
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(data.path())) {
+      if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) aside.push_back(e);
+    }
+    ASSERT_EQ(aside.size(), 1u) << "the bad file is kept beside the new one";
+    std::ifstream kept(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), original) << "byte for byte";
+
+    auto again = runScript(R"({"until": {"screens": ["Menu"]}, "timeout": 10}
+{"dump": true}
+)",
+                           testOptions(data.path()));
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.last()["prefs"]["coin"], 10) << "the fresh file keeps what was earned";
+    EXPECT_EQ(again.last()["log"].dump().find("E preferences:"), std::string::npos);
+  }
 }
 
 }  // namespace
