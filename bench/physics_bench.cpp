@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/character_motion.h"
 #include "engine/physics/physics_world.h"
+#include "game/services/game_layers.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ Stage buildStage() {
     BodyDef guard;
     guard.shape = ShapeDef::capsule(0.3f, 1.8f);
     guard.motion = MotionType::Kinematic;
-    guard.layer = PhysicsLayers::kEnemy;
+    guard.layer = GameLayers::Enemy;
     guard.position = {-16.0f + 7.5f * static_cast<float>(i % 5), 0.9f,
                       -15.0f + 8.0f * static_cast<float>(i / 5)};
     s.guards.push_back(w.createBody(guard));
@@ -64,7 +65,7 @@ Stage buildStage() {
   BodyDef player;
   player.shape = ShapeDef::capsule(0.3f, 1.8f);
   player.motion = MotionType::Kinematic;
-  player.layer = PhysicsLayers::kPlayer;
+  player.layer = GameLayers::Player;
   player.position = {0.5f, 0.9f, 0.5f};
   s.player = w.createBody(player);
   w.step(kStep);

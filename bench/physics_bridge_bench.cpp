@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
+#include "game/services/game_layers.h"
 
 namespace {
 
@@ -49,14 +50,14 @@ BridgeStage buildBridgeStage(bool withMovers) {
   if (withMovers) {
     for (int i = 0; i < 20; ++i) {
       Object& g = w.createObject("Guard");
-      g.setLayer(static_cast<int>(PhysicsLayers::kEnemy));
+      g.setLayer(static_cast<int>(GameLayers::Enemy));
       g.transform().setPosition({-16.0f + 1.7f * static_cast<float>(i), 0.9f, 1.5f});
       g.add<eng::Collider>().setCapsule(0.3f, 1.8f);
       g.add<eng::RigidBody>().setKinematic(true);
       s.guards.push_back(&g);
     }
     Object& p = w.createObject("Player");
-    p.setLayer(static_cast<int>(PhysicsLayers::kPlayer));
+    p.setLayer(static_cast<int>(GameLayers::Player));
     p.transform().setPosition({0, 0.9f, -2});
     p.add<eng::Collider>().setCapsule(0.3f, 1.8f);
     p.add<eng::CharacterBody>();

@@ -17,6 +17,7 @@
 #include "game/scenes/main_scene.h"
 #include "game/services/class_state.h"
 #include "game/services/game_content.h"
+#include "game/services/game_layers.h"
 #include "game/services/game_save_data.h"
 
 #ifndef QUIETUS_DEFAULT_CONTENT
@@ -48,6 +49,7 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
   world_ = std::make_unique<eng::World>(options.seed);
   world_->makeCurrent();
   if (audio) world_->system<eng::AudioSystem>().setBackend(std::move(audio));
+  world_->system<eng::PhysicsSystem>().physics().setLayerNames(GameLayers::kNames);
   // Walls block sight: perception rays go through the physics world's "Obstacle" layer.
   world_->system<eng::VisionRegistry>().setLineOfSight(
       std::make_unique<eng::PhysicsLineOfSight>(world_->system<eng::PhysicsSystem>().physics()));

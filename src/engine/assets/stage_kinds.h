@@ -5,6 +5,8 @@
 // optional hook that equips the built object with the game's components. Whole-stage
 // rules (an exit that must be reachable, ids that must match) are registered the same
 // way and run after the navigation mesh is built, at load and in the content checker.
+// The physics layers content may name are registered here too: the engine's
+// "Default" and "Obstacle" plus the application's own.
 #include <climits>
 #include <functional>
 #include <map>
@@ -15,6 +17,7 @@
 #include "engine/assets/asset_error.h"
 #include "engine/assets/json_reader.h"
 #include "engine/assets/stage_description.h"
+#include "engine/physics/physics_layers.h"
 
 namespace eng {
 
@@ -60,9 +63,15 @@ class StageKinds {
   void addRule(Rule rule) { rules_.push_back(std::move(rule)); }
   const std::vector<Rule>& rules() const { return rules_; }
 
+  // Layer names templates may give their objects, and the numbers the stage loader
+  // puts those objects on; name the application's layers here before loading.
+  PhysicsLayers& layers() { return layers_; }
+  const PhysicsLayers& layers() const { return layers_; }
+
  private:
   std::map<std::string, StageKind, std::less<>> kinds_;
   std::vector<Rule> rules_;
+  PhysicsLayers layers_;
 };
 
 }  // namespace eng

@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int layerIndex(const std::string& name) {
-  static const PhysicsLayers layers;
-  const int i = layers.find(name);
-  return i < 0 ? 0 : i;
-}
-
 // Scale and offset that make a unit primitive fill `size` standing on its origin.
 void fitPrimitive(PrimitiveKind kind, const glm::vec3& size, glm::vec3& scale, glm::vec3& offset) {
   scale = size;
@@ -163,7 +157,9 @@ Object& StageLoader::instantiate(World& world, Scene& scene, PreparedStage stage
     Object& o = world.createObjectIn(scene, so.name, &root);
     o.transform().setLocalPosition(so.position);
     o.transform().setLocalEulerAngles({0.0f, so.yaw, 0.0f});
-    o.setLayer(layerIndex(so.layer));
+    // Template layers were checked against these names when the stage was read.
+    const int layer = kinds_.layers().find(so.layer);
+    o.setLayer(layer < 0 ? static_cast<int>(PhysicsLayers::kDefault) : layer);
     o.setTag(so.tag);
     StageEntity& e = o.add<StageEntity>();
     e.kind = so.kind;

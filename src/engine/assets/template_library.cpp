@@ -7,7 +7,6 @@
 #include "engine/assets/json_reader.h"
 #include "engine/assets/stage_json.h"
 #include "engine/assets/stage_kinds.h"
-#include "engine/physics/physics_layers.h"
 
 namespace eng {
 
@@ -20,11 +19,6 @@ namespace {
 constexpr std::string_view kMissingField = "required field is missing";
 
 }  // namespace
-
-bool isStageLayerName(std::string_view name) {
-  static const PhysicsLayers layers;
-  return !name.empty() && layers.find(name) >= 0;
-}
 
 TemplateLibrary::TemplateLibrary(fs::path contentDir, const StageKinds& kinds)
     : content_(std::move(contentDir)), kinds_(&kinds) {}
@@ -65,7 +59,8 @@ AssetResult<ObjectTemplate> TemplateLibrary::read(std::string_view name) {
     if (r.ok() && !kinds_->find(t.kind))
       r.failField("kind", "unknown object kind \"" + t.kind + "\"");
     t.layer = r.optionalString("layer", "Default");
-    if (!isStageLayerName(t.layer)) r.failField("layer", "unknown layer \"" + t.layer + "\"");
+    if (kinds_->layers().find(t.layer) < 0)
+      r.failField("layer", "unknown layer \"" + t.layer + "\"");
     t.tag = r.optionalString("tag", "Untagged");
     if (t.tag.empty()) r.failField("tag", "a tag must not be empty");
     r.optionalObject("visual", [&](JsonReader& v) {

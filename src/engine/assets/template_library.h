@@ -65,7 +65,4 @@ class TemplateLibrary {
   std::map<std::string, ObjectTemplate, std::less<>> cache_;
 };
 
-// Layer names a template or stage may use: the engine's fixed physics layers.
-bool isStageLayerName(std::string_view name);
-
 }  // namespace eng

@@ -1,7 +1,7 @@
 #include "engine/core/object.h"
 
+#include "engine/core/scheduler.h"
 #include "engine/core/world.h"
-#include "engine/sequence/scheduler.h"
 
 namespace eng {
 

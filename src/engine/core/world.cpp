@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/sequence/scheduler.h"
+#include "engine/core/scheduler.h"
 
 namespace eng {
 namespace {

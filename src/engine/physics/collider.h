@@ -3,8 +3,8 @@
 // body (moved only when its transform is moved); with a RigidBody it is dynamic
 // or kinematic, with a CharacterBody it walks where the game puts it.
 //
-// The body lives on the object's layer() (the PhysicsLayers numbers: 0 "Default",
-// 1 "Bullets", 2 "Enemy", 3 "Player", 4 "Obstacle"). Shape sizes are local to the
+// The body lives on the object's layer() (a PhysicsLayers number: 0 "Default",
+// 4 "Obstacle" and the ones the application names). Shape sizes are local to the
 // object and scaled by its world scale when the body is built; a scale changed
 // later is not followed until a setter rebuilds the body.
 //

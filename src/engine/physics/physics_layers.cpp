@@ -9,10 +9,13 @@ namespace eng {
 PhysicsLayers::PhysicsLayers() {
   rows_.fill(kAllLayers);
   names_[kDefault] = "Default";
-  names_[kBullets] = "Bullets";
-  names_[kEnemy] = "Enemy";
-  names_[kPlayer] = "Player";
   names_[kObstacle] = "Obstacle";
+}
+
+bool PhysicsLayers::setNames(std::span<const LayerName> names) {
+  bool all = true;
+  for (const LayerName& n : names) all = setName(n.layer, n.name) && all;
+  return all;
 }
 
 bool PhysicsLayers::setName(std::uint32_t layer, std::string_view name) {

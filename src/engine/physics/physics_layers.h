@@ -1,14 +1,18 @@
 #pragma once
 // Named collision layers and the symmetric 32x32 matrix of which layers touch.
 //
-// Fixed numbers of the layers every world starts with (content refers to them
-// by name; the numbers only need to be stable within a run):
-//   0 "Default"   1 "Bullets"   2 "Enemy"   3 "Player"   4 "Obstacle"
-// Layers 5..31 are unnamed until someone names them. Every pair collides until
-// the matrix says otherwise.
+// The engine names two layers of its own, which its stage loader, line of sight
+// and character bodies rely on:
+//   0 "Default"    walkable ground and anything not told otherwise
+//   4 "Obstacle"   walls and props: block movement and sight
+// Every other number (1..3, 5..31) is the application's to name through setName or
+// setNames before content that refers to it is loaded; content names layers, the
+// numbers only need to be stable within a run. Every pair collides until the
+// matrix says otherwise.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,20 +26,26 @@ constexpr std::uint32_t layerBit(std::uint32_t layer) {
   return layer < kLayerCount ? (1u << layer) : 0u;
 }
 
+// One row of an application's layer table: `layer` [0, 31] is called `name`.
+struct LayerName {
+  std::uint32_t layer = 0;
+  std::string_view name;
+};
+
 class PhysicsLayers {
  public:
   static constexpr std::uint32_t kDefault = 0;
-  static constexpr std::uint32_t kBullets = 1;
-  static constexpr std::uint32_t kEnemy = 2;
-  static constexpr std::uint32_t kPlayer = 3;
   static constexpr std::uint32_t kObstacle = 4;
 
-  // The five default layers named, every pair colliding.
+  // "Default" and "Obstacle" named, every pair colliding.
   PhysicsLayers();
 
   // Names `layer` [0, 31]; false (and logged) for a bad index, an empty name or
   // a name another layer already has. Renaming a layer frees its old name.
   bool setName(std::uint32_t layer, std::string_view name);
+  // setName for every row in order; false when any row was refused (the others
+  // still apply).
+  bool setNames(std::span<const LayerName> names);
   // Name of `layer`, empty when unnamed or out of range.
   std::string_view name(std::uint32_t layer) const;
   // Layer index of `name`, or -1 when no layer has it.

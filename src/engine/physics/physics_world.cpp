@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -364,7 +365,7 @@ struct PhysicsWorld::Impl {
   // pairs it already has, not only to future ones.
   void refilter(Slot& s) {
     btBroadphaseProxy* proxy = s.body->getBroadphaseHandle();
-    if (!proxy) return;
+    if (!ENG_ASSERT(proxy, "a body in the world has a broadphase proxy")) return;
     // A sleeping body would not notice that its support stopped counting.
     wakeTouching(s.body.get());
     if (s.motion != MotionType::Static) s.body->activate(true);
@@ -645,6 +646,10 @@ const PhysicsLayers& PhysicsWorld::layers() const { return impl_->layers; }
 
 bool PhysicsWorld::setLayerName(std::uint32_t layer, std::string_view name) {
   return impl_->layers.setName(layer, name);
+}
+
+bool PhysicsWorld::setLayerNames(std::span<const LayerName> names) {
+  return impl_->layers.setNames(names);
 }
 
 void PhysicsWorld::setLayersCollide(std::uint32_t a, std::uint32_t b, bool collide) {

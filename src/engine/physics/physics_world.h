@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -122,6 +123,8 @@ class PhysicsWorld {
   const PhysicsLayers& layers() const;
   // Names a layer; see PhysicsLayers::setName.
   bool setLayerName(std::uint32_t layer, std::string_view name);
+  // Names the application's layers; see PhysicsLayers::setNames.
+  bool setLayerNames(std::span<const LayerName> names);
   // Sets whether layers a and b touch, both ways, and re-filters the bodies on
   // them at once: a pair switched off stops touching before the next step.
   void setLayersCollide(std::uint32_t a, std::uint32_t b, bool collide);

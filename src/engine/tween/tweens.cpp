@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/sequence/scheduler.h"
+#include "engine/core/scheduler.h"
 
 namespace eng {
 namespace {

@@ -8,7 +8,7 @@
 // when it already has (or the handle is null). A tween that ends in the tween step
 // lets the sequence continue in that same frame (see tweens.h). A looping tween
 // without end is waited for until it is killed.
-#include "engine/sequence/sequence.h"
+#include "engine/core/sequence.h"
 #include "engine/tween/tween.h"
 
 namespace eng {

@@ -2,9 +2,9 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/physics/physics_layers.h"
 #include "game/combat/bullets_control.h"
 #include "game/combat/projectiles.h"
+#include "game/services/game_layers.h"
 #include "game/services/tool.h"
 
 glm::vec3 Arsenal::VolleyAim(glm::vec3 game, int j) {
@@ -28,7 +28,7 @@ eng::Sequence Arsenal::launchBullte(std::string bullte, int layer, int k, int ha
       BulletsControl* control = bolt->get<BulletsControl>();
       if (!control) continue;
       control->harm = harm;
-      bolt->setLayer(static_cast<int>(eng::PhysicsLayers::kBullets));
+      bolt->setLayer(static_cast<int>(GameLayers::Bullets));
       control->fly(layer, VolleyAim(game, j));
     }
     co_await eng::wait(_time);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/sequence/sequence.h"
+#include "engine/core/sequence.h"
 
 class Arsenal : public eng::Component {
  public:

@@ -4,8 +4,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/physics/physics_layers.h"
 #include "game/combat/hurtable.h"
+#include "game/services/game_layers.h"
 #include "game/services/tool.h"
 
 void BulletsControl::Rearm(int defaultHarm, float speed, bool rebound) {
@@ -40,12 +40,12 @@ void BulletsControl::onUpdate() {
 
 void BulletsControl::onTriggerEnter(eng::Object& other) {
   const int layer = other.layer();
-  if (layer == static_cast<int>(eng::PhysicsLayers::kObstacle)) {
+  if (layer == static_cast<int>(GameLayers::Obstacle)) {
     if (!isRebound && !spent_) putAway();
     return;
   }
-  const bool enemy = layer == static_cast<int>(eng::PhysicsLayers::kEnemy);
-  const bool player = layer == static_cast<int>(eng::PhysicsLayers::kPlayer);
+  const bool enemy = layer == static_cast<int>(GameLayers::Enemy);
+  const bool player = layer == static_cast<int>(GameLayers::Player);
   if (!enemy && !player) return;
   if (layer == transLayer) return;
   if (spent_) return;  // already spent on an earlier contact this step

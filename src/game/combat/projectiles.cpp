@@ -7,10 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_layers.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/combat/bullets_control.h"
+#include "game/services/game_layers.h"
 
 namespace {
 eng::TemplateLibrary* g_templates = nullptr;
@@ -80,14 +80,14 @@ eng::Object* SpawnProjectile(eng::World& world, const std::string& templateName,
   if (eng::Object* again = takePooled(world, templateName)) {
     again->transform().setPosition(position);
     again->transform().setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    again->setLayer(static_cast<int>(eng::PhysicsLayers::kBullets));
+    again->setLayer(static_cast<int>(GameLayers::Bullets));
     if (BulletsControl* control = again->get<BulletsControl>()) control->Rearm(100, speed, rebound);
     again->setActive(true);
     return again;
   }
   eng::Object& o = world.createObject(templateName);
   o.setTag(t.tag);
-  o.setLayer(static_cast<int>(eng::PhysicsLayers::kBullets));
+  o.setLayer(static_cast<int>(GameLayers::Bullets));
   o.transform().setPosition(position);
   const glm::vec3 size = t.visual.present ? t.visual.size : glm::vec3(0.12f, 0.12f, 0.6f);
   eng::Object& look = world.createObject("Look", &o);

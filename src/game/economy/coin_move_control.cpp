@@ -4,8 +4,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/world.h"
-#include "engine/physics/physics_layers.h"
 #include "game/services/audio_manager.h"
+#include "game/services/game_layers.h"
 
 void coinMoveControl::onUpdate() {
   const float dt = world().time().deltaTime;
@@ -25,7 +25,7 @@ void coinMoveControl::onUpdate() {
 }
 
 void coinMoveControl::onTriggerEnter(eng::Object& other) {
-  if (other.layer() != static_cast<int>(eng::PhysicsLayers::kPlayer)) return;
+  if (other.layer() != static_cast<int>(GameLayers::Player)) return;
   Audio_Manager::Play("money_pickup_1");
   object().setActive(false);
   setEnabled(false);

@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
-#include "engine/sequence/sequence.h"
+#include "engine/core/sequence.h"
 #include "game/levels/level_stat.h"
 
 class LevelControl : public eng::Component {

@@ -8,6 +8,7 @@
 #include "engine/nav/nav_mesh.h"
 #include "game/levels/level_stat.h"
 #include "game/levels/stage_content.h"
+#include "game/services/game_layers.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ void reachable(const eng::StageRuleContext& c) {
 }  // namespace
 
 void RegisterStageKinds(eng::StageKinds& kinds) {
+  kinds.layers().setNames(GameLayers::kNames);
   kinds.add({"SpawnPoint", noFields, 1, 1, false, {}});
   kinds.add({"ExitLift", noFields, 0, 1, false, {}});
   kinds.add({"Guard",

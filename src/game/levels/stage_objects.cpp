@@ -3,7 +3,6 @@
 #include "engine/assets/stage_root.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_layers.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/tween/easing.h"
 #include "engine/tween/transform_tweens.h"
@@ -12,6 +11,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
+#include "game/services/game_layers.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
@@ -57,7 +57,7 @@ void DoorStart::onEnable() {
 // ------------------------------------------------------------------ DoorControl
 
 void DoorControl::onTriggerEnter(eng::Object& other) {
-  if (other.layer() != static_cast<int>(eng::PhysicsLayers::kPlayer)) return;
+  if (other.layer() != static_cast<int>(GameLayers::Player)) return;
   if (eng::RigidBody* body = other.get<eng::RigidBody>()) {
     body->setFreezePosition(glm::bvec3(false));
     body->setFreezeRotation(glm::bvec3(true));

@@ -1,6 +1,7 @@
 #include "game/opponents/enemy_control.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/assert.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
@@ -114,7 +115,7 @@ void EnemyControl::Death() {
 
 void EnemyControl::ChooseWeapon(::WeaponType weapon) {
   WeaponControl* w = weaponControl.get();
-  if (!w) return;
+  if (!ENG_ASSERT(w, "a guard is built with its WeaponControl")) return;
   w->WeaponType = weapon;
   for (const WeaponBinding& b : w->Weapons) {
     if (eng::Object* o = b.Weapon.get()) o->setActive(b.WeaponType == weapon);

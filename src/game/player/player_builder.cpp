@@ -4,7 +4,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/character_body.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_layers.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
@@ -12,6 +11,7 @@
 #include "game/combat/figure.h"
 #include "game/combat/weapon_kinds.h"
 #include "game/player/player_control.h"
+#include "game/services/game_layers.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ PlayerControl& BuildPlayer(eng::World& w) {
   eng::Object& player = w.createObject("Player");
   player.setActive(false);  // everything is in place before the first hook runs
   player.setTag("Player");
-  player.setLayer(static_cast<int>(eng::PhysicsLayers::kPlayer));
+  player.setLayer(static_cast<int>(GameLayers::Player));
 
   eng::Object& figure = w.createObject("Figure", &player);
   std::vector<eng::Ref<eng::Object>> skins;

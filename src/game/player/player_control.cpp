@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/assets/stage_entity.h"
+#include "engine/core/assert.h"
 #include "engine/fx/particle_system.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/tween/transform_tweens.h"
@@ -41,7 +42,7 @@ eng::VirtualJoystick* Player::joystick() const {
 }
 
 void Player::PlayerMove(float Hor, float Ver) {
-  if (!trans) return;
+  if (!ENG_ASSERT(trans, "the player moves only after init()")) return;
   const float dt = world().time().fixedDeltaTime;
   trans->setLocalPosition(trans->localPosition() +
                           glm::vec3(speed * Hor * dt, 0.0f, speed * Ver * dt));
@@ -181,7 +182,7 @@ void PlayerControl::Touch(eng::VisionTarget& target, int /*dir*/) {
 }
 
 void PlayerControl::ChooseWeapon(::WeaponType weapon) {
-  if (!M_weapon) return;
+  if (!ENG_ASSERT(M_weapon, "the player is built with its WeaponControl")) return;
   M_weapon->WeaponType = weapon;
   for (const WeaponBinding& b : M_weapon->Weapons) {
     eng::Object* w = b.Weapon.get();

@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/sequence/sequence.h"
+#include "engine/core/sequence.h"
 
 namespace eng {
 class Image;

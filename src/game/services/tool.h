@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "engine/sequence/sequence.h"
+#include "engine/core/sequence.h"
 
 namespace eng {
 class Object;

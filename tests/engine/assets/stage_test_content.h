@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/assets/stage_kinds.h"
+#include "support/test_layers.h"
 
 namespace stagetest {
 
@@ -44,6 +45,7 @@ class ContentDir {
 // Kinds: Start (exactly one, no fields), Marker (label required, count 1..10, default 1),
 // Gate (a navigation obstacle with an id).
 inline void registerTestKinds(eng::StageKinds& kinds) {
+  kinds.layers().setNames(testlayers::kNames);
   kinds.add({"Start", [](eng::JsonReader& f) { f.rejectUnknownFields(); }, 1, 1, false, {}});
   kinds.add({"Marker",
              [](eng::JsonReader& f) {

@@ -1,12 +1,12 @@
-#include "engine/sequence/sequence.h"
+#include "engine/core/sequence.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/world.h"
-#include "engine/sequence/scheduler.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "physics_test_helpers.h"
+#include "support/test_layers.h"
 
 namespace eng {
 namespace {
@@ -41,7 +42,7 @@ class CharacterMotionTest : public ::testing::Test {
     BodyDef d;
     d.shape = ShapeDef::capsule(kRadius, 1.8f);
     d.motion = MotionType::Kinematic;
-    d.layer = PhysicsLayers::kPlayer;
+    d.layer = testlayers::kPlayer;
     d.position = {0, kStand, 0};
     player = world.createBody(d);
   }
@@ -103,7 +104,7 @@ TEST_F(CharacterMotionTest, MoveStopsAtWallsAndSlidesAlongThem) {
       // The skin, kept along each face's normal, costs some ground in a wedge.
       {"into a narrowing wedge", wedge(), stand, {3, 0, 0.2f}, kWedgeStop, 0, 0.02f},
       {"a wall on a layer outside the mask",
-       {wallAcrossX(PhysicsLayers::kEnemy)},
+       {wallAcrossX(testlayers::kEnemy)},
        stand,
        {2, 0, 0},
        2,

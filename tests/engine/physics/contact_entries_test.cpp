@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "physics_test_helpers.h"
+#include "support/test_layers.h"
 
 namespace eng {
 namespace {
@@ -230,15 +231,15 @@ TEST_F(ContactEntriesTest, LayerMatrixDecidesWhetherBodiesMeet) {
     bool meet;
   };
   const Case cases[] = {
-      {"bullet through bullet", PhysicsLayers::kBullets, PhysicsLayers::kBullets, false},
-      {"bullet into enemy", PhysicsLayers::kBullets, PhysicsLayers::kEnemy, true},
-      {"player into enemy", PhysicsLayers::kPlayer, PhysicsLayers::kEnemy, true},
+      {"bullet through bullet", testlayers::kBullets, testlayers::kBullets, false},
+      {"bullet into enemy", testlayers::kBullets, testlayers::kEnemy, true},
+      {"player into enemy", testlayers::kPlayer, testlayers::kEnemy, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PhysicsWorld w;
     w.setGravity({0, 0, 0});
-    w.setLayersCollide(PhysicsLayers::kBullets, PhysicsLayers::kBullets, false);
+    w.setLayersCollide(testlayers::kBullets, testlayers::kBullets, false);
     BodyDef a = sphere({-1, 0, 0}, 0.2f, MotionType::Dynamic, c.layerA);
     a.linearVelocity = {10, 0, 0};
     const BodyId bodyA = w.createBody(a);
@@ -261,22 +262,22 @@ TEST_F(ContactEntriesTest, LayerMatrixDecidesWhetherBodiesMeet) {
 
 TEST_F(ContactEntriesTest, MatrixChangeAppliesToPairsAlreadyTouching) {
   const BodyId volume = world.createBody([] {
-    BodyDef d = staticBox({0, 0, 0}, glm::vec3(1), PhysicsLayers::kEnemy);
+    BodyDef d = staticBox({0, 0, 0}, glm::vec3(1), testlayers::kEnemy);
     d.isTrigger = true;
     return d;
   }());
   const BodyId ball =
-      world.createBody(sphere({0, 0, 0}, 0.2f, MotionType::Dynamic, PhysicsLayers::kBullets));
+      world.createBody(sphere({0, 0, 0}, 0.2f, MotionType::Dynamic, testlayers::kBullets));
   world.step(kStep);
   EXPECT_EQ(test::countEntries(world, volume, ball, true), 1u);
 
-  world.setLayersCollide(PhysicsLayers::kBullets, PhysicsLayers::kEnemy, false);
+  world.setLayersCollide(testlayers::kBullets, testlayers::kEnemy, false);
   world.step(kStep);
   EXPECT_TRUE(world.entries().empty());
   world.step(kStep);
 
   // Touching again after the switch back is a new beginning of contact.
-  world.setLayersCollide(PhysicsLayers::kBullets, PhysicsLayers::kEnemy, true);
+  world.setLayersCollide(testlayers::kBullets, testlayers::kEnemy, true);
   world.step(kStep);
   EXPECT_EQ(test::countEntries(world, volume, ball, true), 1u);
   world.step(kStep);
@@ -287,11 +288,11 @@ TEST_F(ContactEntriesTest, SleepingBodyFallsThroughAFloorItsLayerNoLongerMeets) 
   world.setGravity({0, -9.81f, 0});
   addFloor(world, PhysicsLayers::kObstacle);
   BodyDef d = dynamicBox({0, 0.5f, 0}, glm::vec3(0.5f));
-  d.layer = PhysicsLayers::kEnemy;
+  d.layer = testlayers::kEnemy;
   const BodyId box = world.createBody(d);
   for (int i = 0; i < 250; ++i) world.step(kStep);
   ASSERT_NEAR(world.position(box).y, 0.5f, 0.02f);
-  world.setLayersCollide(PhysicsLayers::kEnemy, PhysicsLayers::kObstacle, false);
+  world.setLayersCollide(testlayers::kEnemy, PhysicsLayers::kObstacle, false);
   for (int i = 0; i < 30; ++i) world.step(kStep);
   EXPECT_LT(world.position(box).y, -1.0f);
 }

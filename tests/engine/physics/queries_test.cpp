@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "physics_test_helpers.h"
+#include "support/test_layers.h"
 
 namespace eng {
 namespace {
@@ -16,7 +17,7 @@ using test::staticBox;
 
 constexpr std::uint32_t kObstacleBit = layerBit(PhysicsLayers::kObstacle);
 constexpr std::uint32_t kDefaultBit = layerBit(PhysicsLayers::kDefault);
-constexpr std::uint32_t kEnemyBit = layerBit(PhysicsLayers::kEnemy);
+constexpr std::uint32_t kEnemyBit = layerBit(testlayers::kEnemy);
 
 // Along +x: an obstacle wall at x = 2, a trigger at x = 3, a default wall at x = 4.
 class RayTest : public ::testing::Test {
@@ -93,7 +94,7 @@ TEST_F(RayTest, AllHitsComeNearestFirstOncePerBody) {
 TEST_F(RayTest, RaysSeeBodiesWhereTheyAreNow) {
   // Moved without a step in between, and moved by a step: both must be found
   // at the new place and no longer at the old one.
-  BodyDef k = staticBox({0, 5, 0}, glm::vec3(0.5f), PhysicsLayers::kEnemy);
+  BodyDef k = staticBox({0, 5, 0}, glm::vec3(0.5f), testlayers::kEnemy);
   k.motion = MotionType::Kinematic;
   const BodyId guard = world.createBody(k);
   world.setPose(guard, {0, 10, 0}, glm::quat(1, 0, 0, 0));
@@ -102,7 +103,7 @@ TEST_F(RayTest, RaysSeeBodiesWhereTheyAreNow) {
 
   world.setGravity({0, 0, 0});
   BodyDef fast = dynamicBox({0, -10, 0}, glm::vec3(0.25f));
-  fast.layer = PhysicsLayers::kEnemy;
+  fast.layer = testlayers::kEnemy;
   fast.linearVelocity = {0, 0, 100};  // 2 m per step
   const BodyId shot = world.createBody(fast);
   world.step(kStep);
@@ -114,7 +115,7 @@ TEST_F(RayTest, RaysSeeBodiesWhereTheyAreNow) {
 // it would go: it must be found where it ended.
 TEST_F(RayTest, RaysFindABodyWhereItsBounceLeftIt) {
   world.setGravity({0, 0, 0});
-  BodyDef wallDef = staticBox({1.2f, -20, 0}, {0.1f, 1, 1}, PhysicsLayers::kEnemy);
+  BodyDef wallDef = staticBox({1.2f, -20, 0}, {0.1f, 1, 1}, testlayers::kEnemy);
   wallDef.restitution = 1;
   world.createBody(wallDef);
   BodyDef ballDef;
@@ -123,7 +124,7 @@ TEST_F(RayTest, RaysFindABodyWhereItsBounceLeftIt) {
   ballDef.position = {0, -20, 0};
   ballDef.linearVelocity = {50, 0, 0};  // 1 m per step
   ballDef.restitution = 1;
-  ballDef.layer = PhysicsLayers::kEnemy;
+  ballDef.layer = testlayers::kEnemy;
   const BodyId ball = world.createBody(ballDef);
   world.step(kStep);
   world.step(kStep);
@@ -141,7 +142,7 @@ TEST_F(RayTest, SweepIgnoresItselfAndMeetsTheFirstOpposingSurface) {
   BodyDef k;
   k.shape = ShapeDef::capsule(0.3f, 1.8f);
   k.motion = MotionType::Kinematic;
-  k.layer = PhysicsLayers::kPlayer;
+  k.layer = testlayers::kPlayer;
   const BodyId player = world.createBody(k);
   const RayHit ahead = world.sweepBody(player, {0, 0, 0}, {8, 0, 0}, kAllLayers);
   ASSERT_TRUE(ahead.hit);

@@ -194,10 +194,10 @@ TEST_F(BridgeTest, LayerChangeMovesTheBody) {
   Object& o = box("Guard", {0, 0, 0}, glm::vec3(1.0f));
   const std::uint32_t enemy = physics.layerMask({"Enemy"});
   EXPECT_EQ(physics.raycast({-3, 0, 0}, {3, 0, 0}, enemy), nullptr);
-  o.setLayer(static_cast<int>(PhysicsLayers::kEnemy));
+  o.setLayer(static_cast<int>(testlayers::kEnemy));
   EXPECT_EQ(physics.raycast({-3, 0, 0}, {3, 0, 0}, enemy), &o);
   run(2);
-  EXPECT_EQ(physics.physics().layer(o.get<Collider>()->body()), PhysicsLayers::kEnemy);
+  EXPECT_EQ(physics.physics().layer(o.get<Collider>()->body()), testlayers::kEnemy);
 }
 
 TEST_F(BridgeTest, LayerOutOfRangeIsLoggedAndUsesDefault) {

@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
+#include "support/test_layers.h"
 
 namespace eng::test {
 
@@ -33,6 +34,8 @@ class ContactLog : public Component {
 
 class BridgeTest : public ::testing::Test {
  protected:
+  BridgeTest() { physics.physics().setLayerNames(testlayers::kNames); }
+
   void SetUp() override {
     Log::setEcho(false);
     Log::clear();
@@ -59,7 +62,7 @@ class BridgeTest : public ::testing::Test {
   // Upright player-sized capsule standing on y = 0 at (x, z).
   Object& character(const std::string& name, float x, float z) {
     Object& o = world.createObject(name);
-    o.setLayer(static_cast<int>(PhysicsLayers::kPlayer));
+    o.setLayer(static_cast<int>(testlayers::kPlayer));
     o.transform().setPosition({x, 0.9f, z});
     o.add<Collider>().setCapsule(0.3f, 1.8f);
     o.add<CharacterBody>();
@@ -67,7 +70,7 @@ class BridgeTest : public ::testing::Test {
   }
 
   Object& kinematicBox(const std::string& name, glm::vec3 position) {
-    Object& o = box(name, position, glm::vec3(0.5f), PhysicsLayers::kPlayer);
+    Object& o = box(name, position, glm::vec3(0.5f), testlayers::kPlayer);
     o.add<RigidBody>().setKinematic(true);
     return o;
   }

@@ -59,7 +59,7 @@ TEST_F(BridgeTest, ColliderCarriedByACharacterFollowsTheResolvedPose) {
   floor();
   box("Wall", {1, 1, 0}, {0.1f, 2, 6}, PhysicsLayers::kObstacle);
   Object& player = world.createObject("Player");
-  player.setLayer(static_cast<int>(PhysicsLayers::kPlayer));
+  player.setLayer(static_cast<int>(testlayers::kPlayer));
   player.transform().setPosition({0, 0.9f, 0});
   // The carried sensor registers before the character's own collider.
   Object& sensor = world.createObject("Sensor", &player);
@@ -79,7 +79,7 @@ TEST_F(BridgeTest, ColliderCarriedByACharacterFollowsTheResolvedPose) {
 
 TEST_F(BridgeTest, CharacterPassesWhatIsNotAnObstacle) {
   floor();
-  box("Crate", {1, 1, 0}, {0.1f, 2, 6}, PhysicsLayers::kEnemy);
+  box("Crate", {1, 1, 0}, {0.1f, 2, 6}, testlayers::kEnemy);
   Object& player = character("Player", 0, 0);
   run(2);
   player.transform().setPosition({3, 0.9f, 0});
@@ -89,7 +89,7 @@ TEST_F(BridgeTest, CharacterPassesWhatIsNotAnObstacle) {
 
 TEST_F(BridgeTest, CharacterBlockingMaskIsItsOwn) {
   floor();
-  box("Guard", {1, 1, 0}, {0.1f, 2, 6}, PhysicsLayers::kEnemy);
+  box("Guard", {1, 1, 0}, {0.1f, 2, 6}, testlayers::kEnemy);
   Object& player = character("Player", 0, 0);
   player.get<CharacterBody>()->setBlockingMask(physics.layerMask({"Obstacle", "Enemy"}));
   run(2);

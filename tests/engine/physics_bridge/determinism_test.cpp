@@ -48,7 +48,7 @@ std::vector<Pose> scriptedRun() {
     c.add<RigidBody>().setMass(0.5f);
   }
   Object& player = world.createObject("Player");
-  player.setLayer(static_cast<int>(PhysicsLayers::kPlayer));
+  player.setLayer(static_cast<int>(testlayers::kPlayer));
   player.transform().setPosition({0, 0.9f, -1});
   player.add<Collider>().setCapsule(0.3f, 1.8f);
   player.add<CharacterBody>();

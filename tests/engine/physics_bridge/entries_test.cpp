@@ -112,7 +112,7 @@ TEST_F(BridgeTest, CharacterHearsAProjectileHittingIt) {
   Object& player = character("Player", 0, 0);
   ContactLog& playerLog = player.add<ContactLog>();
   Object& shot = world.createObject("Shot");
-  shot.setLayer(static_cast<int>(PhysicsLayers::kBullets));
+  shot.setLayer(static_cast<int>(testlayers::kBullets));
   shot.transform().setPosition({-3, 1, 0});
   shot.add<Collider>().setSphere(0.1f);
   RigidBody& rb = shot.add<RigidBody>();
@@ -158,7 +158,7 @@ class LayerMatrixTest : public BridgeTest, public ::testing::WithParamInterface<
 
 TEST_P(LayerMatrixTest, OnlyPairsTheMatrixLetsTouchReport) {
   const MatrixCase& c = GetParam();
-  physics.physics().setLayersCollide(PhysicsLayers::kBullets, PhysicsLayers::kBullets, false);
+  physics.physics().setLayersCollide(testlayers::kBullets, testlayers::kBullets, false);
   auto shot = [&](const char* name, std::uint32_t layer, float x, float vx) -> ContactLog& {
     Object& o = world.createObject(name);
     o.setLayer(static_cast<int>(layer));
@@ -169,7 +169,7 @@ TEST_P(LayerMatrixTest, OnlyPairsTheMatrixLetsTouchReport) {
     rb.setVelocity({vx, 0, 0});
     return o.add<ContactLog>();
   };
-  ContactLog& a = shot("A", PhysicsLayers::kBullets, -1, 5);
+  ContactLog& a = shot("A", testlayers::kBullets, -1, 5);
   ContactLog& b = shot("B", c.secondLayer, 1, -5);
   run(30);
   if (c.reported) {
@@ -182,11 +182,11 @@ TEST_P(LayerMatrixTest, OnlyPairsTheMatrixLetsTouchReport) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, LayerMatrixTest,
-    ::testing::Values(MatrixCase{"bullets_bullets", PhysicsLayers::kBullets, false},
-                      MatrixCase{"bullets_enemy", PhysicsLayers::kEnemy, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pairs, LayerMatrixTest,
+                         ::testing::Values(MatrixCase{"bullets_bullets", testlayers::kBullets,
+                                                      false},
+                                           MatrixCase{"bullets_enemy", testlayers::kEnemy, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Destroys whatever enters its trigger.
 class Shredder : public Component {
@@ -213,7 +213,7 @@ TEST_F(BridgeTest, DestroyedObjectLosesItsBodyAtOnce) {
   EXPECT_TRUE(zoneLog.triggers.empty());
   EXPECT_EQ(physics.physics().bodyCount(), 1u);
   EXPECT_EQ(physics.colliderCount(), 1u);
-  EXPECT_EQ(physics.raycast({-5, 0, 0}, {5, 0, 0}, layerBit(PhysicsLayers::kPlayer)), nullptr);
+  EXPECT_EQ(physics.raycast({-5, 0, 0}, {5, 0, 0}, layerBit(testlayers::kPlayer)), nullptr);
   run(5);
   EXPECT_TRUE(zoneLog.triggers.empty());
 }

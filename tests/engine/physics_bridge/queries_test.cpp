@@ -17,9 +17,9 @@ class RayScene : public BridgeTest {
     // Along +x from the origin: a trigger, a guard, a wall, then a bullet.
     Object& zone = box("Zone", {1, 0, 0}, glm::vec3(0.5f), PhysicsLayers::kDefault);
     zone.get<Collider>()->setTrigger(true);
-    box("Guard", {2, 0, 0}, glm::vec3(0.5f), PhysicsLayers::kEnemy);
+    box("Guard", {2, 0, 0}, glm::vec3(0.5f), testlayers::kEnemy);
     box("Wall", {4, 0, 0}, glm::vec3(0.5f), PhysicsLayers::kObstacle);
-    box("Bullet", {6, 0, 0}, glm::vec3(0.5f), PhysicsLayers::kBullets);
+    box("Bullet", {6, 0, 0}, glm::vec3(0.5f), testlayers::kBullets);
     run(2);
   }
 };
@@ -68,7 +68,7 @@ TEST_F(RayScene, NamesTriggersAndAllHits) {
 }
 
 TEST_F(RayScene, ColliderMadeThisFrameIsSeenAndADestroyedOneIsNot) {
-  Object& late = box("Late", {0.5f, 0, 0}, glm::vec3(0.2f), PhysicsLayers::kEnemy);
+  Object& late = box("Late", {0.5f, 0, 0}, glm::vec3(0.2f), testlayers::kEnemy);
   EXPECT_EQ(physics.raycast({0, 0, 0}, {10, 0, 0}, {"Enemy"}), &late);
   world.destroy(late);
   EXPECT_EQ(physics.raycast({0, 0, 0}, {10, 0, 0}, {"Enemy"})->name(), "Guard");

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/sequence/scheduler.h"
-#include "engine/sequence/sequence.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/sequence.h"
 #include "engine/tween/transform_tweens.h"
 #include "tween_fixture.h"
 

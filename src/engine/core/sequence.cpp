@@ -1,4 +1,4 @@
-#include "engine/sequence/sequence.h"
+#include "engine/core/sequence.h"
 
 #include <exception>
 #include <string>

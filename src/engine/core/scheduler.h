@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
-#include "engine/sequence/sequence.h"
+#include "engine/core/sequence.h"
 
 namespace eng {
 

@@ -1,14 +1,15 @@
-#include "engine/sequence/scheduler.h"
+#include "engine/core/scheduler.h"
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
 #include "engine/core/component.h"
 
 namespace eng {
 
 std::uint64_t SequenceScheduler::start(Component& owner, Sequence seq, double now,
                                        std::uint64_t frame) {
-  if (!seq.valid()) return 0;
+  if (!ENG_ASSERT(seq.valid(), "start needs a sequence fresh from its coroutine")) return 0;
   const std::uint64_t id = nextId_++;
   SequenceClock& clock = currentSequenceClock();
   clock.now = now;
