@@ -11,6 +11,7 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/clickable.h"
+#include "game/economy/lottery_manager.h"
 #include "game/levels/stage_objects.h"
 #include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
@@ -63,7 +64,7 @@ void AutoplayBot::act() {
   eng::Object* stickObject = world.findObject("Operating");
   eng::VirtualJoystick* stick = stickObject ? stickObject->get<eng::VirtualJoystick>() : nullptr;
   using GS = UImanager::GameStat;
-  switch (UImanager::GStat) {
+  switch (UImanager::GStat()) {
     case GS::OnMenu: {
       // Like a person, it looks at the menu for a moment, and only once the stage is there.
       if (menuSince_ < 0) menuSince_ = world.time().time;
@@ -75,6 +76,10 @@ void AutoplayBot::act() {
     }
     case GS::OnGame:
       break;
+    case GS::OnLucky:
+      if (stick) stick->release();
+      lottery(world);
+      return;
     case GS::OnFail:
       // A death ends the bot's run: what to do about it is the player's choice.
       stuck_ = true;
@@ -153,13 +158,49 @@ void AutoplayBot::act() {
   stick->setAxes(dir.x, dir.y, eng::VirtualJoystick::Source::Script);
 }
 
+// Once every reel has landed and it has looked for a moment, buys the cheapest prize the
+// coins pay for, or leaves through the skip button when none is affordable.
+void AutoplayBot::lottery(eng::World& world) {
+  LotteryManager* l = world.findComponent<LotteryManager>();
+  if (!l || !l->object().activeInHierarchy()) return;
+  for (int i = 0; i < LotteryManager::kReels; ++i) {
+    if (!l->landed(i)) {
+      menuSince_ = -1;
+      return;
+    }
+  }
+  if (menuSince_ < 0) menuSince_ = world.time().time;
+  if (world.time().time - menuSince_ < 0.5) return;
+  int cheapest = -1;
+  int price = 0;
+  for (int i = 0; i < LotteryManager::kReels; ++i) {
+    const eng::Button* b = l->btn_Unlock[static_cast<std::size_t>(i)].get();
+    if (!b || !b->object().activeInHierarchy()) return;  // the draw is still showing its buttons
+    const int n = l->prizeOf(i);
+    if (n < 0) continue;
+    const int p = l->propsconfiguration[static_cast<std::size_t>(n)]->PropPrice;
+    if (p <= GameSaveData::GameCoin() && (cheapest < 0 || p < price)) {
+      cheapest = i;
+      price = p;
+    }
+  }
+  const std::string name =
+      cheapest >= 0 ? "Unlock_" + std::to_string(cheapest) : std::string("Btn_LotterySkip");
+  if (eng::Object* button = eng::findClickable(world, name)) {
+    if (eng::clickIfClickable(*button)) {
+      goal_ = name;
+      menuSince_ = -1;
+    }
+  }
+}
+
 nlohmann::json AutoplayBot::summary() const {
   eng::World& world = app_.world();
   int killed = 0;
   for (EnemyControl* e : world.findComponents<EnemyControl>()) killed += e->isDeath ? 1 : 0;
   return {
       {"time", std::round(world.time().time * 100.0) / 100.0},
-      {"GStat", UImanager::StatName(UImanager::GStat)},
+      {"GStat", UImanager::StatName(UImanager::GStat())},
       {"chapter", GameSaveData::Secen()},
       {"stageIndex", GameSaveData::Level()},
       {"stagesFinished", stagesFinished_},

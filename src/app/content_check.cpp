@@ -10,14 +10,16 @@
 #include "engine/assets/json_file.h"
 #include "engine/assets/stage_loader.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "game/combat/projectiles.h"
 #include "game/combat/weapon_kinds.h"
 #include "game/combat/weapon_type.h"
+#include "game/economy/propsconfiguration.h"
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
 #include "game/scenes/boot_loading_tips.h"
 #include "game/services/audio_manager.h"
-#include "game/services/game_content.h"
+#include "game/services/run_state.h"
 
 #ifndef QUIETUS_DEFAULT_CONTENT
 #define QUIETUS_DEFAULT_CONTENT "content"
@@ -40,6 +42,8 @@ const std::vector<DataCheck>& dataChecks() {
       {SoundAsset::kResourceName, [] { return SoundAsset::Check(); }, true},
       {LevelSceneNamesAsset::kResourceName, [] { return LevelSceneNamesAsset::Check(); }, true},
       {LoadingTipsAsset::kResourceName, [] { return LoadingTipsAsset::Check(); }, false},
+      {PropsconfigurationAsset::kResourceName, [] { return PropsconfigurationAsset::Check(); },
+       true},
   };
   return checks;
 }
@@ -66,8 +70,14 @@ void append(eng::AssetErrors& to, const eng::AssetErrors& from) {
 
 ContentReport checkContent(const fs::path& contentDir) {
   ContentReport report;
+  // The checks read content through a run state as the game does: a run of their own,
+  // in a world of its own, whatever else the process holds.
   eng::DataAssets assets(contentDir);
-  GameContent::SetAssets(&assets);
+  RunState run;
+  eng::World world;
+  run.attach(world);
+  const eng::World::CurrentScope current(&world);
+  run.assets = &assets;
   StageContent::Open(contentDir);
   eng::StageLoader& stages = *StageContent::Loader();
 
@@ -135,8 +145,6 @@ ContentReport checkContent(const fs::path& contentDir) {
     }
   }
 
-  StageContent::Close();
-  GameContent::SetAssets(nullptr);
   return report;
 }
 

@@ -15,10 +15,7 @@
 #include "game/levels/stage_content.h"
 #include "game/scenes/boot_scene.h"
 #include "game/scenes/main_scene.h"
-#include "game/services/class_state.h"
-#include "game/services/game_content.h"
 #include "game/services/game_layers.h"
-#include "game/services/game_save_data.h"
 
 #ifndef QUIETUS_DEFAULT_CONTENT
 #define QUIETUS_DEFAULT_CONTENT "content"
@@ -27,12 +24,9 @@
 GameApp::GameApp() = default;
 
 GameApp::~GameApp() {
-  // The world's teardown runs the game's destruction hooks, which may still read
-  // preferences and content: both go after it.
+  // The world's teardown runs the game's destruction hooks, which may still read the
+  // run state, preferences and content: all of them go after it.
   world_.reset();
-  GameSaveData::SetStore(nullptr);
-  GameContent::SetAssets(nullptr);
-  StageContent::Close();
 }
 
 bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend> audio,
@@ -44,9 +38,9 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
     error = "content folder \"" + contentDir_ + "\" has no data/ folder (use --content DIR)";
     return false;
   }
-  ResetGameClassState();
-  eng::Log::clear();  // a run's dumps show its own log lines only
+  // A new world starts with an empty log ring: a run's dumps show its own lines only.
   world_ = std::make_unique<eng::World>(options.seed);
+  run_.attach(*world_);
   world_->makeCurrent();
   if (audio) world_->system<eng::AudioSystem>().setBackend(std::move(audio));
   world_->system<eng::PhysicsSystem>().physics().setLayerNames(GameLayers::kNames);
@@ -62,10 +56,10 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
 
   const std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
   prefs_ = eng::PrefStore::open(std::filesystem::path(dataDir) / "prefs.db");
-  GameSaveData::SetStore(prefs_.get());
+  run_.store = prefs_.get();
 
   assets_ = std::make_unique<eng::DataAssets>(std::filesystem::path(contentDir_));
-  GameContent::SetAssets(assets_.get());
+  run_.assets = assets_.get();
   StageContent::Open(std::filesystem::path(contentDir_));
   return true;
 }
@@ -78,6 +72,7 @@ bool GameApp::openHeadless(const AppOptions& options, std::ostream& err) {
 }
 
 void GameApp::start() {
+  activate();
   world_->registerScene(boot_scene::kBuildIndex, boot_scene::kName, boot_scene::Build);
   world_->registerScene(main_scene::kBuildIndex, main_scene::kName, main_scene::Build);
   // Stage scenes load by name; only stage files of content/scenes/ resolve.
@@ -86,8 +81,6 @@ void GameApp::start() {
 }
 
 void GameApp::frame(float dt) {
-  world_->makeCurrent();
-  GameSaveData::SetStore(prefs_.get());
-  GameContent::SetAssets(assets_.get());
+  activate();
   world_->step(dt);
 }

@@ -1,13 +1,19 @@
 #pragma once
 // The game as the executable, the windowed frontend and the tests see it: one World
-// with the game's scenes registered, the preference store, the audio output and the
-// input state. The frontend and the headless runner both drive it frame by frame.
+// with the game's scenes registered, the game's run state, the preference store, the
+// audio output and the input state. The frontend and the headless runner both drive it
+// frame by frame.
+//
+// Several games may live in one process (the tests run two side by side): each frame
+// and each outside call (a script command, a dump) starts by making the game's own
+// world current, which is what the game's class-wide accessors read.
 #include <iosfwd>
 #include <memory>
 #include <string>
 
 #include "app/options.h"
 #include "engine/core/world.h"
+#include "game/services/run_state.h"
 
 namespace eng {
 class AudioBackend;
@@ -35,8 +41,11 @@ class GameApp {
 
   // One frame of `dt` seconds (headless runs use 1/60).
   void frame(float dt);
+  // Makes this game's world current, for work on the game between its frames.
+  void activate() { world_->makeCurrent(); }
 
   eng::World& world() { return *world_; }
+  RunState& runState() { return run_; }
   eng::PrefStore& prefs() { return *prefs_; }
   const AppOptions& options() const { return options_; }
   const std::string& contentDir() const { return contentDir_; }
@@ -47,6 +56,7 @@ class GameApp {
   static constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
  private:
+  RunState run_;  // first: it outlives the world's teardown hooks
   AppOptions options_;
   std::string contentDir_;
   std::unique_ptr<eng::World> world_;

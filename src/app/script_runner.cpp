@@ -285,6 +285,7 @@ int ScriptRunner::execute(const ScriptLine& line) {
 
 int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::size_t first) {
   for (std::size_t i = first; i < lines.size(); ++i) {
+    app_.activate();  // another game in the process may have run in between
     if (int code = execute(lines[i]); code != 0) return code;
   }
   return 0;

@@ -9,6 +9,8 @@
 #include "engine/ui/popup.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
+#include "game/economy/lottery_manager.h"
+#include "game/economy/particle_control.h"
 #include "game/hud/game_ui_control.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/services/android_honor.h"
@@ -66,9 +68,9 @@ nlohmann::json adsState(eng::World& world) {
   nlohmann::json a;
   a["queue"] = sdk ? sdk->RewardCallback.size() : 0;
   a["debug"] = sdk && sdk->isdebug;
-  a["channel"] = AndroidHonor::Honornumber;
-  a["contact"] = SDK::S_contact;
-  a["openGame"] = SDK::S_openGame;
+  a["channel"] = AndroidHonor::Honornumber();
+  a["contact"] = SDK::S_contact();
+  a["openGame"] = SDK::S_openGame();
   a["banner"] = (host && host->bannerShown()) || (standIn && standIn->activeInHierarchy());
   a["native"] = host && host->nativeAdShown();
   a["interstitials"] = host ? host->interstitialsShown() : 0;
@@ -101,13 +103,49 @@ nlohmann::json hudState(eng::World& world) {
   return h;
 }
 
+// The weapon lottery while it shows: each reel's prize and whether it has landed, and
+// which buttons show.
+nlohmann::json lotteryState(eng::World& world) {
+  const LotteryManager* l = world.findComponent<LotteryManager>();
+  if (!l || !l->object().activeInHierarchy()) return nullptr;
+  nlohmann::json reels = nlohmann::json::array();
+  nlohmann::json buttons = nlohmann::json::array();
+  for (int i = 0; i < LotteryManager::kReels; ++i) {
+    const int n = l->prizeOf(i);
+    const auto& row = n >= 0 ? l->propsconfiguration[static_cast<std::size_t>(n)]
+                             : std::optional<Propsconfiguration>();
+    nlohmann::json reel;
+    reel["prize"] = row ? nlohmann::json(Propsconfiguration::NameOf(row->PropName)) : nullptr;
+    reel["name"] =
+        row ? nlohmann::json(Propsconfiguration::proCnName[static_cast<std::size_t>(n)]) : nullptr;
+    reel["price"] = row ? nlohmann::json(row->PropPrice) : nullptr;
+    reel["landed"] = l->landed(i);
+    reels.push_back(reel);
+    const eng::Button* b = l->btn_Unlock[static_cast<std::size_t>(i)].get();
+    buttons.push_back(b && b->object().activeInHierarchy());
+  }
+  const eng::Button* skip = l->Btn_LotterySkip.get();
+  return {
+      {"reels", reels}, {"buttons", buttons}, {"skip", skip && skip->object().activeInHierarchy()}};
+}
+
+// Coins and gems promised by coin flights still in the air, not yet in the wallet.
+nlohmann::json flightsState(eng::World& world) {
+  long long coins = 0, gems = 0;
+  for (const ParticleControl* f : world.findComponents<ParticleControl>()) {
+    coins += f->pendingCoins();
+    gems += f->pendingGems();
+  }
+  return {{"coins", coins}, {"gems", gems}};
+}
+
 }  // namespace
 
 nlohmann::json dumpState(GameApp& app) {
   eng::World& world = app.world();
   nlohmann::json d;
   d["time"] = std::round(world.time().time * 1000.0) / 1000.0;
-  d["GStat"] = UImanager::StatName(UImanager::GStat);
+  d["GStat"] = UImanager::StatName(UImanager::GStat());
   d["prefs"] = prefs();
   d["screens"] = visibleScreens(world);
   const MapCreatManager* maps = world.findComponent<MapCreatManager>();
@@ -127,6 +165,8 @@ nlohmann::json dumpState(GameApp& app) {
   const CutsceneControl* wipe = world.findComponent<CutsceneControl>();
   d["wipe"] = wipe ? nlohmann::json(wipe->Phase()) : nlohmann::json(nullptr);
   d["hud"] = hudState(world);
+  d["flights"] = flightsState(world);
+  d["lottery"] = lotteryState(world);
   const CameraControl* camera = world.findComponent<CameraControl>();
   d["camera"] = camera ? nlohmann::json(camera->Framing()) : nlohmann::json(nullptr);
   d["log"] = eng::Log::recent(kLogLines);

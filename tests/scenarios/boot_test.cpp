@@ -20,11 +20,10 @@
 #include "game/scenes/loader_control.h"
 #include "game/scenes/main_scene.h"
 #include "game/services/audio_manager.h"
-#include "game/services/class_state.h"
-#include "game/services/game_content.h"
 #include "game/services/game_save_data.h"
 #include "game/services/tool.h"
 #include "support/game_fixture.h"
+#include "support/game_world.h"
 
 namespace {
 
@@ -45,23 +44,12 @@ TEST(LoaderFormatTest, PercentLabelFollowsTheDotHashHashPattern) {
 // Scene 0 for real, and a stand-in main scene that only marks its arrival.
 class LoadingScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    eng::Log::setEcho(false);
-    eng::Log::clear();
-    ResetGameClassState();
-    store = eng::PrefStore::openInMemory();
-    GameSaveData::SetStore(store.get());
-    GameContent::SetAssets(&assets);
-  }
-  void TearDown() override {
-    world.reset();
-    GameContent::SetAssets(nullptr);
-    GameSaveData::SetStore(nullptr);
-    ResetGameClassState();
-  }
+  void SetUp() override { game = std::make_unique<GameWorld>(contentDir()); }
+  void TearDown() override { game.reset(); }
+  // A fresh start with `seed` on the same saved progress, scene 0 on its way.
   void boot(std::uint64_t seed) {
-    world = std::make_unique<eng::World>(seed);
-    world->makeCurrent();
+    game->restart(seed);
+    world = &game->world();
     world->registerScene(boot_scene::kBuildIndex, boot_scene::kName, boot_scene::Build);
     world->registerScene(main_scene::kBuildIndex, main_scene::kName,
                          [](eng::World& w, eng::Scene&) {
@@ -74,9 +62,8 @@ class LoadingScreenTest : public ::testing::Test {
   loaderControl* loader() const { return world->findComponent<loaderControl>(); }
   bool mainArrived() const { return world->findObject("MainArrived") != nullptr; }
 
-  eng::DataAssets assets{contentDir()};
-  std::unique_ptr<eng::PrefStore> store;
-  std::unique_ptr<eng::World> world;
+  std::unique_ptr<GameWorld> game;
+  eng::World* world = nullptr;
 };
 
 // The bar's curve (the tweens' default) and the progress past which the loading screen
@@ -162,10 +149,10 @@ TEST_F(LoadingScreenTest, BarFillsOverTheDrawnTimeThenTheMainSceneReplacesTheLoa
 }
 
 TEST_F(LoadingScreenTest, TheStartUpLineIsWrittenOnceAndItsObjectRemoves) {
-  Tool::isOutputLog = false;
   boot(3);
+  Tool::isOutputLog() = false;  // the game has not had its first frame yet
   frame();
-  EXPECT_TRUE(Tool::isOutputLog) << "start-up switches logging on";
+  EXPECT_TRUE(Tool::isOutputLog()) << "start-up switches logging on";
   int lines = 0;
   for (const std::string& line : eng::Log::recent(50)) {
     lines += line == "I 游戏数据初始化完成         [消息来自于：GameInitData]";
@@ -179,8 +166,8 @@ TEST_F(LoadingScreenTest, EveryDrawnDurationFillsTheBarTo100Percent) {
     SCOPED_TRACE(seed);
     // Without a main scene to go to, the screen stays until its own unload, so the
     // whole fill can be watched.
-    world = std::make_unique<eng::World>(seed);
-    world->makeCurrent();
+    game->restart(seed);
+    world = &game->world();
     world->registerScene(boot_scene::kBuildIndex, boot_scene::kName, boot_scene::Build);
     world->loadScene(boot_scene::kBuildIndex);
     frame();
@@ -199,7 +186,7 @@ TEST_F(LoadingScreenTest, EveryDrawnDurationFillsTheBarTo100Percent) {
     EXPECT_EQ(lastLabel, "100%");
     EXPECT_NEAR(fullAt, duration, 1.5 * kFrame);
     EXPECT_FALSE(label) << "half a second after asking for the main scene, scene 0 unloads itself";
-    world.reset();
+    game->restart();  // the next seed starts on a new game
   }
 }
 

@@ -102,3 +102,42 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The prize table is refused whole for each fault that would break a draw or a
+// purchase, with the file, the JSON path and the reason.
+TEST(CheckContentTest, BadPrizeDataIsRefusedWithItsPathAndReason) {
+  struct Case {
+    std::string from, to;  // the edit of the shipped table
+    std::string jsonPath, reasonPart;
+  };
+  const Case cases[] = {
+      {"\"code_\": [3, 4, 5, 6, 8, 9]", "\"code_\": [4, 5]", "/code_", "the 3 reels need"},
+      {"\"code_\": [3, 4, 5, 6, 8, 9]", "\"code_\": [3, 4, 12]", "/code_/2", "has no row"},
+      {"\"code_\": [3, 4, 5, 6, 8, 9]", "\"code_\": [3, 4, 7]", "/code_/2", "has no action"},
+      {"\"code_\": [3, 4, 5, 6, 8, 9]", "\"code_\": [3, 4, 4]", "/code_/2", "listed twice"},
+      {"\"PropQua\": \"Blue\", \"PropPrice\": 200", "\"PropQua\": \"Blue\", \"PropPrice\": -1",
+       "/propsconfiguration/4/PropPrice", "outside"},
+      {"\"PropLogo\": \"prop_Darts\"", "\"PropLogo\": \"darts.png\"",
+       "/propsconfiguration/4/PropLogo", "not an icon"},
+      {"{\"PropName\": \"Beads\"", "{\"PropName\": \"Darts\"", "/propsconfiguration/7/PropName",
+       "already has a row"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path copy = dir.path() / "content";
+    fs::copy(contentDir(), copy, fs::copy_options::recursive);
+    replaceIn(copy / "data/Propsconfiguration.json", c.from, c.to);
+    const ContentReport report = checkContent(copy);
+    bool found = false;
+    for (const eng::AssetError& e : report.errors) {
+      found =
+          found || (e.file == (copy / "data/Propsconfiguration.json").string() &&
+                    e.jsonPath == c.jsonPath && e.reason.find(c.reasonPart) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << c.to << "\n" << eng::describe(report.errors);
+  }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/game_fixture.h"
+#include "support/menu_script.h"
 
 namespace {
 
@@ -31,16 +32,7 @@ class PlayTest : public ::testing::Test {
 
   // Reaches the menu of the chapter's stage `index` (0-based) through finished stages.
   static std::string menuAt(int index) {
-    const char* names[] = {"Test_Chase_O", "Test_Bolts_O", "Level_03_S", "Test_Boss_B"};
-    std::string s =
-        R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Chase_O"}, "timeout": 10})"
-        "\n";
-    for (int i = 1; i <= index; ++i) {
-      s += "{\"call\": \"MapCreatManager.MapFinish\"}\n";
-      s += std::string("{\"until\": {\"GStat\": \"OnMenu\", \"stage\": \"") + names[i] +
-           "\"}, \"timeout\": 5}\n";
-    }
-    return s;
+    return ::menuAt({"Test_Chase_O", "Test_Bolts_O", "Level_03_S", "Test_Boss_B"}, index);
   }
 
   TestContent content;
@@ -57,6 +49,8 @@ const nlohmann::json& guard(const nlohmann::json& dump, const std::string& name)
 
 TEST_F(PlayTest, AGuardThatSeesThePlayerChasesAndTheDaggerKillsItWithinReach) {
   auto r = run(menuAt(0) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"stick": [1, 0]}
 {"wait": 0.05}
 {"release": true}
@@ -83,6 +77,8 @@ TEST_F(PlayTest, AGuardThatSeesThePlayerChasesAndTheDaggerKillsItWithinReach) {
 
 TEST_F(PlayTest, AnArchersBoltsBringThePlayerDownToTheFailureScreen) {
   auto r = run(menuAt(1) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"until": {"projectiles": 1}, "timeout": 3}
 {"dump": true}
 {"until": {"player": {"health": 90}}, "timeout": 3}
@@ -108,6 +104,8 @@ TEST_F(PlayTest, AnArchersBoltsBringThePlayerDownToTheFailureScreen) {
 // Dies to the archer, then on the failure screen: `after` decides what happens.
 std::string dieThen(const std::string& after) {
   return R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"until": {"GStat": "OnFail"}, "timeout": 15}
 {"wait": 0.5}
 )" + after;
@@ -121,6 +119,8 @@ TEST_F(PlayTest, AWatchedVideoReplaysTheSameStageWithFullHealth) {
 {"until": {"GStat": "OnMenu", "stage": "Test_Bolts_O"}, "timeout": 5}
 {"wait": 0.5}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"wait": 0.2}
 {"dump": true}
 )"));
@@ -151,6 +151,8 @@ TEST_F(PlayTest, AFailedVideoSaysSoAndDecliningStartsTheGameOver) {
 
 TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage) {
   auto r = run(menuAt(3) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"walk_to": "Boss", "radius": 2.0, "timeout": 10}
 {"until": {"boss": {"health": 65}}, "timeout": 3}
 {"dump": true}
@@ -162,6 +164,14 @@ TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage)
 {"walk_to": "Boss", "radius": 2.0, "timeout": 10}
 {"until": {"GStat": "OnCompate"}, "timeout": 3}
 {"dump": true}
+{"until": {"screens": ["CompateScreen"], "wipe": "open"}, "timeout": 6}
+{"dump": true}
+{"click": "Btn_CompateNext"}
+{"until": {"GStat": "OnTask", "screens": ["TaskScreen"]}, "timeout": 2}
+{"click": "Btn_TaskStart"}
+{"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 5}
+{"wait": 0.2}
+{"dump": true}
 )");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.dumps[0]["boss"]["state"], "running") << "a surviving hit sends it to its waypoint";
@@ -171,8 +181,15 @@ TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage)
   const auto& end = r.dumps[2];
   EXPECT_EQ(end["boss"]["health"], -5);
   EXPECT_EQ(end["boss"]["state"], "dead");
-  EXPECT_EQ(end["screens"], nlohmann::json::array({"CompateScreen"}));
+  EXPECT_EQ(end["screens"], nlohmann::json::array({"GameHud"})) << "play stops at the fatal hit";
   EXPECT_GT(end["player"]["health"].get<int>(), 0);
+  // Then the stage is finished as by its exit lift: behind the wipe, the chest.
+  EXPECT_EQ(r.dumps[3]["screens"], nlohmann::json::array({"CompateScreen"}));
+  // The won fight leads on: the test's one chapter starts over, not the boss again.
+  const auto& next = r.dumps[4];
+  EXPECT_EQ(next["stageIndex"], 0);
+  EXPECT_EQ(next["stage"], "Test_Chase_O");
+  EXPECT_EQ(next["levels"][3]["Stat"], "future");
 }
 
 TEST_F(PlayTest, TheScreensAfterAWonChapterLeadBackToTheMenuOfTheNextChapter) {
@@ -196,6 +213,8 @@ TEST_F(PlayTest, TheStickMovesThePlayerOnlyInPlayAlongTheWorldAxesAtFullSpeedAtM
 {"dump": true}
 {"release": true}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"stick": [0, 0.7]}
 {"wait": 0.5}
 {"release": true}
@@ -222,6 +241,8 @@ TEST_F(PlayTest, TheStickMovesThePlayerOnlyInPlayAlongTheWorldAxesAtFullSpeedAtM
 
 TEST_F(PlayTest, TheSameScriptAndSeedGiveByteIdenticalDumps) {
   const std::string script = menuAt(0) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"stick": [0.6, 0.3]}
 {"wait": 2}
 {"dump": true}

@@ -1,7 +1,6 @@
 #include "support/game_fixture.h"
 
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "app/script_runner.h"
@@ -10,18 +9,6 @@
 #ifndef QUIETUS_TEST_DIR
 #define QUIETUS_TEST_DIR "tests"
 #endif
-
-TempDir::TempDir() {
-  std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() /
-          ("quietus-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
 
 std::filesystem::path contentDir() {
   return std::filesystem::path(QUIETUS_TEST_DIR) / ".." / "content";

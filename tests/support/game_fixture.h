@@ -6,19 +6,7 @@
 #include <vector>
 
 #include "app/options.h"
-
-// A fresh temporary folder, removed when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+#include "support/temp_dir.h"
 
 struct ScriptResult {
   int exitCode = -1;

@@ -20,33 +20,10 @@
 #include "engine/render/gl_window.h"
 #include "engine/render/png_file.h"
 #include "engine/render/text_raster.h"
+#include "support/scoped_env.h"
 #include "window/window_fixture.h"
 
 namespace {
-
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(PngFile, WritesPixelsThatReadBackTheSame) {
   eng::RgbaImage image;

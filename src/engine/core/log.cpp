@@ -5,15 +5,14 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/core/world.h"
+
 namespace eng {
 namespace {
 
-constexpr std::size_t kKeep = 200;
-
 struct LogState {
-  std::mutex mutex;  // the host simulator's toast thread may log too
-  std::deque<std::string> lines;
-  std::size_t counts[3] = {0, 0, 0};
+  std::mutex mutex;     // the host simulator's toast thread may log too
+  LogRing processRing;  // lines written while no world is current
   bool echo = true;
   LogLevel echoLevel = LogLevel::Info;
 };
@@ -21,6 +20,11 @@ struct LogState {
 LogState& state() {
   static LogState s;
   return s;
+}
+
+LogRing& ring(LogState& s) {
+  World* w = World::current();
+  return w ? w->logRing() : s.processRing;
 }
 
 const char* prefix(LogLevel level) {
@@ -45,29 +49,32 @@ void Log::write(LogLevel level, std::string_view line) {
   if (s.echo && static_cast<int>(level) >= static_cast<int>(s.echoLevel)) {
     std::fprintf(stderr, "%s\n", full.c_str());
   }
-  s.lines.push_back(std::move(full));
-  if (s.lines.size() > kKeep) s.lines.pop_front();
-  s.counts[static_cast<int>(level)]++;
+  LogRing& r = ring(s);
+  r.lines.push_back(std::move(full));
+  if (r.lines.size() > LogRing::kKeep) r.lines.pop_front();
+  r.counts[static_cast<int>(level)]++;
 }
 
 std::vector<std::string> Log::recent(std::size_t count) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
-  std::size_t n = std::min(count, s.lines.size());
-  return {s.lines.end() - static_cast<std::ptrdiff_t>(n), s.lines.end()};
+  const LogRing& r = ring(s);
+  std::size_t n = std::min(count, r.lines.size());
+  return {r.lines.end() - static_cast<std::ptrdiff_t>(n), r.lines.end()};
 }
 
 std::size_t Log::countAt(LogLevel level) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
-  return s.counts[static_cast<int>(level)];
+  return ring(s).counts[static_cast<int>(level)];
 }
 
 void Log::clear() {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
-  s.lines.clear();
-  for (auto& c : s.counts) c = 0;
+  LogRing& r = ring(s);
+  r.lines.clear();
+  for (auto& c : r.counts) c = 0;
 }
 
 void Log::setEcho(bool on) {

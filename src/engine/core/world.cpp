@@ -1,25 +1,33 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
 
 namespace eng {
 namespace {
-World* g_current = nullptr;
-}
+// Atomic: the host simulator's toast thread reads it when it logs.
+std::atomic<World*> g_current{nullptr};
+}  // namespace
 
 World::World(std::uint64_t seed)
-    : random_(seed), sequences_(std::make_unique<SequenceScheduler>()) {
+    : log_(std::make_unique<LogRing>()),
+      random_(seed),
+      sequences_(std::make_unique<SequenceScheduler>()) {
   scenes_.push_back(std::make_unique<Scene>("SurviveSceneLoads", -1));
   surviveScene_ = scenes_.back().get();
   scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
   activeScene_ = scenes_.back().get();
-  if (!g_current) g_current = this;
+  World* none = nullptr;
+  g_current.compare_exchange_strong(none, this);
 }
 
 World::~World() {
+  // The teardown hooks run with this world current (they may look up class-wide state
+  // or log); the world that was current before gets it back.
+  World* const previous = g_current.exchange(this);
   // Tear down in reverse creation order with the hooks, so components can unsubscribe.
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
     if (!(*it)->destroyed_) destroy(**it);
@@ -27,11 +35,21 @@ World::~World() {
   flushDestroyed();
   sequences_.reset();
   systems_.clear();
-  if (g_current == this) g_current = nullptr;
+  g_current = previous == this ? nullptr : previous;
 }
 
 World* World::current() { return g_current; }
 void World::makeCurrent() { g_current = this; }
+
+World::CurrentScope::CurrentScope(World* world) : previous_(g_current.exchange(world)) {}
+World::CurrentScope::~CurrentScope() { g_current = previous_; }
+
+World::ServiceSlot& World::slotFor(std::type_index type) {
+  for (ServiceSlot& s : services_) {
+    if (s.type == type) return s;
+  }
+  return services_.emplace_back(ServiceSlot{type, nullptr, {}});
+}
 
 // ------------------------------------------------------------------ objects
 
@@ -178,8 +196,12 @@ std::vector<Object*> World::rootObjects(const Scene& scene) const {
   return out;
 }
 
+// Objects of a scene whose unload was asked for take part in no more contacts: a stage
+// being left must not act on the one coming in (a spawn point on top of an old pickup).
+static bool leaving(const Object& o) { return o.scene() && o.scene()->isUnloading(); }
+
 void World::dispatchTriggerEnter(Object& self, Object& other) {
-  if (self.destroyed_ || !self.activeInHierarchy()) return;
+  if (self.destroyed_ || !self.activeInHierarchy() || leaving(self) || leaving(other)) return;
   for (std::size_t i = 0; i < self.components_.size(); ++i) {
     Component* c = self.components_[i].get();
     if (c->live_ && !c->destroyed_) c->onTriggerEnter(other);
@@ -187,7 +209,7 @@ void World::dispatchTriggerEnter(Object& self, Object& other) {
 }
 
 void World::dispatchCollisionEnter(Object& self, Object& other) {
-  if (self.destroyed_ || !self.activeInHierarchy()) return;
+  if (self.destroyed_ || !self.activeInHierarchy() || leaving(self) || leaving(other)) return;
   for (std::size_t i = 0; i < self.components_.size(); ++i) {
     Component* c = self.components_[i].get();
     if (c->live_ && !c->destroyed_) c->onCollisionEnter(other);

@@ -18,8 +18,10 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -56,9 +58,26 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world that weak handles and class-wide lookups of the game resolve against.
+  // The world that the game's class-wide lookups resolve against, and whose log ring
+  // takes the log lines. A process may hold several worlds (two games side by side):
+  // whoever drives one makes it current first (its owner before each frame and each
+  // outside call; the destructor does it for the teardown hooks and then hands back).
   static World* current();
   void makeCurrent();
+  // Makes `world` current (null: none) for the life of the scope, then gives the
+  // previous one back: for work on a world between its frames (loading, checking).
+  class CurrentScope {
+   public:
+    explicit CurrentScope(World* world);
+    ~CurrentScope();
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+   private:
+    World* previous_;
+  };
+  // The log lines written while this world was current (eng::Log reads and clears it).
+  LogRing& logRing() { return *log_; }
 
   // ---- loop
   // Advances one frame by `dt` seconds of wall or simulated time (capped).
@@ -112,7 +131,8 @@ class World {
 
   // ---- physics hooks
   // Delivers a trigger or collision entry to the live components of `self`, in
-  // component order (the physics system calls these inside the physics step).
+  // component order (the physics system calls these inside the physics step). Nothing is
+  // delivered when either object belongs to a scene whose unload has been asked for.
   void dispatchTriggerEnter(Object& self, Object& other);
   void dispatchCollisionEnter(Object& self, Object& other);
 
@@ -156,6 +176,31 @@ class World {
   }
   SequenceScheduler& sequences() { return *sequences_; }
 
+  // ---- services
+  // A service of the world's owner, one per type, found by type: the engine never
+  // knows what it is. setService does not own it: the owner keeps it alive for the
+  // world's whole life, teardown included (destruction hooks may still read it); null
+  // detaches. ownService hands it to the world, which frees it after the teardown.
+  template <class S>
+  void setService(S* service) {
+    slotFor(std::type_index(typeid(S))) = ServiceSlot{std::type_index(typeid(S)), service, {}};
+  }
+  template <class S>
+  S& ownService(std::unique_ptr<S> service) {
+    S& ref = *service;
+    slotFor(std::type_index(typeid(S))) =
+        ServiceSlot{std::type_index(typeid(S)), &ref, std::shared_ptr<S>(std::move(service))};
+    return ref;
+  }
+  // The attached service of type S, or null.
+  template <class S>
+  S* service() const {
+    for (const ServiceSlot& s : services_) {
+      if (s.type == std::type_index(typeid(S))) return static_cast<S*>(s.ptr);
+    }
+    return nullptr;
+  }
+
  private:
   friend class Object;
   friend class Component;
@@ -184,6 +229,7 @@ class World {
   void destroyNow(Object& object);
   void removeScene(Scene* scene);
 
+  std::unique_ptr<LogRing> log_;  // first member: the last to go
   Time time_;
   Random random_;
   double fixedAccumulator_ = 0.0;
@@ -212,6 +258,13 @@ class World {
   std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
   std::vector<WorldSystem*> systemOrder_;  // creation order, for a stable step order
   std::unique_ptr<SequenceScheduler> sequences_;
+  struct ServiceSlot {
+    std::type_index type;
+    void* ptr;
+    std::shared_ptr<void> owned;  // empty when the owner keeps it
+  };
+  ServiceSlot& slotFor(std::type_index type);
+  std::vector<ServiceSlot> services_;  // few: a linear search
 };
 
 }  // namespace eng

@@ -18,6 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/texture_gen.h"
+#include "engine/render/texture_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 
@@ -421,13 +422,13 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
   return true;
 }
 
-unsigned GlRenderer::textureFor(const std::string& name) {
+unsigned GlRenderer::textureFor(const World& world, const std::string& name) {
   Gpu& g = *gpu_;
   if (name.empty()) return g.white;
   if (auto it = g.textures.find(name); it != g.textures.end()) return it->second;
   TextureImage image;
   GLuint t = g.white;
-  if (makeGeneratedTexture(name, image)) {
+  if (findTexture(world, name, image)) {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -537,7 +538,7 @@ void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
       } else {
         glEnable(GL_CULL_FACE);
       }
-      glBindTexture(GL_TEXTURE_2D, textureFor(first.material->texture));
+      glBindTexture(GL_TEXTURE_2D, textureFor(world, first.material->texture));
       const std::size_t offset = (base + i) * sizeof(MeshInstance);
       for (GLuint c = 0; c < 4; ++c) {
         setFloatAttrib(3 + c, 4, sizeof(MeshInstance),
@@ -757,7 +758,7 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
         const glm::vec4 params(radius, static_cast<float>(method), amount,
                                im.fillOrigin != 0 ? 1.0f : 0.0f);
         const bool textured = !im.sprite.empty();
-        const GLuint tex = textured ? textureFor(im.sprite) : g.white;
+        const GLuint tex = textured ? textureFor(world, im.sprite) : g.white;
         addQuad(tex, item.rect, item.transform, im.uvOffset, im.uvOffset + im.uvScale, item.color,
                 params, textured ? 1.0f : 0.0f);
       } else {

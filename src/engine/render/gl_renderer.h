@@ -52,7 +52,7 @@ class GlRenderer final : public Renderer {
   bool init(std::string& error, const std::string& fontPath);
   void drawScene(const World& world, const glm::ivec4& viewport);
   void drawCanvas(const World& world, glm::ivec2 drawable);
-  unsigned textureFor(const std::string& name);
+  unsigned textureFor(const World& world, const std::string& name);
   const TextEntry* textFor(const Text& text, int pixelSize);
   void releaseStaleTexts();
 

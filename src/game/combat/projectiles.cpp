@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/assets/stage_loader.h"
 #include "engine/assets/template_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -11,25 +12,23 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/combat/bullets_control.h"
 #include "game/services/game_layers.h"
+#include "game/services/run_state.h"
 
 namespace {
-eng::TemplateLibrary* g_templates = nullptr;
 constexpr const char* kKind = "Projectile";
 
-// Spent projectiles by template name, kept hidden until the next shot. One pool per
-// world: a new world (a new run) starts with empty pools.
+// The templates of the run's stage files, or null before they are opened.
+eng::TemplateLibrary* templates() {
+  eng::StageLoader* stages = RunState::Current().stages.get();
+  return stages ? &stages->templates() : nullptr;
+}
+
+// Spent projectiles by template name, kept hidden until the next shot: the run state's
+// of the world, so a new run starts with empty pools.
 struct Pool {
-  const eng::World* world = nullptr;
   std::map<std::string, std::vector<eng::Ref<eng::Object>>, std::less<>> byTemplate;
 };
-Pool& pool(const eng::World& world) {
-  static Pool p;
-  if (p.world != &world) {
-    p.byTemplate.clear();
-    p.world = &world;
-  }
-  return p;
-}
+Pool& pool(eng::World& world) { return RunState::Of(world).part<Pool>(); }
 
 // A pooled projectile of `name` that still exists, or null.
 eng::Object* takePooled(eng::World& world, const std::string& name) {
@@ -56,11 +55,10 @@ std::size_t Projectiles::Pooled() {
   return n;
 }
 
-void Projectiles::SetTemplates(eng::TemplateLibrary* templates) { g_templates = templates; }
-
 std::string Projectiles::Check(const std::string& name) {
-  if (!g_templates) return "no object templates are loaded";
-  auto t = g_templates->get(name);
+  eng::TemplateLibrary* library = templates();
+  if (!library) return "no object templates are loaded";
+  auto t = library->get(name);
   if (!t) return eng::describe(t.errors());
   if ((*t)->kind != kKind) {
     return "template \"" + name + "\" is a \"" + (*t)->kind + "\", not a \"" + kKind + "\"";
@@ -74,7 +72,7 @@ eng::Object* SpawnProjectile(eng::World& world, const std::string& templateName,
     eng::Log::error("cannot fire \"" + templateName + "\": " + why);
     return nullptr;
   }
-  const eng::ObjectTemplate& t = **g_templates->get(templateName);
+  const eng::ObjectTemplate& t = **templates()->get(templateName);
   const float speed = t.fields.value("bulletsSpeed", 5.0f);
   const bool rebound = t.fields.value("isRebound", false);
   if (eng::Object* again = takePooled(world, templateName)) {

@@ -12,8 +12,7 @@ class World;
 
 class Projectiles {
  public:
-  // The templates projectiles are made from; set by the application at start-up.
-  static void SetTemplates(eng::TemplateLibrary* templates);
+  // Projectiles are made from the templates of the run's stage files (StageContent).
   // Checks that `name` is a usable projectile template (the content checker and stage
   // loads call it); returns the reason it is not, or "" when it is.
   static std::string Check(const std::string& name);

@@ -8,11 +8,15 @@
 #include "game/economy/ui_show_coin.h"
 #include "game/opponents/enemy_control.h"
 #include "game/services/audio_manager.h"
+#include "game/services/run_state.h"
 #include "game/services/tool.h"
 
 namespace {
-// The guards' coin reward, added once for all live bursts.
-int g_rewardUsers = 0;
+// The guards' coin reward, added once for all live bursts of this game.
+struct RewardUsers {
+  int count = 0;
+};
+int& rewardUsers() { return RunState::Current().part<RewardUsers>().count; }
 void guardReward(EnemyControl& guard) {
   if (CoinFVX::HasInstant()) CoinFVX::Instant().Play(guard.transform().position(), 5);
 }
@@ -55,8 +59,8 @@ void CoinFVX::Play(const glm::vec3& pos, int valu) {
 }
 
 void CoinFVX::onDestroy() {
-  if (--g_rewardUsers == 0) {
-    auto& steps = EnemyControl::DeathSteps;
+  if (--rewardUsers() == 0) {
+    auto& steps = EnemyControl::DeathSteps();
     for (auto it = steps.begin(); it != steps.end(); ++it) {
       if (it->target<void (*)(EnemyControl&)>() &&
           *it->target<void (*)(EnemyControl&)>() == &guardReward) {
@@ -79,6 +83,6 @@ CoinFVX& CoinFVX::Build(eng::World& w, int poolSize) {
     c.setActive(false);
     burst.coins.push_back(&c);
   }
-  if (g_rewardUsers++ == 0) EnemyControl::DeathSteps.push_back(&guardReward);
+  if (rewardUsers()++ == 0) EnemyControl::DeathSteps().push_back(&guardReward);
   return burst;
 }

@@ -29,7 +29,7 @@ void FailControl::OnRect() {
   auto success = [self] {
     FailControl* f = self.get();
     if (!f) return;
-    UImanager::Maprect.raise();
+    UImanager::Maprect().raise();
     if (eng::Object* enemys = f->world().findObject("Enemys")) {
       for (eng::Transform* child : enemys->transform().children())
         f->world().destroy(child->object());

@@ -7,9 +7,9 @@
 #include "game/services/ui_manager.h"
 
 void CoinShow::onEnable() {
-  UImanager::UPCoin.add(this, "updataCoin", [this] { updataCoin(); });
+  UImanager::UPCoin().add(this, "updataCoin", [this] { updataCoin(); });
 }
-void CoinShow::onDisable() { UImanager::UPCoin.remove(this, "updataCoin"); }
+void CoinShow::onDisable() { UImanager::UPCoin().remove(this, "updataCoin"); }
 
 void CoinShow::updataCoin() {
   if (eng::Text* t = coinValue.get()) {
@@ -19,9 +19,9 @@ void CoinShow::updataCoin() {
 }
 
 void GemShow::onEnable() {
-  UImanager::UPGem.add(this, "updataGem", [this] { updataGem(); });
+  UImanager::UPGem().add(this, "updataGem", [this] { updataGem(); });
 }
-void GemShow::onDisable() { UImanager::UPGem.remove(this, "updataGem"); }
+void GemShow::onDisable() { UImanager::UPGem().remove(this, "updataGem"); }
 
 void GemShow::updataGem() {
   if (eng::Text* t = gemValue.get()) t->text = std::to_string(GameSaveData::GameGem());

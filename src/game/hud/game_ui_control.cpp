@@ -5,13 +5,16 @@
 
 #include "engine/core/world.h"
 #include "engine/input/virtual_joystick.h"
+#include "engine/tween/transform_tweens.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/run_state.h"
 #include "game/services/sdk.h"
+#include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
 namespace {
@@ -28,8 +31,14 @@ bool isOurStep(const std::function<void(EnemyControl&)>& step) {
   return fn && *fn == &guardDeathStep;
 }
 
+// HUDs created and not yet destroyed, in this game (the run state's).
+struct LiveHuds {
+  int count = 0;
+};
+int& liveHuds() { return RunState::Current().part<LiveHuds>().count; }
+
 void removeStep() {
-  auto& steps = EnemyControl::DeathSteps;
+  auto& steps = EnemyControl::DeathSteps();
   steps.erase(std::remove_if(steps.begin(), steps.end(), isOurStep), steps.end());
 }
 
@@ -59,32 +68,36 @@ bool GameUiControl::GuardAlive(const eng::Object& guard) {
   return !e || !e->_showDeathEfect;
 }
 
-void GameUiControl::ResetClassState() {
-  liveHuds_ = 0;
-  removeStep();
-}
-
 // One step for all HUDs alive: a main scene built again makes its HUD before the old
 // one's destruction takes effect, and the old one must not take the new one's step.
 void GameUiControl::onCreate() {
-  if (liveHuds_++ == 0) EnemyControl::DeathSteps.push_back(&guardDeathStep);
+  if (liveHuds()++ == 0) EnemyControl::DeathSteps().push_back(&guardDeathStep);
 }
 
 void GameUiControl::onDestroy() {
-  if (liveHuds_ > 0 && --liveHuds_ == 0) removeStep();
+  if (int& live = liveHuds(); live > 0 && --live == 0) removeStep();
 }
 
 void GameUiControl::onEnable() {
-  UImanager::Maprect.add(this, "Rect", [this] { Rect(); });
-  UImanager::DelGame.add(this, "Game", [this] { Game(); });
+  UImanager::Maprect().add(this, "Rect", [this] { Rect(); });
+  UImanager::DelGame().add(this, "Game", [this] { Game(); });
+  UImanager::DelMenu().add(this, "LotterDue", [this] { LotterDue(); });
 }
 
 void GameUiControl::onDisable() {
-  UImanager::Maprect.remove(this, "Rect");
-  UImanager::DelGame.remove(this, "Game");
+  UImanager::Maprect().remove(this, "Rect");
+  UImanager::DelGame().remove(this, "Game");
+  UImanager::DelMenu().remove(this, "LotterDue");
 }
 
-void GameUiControl::Rect() { E_coun = -1; }
+void GameUiControl::Rect() {
+  E_coun = -1;
+  isLotter = true;
+}
+
+void GameUiControl::LotterDue() {
+  if (GameSaveData::Level() == 0 || stageIs(LevelType::Store)) isLotter = true;
+}
 
 void GameUiControl::GuardDied() { --E_coun; }
 
@@ -103,8 +116,32 @@ void GameUiControl::Game() {
   show(indication, false);
   show(haemal, false);
   show(Joystick, false);
-  colose();
-  show(indication, false);
+  if (isLotter && Lotter.get()) {
+    eng::Object& lotter = *Lotter.get();
+    lotter.setActive(true);
+    lotter.transform().setLocalScale(glm::vec3(0.0f));
+    // Guards and the player's eyes stay still from the first frame of the lottery, not
+    // only once the draw has begun.
+    UImanager::GStat() = UImanager::GameStat::OnLucky;
+    // The guard count returns with play; over the lottery it would read as part of it.
+    if (eng::Text* label = TaskNum.get()) label->object().setActive(false);
+    eng::Ref<GameUiControl> self(this);
+    startSequence(Tool::Delay(
+        &object(),
+        [self] {
+          GameUiControl* hud = self.get();
+          eng::Object* l = hud ? hud->Lotter.get() : nullptr;
+          if (!l || !l->activeSelf()) return;
+          eng::tweenScale(*l, 1.0f, kLotterGrowSeconds).ease(eng::Ease::OutBack);
+          if (CameraControl::HasInstant()) CameraControl::Instant().LotterPosition();
+          if (hud->StartLotter) hud->StartLotter();
+        },
+        kLotterDelay));
+  } else {
+    colose();
+    show(indication, false);
+  }
+  isLotter = false;
   if (eng::Text* label = TaskNum.get()) label->text = std::to_string(guards);
   if (bossStage()) {
     show(Health, true);
@@ -112,29 +149,35 @@ void GameUiControl::Game() {
   } else {
     show(Health, false);
   }
-  // A store stage is left through the weapon lottery, which is not built yet: until it
-  // is, the stage finishes at once behind the wipe, as closing the lottery would, so a
-  // chapter can still be played through.
-  if (stageIs(LevelType::Store)) {
-    UImanager::GStat = UImanager::GameStat::OnLucky;
-    CutsceneControl::Instant().moveBand(true, [] {
-      MapCreatManager::Instant().MapFinish();
-      CutsceneControl::Instant().moveBand(false, nullptr);
-    });
+}
+
+void GameUiControl::EneveColose() {
+  if (!stageIs(LevelType::Store)) {
+    colose();
+    return;
   }
+  // The store stage has no play of its own: it ends behind the wipe.
+  eng::Ref<GameUiControl> self(this);
+  CutsceneControl::Instant().moveBand(true, [self] {
+    if (GameUiControl* hud = self.get()) show(hud->Lotter, false);
+    MapCreatManager::Instant().MapFinish();
+    CutsceneControl::Instant().moveBand(false, nullptr);
+  });
 }
 
 void GameUiControl::colose() {
   if (CameraControl::HasInstant()) CameraControl::Instant().GamePosition();
   show(Lotter, false);
+  // The guard count hid behind the lottery; the every-frame step takes it from here.
+  if (eng::Text* label = TaskNum.get()) label->object().setActive(true);
   show(indication, true);
   show(haemal, true);
   show(Joystick, true);
-  UImanager::GStat = UImanager::GameStat::OnGame;
+  UImanager::GStat() = UImanager::GameStat::OnGame;
 }
 
 void GameUiControl::onUpdate() {
-  if (shown(Lotter) || UImanager::GStat != UImanager::GameStat::OnGame) return;
+  if (shown(Lotter) || UImanager::GStat() != UImanager::GameStat::OnGame) return;
 
   eng::Text* label = TaskNum.get();
   if (E_coun != 0) {

@@ -19,13 +19,13 @@ constexpr float kSignGap = 24.0f;
 }  // namespace
 
 void LevelControl::onEnable() {
-  UImanager::DelMenu.add(this, "CreatSign", [this] { CreatSign(); });
-  UImanager::DelFail.add(this, "High", [this] { High(); });
+  UImanager::DelMenu().add(this, "CreatSign", [this] { CreatSign(); });
+  UImanager::DelFail().add(this, "High", [this] { High(); });
 }
 
 void LevelControl::onDisable() {
-  UImanager::DelMenu.remove(this, "CreatSign");
-  UImanager::DelFail.remove(this, "High");
+  UImanager::DelMenu().remove(this, "CreatSign");
+  UImanager::DelFail().remove(this, "High");
 }
 
 glm::vec4 LevelControl::ColorOf(LevelStat stat) const {
@@ -93,7 +93,7 @@ void LevelControl::High() {
 }
 
 eng::Sequence LevelControl::failLoop() {
-  while (UImanager::GStat == UImanager::GameStat::OnFail) {
+  while (UImanager::GStat() == UImanager::GameStat::OnFail) {
     for (std::size_t i = levels.size(); i-- > 1;) {
       if (levels[i].Stat == LevelStat::future) continue;
       eng::Object* s = signAt(i);
@@ -118,7 +118,7 @@ void LevelControl::onUpdate() {
   // Shown over the menu and the failure screen.
   using GS = UImanager::GameStat;
   if (eng::CanvasGroup* group = object().get<eng::CanvasGroup>()) {
-    const bool visible = UImanager::GStat == GS::OnMenu || UImanager::GStat == GS::OnFail;
+    const bool visible = UImanager::GStat() == GS::OnMenu || UImanager::GStat() == GS::OnFail;
     group->alpha = visible ? 1.0f : 0.0f;
   }
 }

@@ -17,12 +17,12 @@ void MapCreatManager::onCreate() {
 }
 
 void MapCreatManager::onEnable() {
-  UImanager::DelMenu.add(this, "SecenManager", [this] { SecenManager(); });
+  UImanager::DelMenu().add(this, "SecenManager", [this] { SecenManager(); });
 }
 
 // Leaving the list on deactivation (not only on destruction) keeps a manager that is
 // switched off and on again from loading every stage twice.
-void MapCreatManager::onDisable() { UImanager::DelMenu.remove(this, "SecenManager"); }
+void MapCreatManager::onDisable() { UImanager::DelMenu().remove(this, "SecenManager"); }
 
 bool MapCreatManager::LevelInRange(int level) const {
   return level >= 0 && static_cast<std::size_t>(level) < levels.size() &&
@@ -68,7 +68,7 @@ void MapCreatManager::GameSceneLoad() {
                   " stages); no stage is current",
               Tool::LogType::Error);
   }
-  UImanager::Maprect.raise();
+  UImanager::Maprect().raise();
 }
 
 void MapCreatManager::ClearEnemys() {

@@ -22,9 +22,9 @@ void click() { UImanager::Instant().Btn_Select(); }
 }  // namespace
 
 void MenuControl::onEnable() {
-  UImanager::DelMenu.add(this, "Menu", [this] { Menu(); });
+  UImanager::DelMenu().add(this, "Menu", [this] { Menu(); });
 }
-void MenuControl::onDisable() { UImanager::DelMenu.remove(this, "Menu"); }
+void MenuControl::onDisable() { UImanager::DelMenu().remove(this, "Menu"); }
 
 void MenuControl::onStart() {
   eng::Ref<MenuControl> self(this);

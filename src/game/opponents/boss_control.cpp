@@ -73,7 +73,7 @@ void BossControl::onUpdate() {
 
 void BossControl::Attack(eng::VisionTarget& vision, int /*k*/) {
   setCone(1);
-  if (!isAttack || isMove || UImanager::GStat != UImanager::GameStat::OnGame) return;
+  if (!isAttack || isMove || UImanager::GStat() != UImanager::GameStat::OnGame) return;
   world().system<eng::Tweens>().pause(kSwingId);
   isAttack = false;
   eng::Ref<BossControl> self(this);
@@ -103,8 +103,13 @@ void BossControl::Death() {
     }
   } else {
     if (eng::VisionTarget* t = target.get()) t->visible = false;
-    UImanager::Instant().onCompate();
     isDeath = true;
+    // Copied first: the finish may unload the stage and this boss with it.
+    if (std::function<void()> finish = onDefeated) {
+      finish();
+    } else {
+      UImanager::Instant().onCompate();
+    }
     object().setActive(false);
   }
   health -= 35;

@@ -10,12 +10,21 @@
 #include "engine/vision/vision_target.h"
 #include "game/combat/effects.h"
 #include "game/services/audio_manager.h"
+#include "game/services/run_state.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
 namespace {
-bool inPlay() { return UImanager::GStat == UImanager::GameStat::OnGame; }
+bool inPlay() { return UImanager::GStat() == UImanager::GameStat::OnGame; }
+
+struct DeathStepList {
+  std::vector<std::function<void(EnemyControl&)>> steps;
+};
 }  // namespace
+
+std::vector<std::function<void(EnemyControl&)>>& EnemyControl::DeathSteps() {
+  return RunState::Current().part<DeathStepList>().steps;
+}
 
 void EnemyControl::onEnable() {
   // Guards live under the main scene's "Enemys" so the HUD can count them.
@@ -110,7 +119,7 @@ void EnemyControl::Death() {
   if (eng::Object* blood = Fx_Blood.get()) blood->setActive(true);
   if (eng::Animator* a = animator.get()) a->setEnabled(false);
   SpawnVanish(world(), object(), transform().position() + glm::vec3(0.0f, 0.2f, 0.0f));
-  for (auto& step : DeathSteps) step(*this);
+  for (auto& step : DeathSteps()) step(*this);
 }
 
 void EnemyControl::ChooseWeapon(::WeaponType weapon) {

@@ -7,13 +7,13 @@
 #include "game/services/ui_manager.h"
 
 void haemalControl::onEnable() {
-  UImanager::Maprect.add(this, "Rect", [this] { Rect(); });
-  UImanager::DelGame.add(this, "init", [this] { init(); });
+  UImanager::Maprect().add(this, "Rect", [this] { Rect(); });
+  UImanager::DelGame().add(this, "init", [this] { init(); });
 }
 
 void haemalControl::onDisable() {
-  UImanager::Maprect.remove(this, "Rect");
-  UImanager::DelGame.remove(this, "init");
+  UImanager::Maprect().remove(this, "Rect");
+  UImanager::DelGame().remove(this, "init");
 }
 
 void haemalControl::Rect() { Health = MaxHealth; }

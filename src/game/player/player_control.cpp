@@ -94,14 +94,14 @@ void PlayerControl::onEnable() {
   // Subscribed once for the player's life, however often the object is re-activated.
   if (!subscribed_) {
     subscribed_ = true;
-    UImanager::DelMenu.add(this, "init", [this] { init(); });
-    UImanager::Maprect.add(this, "Rect", [this] { Rect(); });
+    UImanager::DelMenu().add(this, "init", [this] { init(); });
+    UImanager::Maprect().add(this, "Rect", [this] { Rect(); });
   }
 }
 
 void PlayerControl::onDestroy() {
-  UImanager::DelMenu.remove(this, "init");
-  UImanager::Maprect.remove(this, "Rect");
+  UImanager::DelMenu().remove(this, "init");
+  UImanager::Maprect().remove(this, "Rect");
   if (AttackAction) AttackAction->Dispose();
 }
 
@@ -131,9 +131,9 @@ void PlayerControl::onFixedUpdate() {
   // The player's eyes work only in play: otherwise a guard patrolling near the spawn
   // point would be struck down while the menu is still showing.
   if (eng::Perception* p = EnemyV.get(); p && !dead) {
-    p->setEnabled(UImanager::GStat == UImanager::GameStat::OnGame);
+    p->setEnabled(UImanager::GStat() == UImanager::GameStat::OnGame);
   }
-  if (UImanager::GStat == UImanager::GameStat::OnGame) {
+  if (UImanager::GStat() == UImanager::GameStat::OnGame) {
     eng::VirtualJoystick* stick = joystick();
     const float Hor = stick && stick->pressed() ? stick->horizontal() : 0.0f;
     const float Ver = stick && stick->pressed() ? stick->vertical() : 0.0f;

@@ -3,7 +3,7 @@
 #include "game/services/tool.h"
 
 void GameInitData::init() {
-  Tool::isOutputLog = true;
+  Tool::isOutputLog() = true;
   Tool::Log(&object(), "游戏数据初始化完成", Tool::LogType::Normal);
   world().destroy(object());
 }

@@ -5,6 +5,6 @@
 
 class GameInitData : public GameInstant<GameInitData> {
  public:
-  // Sets Tool::isOutputLog, logs "游戏数据初始化完成" and destroys its own object.
+  // Sets Tool::isOutputLog(), logs "游戏数据初始化完成" and destroys its own object.
   void init();
 };

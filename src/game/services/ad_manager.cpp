@@ -4,16 +4,14 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/host/host_bridge.h"
+#include "game/services/game_instant.h"
 #include "game/services/tool.h"
 
 namespace {
 constexpr const char* kCaller = "AdManager";
 }
 
-AdManager* AdManager::Instance() {
-  AdManager* m = instance_.get();
-  return m && !m->isDestroyed() && !m->object().isDestroyed() ? m : nullptr;
-}
+AdManager* AdManager::Instance() { return SceneSingleton<AdManager>::Live(); }
 
 void AdManager::onCreate() {
   if (Instance() && Instance() != this) {
@@ -22,7 +20,7 @@ void AdManager::onCreate() {
     return;
   }
   object().markSurviveSceneLoads();
-  instance_ = this;
+  SceneSingleton<AdManager>::Remember(this);
 }
 
 void AdManager::InitSDKSuccessful() { eng::Log::info("初始化成功"); }

@@ -6,7 +6,7 @@
 
 class AdManager : public eng::Component, public eng::HostLoginListener {
  public:
-  // The registered instance, or null.
+  // The registered instance, or null (a scene singleton, see game_instant.h).
   static AdManager* Instance();
 
   void InitSDKSuccessful();
@@ -16,9 +16,6 @@ class AdManager : public eng::Component, public eng::HostLoginListener {
   void LoginFail();
   void LoginOut();
   void onSwitchAccount();
-
-  // Forgets the registered instance (a fresh start of the application).
-  static void ResetClassState() { instance_.reset(); }
 
   void onHostInitSucceeded() override { InitSDKSuccessful(); }
   void onHostInitFailed() override { InitSDKFail(); }
@@ -31,7 +28,4 @@ class AdManager : public eng::Component, public eng::HostLoginListener {
   // Registers and survives scene loads when none is registered; a later one (its
   // scene loaded again) removes itself, so the bridge keeps exactly one live listener.
   void onCreate() override;
-
- private:
-  static inline eng::Ref<AdManager> instance_;
 };

@@ -3,6 +3,16 @@
 #include <charconv>
 #include <cstdint>
 
+#include "game/services/run_state.h"
+
+namespace {
+struct Channel {
+  std::string code;
+};
+}  // namespace
+
+std::string& AndroidHonor::Honornumber() { return RunState::Current().part<Channel>().code; }
+
 std::string AndroidHonor::DHonor(int i) {
   switch (static_cast<Honor>(i)) {
     case Honor::XIAOMI:

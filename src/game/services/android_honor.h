@@ -13,8 +13,9 @@ class AndroidHonor {
   static inline const std::string HUAWEI = "1012";
   static inline const std::string OTHER = "1238";
 
-  // The running build's channel code; empty until the ad facade's first frame.
-  static inline std::string Honornumber;
+  // The running build's channel code; empty until the ad facade's first frame (the
+  // run state's, one per game).
+  static std::string& Honornumber();
 
   // Code of the Honor value i; any value outside the enumeration gives "1007".
   static std::string DHonor(int i);

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "game/services/game_content.h"
+#include "game/services/game_instant.h"
 #include "game/services/game_save_data.h"
 
 namespace {
@@ -100,14 +101,14 @@ eng::AssetErrors SoundAsset::Check() {
   return errors;
 }
 
-Audio_Manager* Audio_Manager::instance() { return instance_.get(); }
+Audio_Manager* Audio_Manager::instance() { return SceneSingleton<Audio_Manager>::Live(); }
 
 void Audio_Manager::Play(const std::string& soundName) {
   if (Audio_Manager* audio = instance()) audio->play(soundName);
 }
 
 void Audio_Manager::onCreate() {
-  if (!instance_ || instance_->isDestroyed()) instance_ = this;
+  if (!SceneSingleton<Audio_Manager>::Live()) SceneSingleton<Audio_Manager>::Remember(this);
   object().markSurviveSceneLoads();
 }
 

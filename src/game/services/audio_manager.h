@@ -52,7 +52,8 @@ class Audio_Manager : public eng::Component {
  public:
   std::vector<std::shared_ptr<SoundInfo>> sounds;
 
-  // The manager callers use; empty until the first one is created.
+  // The manager callers use (a scene singleton, see game_instant.h); null until the
+  // first one is created.
   static Audio_Manager* instance();
   // play() on the manager when there is one (a world without sound stays silent).
   static void Play(const std::string& soundName);
@@ -73,6 +74,5 @@ class Audio_Manager : public eng::Component {
   void onStart() override;
 
  private:
-  static inline eng::Ref<Audio_Manager> instance_;
   bool loaded_ = false;
 };

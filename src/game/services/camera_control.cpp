@@ -10,10 +10,10 @@
 void CameraControl::onEnable() {
   if (subscribed_) return;
   subscribed_ = true;
-  UImanager::DelMenu.add(this, "init", [this] { init(); });
+  UImanager::DelMenu().add(this, "init", [this] { init(); });
 }
 
-void CameraControl::onDestroy() { UImanager::DelMenu.remove(this, "init"); }
+void CameraControl::onDestroy() { UImanager::DelMenu().remove(this, "init"); }
 
 void CameraControl::init() {
   eng::Object* followed = follw.get();

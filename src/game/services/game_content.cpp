@@ -1,12 +1,17 @@
 #include "game/services/game_content.h"
 
-namespace {
-eng::DataAssets* g_assets = nullptr;
-}
+#include "game/services/run_state.h"
 
-void GameContent::SetAssets(eng::DataAssets* assets) { g_assets = assets; }
+namespace {
+// What a run reads before start-up: an empty folder that finds nothing.
+struct NoAssets {
+  eng::DataAssets none{std::filesystem::path{}};
+};
+}  // namespace
+
+void GameContent::SetAssets(eng::DataAssets* assets) { RunState::Current().assets = assets; }
 
 eng::DataAssets& GameContent::Assets() {
-  static eng::DataAssets none{std::filesystem::path{}};
-  return g_assets ? *g_assets : none;
+  RunState& run = RunState::Current();
+  return run.assets ? *run.assets : run.part<NoAssets>().none;
 }

@@ -2,38 +2,45 @@
 
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
+#include "game/services/run_state.h"
 
 namespace {
 
-eng::PrefStore* g_store = nullptr;
+eng::PrefStore* store() { return RunState::Current().store; }
 
 int readInt(const char* key, int fallback) {
-  return g_store ? g_store->getInt(key, fallback) : fallback;
+  eng::PrefStore* s = store();
+  return s ? s->getInt(key, fallback) : fallback;
 }
 
 void writeInt(const char* key, int value) {
-  if (!g_store) {
+  eng::PrefStore* s = store();
+  if (!s) {
     eng::Log::error(std::string("no preference store: \"") + key + "\" was not saved");
     return;
   }
-  if (!g_store->setInt(key, value)) {
+  if (!s->setInt(key, value)) {
     eng::Log::error(std::string("preference \"") + key + "\" could not be saved");
   }
 }
 
 }  // namespace
 
-void GameSaveData::SetStore(eng::PrefStore* store) { g_store = store; }
-eng::PrefStore* GameSaveData::Store() { return g_store; }
+void GameSaveData::SetStore(eng::PrefStore* s) { RunState::Current().store = s; }
+eng::PrefStore* GameSaveData::Store() { return store(); }
 
 int GameSaveData::GameCoin() { return readInt(COIN, 0); }
 void GameSaveData::GameCoin(int value) { writeInt(COIN, value); }
 int GameSaveData::GameGem() { return readInt(GEM, 0); }
 void GameSaveData::GameGem(int value) { writeInt(GEM, value); }
 
-std::string GameSaveData::GameRoleData() { return g_store ? g_store->getString(ROLEDATA, "") : ""; }
+std::string GameSaveData::GameRoleData() {
+  eng::PrefStore* s = store();
+  return s ? s->getString(ROLEDATA, "") : "";
+}
 void GameSaveData::GameRoleData(const std::string& value) {
-  if (!g_store || !g_store->setString(ROLEDATA, value)) {
+  eng::PrefStore* s = store();
+  if (!s || !s->setString(ROLEDATA, value)) {
     eng::Log::error("preference \"RoleData\" could not be saved");
   }
 }

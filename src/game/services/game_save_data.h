@@ -18,8 +18,9 @@ class GameSaveData {
   static constexpr const char* SENCENUM = "SenceNum";
   static constexpr const char* ROLEDATA = "RoleData";
 
-  // The store the properties read and write; set by the application at start-up.
-  // Without one, reads give the defaults and writes are dropped with an error line.
+  // The store the properties read and write: the run state's, set by the application
+  // at start-up. Without one, reads give the defaults and writes are dropped with an
+  // error line.
   static void SetStore(eng::PrefStore* store);
   static eng::PrefStore* Store();
 

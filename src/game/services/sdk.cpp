@@ -12,6 +12,8 @@
 #include "engine/ui/text.h"
 #include "game/services/ad_manager.h"
 #include "game/services/android_honor.h"
+#include "game/services/game_instant.h"
+#include "game/services/run_state.h"
 #include "game/services/tool.h"
 
 namespace {
@@ -36,32 +38,30 @@ std::string channelText(const std::string& reported) {
 
 }  // namespace
 
+namespace {
+struct ChannelFlags {
+  bool contact = false;
+  bool openGame = false;
+};
+ChannelFlags& channelFlags() { return RunState::Current().part<ChannelFlags>(); }
+}  // namespace
+
+bool& SDK::S_contact() { return channelFlags().contact; }
+bool& SDK::S_openGame() { return channelFlags().openGame; }
+
 SDK& SDK::Instance() {
-  if (HasInstance()) return *instance_.get();
-  eng::World& w = *eng::World::current();
-  if (SDK* found = w.findComponent<SDK>()) {
-    instance_ = found;
-    return *found;
-  }
+  if (SDK* found = SceneSingleton<SDK>::Find()) return *found;
   Tool::Log(kCaller, "场景中没有广告门面，新建一个", Tool::LogType::Warning);
-  return w.createObject("SDK").add<SDK>();
+  // Its onCreate remembers it.
+  return eng::World::current()->createObject("SDK").add<SDK>();
 }
 
-bool SDK::HasInstance() {
-  SDK* s = instance_.get();
-  return s && !s->isDestroyed() && !s->object().isDestroyed();
-}
-
-void SDK::ResetClassState() {
-  instance_.reset();
-  S_contact = false;
-  S_openGame = false;
-}
+bool SDK::HasInstance() { return SceneSingleton<SDK>::Live() != nullptr; }
 
 void SDK::onCreate() {
   // The newest facade wins: the old one's whole object goes, pending requests with it.
-  if (HasInstance() && instance_.get() != this) world().destroy(instance_->object());
-  instance_ = this;
+  if (SDK* old = SceneSingleton<SDK>::Live(); old && old != this) world().destroy(old->object());
+  SceneSingleton<SDK>::Remember(this);
 }
 
 void SDK::onStart() {
@@ -74,8 +74,8 @@ void SDK::onStart() {
 
   eng::HostBridge* bridge = relay();
   if (!bridge) Tool::Log(kCaller, "没有宿主桥，无法读取渠道号", Tool::LogType::Warning);
-  AndroidHonor::Honornumber = channelText(bridge ? bridge->channelCode() : std::string());
-  const std::string& code = AndroidHonor::Honornumber;
+  AndroidHonor::Honornumber() = channelText(bridge ? bridge->channelCode() : std::string());
+  const std::string& code = AndroidHonor::Honornumber();
   const AndroidHonor::Flags flags = AndroidHonor::FlagsOf(code);
   if (flags.debug) {
     isdebug = true;
@@ -85,8 +85,8 @@ void SDK::onStart() {
   } else if (bridge) {
     bridge->requestLogin();
   }
-  S_contact = flags.contact;
-  S_openGame = flags.openGame;
+  S_contact() = flags.contact;
+  S_openGame() = flags.openGame;
 }
 
 void SDK::marInit(eng::Component* listener) {
@@ -195,7 +195,7 @@ int SDK::Banner(const std::string& code) {
 }
 
 bool SDK::NativeAd(const std::string& funname) {
-  if (!AndroidHonor::FlagsOf(AndroidHonor::Honornumber).nativeAd) return false;
+  if (!AndroidHonor::FlagsOf(AndroidHonor::Honornumber()).nativeAd) return false;
   eng::HostBridge* bridge = relay();
   if (!bridge) return false;
   if (funname == "show") {

@@ -40,19 +40,22 @@ class SDK : public eng::Component, public eng::HostAdListener {
   eng::Ref<eng::HostBridge> hostRelay;
   std::deque<AReward::ADData> RewardCallback;
 
-  static inline bool S_contact = false;
-  static inline bool S_openGame = false;
+  // Class-wide (the run state's, one pair per game): set from the channel code on the
+  // facade's first frame.
+  static bool& S_contact();
+  static bool& S_openGame();
 
-  // The live facade; when the scene has none, one is made on an object "SDK".
+  // The live facade (a scene singleton, see game_instant.h); when the world has none,
+  // one is made on an object "SDK".
   static SDK& Instance();
   // True while a live facade is registered.
   static bool HasInstance();
   eng::Object* Tips() const { return tips.get(); }
   void Tips(eng::Object* o) { tips = o; }
-  bool Contact() const { return S_contact; }
-  void Contact(bool on) { S_contact = on; }
-  bool OpenGame() const { return S_openGame; }
-  void OpenGame(bool on) { S_openGame = on; }
+  bool Contact() const { return S_contact(); }
+  void Contact(bool on) { S_contact() = on; }
+  bool OpenGame() const { return S_openGame(); }
+  void OpenGame(bool on) { S_openGame() = on; }
 
   // Requests a rewarded video. Normal mode: false (and the "no video" pop-up, R
   // dropped) when the host has none ready; true once R waits for the host's result.
@@ -81,9 +84,6 @@ class SDK : public eng::Component, public eng::HostAdListener {
   // "PlayRewardTest N: 成功" or "PlayRewardTest N: 失败" (N counts from 1 per facade).
   bool PlayRewardTest();
 
-  // Forgets the class-wide members (a fresh start of the application).
-  static void ResetClassState();
-
   void onRewardedVideoResult(const std::string& code) override { RewardVideo(code); }
 
  protected:
@@ -94,6 +94,5 @@ class SDK : public eng::Component, public eng::HostAdListener {
  private:
   eng::HostBridge* relay() const;
   void showNoVideoPopup();
-  static inline eng::Ref<SDK> instance_;
   int rewardTests_ = 0;
 };

@@ -4,9 +4,18 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "game/services/run_state.h"
+
+namespace {
+struct LogSwitch {
+  bool on = true;
+};
+}  // namespace
+
+bool& Tool::isOutputLog() { return RunState::Current().part<LogSwitch>().on; }
 
 void Tool::Log(const std::string& ob, const std::string& msg, LogType type) {
-  if (!isOutputLog) return;
+  if (!isOutputLog()) return;
   const std::string line = msg + "         [消息来自于：" + ob + "]";
   switch (type) {
     case LogType::Normal:

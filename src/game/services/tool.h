@@ -14,7 +14,8 @@ class Tool {
  public:
   enum class LogType : int { Normal = 0, Warning = 1, Exception = 2, Error = 3 };
 
-  static inline bool isOutputLog = true;
+  // The log switch: Log writes nothing while it is off (class-wide: the run state's).
+  static bool& isOutputLog();
 
   // Writes msg + "         [消息来自于：" + ob + "]" at the level of `type`.
   // `ob` and `msg` may be empty; an unknown type writes nothing.

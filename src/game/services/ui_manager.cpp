@@ -10,6 +10,7 @@
 #include "game/services/areward.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_save_data.h"
+#include "game/services/run_state.h"
 #include "game/services/sdk.h"
 
 namespace {
@@ -44,24 +45,40 @@ bool UImanager::ParseStat(const std::string& name, GameStat& out) {
   return false;
 }
 
-void UImanager::ResetClassState() {
-  GStat = GameStat::OnMenu;
-  for (Notification* n : {&DelMenu, &DelGame, &DelWeapon, &DelTask, &DelCompate, &DelFail, &DelPost,
-                          &Maprect, &UPCoin, &UPGem}) {
-    n->clear();
-  }
-}
+namespace {
+UImanager::Shared& shared() { return RunState::Current().part<UImanager::Shared>(); }
+}  // namespace
+
+UImanager::GameStat& UImanager::GStat() { return shared().GStat; }
+Notification& UImanager::DelMenu() { return shared().DelMenu; }
+Notification& UImanager::DelGame() { return shared().DelGame; }
+Notification& UImanager::DelWeapon() { return shared().DelWeapon; }
+Notification& UImanager::DelTask() { return shared().DelTask; }
+Notification& UImanager::DelCompate() { return shared().DelCompate; }
+Notification& UImanager::DelFail() { return shared().DelFail; }
+Notification& UImanager::DelPost() { return shared().DelPost; }
+Notification& UImanager::Maprect() { return shared().Maprect; }
+Notification& UImanager::UPCoin() { return shared().UPCoin; }
+Notification& UImanager::UPGem() { return shared().UPGem; }
 
 void UImanager::onStart() {
   Audio_Manager::Play("Umbrastep_gameplay_3");
   // The wallet panel's buttons.
   if (eng::Button* b = addCoin.get()) {
-    b->addListener([] {
+    eng::Ref<UImanager> self(this);
+    b->addListener([self] {
       SDK::Instance().Video(AReward::ADStructure(
-          [] {
-            // The gems' flight to the counter is not built yet: they are credited at once.
-            AddCoinOrGem(0, 50);
-            UPGem.raise();
+          [self] {
+            UImanager* ui = self.get();
+            eng::Object* panel = ui ? ui->NoCoin.get() : nullptr;
+            eng::Object* canvas = panel ? panel->parent() : nullptr;
+            if (!ui || !ui->Controlled || !canvas) {
+              AddCoinOrGem(0, kVideoGems);
+              UPGem().raise();
+              return;
+            }
+            ui->Controlled(*canvas).PlayControlledParticles(ui->gema.get(), kVideoGems, 1,
+                                                            [] { UPGem().raise(); });
           },
           [] {
             if (eng::Popup* popup = eng::World::current()->findComponent<eng::Popup>()) {
@@ -105,12 +122,12 @@ void UImanager::AddCoinOrGem(int coin, int gem) {
   // Sums beyond the 32-bit range are held at its edge rather than wrapping negative.
   GameSaveData::GameCoin(static_cast<int>(std::min<long long>(coins, INT32_MAX)));
   GameSaveData::GameGem(static_cast<int>(std::min<long long>(gems, INT32_MAX)));
-  UPCoin.raise();
+  UPCoin().raise();
 }
 
 void UImanager::CanvasControl(GameStat Gtat) {
-  UPCoin.raise();
-  GStat = Gtat;
+  UPCoin().raise();
+  GStat() = Gtat;
   for (const StaicCanvas& record : staicCanvas) {
     eng::CanvasGroup* group = record.CanvasGroup.get();
     if (!group) continue;
@@ -123,31 +140,31 @@ void UImanager::CanvasControl(GameStat Gtat) {
 
 void UImanager::onMenu() {
   CanvasControl(GameStat::OnMenu);
-  DelMenu.raise();
+  DelMenu().raise();
 }
 void UImanager::onGame() {
   CanvasControl(GameStat::OnGame);
-  DelGame.raise();
+  DelGame().raise();
 }
 void UImanager::onWeapon() {
   CanvasControl(GameStat::OnWeapon);
-  DelWeapon.raise();
+  DelWeapon().raise();
 }
 void UImanager::onTask() {
   CanvasControl(GameStat::OnTask);
-  DelTask.raise();
+  DelTask().raise();
 }
 void UImanager::onCompate() {
   CanvasControl(GameStat::OnCompate);
-  DelCompate.raise();
+  DelCompate().raise();
 }
 void UImanager::onFail() {
   CanvasControl(GameStat::OnFail);
-  DelFail.raise();
+  DelFail().raise();
 }
 void UImanager::onPost() {
   CanvasControl(GameStat::OnPost);
-  DelPost.raise();
+  DelPost().raise();
 }
 
 void UImanager::Btn_Select() { Audio_Manager::Play("button_click"); }

@@ -6,6 +6,8 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "game/services/coin_flight.h"
 #include "game/services/game_instant.h"
 #include "game/services/notification.h"
 
@@ -22,18 +24,19 @@ class UImanager : public GameInstant<UImanager> {
     OnPost = 7,
   };
 
-  // Class-wide: they keep their values when the main scene is loaded again.
-  static inline GameStat GStat = GameStat::OnMenu;
-  static inline Notification DelMenu;
-  static inline Notification DelGame;
-  static inline Notification DelWeapon;
-  static inline Notification DelTask;
-  static inline Notification DelCompate;
-  static inline Notification DelFail;
-  static inline Notification DelPost;
-  static inline Notification Maprect;
-  static inline Notification UPCoin;
-  static inline Notification UPGem;
+  // Class-wide: they keep their values when the main scene is loaded again (they live
+  // in the run state, one set per game).
+  static GameStat& GStat();
+  static Notification& DelMenu();
+  static Notification& DelGame();
+  static Notification& DelWeapon();
+  static Notification& DelTask();
+  static Notification& DelCompate();
+  static Notification& DelFail();
+  static Notification& DelPost();
+  static Notification& Maprect();
+  static Notification& UPCoin();
+  static Notification& UPGem();
 
   // One record of the screen table.
   struct StaicCanvas {
@@ -64,12 +67,21 @@ class UImanager : public GameInstant<UImanager> {
   eng::Ref<eng::Object> NoCoin;
   eng::Ref<eng::Button> addCoin;
   eng::Ref<eng::Button> Nothanke;
+  // The coin flight the gem offer pays through (set by the composition root) and the
+  // gem display it flies to. Without a template the gems are credited at once.
+  CoinFlightTemplate Controlled;
+  eng::Ref<eng::RectTransform> gema;
+  static constexpr int kVideoGems = 50;
 
   static const char* StatName(GameStat s);
   // Parses a state name ("OnGame"); false when unknown.
   static bool ParseStat(const std::string& name, GameStat& out);
-  // Restores the class-wide members to their initial values (a fresh process).
-  static void ResetClassState();
+  // The class-wide members: the run state's part of this class.
+  struct Shared {
+    GameStat GStat = GameStat::OnMenu;
+    Notification DelMenu, DelGame, DelWeapon, DelTask, DelCompate, DelFail, DelPost, Maprect,
+        UPCoin, UPGem;
+  };
 
  protected:
   void onStart() override;

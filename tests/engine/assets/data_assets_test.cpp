@@ -1,11 +1,11 @@
 #include "engine/assets/data_assets.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 
 #include "engine/assets/json_file.h"
+#include "support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -14,23 +14,12 @@ namespace fs = std::filesystem;
 
 class DataAssetsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quietus-assets-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    content_ = pattern;
-    fs::create_directories(content_ / "data");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(content_, ec);
-  }
   void write(const fs::path& relative, const std::string& text) {
-    std::ofstream(content_ / relative, std::ios::binary) << text;
+    dir_.write(relative.string(), text);
   }
-  std::string dataPath(const std::string& name) {
-    return (content_ / "data" / (name + ".json")).string();
-  }
-  fs::path content_;
+  std::string dataPath(const std::string& name) { return dir_.path("data/" + name + ".json"); }
+  TempContent dir_;
+  const fs::path& content_ = dir_.root();
 };
 
 TEST_F(DataAssetsTest, LoadsByNameAndCachesTheParsedDocument) {
@@ -168,15 +157,13 @@ TEST_F(DataAssetsTest, ReadTakesTheAssetWholeOrNotAtAll) {
 }
 
 TEST(JsonFile, OversizedFileIsRefusedWithoutParsing) {
-  std::string pattern = (fs::temp_directory_path() / "quietus-big-XXXXXX").string();
-  ASSERT_TRUE(mkdtemp(pattern.data()));
-  const fs::path file = fs::path(pattern) / "big.json";
+  const TempDir dir;
+  const fs::path file = dir / "big.json";
   { std::ofstream(file) << "[]"; }
   fs::resize_file(file, kMaxJsonFileBytes + 1);  // sparse: costs no disk
   auto r = loadJsonFile(file);
   ASSERT_FALSE(r.ok());
   EXPECT_TRUE(r.errors()[0].reason.find("more than the") != std::string::npos);
-  fs::remove_all(pattern);
 }
 
 }  // namespace

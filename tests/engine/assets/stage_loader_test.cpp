@@ -13,6 +13,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/render/mesh_renderer.h"
 #include "stage_test_content.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -320,12 +321,8 @@ TEST_F(StageLoaderTest, ABrokenStageIsLeftUnloadedWithItsFaultsLoggedAndTheWorld
   EXPECT_TRUE(op->done && op->failed);
   EXPECT_EQ(world.findScene("Broken"), nullptr);
   EXPECT_EQ(world.findObject("Marker_1"), nullptr) << "nothing of a refused stage is built";
-  bool named = false;
-  for (const std::string& line : eng::Log::recent(8)) {
-    named = named || line.find(content.path("scenes/Broken.json") + ": /objects/1/fields/count") !=
-                         std::string::npos;
-  }
-  EXPECT_TRUE(named) << "the log names file and path";
+  EXPECT_TRUE(LogMentions(content.path("scenes/Broken.json") + ": /objects/1/fields/count", 8))
+      << "the log names file and path";
   world.step(1.0f / 60);
 }
 

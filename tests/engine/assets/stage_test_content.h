@@ -2,45 +2,21 @@
 // A throwaway content folder for stage loader tests, with a few kinds of our own: the
 // engine knows no game kinds, so its tests register some.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/assets/stage_kinds.h"
+#include "support/temp_dir.h"
 #include "support/test_layers.h"
 
 namespace stagetest {
 
 namespace fs = std::filesystem;
 
-class ContentDir {
- public:
-  ContentDir() {
-    std::string pattern = (fs::temp_directory_path() / "quietus-stage-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    root_ = pattern;
-    fs::create_directories(root_ / "scenes");
-    fs::create_directories(root_ / "templates");
-    fs::create_directories(root_ / "data");
-  }
-  ~ContentDir() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  ContentDir(const ContentDir&) = delete;
-  ContentDir& operator=(const ContentDir&) = delete;
-
-  void write(const std::string& relative, const std::string& text) const {
-    std::ofstream(root_ / relative, std::ios::binary) << text;
-  }
-  std::string path(const std::string& relative) const { return (root_ / relative).string(); }
-  const fs::path& root() const { return root_; }
-
- private:
-  fs::path root_;
-};
+// The temporary content folder of the test support.
+using ContentDir = TempContent;
 
 // Kinds: Start (exactly one, no fields), Marker (label required, count 1..10, default 1),
 // Gate (a navigation obstacle with an id).

@@ -16,31 +16,12 @@
 
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
+#include "support/scoped_env.h"
 
 namespace eng {
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 Pcm beep(double seconds = 0.5) {
   auto r = synthesize(

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "engine/store/pref_store.h"
-#include "engine/store/temp_dir.h"
+#include "engine/store/store_files.h"
 
 namespace eng {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
-#include "engine/store/temp_dir.h"
+#include "engine/store/store_files.h"
 
 namespace eng {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "engine/store/temp_dir.h"
+#include "engine/store/store_files.h"
 
 namespace eng {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ float planDistance(const glm::vec3& a, const glm::vec3& b) {
   return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-std::size_t logLinesMentioning(const std::string& what) {
-  std::size_t n = 0;
-  for (const std::string& line : eng::Log::recent(100)) n += line.find(what) != std::string::npos;
-  return n;
-}
+std::size_t logLinesMentioning(const std::string& what) { return LogCount(what, 100); }
 
 // 20 x 20 m floor; a wall at x in [3, 3.5], z in [-4, 4]; a sealed 2 x 2 m box
 // of walls around (-6, 6), whose inside is its own island.

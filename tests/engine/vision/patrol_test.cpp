@@ -12,6 +12,7 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ float planDistance(const glm::vec3& a, const glm::vec3& b) {
   return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-bool logMentions(const std::string& what) {
-  for (const std::string& line : eng::Log::recent(50))
-    if (line.find(what) != std::string::npos) return true;
-  return false;
-}
+bool logMentions(const std::string& what) { return LogMentions(what, 50); }
 
 // A 20 x 20 m floor with one wall east of the middle (x in [3, 3.5], z in [-4, 4]).
 eng::NavMesh makeMesh() {
@@ -321,6 +318,7 @@ TEST_F(PatrolTest, PathSetBeforeTheMeshIsWalkedOnceTheMeshArrives) {
 
 TEST_F(PatrolTest, WithoutAMeshOrAnAgentItStillStandsAndWatches) {
   eng::World bare;
+  bare.makeCurrent();  // its log lines go to its own ring, from its set-up on
   eng::Object& o = bare.createObject("Lonely");
   o.setTag("Enemy");
   auto& eye = o.add<eng::Perception>();
@@ -339,6 +337,7 @@ TEST_F(PatrolTest, WithoutAMeshOrAnAgentItStillStandsAndWatches) {
   EXPECT_EQ(o.transform().position(), glm::vec3(0.0f));
   EXPECT_EQ(p.state(), eng::PatrolState::Chase);  // it saw, it cannot walk, it still strikes
   EXPECT_GT(attacks, 0);
+  EXPECT_TRUE(logMentions("Lonely"));
   EXPECT_TRUE(logMentions("Lonely"));
 }
 

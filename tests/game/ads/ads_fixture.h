@@ -18,21 +18,19 @@
 #include "engine/ui/toast.h"
 #include "game/services/ad_manager.h"
 #include "game/services/android_honor.h"
-#include "game/services/class_state.h"
 #include "game/services/sdk.h"
+#include "support/log_lines.h"
 
 class AdsFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
   void SetUp() override { open("1007"); }
-  void TearDown() override { ResetGameClassState(); }
 
   // A fresh world whose host reports `channel`; the facade has had its first frame.
   void open(const std::string& channel) {
     sdk = nullptr;
-    world.reset();
-    ResetGameClassState();
+    world.reset();  // a new world is a new game: its own run state and log
     eng::Log::setEcho(false);
     world = std::make_unique<eng::World>();
     world->makeCurrent();
@@ -67,12 +65,7 @@ class AdsFixture : public ::testing::Test {
     return t && t->activeInHierarchy() ? t->find("Text")->get<eng::Text>()->text
                                        : std::string("<hidden>");
   }
-  bool logged(const std::string& line) const {
-    for (const std::string& l : eng::Log::recent(200)) {
-      if (l.size() >= line.size() + 2 && l.compare(2, std::string::npos, line) == 0) return true;
-    }
-    return false;
-  }
+  bool logged(const std::string& line) const { return LoggedLines(line, 200) > 0; }
   int requests(const char* name) const { return host->requestCount(name); }
 
   std::unique_ptr<eng::World> world;

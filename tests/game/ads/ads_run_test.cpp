@@ -5,10 +5,9 @@
 
 #include "engine/core/log.h"
 #include "support/game_fixture.h"
+#include "support/menu_script.h"
 
 namespace {
-
-const char* kReachMenu = R"({"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 10})";
 
 // Lines of `log` that contain `part`, in order.
 std::vector<std::string> logLines(const nlohmann::json& dump, const std::string& part) {
@@ -32,7 +31,7 @@ ScriptResult run(const std::string& lines) {
 }
 
 TEST(AdsRunTest, TwoTapsQueueTwoVideosAndEachResultPaysItsOwnRequest) {
-  auto r = run(std::string(kReachMenu) + R"(
+  auto r = run(std::string(kMenu) + R"(
 {"call": "SDK.PlayRewardTest"}
 {"call": "SDK.PlayRewardTest"}
 {"wait": 0.5}
@@ -63,7 +62,7 @@ TEST(AdsRunTest, TwoTapsQueueTwoVideosAndEachResultPaysItsOwnRequest) {
 TEST(AdsRunTest, ScriptedResultsPayInRequestOrder) {
   // The host decides each video as it comes up: the first is being watched when the
   // result changes, the second is closed once the first has ended.
-  auto r = run(std::string(R"({"host": {"video_result": "1"}})") + "\n" + kReachMenu + R"(
+  auto r = run(std::string(R"({"host": {"video_result": "1"}})") + "\n" + kMenu + R"(
 {"call": "SDK.PlayRewardTest"}
 {"wait": 0.1}
 {"host": {"video_result": "0"}}
@@ -80,7 +79,7 @@ TEST(AdsRunTest, ScriptedResultsPayInRequestOrder) {
 }
 
 TEST(AdsRunTest, NoVideoReadyShowsThePopupAndTheRequestNeverRuns) {
-  auto r = run(std::string(R"({"host": {"video_ready": false}})") + "\n" + kReachMenu + R"(
+  auto r = run(std::string(R"({"host": {"video_ready": false}})") + "\n" + kMenu + R"(
 {"call": "SDK.PlayRewardTest"}
 {"dump": true}
 {"click": "PopupOk"}
@@ -99,7 +98,7 @@ TEST(AdsRunTest, NoVideoReadyShowsThePopupAndTheRequestNeverRuns) {
 }
 
 TEST(AdsRunTest, DebugChannelLogsEveryRequestAndAsksTheHostNothing) {
-  auto r = run(std::string(R"({"host": {"channel": "1000"}})") + "\n" + kReachMenu + R"(
+  auto r = run(std::string(R"({"host": {"channel": "1000"}})") + "\n" + kMenu + R"(
 {"dump": true}
 {"call": "SDK.PlayRewardTest"}
 {"call": "SDK.ShowBanner"}
@@ -133,7 +132,7 @@ TEST(AdsRunTest, DebugChannelLogsEveryRequestAndAsksTheHostNothing) {
 }
 
 TEST(AdsRunTest, TheToastCrossesToTheMainThreadBeforeItShows) {
-  auto r = run(std::string(kReachMenu) + R"(
+  auto r = run(std::string(kMenu) + R"(
 {"call": "SDK.ToastTest"}
 {"dump": true}
 {"wait": 0.02}
@@ -163,7 +162,7 @@ TEST(AdsRunTest, ChannelFlagsAndLoginAtStartUp) {
                         {"abc", true, false, 1},
                         {"", true, false, 1}};
   for (const Case& c : cases) {
-    auto r = run("{\"host\": {\"channel\": \"" + c.channel + "\"}}\n" + kReachMenu +
+    auto r = run("{\"host\": {\"channel\": \"" + c.channel + "\"}}\n" + kMenu +
                  "\n{\"wait\": 0.1}\n{\"dump\": true}\n");
     ASSERT_EQ(r.exitCode, 0) << c.channel << r.err;
     const nlohmann::json& ads = r.last()["ads"];
@@ -177,20 +176,19 @@ TEST(AdsRunTest, ChannelFlagsAndLoginAtStartUp) {
 
 TEST(AdsRunTest, TheDefaultChannelIsAReleaseChannelAndTheOptionSetsIt) {
   TempDir data;
-  auto plain =
-      runScript(std::string(kReachMenu) + "\n{\"dump\": true}\n", testOptions(data.path()));
+  auto plain = runScript(std::string(kMenu) + "\n{\"dump\": true}\n", testOptions(data.path()));
   ASSERT_EQ(plain.exitCode, 0) << plain.err;
   EXPECT_EQ(plain.last()["ads"]["channel"], "1007");
   EXPECT_EQ(plain.last()["ads"]["debug"], false);
   AppOptions o = testOptions(data.path());
   o.channel = "1000";
-  auto debug = runScript(std::string(kReachMenu) + "\n{\"dump\": true}\n", o);
+  auto debug = runScript(std::string(kMenu) + "\n{\"dump\": true}\n", o);
   ASSERT_EQ(debug.exitCode, 0) << debug.err;
   EXPECT_EQ(debug.last()["ads"]["debug"], true);
 }
 
 TEST(AdsRunTest, InterstitialBannerAndBackKeyReachTheHost) {
-  auto r = run(std::string(kReachMenu) + R"(
+  auto r = run(std::string(kMenu) + R"(
 {"call": "SDK.Inters"}
 {"wait": 0.7}
 {"dump": true}
@@ -222,7 +220,7 @@ TEST(AdsRunTest, MalformedHostLinesStopTheRunBeforeAnythingRuns) {
       R"({"host": {"video_ready": true}, "wait": 1})",
   };
   for (const char* line : lines) {
-    auto r = run(std::string(kReachMenu) + "\n" + line + "\n{\"dump\": true}\n");
+    auto r = run(std::string(kMenu) + "\n" + line + "\n{\"dump\": true}\n");
     EXPECT_EQ(r.exitCode, 2) << line;
     EXPECT_NE(r.err.find("line 2"), std::string::npos) << line << ": " << r.err;
     EXPECT_TRUE(r.dumps.empty()) << line;

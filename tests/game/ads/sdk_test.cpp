@@ -159,7 +159,7 @@ TEST_F(AdsFixture, TheChannelCodeDecidesModeFlagsAndNativeAds) {
   for (const Case& c : cases) {
     open(c.reported);
     const std::string what = "reported \"" + c.reported + "\"";
-    EXPECT_EQ(AndroidHonor::Honornumber, c.code) << what;
+    EXPECT_EQ(AndroidHonor::Honornumber(), c.code) << what;
     EXPECT_EQ(sdk->isdebug, c.debug) << what;
     EXPECT_EQ(sdk->Contact(), c.contact) << what;
     EXPECT_EQ(sdk->OpenGame(), c.openGame) << what;
@@ -172,17 +172,16 @@ TEST_F(AdsFixture, TheChannelCodeDecidesModeFlagsAndNativeAds) {
 }
 
 TEST_F(AdsFixture, BeforeItsFirstFrameAFacadeLeavesTheChannelUnread) {
-  ResetGameClassState();
   eng::World w;
   w.makeCurrent();
   w.system<eng::HostSystem>().install(w, std::make_unique<eng::SimulatedHost>("1005"));
   SDK& s = w.createObject("SDK").add<SDK>();
-  EXPECT_EQ(AndroidHonor::Honornumber, "");
+  EXPECT_EQ(AndroidHonor::Honornumber(), "");
   EXPECT_FALSE(s.Contact());
   EXPECT_FALSE(s.OpenGame());
   EXPECT_FALSE(s.Video(AReward::ADStructure({}, {}, AReward::ADtype::Vides))) << "no bridge yet";
   w.step(kFrame);
-  EXPECT_EQ(AndroidHonor::Honornumber, "1005");
+  EXPECT_EQ(AndroidHonor::Honornumber(), "1005");
   world->makeCurrent();
 }
 
@@ -335,7 +334,6 @@ TEST_F(AdsFixture, OneLoginListenerSurvivesASecondAdManager) {
 }
 
 TEST_F(AdsFixture, WithoutABridgeTheFacadeLogsAndKeepsRunning) {
-  ResetGameClassState();
   eng::World w;
   w.makeCurrent();
   eng::Log::clear();

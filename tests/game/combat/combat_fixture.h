@@ -16,34 +16,18 @@
 #include "game/levels/stage_content.h"
 #include "game/opponents/opponent_builders.h"
 #include "game/services/audio_manager.h"
-#include "game/services/class_state.h"
-#include "game/services/game_content.h"
-#include "game/services/game_save_data.h"
 #include "game/services/ui_manager.h"
 #include "support/game_fixture.h"
+#include "support/game_world.h"
 
 class CombatWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
-    eng::Log::clear();
-    ResetGameClassState();
-    store = eng::PrefStore::openInMemory();
-    GameSaveData::SetStore(store.get());
-    GameContent::SetAssets(&assets);
-    StageContent::Open(contentDir());
-    world.makeCurrent();
     world.createObject("AudioManager").add<Audio_Manager>();
     ui = &world.createObject("UImanager").add<UImanager>();
     world.createObject("Enemys");
     step(1);
-    UImanager::GStat = UImanager::GameStat::OnGame;
-  }
-  void TearDown() override {
-    StageContent::Close();
-    GameSaveData::SetStore(nullptr);
-    GameContent::SetAssets(nullptr);
-    ResetGameClassState();
+    UImanager::GStat() = UImanager::GameStat::OnGame;
   }
   void step(int frames) {
     for (int i = 0; i < frames; ++i) world.step(1.0f / 60.0f);
@@ -71,8 +55,7 @@ class CombatWorld : public ::testing::Test {
     return o;
   }
 
-  eng::DataAssets assets{contentDir()};
-  std::unique_ptr<eng::PrefStore> store;
-  eng::World world;
+  GameWorld game{contentDir()};
+  eng::World& world = game.world();
   UImanager* ui = nullptr;
 };

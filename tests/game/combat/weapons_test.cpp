@@ -158,7 +158,7 @@ TEST_F(WeaponsTest, AGuardDiesOnceHoweverOftenItIsHit) {
   step(2);
   EnemyControl* e = g.get<EnemyControl>();
   int deaths = 0;
-  EnemyControl::DeathSteps.push_back([&](EnemyControl&) { ++deaths; });
+  EnemyControl::DeathSteps().push_back([&](EnemyControl&) { ++deaths; });
   e->ShowHaemal(60);
   EXPECT_FALSE(e->isDeath);
   e->ShowHaemal(40);
@@ -168,7 +168,7 @@ TEST_F(WeaponsTest, AGuardDiesOnceHoweverOftenItIsHit) {
   e->ShowHaemal(100);
   EXPECT_TRUE(audible("enemy_hit_bullet_1")) << "a dead guard still sounds hit";
   EXPECT_EQ(deaths, 1);
-  EnemyControl::DeathSteps.clear();
+  EnemyControl::DeathSteps().clear();
 }
 
 // The weapon only hands over the hit; the guard, the boss and the player's health each

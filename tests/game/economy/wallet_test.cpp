@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "support/game_fixture.h"
+#include "support/menu_script.h"
 
 namespace {
-
-const char* kMenu =
-    R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10})";
 
 TEST(WalletTest, ChangesAreAllOrNothingAndAShortBalanceSaysWhatWasAsked) {
   struct Case {
@@ -24,7 +22,7 @@ TEST(WalletTest, ChangesAreAllOrNothingAndAShortBalanceSaysWhatWasAsked) {
   for (const Case& c : cases) {
     TempDir data;
     auto r = runScript("{\"pref\": {\"coin\": " + std::to_string(c.coin) +
-                           ", \"gem\": " + std::to_string(c.gem) + "}}\n" + kMenu +
+                           ", \"gem\": " + std::to_string(c.gem) + "}}\n" + kMenuOverFirstStage +
                            "\n{\"call\": \"" + c.call + "\"}\n{\"dump\": true}\n",
                        testOptions(data.path()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -38,7 +36,7 @@ TEST(WalletTest, AGemShortageOffersGemsForAVideoAfterItsPopUp) {
   TempDir data;
   auto r = runScript(R"({"pref": {"coin": 100, "gem": 10}})"
                      "\n" +
-                         std::string(kMenu) + R"(
+                         std::string(kMenuOverFirstStage) + R"(
 {"call": "Wallet.Spend50Coins20Gems"}
 {"click": "PopupOk"}
 {"until": {"ads": {"interstitials": 1}}, "timeout": 2}
@@ -46,19 +44,24 @@ TEST(WalletTest, AGemShortageOffersGemsForAVideoAfterItsPopUp) {
 {"click": "AdInterClose"}
 {"host": {"video_ready": true, "video_result": "1"}}
 {"click": "Btn_AddGem"}
-{"until": {"prefs": {"gem": 60}}, "timeout": 6}
+{"until": {"flights": {"gems": 50}}, "timeout": 6}
+{"dump": true}
+{"until": {"prefs": {"gem": 60}, "flights": {"gems": 0}}, "timeout": 4}
 {"click": "Btn_NoGem"}
 {"dump": true}
 )",
                      testOptions(data.path()));
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.dumps[0]["prefs"]["gem"], 10) << "the gems fly to the counter before they count";
   EXPECT_EQ(r.last()["prefs"]["coin"], 100);
 }
 
 TEST(WalletTest, AKilledGuardPaysFiveAndTheMenuShowsTheBalance) {
   TempDir data;
-  auto r = runScript(std::string(kMenu) + R"(
+  auto r = runScript(std::string(kMenuOverFirstStage) + R"(
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"walk_to": "Guard_2", "radius": 2.5, "timeout": 10}
 {"until": {"guards": [{"name": "Guard_2", "alive": false}]}, "timeout": 3}
 {"dump": true}

@@ -41,15 +41,15 @@ TEST_F(GuardDeathStepTest, EachGuardLowersTheCountOnceOnItsFirstDeath) {
 }
 
 TEST_F(GuardDeathStepTest, ARebuiltHudKeepsOneStepAndTheLastHudTakesItAway) {
-  const std::size_t before = EnemyControl::DeathSteps.size();
+  const std::size_t before = EnemyControl::DeathSteps().size();
   eng::Object& g = guard("Dagger", {0, 0, 4});
   GameUiControl& old = hud("OldHud");
-  EXPECT_EQ(EnemyControl::DeathSteps.size(), before + 1);
+  EXPECT_EQ(EnemyControl::DeathSteps().size(), before + 1);
   // The new HUD arrives before the old one's destruction takes effect.
   GameUiControl& fresh = hud("NewHud");
   world.destroy(old.object());
   step(2);
-  EXPECT_EQ(EnemyControl::DeathSteps.size(), before + 1) << "one step, not none and not two";
+  EXPECT_EQ(EnemyControl::DeathSteps().size(), before + 1) << "one step, not none and not two";
   fresh.Game();
   ASSERT_EQ(fresh.E_coun, 1);
   g.get<EnemyControl>()->ShowHaemal(100);
@@ -57,7 +57,7 @@ TEST_F(GuardDeathStepTest, ARebuiltHudKeepsOneStepAndTheLastHudTakesItAway) {
   EXPECT_EQ(fresh.E_coun, 0);
   world.destroy(fresh.object());
   step(1);
-  EXPECT_EQ(EnemyControl::DeathSteps.size(), before);
+  EXPECT_EQ(EnemyControl::DeathSteps().size(), before);
 }
 
 }  // namespace

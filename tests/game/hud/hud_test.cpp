@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/game_fixture.h"
+#include "support/menu_script.h"
 
 namespace {
 
@@ -35,15 +36,7 @@ class HudTest : public ::testing::Test {
 
   // Reaches the menu of the chapter's stage `index` (0-based) through finished stages.
   static std::string menuAt(int index) {
-    std::string s =
-        R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Three_O"}, "timeout": 10})"
-        "\n";
-    for (int i = 1; i <= index; ++i) {
-      s += "{\"call\": \"MapCreatManager.MapFinish\"}\n";
-      s += std::string("{\"until\": {\"GStat\": \"OnMenu\", \"stage\": \"") + kStages[i] +
-           "\"}, \"timeout\": 5}\n";
-    }
-    return s;
+    return ::menuAt({kStages[0], kStages[1], kStages[2], kStages[3]}, index);
   }
 
   TestContent content;
@@ -59,6 +52,8 @@ int aliveGuards(const nlohmann::json& dump) {
 TEST_F(HudTest, TheGuardCountFallsWithEachDeathAndTheAllClearShowsAtNone) {
   auto r = run(menuAt(0) + R"({"dump": true}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"dump": true}
 {"walk_to": "Guard_1", "radius": 2.0, "timeout": 10}
 {"until": {"hud": {"guards": 2}}, "timeout": 3}
@@ -109,6 +104,8 @@ TEST_F(HudTest, TheGuardCountFallsWithEachDeathAndTheAllClearShowsAtNone) {
 
 TEST_F(HudTest, ARoomWithoutGuardsIsClearFromTheStart) {
   auto r = run(menuAt(1) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"wait": 0.05}
 {"dump": true}
 )");
@@ -120,6 +117,8 @@ TEST_F(HudTest, ARoomWithoutGuardsIsClearFromTheStart) {
 
 TEST_F(HudTest, TheIdleHintShowsAtFirstAndTenSecondsAfterTheStickIsLetGo) {
   auto r = run(menuAt(1) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"wait": 0.05}
 {"dump": true}
 {"stick": [0, 0.2]}
@@ -150,6 +149,8 @@ TEST_F(HudTest, TheIdleHintShowsAtFirstAndTenSecondsAfterTheStickIsLetGo) {
 
 TEST_F(HudTest, TheBossBarStartsFullAndFollowsEachDaggerHit) {
   auto r = run(menuAt(3) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"dump": true}
 {"walk_to": "Boss", "radius": 2.0, "timeout": 10}
 {"until": {"boss": {"health": 65}}, "timeout": 3}

@@ -14,6 +14,7 @@
 #include "game/services/game_content.h"
 #include "game/services/game_save_data.h"
 #include "support/game_fixture.h"
+#include "support/game_world.h"
 
 namespace {
 
@@ -22,21 +23,11 @@ constexpr float kFrame = 1.0f / 60;
 class WipeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
-    eng::Log::clear();
-    store = eng::PrefStore::openInMemory();
-    GameSaveData::SetStore(store.get());
-    GameContent::SetAssets(&assets);
     GameSaveData::MusicStat(true);
-    world.makeCurrent();
     audio = &world.createObject("AudioManager").add<Audio_Manager>();
     wipe = &CutsceneControl::Build(world, 90);
     world.step(kFrame);
     ASSERT_TRUE(audio->loaded());
-  }
-  void TearDown() override {
-    GameSaveData::SetStore(nullptr);
-    GameContent::SetAssets(nullptr);
   }
   void seconds(float s) {
     for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) world.step(kFrame);
@@ -44,9 +35,8 @@ class WipeTest : public ::testing::Test {
   glm::vec2 band() const { return wipe->object().get<eng::RectTransform>()->anchoredPosition; }
   bool sounding(const char* name) const { return audio->find(name)->Source->isPlaying(); }
 
-  eng::DataAssets assets{contentDir()};
-  std::unique_ptr<eng::PrefStore> store;
-  eng::World world;
+  GameWorld game{contentDir()};
+  eng::World& world = game.world();
   Audio_Manager* audio = nullptr;
   CutsceneControl* wipe = nullptr;
 };

@@ -64,9 +64,7 @@ TEST_F(LevelsTest, TheLevelListIsRefusedWholeWithEachFaultNamed) {
       {"misspelt field", R"({"LevelItems": [{"Level": 0, "Scenes": ["Room_1_O"], "Scene": []}]})",
        "/LevelItems/0/Scene", "unknown field"},
   };
-  assets = std::make_unique<eng::DataAssets>(content.root());
-  GameContent::SetAssets(assets.get());
-  StageContent::Open(content.root());
+  openContent();
   for (const ListCase& c : cases) {
     content.write("data/LevelSceneNames.json", c.list);
     assets->clear();

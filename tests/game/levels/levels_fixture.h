@@ -2,7 +2,6 @@
 // A content folder of small stages and a bare World with the level manager, the screen
 // manager and the guards container, run frame by frame on the simulated clock.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,11 +15,12 @@
 #include "engine/store/pref_store.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/levels/stage_content.h"
-#include "game/services/class_state.h"
-#include "game/services/game_content.h"
 #include "game/services/game_save_data.h"
 #include "game/services/ui_manager.h"
 #include "support/game_fixture.h"
+#include "support/game_world.h"
+#include "support/log_lines.h"
+#include "support/temp_dir.h"
 
 namespace levelstest {
 
@@ -50,15 +50,12 @@ inline const char* kTwoChapters = R"({"LevelItems": [
   {"Level": 0, "Scenes": ["Room_1_O", "Room_2_s", "Room_3_G", "Room_4_B"]},
   {"Level": 1, "Scenes": ["Room_5_x", "Room_6_9"]}]})";
 
-class Content {
+// The repository's templates, and the rooms above as stages.
+class Content : public TempContent {
  public:
   Content() {
-    std::string pattern = (fs::temp_directory_path() / "quietus-levels-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    root_ = pattern;
-    for (const char* d : {"scenes", "templates", "data"}) fs::create_directories(root_ / d);
     for (const auto& e : fs::directory_iterator(contentDir() / "templates")) {
-      fs::copy_file(e.path(), root_ / "templates" / e.path().filename());
+      fs::copy_file(e.path(), root() / "templates" / e.path().filename());
     }
     for (const char* name :
          {"Room_1_O", "Room_2_s", "Room_3_G", "Room_5_x", "Room_6_9", "Level_03_S"}) {
@@ -67,20 +64,6 @@ class Content {
     write("scenes/Room_4_B.json", room(kBoss));
     write("data/LevelSceneNames.json", kTwoChapters);
   }
-  ~Content() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  Content(const Content&) = delete;
-  Content& operator=(const Content&) = delete;
-  void write(const std::string& relative, const std::string& text) const {
-    std::ofstream(root_ / relative, std::ios::binary) << text;
-  }
-  std::string path(const std::string& relative) const { return (root_ / relative).string(); }
-  const fs::path& root() const { return root_; }
-
- private:
-  fs::path root_;
 };
 
 // Counts raises of a notification.
@@ -91,34 +74,21 @@ struct Counter {
 class LevelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
-    eng::Log::clear();
-    ResetGameClassState();
-    store = eng::PrefStore::openInMemory();
-    GameSaveData::SetStore(store.get());
+    game = std::make_unique<GameWorld>(1);
     // A start somewhere else: the manager's creation must bring it back to 0, 0.
     GameSaveData::Secen(1);
     GameSaveData::Level(1);
   }
-  void TearDown() override {
-    world.reset();
-    StageContent::Close();
-    GameContent::SetAssets(nullptr);
-    GameSaveData::SetStore(nullptr);
-    ResetGameClassState();
-  }
+  void TearDown() override { game.reset(); }
   // Opens the content as it is now and makes the main scene's level objects.
   void start() {
-    assets = std::make_unique<eng::DataAssets>(content.root());
-    GameContent::SetAssets(assets.get());
-    StageContent::Open(content.root());
-    world = std::make_unique<eng::World>(1);
-    world->makeCurrent();
+    openContent();
+    world = &game->world();
     world->setSceneProvider([](const std::string& n) { return StageContent::BuilderFor(n); });
     world->createObject("UImanager").add<UImanager>();
     maps = &world->createObject("MapCreatManager").add<MapCreatManager>();
     enemys = &world->createObject(MapCreatManager::kEnemysName);
-    UImanager::Maprect.add(nullptr, "count", [this] { ++maprect.count; });
+    UImanager::Maprect().add(nullptr, "count", [this] { ++maprect.count; });
     frames(1);  // the screen manager's first frame enters the menu
   }
   void frames(int n) {
@@ -135,17 +105,22 @@ class LevelsTest : public ::testing::Test {
   int stageRoots() const {
     return static_cast<int>(world->findComponents<eng::StageRoot>().size());
   }
-  bool logged(const std::string& part) const {
-    for (const std::string& line : eng::Log::recent(40)) {
-      if (line.find(part) != std::string::npos) return true;
-    }
-    return false;
+  bool logged(const std::string& part) const { return LogMentions(part, 40); }
+  // The content as it is now, opened as the game does (no world objects made).
+  void openContent() {
+    game->openContent(content.root());
+    assets = &game->assets();
+  }
+  // A new start of the application on the same saved progress (start() again next).
+  void restart() {
+    game->restart(1);
+    world = nullptr;
   }
 
   Content content;
-  std::unique_ptr<eng::PrefStore> store;
-  std::unique_ptr<eng::DataAssets> assets;
-  std::unique_ptr<eng::World> world;
+  std::unique_ptr<GameWorld> game;
+  eng::DataAssets* assets = nullptr;
+  eng::World* world = nullptr;
   MapCreatManager* maps = nullptr;
   eng::Object* enemys = nullptr;
   Counter maprect;

@@ -67,7 +67,7 @@ TEST_F(LevelsTest, FinishingStagesWalksTheChapterAndWrapsPastTheLastOne) {
     SCOPED_TRACE(s.loaded);
     EXPECT_EQ(GameSaveData::Level(), s.level);
     EXPECT_EQ(GameSaveData::Secen(), s.chapter);
-    EXPECT_STREQ(UImanager::StatName(UImanager::GStat), s.stat);
+    EXPECT_STREQ(UImanager::StatName(UImanager::GStat()), s.stat);
     EXPECT_EQ(stats(*maps), s.stats);
     EXPECT_EQ(liveStages(), Names{s.loaded}) << "exactly one stage scene is loaded";
   }
@@ -131,7 +131,7 @@ TEST_F(LevelsTest, FinishingFromASavedNumberOutsideTheChapterLandsOnARealStage) 
 TEST_F(LevelsTest, TheChestScreenStillSeesTheFinishedChapterAndStage) {
   start();
   int seenLevel = -1, seenChapter = -1;
-  UImanager::DelCompate.add(nullptr, "record", [&] {
+  UImanager::DelCompate().add(nullptr, "record", [&] {
     seenLevel = GameSaveData::Level();
     seenChapter = GameSaveData::Secen();
   });
@@ -196,10 +196,7 @@ TEST_F(LevelsTest, SeveralStageChangesInOneFrameLeaveExactlyTheLastStageLoaded) 
     EXPECT_EQ(liveStages(), Names{c.loaded});
     EXPECT_EQ(stageRoots(), 1) << "no superseded stage is left behind";
     EXPECT_EQ(maps->LoadedStage(), c.loaded);
-    world.reset();
-    StageContent::Close();
-    ResetGameClassState();
-    UImanager::Maprect.clear();
+    restart();
   }
 }
 
@@ -258,7 +255,7 @@ TEST_F(LevelsTest, SwitchingTheManagerOffAndOnKeepsOneMenuSubscription) {
   start();
   const auto subscriptions = [] {
     int n = 0;
-    for (const std::string& d : UImanager::DelMenu.describe())
+    for (const std::string& d : UImanager::DelMenu().describe())
       n += d == "MapCreatManager.SecenManager";
     return n;
   };

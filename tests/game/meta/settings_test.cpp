@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/game_fixture.h"
+#include "support/menu_script.h"
 
 namespace {
 
@@ -11,8 +12,6 @@ bool playing(const nlohmann::json& dump, const std::string& name) {
   }
   return false;
 }
-
-const char* kMenu = R"({"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 10})";
 
 TEST(SettingsTest, TheSoundSwitchSilencesAndRestartsTheMusicAndIsSaved) {
   TempDir data;

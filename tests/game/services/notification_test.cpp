@@ -50,25 +50,22 @@ TEST(NotificationTest, CallbacksOfDestroyedOwnersAreSkipped) {
 TEST(UImanagerTest, UPCoinRunsBeforeTheStateChangesAndTheScreenNotificationAfter) {
   eng::World world;
   world.makeCurrent();
-  UImanager::ResetClassState();
   UImanager& ui = world.createObject("UImanager").add<UImanager>();
   Sub& s = world.createObject("s").add<Sub>();
   std::vector<std::string> seen;
-  UImanager::UPCoin.add(&s, "coin", [&] {
-    seen.push_back(std::string("UPCoin:") + UImanager::StatName(UImanager::GStat));
+  UImanager::UPCoin().add(&s, "coin", [&] {
+    seen.push_back(std::string("UPCoin:") + UImanager::StatName(UImanager::GStat()));
   });
-  UImanager::DelGame.add(&s, "game", [&] {
-    seen.push_back(std::string("DelGame:") + UImanager::StatName(UImanager::GStat));
+  UImanager::DelGame().add(&s, "game", [&] {
+    seen.push_back(std::string("DelGame:") + UImanager::StatName(UImanager::GStat()));
   });
   ui.onGame();
   EXPECT_EQ(seen, (std::vector<std::string>{"UPCoin:OnMenu", "DelGame:OnGame"}));
-  UImanager::ResetClassState();
 }
 
 TEST(UImanagerTest, AStateWithoutARecordHidesEveryScreen) {
   eng::World world;
   world.makeCurrent();
-  UImanager::ResetClassState();
   UImanager& ui = world.createObject("UImanager").add<UImanager>();
   eng::CanvasGroup& menu = world.createObject("menu").add<eng::CanvasGroup>();
   eng::CanvasGroup& game = world.createObject("game").add<eng::CanvasGroup>();
@@ -79,8 +76,7 @@ TEST(UImanagerTest, AStateWithoutARecordHidesEveryScreen) {
     EXPECT_FALSE(g->interactable);
     EXPECT_FALSE(g->blocksRaycasts);
   }
-  EXPECT_EQ(UImanager::GStat, UImanager::GameStat::OnLucky);
-  UImanager::ResetClassState();
+  EXPECT_EQ(UImanager::GStat(), UImanager::GameStat::OnLucky);
 }
 
 }  // namespace

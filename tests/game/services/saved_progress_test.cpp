@@ -4,18 +4,14 @@
 #include "engine/store/pref_store.h"
 #include "game/services/game_save_data.h"
 #include "support/game_fixture.h"
+#include "support/game_world.h"
 
 namespace {
 
 class SavedProgressTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    eng::Log::setEcho(false);
-    store = eng::PrefStore::openInMemory();
-    GameSaveData::SetStore(store.get());
-  }
-  void TearDown() override { GameSaveData::SetStore(nullptr); }
-  std::unique_ptr<eng::PrefStore> store;
+  GameWorld game;
+  eng::PrefStore* store = &game.store();
 };
 
 TEST_F(SavedProgressTest, FreshDeviceDefaults) {

@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "support/game_fixture.h"
+#include "support/menu_script.h"
 
 namespace {
-
-const char* kReachMenu = R"({"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 10})";
 
 TEST(ScreensTest, MenuButtonsSwitchStateAndVisibleScreens) {
   struct Case {
@@ -14,7 +13,8 @@ TEST(ScreensTest, MenuButtonsSwitchStateAndVisibleScreens) {
     std::string screen;
   };
   const Case cases[] = {
-      {R"({"click": "Btn_Start"})", "OnGame", "GameHud"},
+      // The first start of a run opens the weapon lottery on the game screen.
+      {R"({"click": "Btn_Start"})", "OnLucky", "GameHud"},
       {R"({"click": "Btn_Weapon"})", "OnWeapon", "WeaponScreen"},
       {R"({"click": "Btn_Post"})", "OnPost", "PostScreen"},
       {"{\"click\": \"Btn_Weapon\"}\n{\"click\": \"Btn_WeaponBack\"}", "OnMenu", "Menu"},
@@ -22,7 +22,7 @@ TEST(ScreensTest, MenuButtonsSwitchStateAndVisibleScreens) {
   };
   for (const Case& c : cases) {
     TempDir data;
-    auto r = runScript(std::string(kReachMenu) + "\n" + c.clicks + "\n{\"dump\": true}\n",
+    auto r = runScript(std::string(kMenu) + "\n" + c.clicks + "\n{\"dump\": true}\n",
                        testOptions(data.path()));
     ASSERT_EQ(r.exitCode, 0) << c.clicks << "\n" << r.err;
     EXPECT_EQ(r.last()["GStat"], c.stat) << c.clicks;
@@ -34,7 +34,7 @@ TEST(ScreensTest, MenuButtonsSwitchStateAndVisibleScreens) {
 
 TEST(ScreensTest, HiddenScreensCannotBeClicked) {
   TempDir data;
-  auto r = runScript(std::string(kReachMenu) + "\n{\"click\": \"Btn_WeaponBack\"}\n",
+  auto r = runScript(std::string(kMenu) + "\n{\"click\": \"Btn_WeaponBack\"}\n",
                      testOptions(data.path()));
   EXPECT_EQ(r.exitCode, 3);
   EXPECT_NE(r.err.find("Btn_WeaponBack"), std::string::npos);
@@ -56,9 +56,8 @@ TEST(ScreensTest, StatesWithoutAScreenAndEveryOperationThroughCalls) {
       {"UImanager.onMenu", "OnMenu", {"Menu"}},
   };
   for (const Case& c : cases) {
-    auto r =
-        runScript(std::string(kReachMenu) + "\n{\"call\": \"" + c.call + "\"}\n{\"dump\": true}\n",
-                  testOptions(data.path()));
+    auto r = runScript(std::string(kMenu) + "\n{\"call\": \"" + c.call + "\"}\n{\"dump\": true}\n",
+                       testOptions(data.path()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.last()["GStat"], c.stat);
     EXPECT_EQ(r.last()["screens"], c.screens) << c.call;

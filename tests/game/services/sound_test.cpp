@@ -7,6 +7,7 @@
 #include "game/services/game_content.h"
 #include "game/services/game_save_data.h"
 #include "support/game_fixture.h"
+#include "support/game_world.h"
 
 namespace {
 
@@ -33,26 +34,15 @@ TEST(SoundRunTest, MusicFollowsTheSoundSwitchAtStart) {
 class AudioManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
-    eng::Log::clear();
-    store = eng::PrefStore::openInMemory();
-    GameSaveData::SetStore(store.get());
-    GameContent::SetAssets(&assets);
-    world.makeCurrent();
     manager = &world.createObject("AudioManager").add<Audio_Manager>();
     world.step(1.0f / 60);
     ASSERT_TRUE(manager->loaded());
   }
-  void TearDown() override {
-    GameSaveData::SetStore(nullptr);
-    GameContent::SetAssets(nullptr);
-  }
   float volumeOf(const std::string& name) { return manager->find(name)->Source->volume(); }
   bool isPlaying(const std::string& name) { return manager->find(name)->Source->isPlaying(); }
 
-  eng::DataAssets assets{contentDir()};
-  std::unique_ptr<eng::PrefStore> store;
-  eng::World world;
+  GameWorld game{contentDir()};
+  eng::World& world = game.world();
   Audio_Manager* manager = nullptr;
 };
 

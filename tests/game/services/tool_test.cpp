@@ -12,6 +12,7 @@ namespace {
 
 TEST(ToolTest, LogLinesCarryTheCallerAndTheLevel) {
   eng::Log::setEcho(false);
+  eng::World world;  // a game of its own: its log switch and its log ring
   struct Case {
     Tool::LogType type;
     std::string ob;
@@ -36,9 +37,9 @@ TEST(ToolTest, LogLinesCarryTheCallerAndTheLevel) {
   eng::Log::clear();
   Tool::Log("x", "y", static_cast<Tool::LogType>(9));
   EXPECT_TRUE(eng::Log::recent(5).empty()) << "an unknown type writes nothing";
-  Tool::isOutputLog = false;
+  Tool::isOutputLog() = false;
   Tool::Log("x", "y", Tool::LogType::Error);
-  Tool::isOutputLog = true;
+  Tool::isOutputLog() = true;
   EXPECT_TRUE(eng::Log::recent(5).empty()) << "logging off writes nothing";
 }
 

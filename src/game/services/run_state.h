@@ -1,0 +1,84 @@
+#pragma once
+// RunState: everything one run of the game holds outside its objects. GameApp owns one
+// per game and attaches it to that game's World; the game's class-wide accessors
+// (UImanager::GStat(), GameSaveData::..., SDK::Instance(), GameInstant<T>::Instant(),
+// EnemyControl::DeathSteps(), ...) read the run state of the current world, so two
+// games can live in one process, each driven with its own world current.
+//
+// What a run holds:
+//   - links to what the application opened: the preference store, the data assets and
+//     the stage files (null or empty until then);
+//   - parts, one per class that keeps class-wide state, each declared next to its class
+//     and made on the first ask: the screen state and its notifications (UImanager),
+//     the scene singletons' registry (GameInstant<T>, SDK, AdManager, Audio_Manager),
+//     the ad facade's channel flags (SDK, AndroidHonor), the death steps (EnemyControl)
+//     and the users that keep them (GameUiControl, CoinFVX), the projectile pools, the
+//     log switch (Tool).
+// The run state stays below every other game folder: it names none of their types, they
+// name their parts.
+//
+// A fresh RunState is a fresh start of the application: a test gets a clean game by
+// making a new one (or a new bare World, which makes its own on the first lookup).
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace eng {
+class DataAssets;
+class PrefStore;
+class StageLoader;
+class World;
+}  // namespace eng
+
+class RunState {
+ public:
+  RunState();
+  ~RunState();
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
+
+  // The run state of the current world. A world with none attached makes one of its own
+  // on the first ask (a bare World in a test is a fresh run). Aborts with a message when
+  // no world is current: the game runs inside a world.
+  static RunState& Current();
+  // The run state of `world`, made as above when it has none.
+  static RunState& Of(eng::World& world);
+  // Makes this the run state of `world`; it must outlive the world's teardown.
+  void attach(eng::World& world);
+
+  // ---- links to what the application opened (not owned)
+  eng::PrefStore* store = nullptr;
+  eng::DataAssets* assets = nullptr;
+  // Shared so that a scene builder handed to a World keeps its loader even if the
+  // content is opened again before the World builds the scene.
+  std::shared_ptr<eng::StageLoader> stages;
+
+  // The part of type T, default-made on the first ask. T is a plain struct declared
+  // next to the class whose state it is.
+  template <class T>
+  T& part() {
+    const void* key = &kKey<T>;
+    for (auto& [k, p] : parts_) {
+      if (k == key) return static_cast<Holder<T>&>(*p).value;
+    }
+    auto holder = std::make_unique<Holder<T>>();
+    T& value = holder->value;
+    parts_.emplace_back(key, std::move(holder));
+    return value;
+  }
+
+ private:
+  struct PartBase {
+    virtual ~PartBase() = default;
+  };
+  template <class T>
+  struct Holder : PartBase {
+    T value{};
+  };
+  // One address per part type: the key of its slot.
+  template <class T>
+  static constexpr char kKey = 0;
+
+  // Creation order; parts go in reverse order with the run state. Few: a linear search.
+  std::vector<std::pair<const void*, std::unique_ptr<PartBase>>> parts_;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Script lines that bring a headless game to its menu, shared by the scenario tests.
+#include <string>
+#include <vector>
+
+// Waits (10 s at most) for the menu of a fresh start: GStat OnMenu, the "Menu" screen.
+inline constexpr const char* kMenu =
+    R"({"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 10})";
+// The menu of the repository's first stage, "Level_01_O".
+inline constexpr const char* kMenuOverFirstStage =
+    R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10})";
+
+// Lines that reach the menu over stage `index` (0-based) of `chapter`: the menu of a
+// fresh start over its first stage, then each stage finished by MapFinish.
+std::string menuAt(const std::vector<std::string>& chapter, int index);

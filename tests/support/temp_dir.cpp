@@ -1,0 +1,33 @@
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quietus-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    ADD_FAILURE() << "mkdtemp failed for " << pattern;
+    return;
+  }
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::write(const std::string& relative, const std::string& text) const {
+  const std::filesystem::path file = path_ / relative;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+TempContent::TempContent() {
+  for (const char* d : {"scenes", "templates", "data"}) {
+    std::filesystem::create_directories(path() / d);
+  }
+}
