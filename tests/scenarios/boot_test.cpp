@@ -143,8 +143,6 @@ TEST_F(LoadingScreenTest, BarFillsOverTheDrawnTimeThenTheMainSceneReplacesTheLoa
     ASSERT_NE(Audio_Manager::instance(), nullptr)
         << "the sound manager survives into the main scene";
     EXPECT_EQ(world->findObject("GameManager"), nullptr);
-    world.reset();
-    ResetGameClassState();
   }
 }
 

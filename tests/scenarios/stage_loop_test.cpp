@@ -60,6 +60,8 @@ TEST(StageLoopTest, AStageReplacedWhileItLoadsLeavesNoGuardsInTheNextOne) {
 {"wait": 0.5}
 {"dump": true}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"wait": 0.5}
 {"dump": true}
 )",

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/store/pref_store.h"
-#include "temp_dir.h"
+#include "engine/store/store_files.h"
 
 namespace eng {
 namespace {

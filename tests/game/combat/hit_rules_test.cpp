@@ -69,7 +69,7 @@ TEST_F(HitRulesTest, ThePlayerDiesOnceAndLaterHitsChangeNothing) {
   haemalControl& health = haemalControl::Instant();
   health.Health = 100;
   int fails = 0;
-  UImanager::DelFail.add(nullptr, "count", [&] { ++fails; });
+  UImanager::DelFail().add(nullptr, "count", [&] { ++fails; });
 
   player.TakeHit({60, HitKind::Bolt});
   EXPECT_EQ(health.Health, 40);
@@ -79,7 +79,7 @@ TEST_F(HitRulesTest, ThePlayerDiesOnceAndLaterHitsChangeNothing) {
   ASSERT_EQ(health.Health, 0) << "exactly the remaining health kills";
   ASSERT_TRUE(player.dead);
   EXPECT_EQ(fails, 1);
-  EXPECT_STREQ(UImanager::StatName(UImanager::GStat), "OnFail");
+  EXPECT_STREQ(UImanager::StatName(UImanager::GStat()), "OnFail");
   EXPECT_EQ(plays("player_death_6"), 1);
   const int impacts = plays("player_impact_bullet_1") + plays("player_impact_bullet_2");
 

@@ -117,14 +117,11 @@ TEST_F(LevelsTest, FinishingFromASavedNumberOutsideTheChapterLandsOnARealStage) 
     frames(1);
     EXPECT_EQ(GameSaveData::Level(), c.nextLevel);
     EXPECT_EQ(GameSaveData::Secen(), c.nextChapter);
-    EXPECT_STREQ(UImanager::StatName(UImanager::GStat), c.stat);
-    if (UImanager::GStat != UImanager::GameStat::OnMenu) UImanager::Instant().onMenu();
+    EXPECT_STREQ(UImanager::StatName(UImanager::GStat()), c.stat);
+    if (UImanager::GStat() != UImanager::GameStat::OnMenu) UImanager::Instant().onMenu();
     frames(3);
     EXPECT_EQ(liveStages(), Names{c.loaded});
-    world.reset();
-    StageContent::Close();
-    ResetGameClassState();
-    UImanager::Maprect.clear();
+    restart();
   }
 }
 
