@@ -17,6 +17,7 @@
 #include "game/opponents/enemy_control.h"
 #include "game/player/player_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/ui_manager.h"
 
 namespace {
@@ -61,15 +62,19 @@ void AutoplayBot::act() {
   if (player && player->dead && !wasDead_) ++deaths_;
   wasDead_ = player && player->dead;
 
-  eng::Object* stickObject = world.findObject("Operating");
+  eng::Object* stickObject = world.findObject(object_names::kOperating);
   eng::VirtualJoystick* stick = stickObject ? stickObject->get<eng::VirtualJoystick>() : nullptr;
+  // An interstitial covers every screen until it is closed, as a player closes it.
+  if (eng::Object* close = eng::findClickable(world, "AdInterClose")) {
+    if (eng::clickIfClickable(*close)) return;
+  }
   using GS = UImanager::GameStat;
   switch (UImanager::GStat()) {
     case GS::OnMenu: {
       // Like a person, it looks at the menu for a moment, and only once the stage is there.
       if (menuSince_ < 0) menuSince_ = world.time().time;
       if (world.time().time - menuSince_ < 0.5 || !world.findComponent<eng::StageRoot>()) return;
-      if (eng::Object* start = eng::findClickable(world, "Btn_Start")) {
+      if (eng::Object* start = eng::findClickable(world, object_names::kBtnStart)) {
         if (eng::clickIfClickable(*start)) menuSince_ = -1;
       }
       return;
@@ -87,15 +92,25 @@ void AutoplayBot::act() {
       return;
     case GS::OnCompate:
     case GS::OnTask: {
-      // The chest after a chapter leads to the bounty board, and that back to the menu.
+      // The chest after a chapter: the bot opens the free chest, declines the video
+      // chest once it is offered, and the bounty board leads back to the menu.
       // (The exit lift also sets OnCompate, but keeps the game screen while it works.)
       if (stick) stick->release();
-      const char* next = screenShows(world, "CompateScreen") ? "Btn_CompateNext"
-                         : screenShows(world, "TaskScreen")  ? "Btn_TaskStart"
-                                                             : nullptr;
+      const char* next = nullptr;
+      if (screenShows(world, object_names::kCompateScreen)) {
+        next = eng::findClickable(world, "Open")       ? "Open"
+               : eng::findClickable(world, "NoThanke") ? "NoThanke"
+                                                       : nullptr;
+      } else if (screenShows(world, object_names::kTaskScreen)) {
+        next = "TaskScreen/Btn_Start";
+      }
       if (!next) return;
       if (menuSince_ < 0) menuSince_ = world.time().time;
       if (world.time().time - menuSince_ < 0.5) return;
+      // The board shows an interstitial; the bot closes it as a player would.
+      if (eng::Object* close = eng::findClickable(world, "AdInterClose")) {
+        if (eng::clickIfClickable(*close)) return;
+      }
       if (eng::Object* button = eng::findClickable(world, next)) {
         if (eng::clickIfClickable(*button)) menuSince_ = -1;
       }
@@ -139,7 +154,7 @@ void AutoplayBot::act() {
                                          [](const doorKeyControl& k) { return !k.opened(); })) {
     goal = &d->object();
   } else {
-    goal = world.findObject("ExitLift");
+    goal = world.findObject(object_names::kExitLift);
   }
   if (!goal) {
     stick->release();

@@ -11,15 +11,20 @@
 #include "engine/assets/stage_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/skeleton/skeleton_json.h"
 #include "game/combat/projectiles.h"
 #include "game/combat/weapon_kinds.h"
 #include "game/combat/weapon_type.h"
+#include "game/economy/chest_art.h"
+#include "game/economy/compate_screen.h"
 #include "game/economy/propsconfiguration.h"
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
 #include "game/scenes/boot_loading_tips.h"
+#include "game/scenes/screen_layouts.h"
 #include "game/services/audio_manager.h"
 #include "game/services/run_state.h"
+#include "game/services/ui_factory.h"
 
 #ifndef QUIETUS_DEFAULT_CONTENT
 #define QUIETUS_DEFAULT_CONTENT "content"
@@ -145,6 +150,54 @@ ContentReport checkContent(const fs::path& contentDir) {
     }
   }
 
+  // Skeletons: the chest's (which the chest screen needs whole, with its skins and
+  // animations), and any other drawn from the game's painted pictures.
+  {
+    std::error_code ec;
+    const fs::path chest = compate_screen::SkeletonPath(contentDir);
+    if (!fs::exists(chest, ec)) report.errors.push_back({chest.string(), "", "file not found"});
+  }
+  for (const fs::path& file : jsonFiles(contentDir / "skeletons")) {
+    ++report.skeletons;
+    if (!eng::DataAssets::isValidName(file.stem().string())) {
+      report.errors.push_back({file.string(), "", "not a valid skeleton name"});
+      continue;
+    }
+    if (file == compate_screen::SkeletonPath(contentDir)) {
+      if (auto chest = compate_screen::LoadSkeleton(contentDir); !chest)
+        append(report.errors, chest.errors());
+      continue;
+    }
+    auto other = eng::loadSkeletonFile(
+        file, [](std::string_view image) { return chest_art::IsImage(image); });
+    if (!other) append(report.errors, other.errors());
+  }
+
+  // Layouts: every file read as the factory reads it; the ones the scenes build must be
+  // there and hold every element their wiring finds.
+  const fs::path uiFolder = contentDir / "ui";
+  for (const fs::path& file : jsonFiles(uiFolder)) {
+    ++report.layouts;
+    const std::string stem = file.stem().string();
+    if (!eng::DataAssets::isValidName(stem)) {
+      report.errors.push_back({file.string(), "", "not a valid layout name"});
+      continue;
+    }
+    auto layout = ui_factory::Load(stem, uiFolder);
+    if (!layout) {
+      append(report.errors, layout.errors());
+      continue;
+    }
+    for (const LayoutInUse& use : LayoutsInUse()) {
+      if (stem == use.name) append(report.errors, CheckLayoutParts(use, *layout, file.string()));
+    }
+  }
+  for (const LayoutInUse& use : LayoutsInUse()) {
+    const fs::path file = uiFolder / (std::string(use.name) + ".json");
+    std::error_code ec;
+    if (!fs::exists(file, ec)) report.errors.push_back({file.string(), "", "file not found"});
+  }
+
   return report;
 }
 
@@ -160,7 +213,8 @@ int runContentCheck(const AppOptions& options, std::ostream& out, std::ostream& 
   const ContentReport report = checkContent(dir);
   for (const eng::AssetError& e : report.errors) err << e.text() << "\n";
   out << "checked " << report.dataAssets << " data assets, " << report.templates << " templates, "
-      << report.stages << " stages in " << dir.string() << ": "
+      << report.stages << " stages, " << report.skeletons << " skeletons, " << report.layouts
+      << " layouts in " << dir.string() << ": "
       << (report.ok() ? "no faults" : std::to_string(report.errors.size()) + " faults") << "\n";
   return report.ok() ? 0 : 1;
 }

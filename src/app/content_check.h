@@ -1,7 +1,7 @@
 #pragma once
 // The content checker of `quietus --check-content`: loads every data asset, every
-// object template and every stage file of a content folder the way the game would, and
-// reports each fault with its file, JSON path and reason.
+// object template, every stage file and every layout file of a content folder the way the game
+// would, and reports each fault with its file, JSON path and reason.
 #include <filesystem>
 #include <iosfwd>
 
@@ -9,10 +9,13 @@
 #include "engine/assets/asset_error.h"
 
 struct ContentReport {
-  eng::AssetErrors errors;  // in the order found: data assets, templates, stages
+  eng::AssetErrors errors;  // in the order found: data assets, templates, stages, skeletons,
+                            // layouts
   int dataAssets = 0;       // files checked in each folder
   int templates = 0;
   int stages = 0;
+  int skeletons = 0;
+  int layouts = 0;
   bool ok() const { return errors.empty(); }
 };
 

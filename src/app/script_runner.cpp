@@ -17,6 +17,7 @@
 #include "engine/store/pref_store.h"
 #include "engine/ui/clickable.h"
 #include "engine/ui/toggle.h"
+#include "game/services/object_names.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ int ScriptRunner::execute(const ScriptLine& line) {
   const std::string name = c.begin().key();
   const nlohmann::json& v = c.begin().value();
   if (name == "stick" || name == "release") {
-    eng::Object* o = world.findObject("Operating");
+    eng::Object* o = world.findObject(object_names::kOperating);
     eng::VirtualJoystick* joystick = o ? o->get<eng::VirtualJoystick>() : nullptr;
     if (!joystick) return fail(line, "there is no joystick \"Operating\" now");
     if (name == "release")

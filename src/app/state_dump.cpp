@@ -9,14 +9,19 @@
 #include "engine/ui/popup.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
+#include "game/ads/ad_widgets.h"
+#include "game/economy/compate_control.h"
 #include "game/economy/lottery_manager.h"
 #include "game/economy/particle_control.h"
 #include "game/hud/game_ui_control.h"
 #include "game/levels/map_creat_manager.h"
+#include "game/meta/game_post_control.h"
+#include "game/meta/task_control.h"
 #include "game/services/android_honor.h"
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_manager.h"
 
@@ -63,7 +68,7 @@ nlohmann::json adsState(eng::World& world) {
   auto* host = system ? dynamic_cast<eng::SimulatedHost*>(system->host()) : nullptr;
   const eng::Object* standIn = sdk ? sdk->banner_.get() : nullptr;
   const eng::Object* tips = sdk ? sdk->Tips() : nullptr;
-  const eng::Object* tipsText = tips ? tips->find("Text") : nullptr;
+  const eng::Object* tipsText = tips ? tips->find(object_names::kTipsText) : nullptr;
   const eng::Text* tipsLabel = tipsText ? tipsText->get<eng::Text>() : nullptr;
   nlohmann::json a;
   a["queue"] = sdk ? sdk->RewardCallback.size() : 0;
@@ -103,6 +108,43 @@ nlohmann::json hudState(eng::World& world) {
   return h;
 }
 
+bool screenVisible(const nlohmann::json& screens, const char* name) {
+  for (const auto& s : screens) {
+    if (s == name) return true;
+  }
+  return false;
+}
+
+// The bounty board while its screen shows: each contract and whether its band is done.
+nlohmann::json boardState(eng::World& world, const nlohmann::json& screens) {
+  const TaskControl* board = world.findComponent<TaskControl>();
+  if (!board || !screenVisible(screens, "TaskScreen")) return nullptr;
+  nlohmann::json contracts = nlohmann::json::array();
+  const std::vector<Boss>& info = TaskControl::BossInfo();
+  for (std::size_t i = 0; i < info.size(); ++i) {
+    contracts.push_back({{"num", info[i]._Num},
+                         {"name", info[i]._Name},
+                         {"value", info[i]._value},
+                         {"done", board->contractDone(static_cast<int>(i))}});
+  }
+  return {{"contracts", contracts}, {"start", board->startShown()}};
+}
+
+// The hero roster while its screen shows: each card as it is drawn.
+nlohmann::json rosterState(eng::World& world, const nlohmann::json& screens) {
+  const GamePostControl* roster = world.findComponent<GamePostControl>();
+  if (!roster || !screenVisible(screens, "PostScreen")) return nullptr;
+  nlohmann::json cards = nlohmann::json::array();
+  for (const auto& ref : roster->roles) {
+    const eng::Object* card = ref.get();
+    const RoleData* data = card ? card->get<RoleData>() : nullptr;
+    if (!data) continue;
+    cards.push_back(
+        {{"unlocked", data->unlocked()}, {"level", data->lv}, {"dispatched", data->dispatched()}});
+  }
+  return {{"cards", cards}};
+}
+
 // The weapon lottery while it shows: each reel's prize and whether it has landed, and
 // which buttons show.
 nlohmann::json lotteryState(eng::World& world) {
@@ -139,6 +181,24 @@ nlohmann::json flightsState(eng::World& world) {
   return {{"coins", coins}, {"gems", gems}};
 }
 
+// The chest screen while it shows: the chest's skin and animation, the heaps' amounts
+// and which of its buttons show.
+nlohmann::json chestState(eng::World& world) {
+  const CompateControl* c = world.findComponent<CompateControl>();
+  const eng::CanvasGroup* group = c ? c->object().get<eng::CanvasGroup>() : nullptr;
+  if (!group || group->alpha <= 0.0f) return nullptr;
+  const eng::SkeletonGraphic* box = c->Box.get();
+  auto shown = [](const eng::Button* b) { return b && b->object().activeInHierarchy(); };
+  return {
+      {"skin", box ? std::string(box->skinName()) : std::string()},
+      {"animation", box ? std::string(box->animationName()) : std::string()},
+      {"heaps", c->Heaps()},
+      {"Open", shown(c->Open.get())},
+      {"VideoOpen", shown(c->VideoOpen.get())},
+      {"NoThanke", shown(c->NoThanke.get())},
+  };
+}
+
 }  // namespace
 
 nlohmann::json dumpState(GameApp& app) {
@@ -165,7 +225,14 @@ nlohmann::json dumpState(GameApp& app) {
   const CutsceneControl* wipe = world.findComponent<CutsceneControl>();
   d["wipe"] = wipe ? nlohmann::json(wipe->Phase()) : nlohmann::json(nullptr);
   d["hud"] = hudState(world);
+  d["board"] = boardState(world, d["screens"]);
+  d["roster"] = rosterState(world, d["screens"]);
+  const AdWidgets* widgets = world.findComponent<AdWidgets>();
+  d["widgets"] = widgets ? nlohmann::json(widgets->Visible()) : nlohmann::json::array();
+  const CameraControl* rig = world.findComponent<CameraControl>();
+  d["cameraShake"] = rig && rig->Shaking();
   d["flights"] = flightsState(world);
+  d["chest"] = chestState(world);
   d["lottery"] = lotteryState(world);
   const CameraControl* camera = world.findComponent<CameraControl>();
   d["camera"] = camera ? nlohmann::json(camera->Framing()) : nlohmann::json(nullptr);

@@ -32,6 +32,7 @@ TEST(CheckContentTest, TheShippedContentIsSound) {
   EXPECT_TRUE(report.ok()) << eng::describe(report.errors);
   EXPECT_GE(report.stages, 10);
   EXPECT_GE(report.templates, 10);
+  EXPECT_GE(report.skeletons, 1);
 }
 
 void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
@@ -60,6 +61,12 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
   fs::remove(copy / "templates/dart.json");  // a weapon's projectile
   replaceIn(copy / "scenes/Level_04_O.json", "\"fields\": {\"patrol\": [[4, 0, 3]",
             "\"fields\": {\"weapon\": \"Knife\", \"patrol\": [[4, 0, 3]");  // not a weapon
+  // A chest picture the game does not paint, and a second skeleton with a bone whose
+  // parent comes after it.
+  replaceIn(copy / "skeletons/chest.json", "\"chest_lvse_body\"", "\"chest_blue_body\"");
+  fs::copy_file(copy / "skeletons/chest.json", copy / "skeletons/spare.json");
+  replaceIn(copy / "skeletons/spare.json", "{\"name\": \"lid\", \"parent\": \"body\"",
+            "{\"name\": \"lid\", \"parent\": \"sparkle_b\"");
 
   const ContentReport report = checkContent(copy);
   ASSERT_FALSE(report.ok());
@@ -75,6 +82,8 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
       {"scenes/Main.json", "", "the name of a built-in scene"},
       {"templates/dart.json", "", "projectile of Weap121"},
       {"scenes/Level_04_O.json", "/objects/3/fields/weapon", "is not a weapon"},
+      {"skeletons/chest.json", "/skins/lvse/body/body/image", "no image \"chest_blue_body\""},
+      {"skeletons/spare.json", "/bones/4/parent", "no bone \"sparkle_b\" before this one"},
   };
   for (const Want& w : wants) {
     bool found = false;
@@ -99,6 +108,23 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
 
   options.contentDir = (dir.path() / "nowhere").string();
   EXPECT_EQ(runContentCheck(options, out, err), 1);
+}
+
+TEST(CheckContentTest, TheChestNeedsItsSkinsAndAnimations) {
+  TempDir dir;
+  const fs::path copy = dir.path() / "content";
+  fs::copy(contentDir(), copy, fs::copy_options::recursive);
+  replaceIn(copy / "skeletons/chest.json", "\"dakai\":", "\"open\":");
+  ContentReport report = checkContent(copy);
+  ASSERT_FALSE(report.ok());
+  EXPECT_EQ(report.errors[0].jsonPath, "/animations") << eng::describe(report.errors);
+  EXPECT_NE(report.errors[0].reason.find("\"dakai\""), std::string::npos);
+
+  fs::remove(copy / "skeletons/chest.json");
+  report = checkContent(copy);
+  ASSERT_FALSE(report.ok());
+  EXPECT_EQ(report.errors[0].file, (copy / "skeletons/chest.json").string());
+  EXPECT_EQ(report.errors[0].reason, "file not found");
 }
 
 }  // namespace
@@ -138,6 +164,60 @@ TEST(CheckContentTest, BadPrizeDataIsRefusedWithItsPathAndReason) {
     }
     EXPECT_TRUE(found) << c.to << "\n" << eng::describe(report.errors);
   }
+}
+
+TEST(CheckContentTest, LayoutFaultsAndElementsTheGameWiresAreNamedWithFileAndPath) {
+  TempDir dir;
+  const fs::path copy = dir.path() / "content";
+  fs::copy(contentDir(), copy, fs::copy_options::recursive);
+  replaceIn(copy / "ui/Menu.json", "\"kind\": \"button\", \"name\": \"Btn_Start\"",
+            "\"kind\": \"buton\", \"name\": \"Btn_Start\"");
+  replaceIn(copy / "ui/GameHud.json", "\"position\": [540, 1100]", "\"position\": [540, 1e9]");
+  replaceIn(copy / "ui/WeaponScreen.json", "\"onClick\": \"onMenu\"", "\"onClick\": \"onLottery\"");
+  replaceIn(copy / "ui/FailScreen.json", "\"name\": \"Btn_Revive\"", "\"name\": \"Btn_Rivive\"");
+  replaceIn(
+      copy / "ui/OverlayCanvas.json",
+      R"({"kind": "label", "name": "Text", "text": "", "position": [450, 80], "size": [860, 140],
+     "fontSize": 50})",
+      R"({"kind": "group", "name": "Text", "position": [450, 80], "size": [860, 140]})");
+  replaceIn(copy / "ui/LoadingCanvas.json", "\"anchor\": \"stretch\"", "\"anchor\": \"full\"");
+  replaceIn(copy / "ui/TaskScreen.json", "\"name\": \"Title\"", "\"name\": \"Sheet\"");
+  replaceIn(copy / "ui/CompateScreen.json", "\"color\": [0.08, 0.09, 0.12, 0.92]",
+            "\"color\": [0.08, 0.09, 1.12, 0.92]");
+  fs::remove(copy / "ui/Sign.json");
+  std::ofstream(copy / "ui/Extra.json") << R"({"kind": "screen", "children": [{"kind": "label",
+      "name": "A", "size": [1, 1]}]})";
+  std::ofstream(copy / "ui/bad name.json") << "{}";
+
+  const ContentReport report = checkContent(copy);
+  ASSERT_FALSE(report.ok());
+  EXPECT_EQ(report.layouts, 14);
+  struct Want {
+    std::string file, jsonPath, reasonPart;
+  };
+  const Want wants[] = {
+      {"ui/Menu.json", "/children/1/kind", "unknown element kind \"buton\""},
+      {"ui/GameHud.json", "/children/1/position/1", "is outside"},
+      {"ui/WeaponScreen.json", "/children/2/onClick", "unknown click operation \"onLottery\""},
+      {"ui/FailScreen.json", "", "the game wires \"Btn_Revive\", which the file does not have"},
+      {"ui/OverlayCanvas.json", "", "the game wires \"Tips/Text\" as a label, not a group"},
+      {"ui/LoadingCanvas.json", "/children/0/anchor", "unknown anchor \"full\""},
+      {"ui/TaskScreen.json", "/children/1/name", "duplicate name \"Sheet\""},
+      {"ui/CompateScreen.json", "/children/0/color/2", "is outside [0, 1]"},
+      {"ui/Sign.json", "", "file not found"},
+      {"ui/Extra.json", "/children/0/fontSize", "required field is missing"},
+      {"ui/bad name.json", "", "not a valid layout name"},
+  };
+  for (const Want& w : wants) {
+    bool found = false;
+    for (const eng::AssetError& e : report.errors) {
+      found = found || (e.file == (copy / w.file).string() && e.jsonPath == w.jsonPath &&
+                        e.reason.find(w.reasonPart) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << w.file << " " << w.jsonPath << " " << w.reasonPart << "\n"
+                       << eng::describe(report.errors);
+  }
+  EXPECT_EQ(report.errors.size(), std::size(wants)) << eng::describe(report.errors);
 }
 
 }  // namespace

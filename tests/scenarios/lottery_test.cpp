@@ -95,8 +95,15 @@ TEST_F(LotteryTest, TheLotteryShowsAtEachChaptersStartTheStoreStageAndAfterARevi
        "Test_B_O", true},
       {"after a chapter change", toStore + R"({"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
-{"click": "Btn_CompateNext"}
-{"click": "Btn_TaskStart"}
+{"click": "Open"}
+{"until": {"chest": {"NoThanke": true}}, "timeout": 5}
+{"click": "AdInterClose"}
+{"click": "NoThanke"}
+{"until": {"screens": ["TaskScreen"]}, "timeout": 3}
+{"wait": 1}
+{"click": "AdInterClose"}
+{"until": {"board": {"start": true}}, "timeout": 6}
+{"click": "TaskScreen/Btn_Start"}
 {"until": {"GStat": "OnMenu", "stage": "Test_C_O"}, "timeout": 5}
 )",
        "Test_C_O", true},

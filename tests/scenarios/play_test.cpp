@@ -166,9 +166,16 @@ TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage)
 {"dump": true}
 {"until": {"screens": ["CompateScreen"], "wipe": "open"}, "timeout": 6}
 {"dump": true}
-{"click": "Btn_CompateNext"}
+{"wait": 1}
+{"click": "AdInterClose"}
+{"click": "Open"}
+{"until": {"chest": {"NoThanke": true}}, "timeout": 5}
+{"click": "NoThanke"}
 {"until": {"GStat": "OnTask", "screens": ["TaskScreen"]}, "timeout": 2}
-{"click": "Btn_TaskStart"}
+{"until": {"ads": {"interstitials": 2}}, "timeout": 3}
+{"click": "AdInterClose"}
+{"until": {"board": {"start": true}}, "timeout": 6}
+{"click": "TaskScreen/Btn_Start"}
 {"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 5}
 {"wait": 0.2}
 {"dump": true}
@@ -195,9 +202,15 @@ TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage)
 TEST_F(PlayTest, TheScreensAfterAWonChapterLeadBackToTheMenuOfTheNextChapter) {
   auto r = run(menuAt(3) + R"({"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
-{"click": "Btn_CompateNext"}
+{"click": "Open"}
+{"until": {"chest": {"NoThanke": true}}, "timeout": 5}
+{"click": "AdInterClose"}
+{"click": "NoThanke"}
 {"until": {"GStat": "OnTask", "screens": ["TaskScreen"]}, "timeout": 2}
-{"click": "Btn_TaskStart"}
+{"until": {"ads": {"interstitials": 2}}, "timeout": 3}
+{"click": "AdInterClose"}
+{"until": {"board": {"start": true}}, "timeout": 6}
+{"click": "TaskScreen/Btn_Start"}
 {"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Chase_O"}, "timeout": 5}
 {"dump": true}
 )");
@@ -258,3 +271,49 @@ TEST_F(PlayTest, TheSameScriptAndSeedGiveByteIdenticalDumps) {
 }
 
 }  // namespace
+
+static int requests(const nlohmann::json& dump, const char* name) {
+  const auto& r = dump["ads"]["requests"];
+  return r.contains(name) ? r[name].get<int>() : 0;
+}
+
+TEST_F(PlayTest, AHitShakesTheCameraAndVibratesOnlyWithTheVibrationSwitchOn) {
+  struct Case {
+    bool shock;
+    int vibrations;
+  };
+  for (const Case c : {Case{true, 1}, Case{false, 0}}) {
+    TempDir own;
+    auto r = runScript(std::string(R"({"pref": {"ShockStat": )") + (c.shock ? "true" : "false") +
+                           "}}\n" + menuAt(1) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
+{"until": {"player": {"health": 90}}, "timeout": 5}
+{"dump": true}
+{"wait": 0.5}
+{"dump": true}
+)",
+                       content.options(own.path()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(requests(r.dumps[0], "vibrate"), c.vibrations) << "ShockStat " << c.shock;
+    EXPECT_EQ(r.dumps[0]["cameraShake"], c.shock) << "the shake runs in the frame of the hit";
+    EXPECT_EQ(r.dumps[1]["cameraShake"], false) << "and is brief";
+  }
+}
+
+TEST_F(PlayTest, TheFailureScreenAsksForOneBannerAfterPlayHidItAndCarriesTheNativeAd) {
+  auto r = run(menuAt(1) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
+{"wait": 0.5}
+{"dump": true}
+{"until": {"GStat": "OnFail"}, "timeout": 15}
+{"wait": 0.1}
+{"dump": true}
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.dumps[0]["ads"]["banner"], false) << "play hides the menu's banner";
+  EXPECT_EQ(requests(r.dumps[1], "message 4:0") - requests(r.dumps[0], "message 4:0"), 1);
+  EXPECT_EQ(r.dumps[1]["ads"]["banner"], true);
+  EXPECT_EQ(r.dumps[1]["ads"]["native"], true) << "the default channel 1007 has native ads";
+}

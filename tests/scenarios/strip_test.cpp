@@ -5,7 +5,8 @@
 
 namespace {
 
-// Finishes stages with MapFinish and the chest's buttons up to chapter 1, stage 1.
+// Finishes stages with MapFinish, and the chapter with its free chest, up to chapter 1,
+// stage 1.
 const char* kToChapterOneStageOne =
     R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10}
 {"dump": true}
@@ -17,8 +18,15 @@ const char* kToChapterOneStageOne =
 {"until": {"stage": "Level_04_O"}, "timeout": 5}
 {"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
-{"click": "Btn_CompateNext"}
-{"click": "Btn_TaskStart"}
+{"click": "Open"}
+{"until": {"chest": {"NoThanke": true}}, "timeout": 5}
+{"click": "AdInterClose"}
+{"click": "NoThanke"}
+{"until": {"screens": ["TaskScreen"]}, "timeout": 3}
+{"wait": 1}
+{"click": "AdInterClose"}
+{"until": {"board": {"start": true}}, "timeout": 6}
+{"click": "TaskScreen/Btn_Start"}
 {"until": {"GStat": "OnMenu", "stage": "Level_05_O"}, "timeout": 5}
 {"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnMenu", "stage": "Level_06_G"}, "timeout": 5}

@@ -295,12 +295,20 @@ struct GlRenderer::Gpu {
 
   GLuint white = 0;
   std::unordered_map<std::string, GLuint> textures;  // generated, by name
+  struct Painted {
+    GLuint texture = 0;
+    std::uint64_t revision = 0;  // of the TextureLibrary entry uploaded
+  };
+  std::unordered_map<std::string, Painted> painted;  // TextureLibrary entries, by name
   std::unordered_map<std::string, TextEntry> texts;  // label rasters, by content key
   std::string keyScratch;
   Atlas atlas;
 
   ~Gpu() {
     for (auto& [name, t] : textures) glDeleteTextures(1, &t);
+    for (auto& [name, p] : painted) {
+      if (p.texture) glDeleteTextures(1, &p.texture);
+    }
     for (auto& [key, e] : texts) {
       if (e.ownTexture) glDeleteTextures(1, &e.texture);
     }
@@ -425,10 +433,31 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
 unsigned GlRenderer::textureFor(const World& world, const std::string& name) {
   Gpu& g = *gpu_;
   if (name.empty()) return g.white;
+  // Library entries (not shadowing a built-in pattern) follow their revision.
+  const TextureLibrary* library = world.findSystem<TextureLibrary>();
+  const std::uint64_t revision = library ? library->revision(name) : 0;
+  if (revision != 0 && !isGeneratedTextureName(name)) {
+    Gpu::Painted& p = g.painted[name];
+    if (p.revision == revision) return p.texture ? p.texture : g.white;
+    p.revision = revision;
+    const TextureImage* image = library->find(name);
+    if (!image) return g.white;
+    if (!p.texture) glGenTextures(1, &p.texture);
+    glBindTexture(GL_TEXTURE_2D, p.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return p.texture;
+  }
   if (auto it = g.textures.find(name); it != g.textures.end()) return it->second;
   TextureImage image;
   GLuint t = g.white;
-  if (findTexture(world, name, image)) {
+  if (makeGeneratedTexture(name, image)) {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

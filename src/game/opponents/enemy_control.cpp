@@ -10,6 +10,7 @@
 #include "engine/vision/vision_target.h"
 #include "game/combat/effects.h"
 #include "game/services/audio_manager.h"
+#include "game/services/object_names.h"
 #include "game/services/run_state.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
@@ -28,7 +29,7 @@ std::vector<std::function<void(EnemyControl&)>>& EnemyControl::DeathSteps() {
 
 void EnemyControl::onEnable() {
   // Guards live under the main scene's "Enemys" so the HUD can count them.
-  if (eng::Object* enemys = world().findObject("Enemys")) {
+  if (eng::Object* enemys = world().findObject(object_names::kEnemys)) {
     if (object().parent() != enemys) {
       eng::Object& root = object().transform().root().object();
       if (&root != &object()) homeStage_ = eng::Ref<eng::Object>(&root);
