@@ -85,7 +85,7 @@ void MapCreatManager::ClearEnemys() {
 }
 
 void MapCreatManager::ClearEnemysOf(const eng::Scene& stage) {
-  eng::Object* enemys = world().findObject(kEnemysName);
+  eng::Object* enemys = world().findObject(object_names::kEnemys);
   if (!enemys) return;
   for (eng::Transform* child : enemys->transform().children()) {
     const EnemyControl* guard = child->object().get<EnemyControl>();
