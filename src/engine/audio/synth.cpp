@@ -322,7 +322,7 @@ void renderDrumHit(const DrumTrack& d, double start, float hit, std::uint64_t se
 }
 
 void renderSequence(const SoundRecipe& r, std::vector<double>& mix) {
-  const Sequence& s = *r.sequence;
+  const MusicSequence& s = *r.sequence;
   const double stepSeconds = s.stepSeconds();
   mix.assign(recipeFrames(r), 0.0);
   Target out{mix, true};
