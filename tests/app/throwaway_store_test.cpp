@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 int runQuietus(const fs::path& home, const std::string& args, std::string& output) {
   // The user's data directory is found through these two; the run gets fresh ones.
   const std::string cmd = "HOME='" + home.string() + "' XDG_DATA_HOME='" +
-                          (home / "data").string() + "' SDL_AUDIODRIVER=dummy " +
-                          QUIETUS_BINARY + " " + args + " 2>&1";
+                          (home / "data").string() + "' SDL_AUDIODRIVER=dummy " + QUIETUS_BINARY +
+                          " " + args + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return -1;
   char buffer[512];
@@ -43,8 +43,8 @@ TEST(ThrowawayStoreTest, AHeadlessRunWithDataDirKeepsItsStoreThere) {
   TempDir home;
   TempDir data;
   std::string output;
-  EXPECT_EQ(runQuietus(home.path(), "--headless --seconds 2 --data-dir '" + data.path().string() + "'",
-                       output),
+  EXPECT_EQ(runQuietus(home.path(),
+                       "--headless --seconds 2 --data-dir '" + data.path().string() + "'", output),
             0)
       << output;
   EXPECT_TRUE(fs::exists(data / "prefs.db")) << output;
