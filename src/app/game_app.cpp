@@ -6,6 +6,7 @@
 #include "engine/assets/data_assets.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/host/host_system.h"
 #include "engine/host/simulated_host.h"
 #include "engine/physics/physics_system.h"
@@ -44,6 +45,10 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
   world_->makeCurrent();
   if (audio) world_->system<eng::AudioSystem>().setBackend(std::move(audio));
   world_->system<eng::PhysicsSystem>().physics().setLayerNames(GameLayers::kNames);
+  // Bolts, darts and knives react to walls, guards and the player only: pairs of them
+  // would cost a contact test each step (squared in their number) for nothing.
+  world_->system<eng::PhysicsSystem>().physics().setLayersCollide(GameLayers::Bullets,
+                                                                  GameLayers::Bullets, false);
   // Walls block sight: perception rays go through the physics world's "Obstacle" layer.
   world_->system<eng::VisionRegistry>().setLineOfSight(
       std::make_unique<eng::PhysicsLineOfSight>(world_->system<eng::PhysicsSystem>().physics()));
@@ -67,7 +72,7 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
 bool GameApp::openHeadless(const AppOptions& options, std::ostream& err) {
   std::string error;
   if (open(options, nullptr, error)) return true;
-  err << error << "\n";
+  err << eng::validUtf8(error) << "\n";
   return false;
 }
 
