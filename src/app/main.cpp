@@ -1,6 +1,11 @@
 // quietus: the game in a window, the headless runner, the demo and the content checker.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/autoplay.h"
@@ -9,6 +14,33 @@
 #include "app/script_runner.h"
 #include "app/window_app.h"
 
+namespace {
+
+// A store of its own for a headless run without --data-dir, removed when the run ends:
+// a demo or a bot playing in the background must not spend or overwrite the player's
+// saved coins, gems, settings and heroes.
+class ThrowawayStore {
+ public:
+  ThrowawayStore() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "quietus-XXXXXX").string();
+    if (ec) pattern = "/tmp/quietus-XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ThrowawayStore() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ThrowawayStore(const ThrowawayStore&) = delete;
+  ThrowawayStore& operator=(const ThrowawayStore&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   ParsedOptions parsed = parseOptions(args);
@@ -16,13 +48,23 @@ int main(int argc, char** argv) {
     std::cerr << "quietus: " << parsed.error << "\n" << usageText();
     return 2;
   }
-  const AppOptions& o = parsed.options;
+  AppOptions& o = parsed.options;
   if (o.help) {
     std::cout << usageText();
     return 0;
   }
   if (o.checkContent) return runContentCheck(o, std::cout, std::cerr);
   if (!o.scriptFile.empty()) return runScriptFile(o, std::cout, std::cerr);
+  if (o.headless && o.dataDir.empty()) {
+    ThrowawayStore store;
+    if (store.path().empty()) {
+      std::cerr << "quietus: no temporary folder for the headless run's store; give --data-dir\n";
+      return 1;
+    }
+    o.dataDir = store.path();
+    return o.autoplay ? runAutoplay(o, std::cout, std::cerr)
+                      : runHeadlessDemo(o, std::cout, std::cerr);
+  }
   if (o.autoplay && o.headless) return runAutoplay(o, std::cout, std::cerr);
   if (o.headless) return runHeadlessDemo(o, std::cout, std::cerr);
   return runWindowed(o);

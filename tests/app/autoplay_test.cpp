@@ -17,26 +17,50 @@ namespace {
 #define QUIETUS_BINARY "quietus"
 #endif
 
-// The bot plays the first chapter through (guards, the key door, the store stage, the
-// exit lifts, the lotteries, the chest and the board) and goes on into the second: a won
-// boss fight leads on.
-TEST(AutoplayTest, TheBotPlaysThroughTheFirstChapterIntoTheSecond) {
+nlohmann::json play(std::uint64_t seed, double seconds) {
   eng::Log::setEcho(false);
   TempDir data;
   AppOptions o = testOptions(data.path());
   o.autoplay = true;
-  o.demoSeconds = 300;
+  o.seed = seed;
+  o.demoSeconds = seconds;
   std::ostringstream out, err;
-  ASSERT_EQ(runAutoplay(o, out, err), 0) << err.str();
-  const nlohmann::json summary = nlohmann::json::parse(out.str());
-  EXPECT_GE(summary["stagesFinished"].get<int>(), 5) << summary.dump();
-  EXPECT_GE(summary["chapter"].get<int>(), 1) << summary.dump();
-  // It stops when the player dies, or when its time is up.
-  if (summary["GStat"] == "OnFail") {
-    EXPECT_EQ(summary["deaths"], 1);
-  } else {
-    EXPECT_NEAR(summary["time"].get<double>(), 300.0, 0.1);
+  EXPECT_EQ(runAutoplay(o, out, err), 0) << err.str();
+  return nlohmann::json::parse(out.str());
+}
+
+// The bot plays every chapter through (guards, key doors, switches, the store stages, the
+// boss stages, the lotteries, the chests and the boards) without dying, whatever the seed
+// makes of the lottery's draws; it stops back on the menu once the last chapter is done.
+TEST(AutoplayTest, TheBotWinsEveryStageOfEveryChapterOnSeveralSeeds) {
+  for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const nlohmann::json summary = play(seed, 1200);
+    EXPECT_EQ(summary["result"], "won") << summary.dump();
+    EXPECT_EQ(summary["deaths"], 0) << summary.dump();
+    EXPECT_GE(summary["stages"].get<int>(), 13) << summary.dump();
+    EXPECT_EQ(summary["stagesFinished"], summary["stages"]) << summary.dump();
+    EXPECT_EQ(summary["GStat"], "OnMenu") << summary.dump();
+    // It stopped when it had won, well before its time was up.
+    EXPECT_LT(summary["time"].get<double>(), 1200.0) << summary.dump();
+    // A bought weapon stays in hand to the chapter's end and the boss takes only the
+    // dagger: in the chapters that end in a boss stage (all but the first) it buys no
+    // other weapon.
+    for (const nlohmann::json& b : summary["bought"]) {
+      if (b["chapter"].get<int>() == 0) continue;
+      for (const char* weapon : {"Darts", "FlyingKnives", "PinNeedles", "Crossbows"})
+        EXPECT_NE(b["prize"], weapon) << summary.dump();
+    }
   }
+}
+
+// Out of time before the end, it says so, and stops exactly at its time.
+TEST(AutoplayTest, ARunThatRunsOutOfTimeEndsAsATimeout) {
+  const nlohmann::json summary = play(1, 30);
+  EXPECT_EQ(summary["result"], "timeout") << summary.dump();
+  EXPECT_NEAR(summary["time"].get<double>(), 30.0, 0.1);
+  EXPECT_EQ(summary["deaths"], 0);
+  EXPECT_LT(summary["stagesFinished"].get<int>(), summary["stages"].get<int>());
 }
 
 // Without a display, --autoplay used to run the headless demo (a menu tour) instead.
