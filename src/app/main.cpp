@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.checkContent) return runContentCheck(o, std::cout, std::cerr);
-  if (!o.scriptFile.empty()) return runScriptFile(o, std::cout, std::cerr);
+  if (!o.scriptFile.empty() && o.headless) return runScriptFile(o, std::cout, std::cerr);
   if (o.autoplay && o.headless) return runAutoplay(o, std::cout, std::cerr);
   if (o.headless) return runHeadlessDemo(o, std::cout, std::cerr);
   return runWindowed(o);
