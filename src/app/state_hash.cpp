@@ -24,7 +24,8 @@ class Digest {
     add8(0xff);  // ends the field, so "ab"+"c" differs from "a"+"bc"
   }
   void add(std::int64_t v) {
-    for (int i = 0; i < 8; ++i) add8(static_cast<unsigned char>(static_cast<std::uint64_t>(v) >> (8 * i)));
+    for (int i = 0; i < 8; ++i)
+      add8(static_cast<unsigned char>(static_cast<std::uint64_t>(v) >> (8 * i)));
   }
   // Floats are quantised: the digest must not see differences below a thousandth.
   void addQuantised(float v) { add(static_cast<std::int64_t>(std::llround(double(v) * 1000.0))); }
@@ -44,9 +45,9 @@ class Digest {
 
 // The dump keys of the simulation; not the log, the sounds or the ad host's counters.
 constexpr std::string_view kDumpParts[] = {
-    "time",  "GStat",  "screens", "stage",   "levels", "chapter", "stageIndex",
-    "popup", "toasts", "strip",   "player",  "guards", "boss",    "projectiles",
-    "wipe",  "hud",    "board",   "roster",  "flights", "chest",  "lottery", "camera"};
+    "time",   "GStat",  "screens", "stage",  "levels",  "chapter",     "stageIndex", "popup",
+    "toasts", "strip",  "player",  "guards", "boss",    "projectiles", "wipe",       "hud",
+    "board",  "roster", "flights", "chest",  "lottery", "camera"};
 
 std::string objectsDigest(eng::World& world) {
   Digest d;

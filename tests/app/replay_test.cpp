@@ -100,9 +100,9 @@ TEST(RecordTest, WhatAScriptsPlayerDidReplaysToTheSameHash) {
   const std::string text = readFile(options.recordFile);
   EXPECT_EQ(text.rfind("# quietus recording; replay with: quietus --headless --seed 1", 0), 0u)
       << text;
-  for (const char* line : {R"({"pref":{"coin":777}})", R"({"click":"Btn_Start"})",
-                           R"({"stick":[1.0,0.0]})", R"({"stick":[0.25,-0.800000011920929]})",
-                           R"({"release":true})", R"({"key":"back"})"}) {
+  for (const char* line :
+       {R"({"pref":{"coin":777}})", R"({"click":"Btn_Start"})", R"({"stick":[1.0,0.0]})",
+        R"({"stick":[0.25,-0.800000011920929]})", R"({"release":true})", R"({"key":"back"})"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
   EXPECT_EQ(text.find("until"), std::string::npos) << "only what the player did";
@@ -128,14 +128,15 @@ TEST(RecordTest, ARecordingThatCannotBeWrittenStopsTheRunFirst) {
 
 TEST(ScreenshotCommandTest, IsRefusedHeadlessBeforeAnythingRuns) {
   TempDir dir;
-  const ScriptResult r = runScript(std::string(kMenu) + "\n{\"screenshot\": \"menu.png\"}\n",
-                                   testOptions(dir.path()));
+  const ScriptResult r =
+      runScript(std::string(kMenu) + "\n{\"screenshot\": \"menu.png\"}\n", testOptions(dir.path()));
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find(": line 2: \"screenshot\" needs the window; run the script without "
                        "--headless\n"),
             std::string::npos)
       << r.err;
-  EXPECT_EQ(parseScript("{\"screenshot\": \"\"}").error, "line 1: \"screenshot\" needs a file name");
+  EXPECT_EQ(parseScript("{\"screenshot\": \"\"}").error,
+            "line 1: \"screenshot\" needs a file name");
   EXPECT_EQ(parseScript("{\"screenshot\": 3}").error, "line 1: \"screenshot\" needs a file name");
 }
 
