@@ -33,10 +33,8 @@ fs::path goldenFile() { return contentDir() / ".." / "tests" / "golden" / "playt
 nlohmann::json checkpoint(GameApp& app, const std::string& stage) {
   const nlohmann::json dump = dumpState(app);
   const nlohmann::json parts = stateDigests(app, dump);
-  return {{"stage", stage},
-          {"time", dump["time"]},
-          {"hash", combinedDigest(parts)},
-          {"parts", parts}};
+  return {
+      {"stage", stage}, {"time", dump["time"]}, {"hash", combinedDigest(parts)}, {"parts", parts}};
 }
 
 // Plays and returns the checkpoints: one on entering each stage, then the end.
@@ -85,9 +83,9 @@ std::string firstDifference(const nlohmann::json& want, const nlohmann::json& go
       for (const auto& [key, value] : w[i]["parts"].items()) {
         if (g[i]["parts"].value(key, "") != value) keys += " " + key;
       }
-      return "first change at checkpoint " + std::to_string(i) + ": stage " +
-             w[i]["stage"].dump() + " at " + w[i]["time"].dump() + " s, now stage " +
-             g[i]["stage"].dump() + " at " + g[i]["time"].dump() + " s; dump keys that differ:" +
+      return "first change at checkpoint " + std::to_string(i) + ": stage " + w[i]["stage"].dump() +
+             " at " + w[i]["time"].dump() + " s, now stage " + g[i]["stage"].dump() + " at " +
+             g[i]["time"].dump() + " s; dump keys that differ:" +
              (keys.empty() ? " (none; the stage or its order moved)" : keys);
     }
   }
@@ -116,8 +114,14 @@ TEST(GoldenPlaythroughTest, TheBotsRunDigestsAsCheckedIn) {
 TEST(GoldenPlaythroughTest, ADifferenceNamesItsStageAndKeys) {
   const nlohmann::json a = {
       {"stages",
-       {{{"stage", "S1"}, {"time", 1}, {"hash", "a"}, {"parts", {{"player", "1"}, {"guards", "2"}}}},
-        {{"stage", "S2"}, {"time", 9}, {"hash", "b"}, {"parts", {{"player", "1"}, {"guards", "2"}}}}}},
+       {{{"stage", "S1"},
+         {"time", 1},
+         {"hash", "a"},
+         {"parts", {{"player", "1"}, {"guards", "2"}}}},
+        {{"stage", "S2"},
+         {"time", 9},
+         {"hash", "b"},
+         {"parts", {{"player", "1"}, {"guards", "2"}}}}}},
       {"end", {{"stage", "end"}, {"time", 20}, {"hash", "c"}, {"parts", {{"player", "1"}}}}}};
   nlohmann::json b = a;
   EXPECT_EQ(firstDifference(a, b), "");
