@@ -1,6 +1,6 @@
 # One libFuzzer program per input format (fuzz/README.md); only these get libFuzzer's
 # main. Included by fuzz/fuzz.cmake at the end of the main CMakeLists.txt.
-set(QUIETUS_FUZZ_TARGETS script stage level_list data_assets prefs)
+set(QUIETUS_FUZZ_TARGETS script stage level_list data_assets prefs layout skeleton roster)
 add_custom_target(fuzz_all)
 foreach(target ${QUIETUS_FUZZ_TARGETS})
   add_executable(fuzz_${target} ${CMAKE_CURRENT_LIST_DIR}/${target}_fuzz.cpp ${CMAKE_CURRENT_LIST_DIR}/fuzz_support.cpp)

@@ -110,23 +110,6 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
   EXPECT_EQ(runContentCheck(options, out, err), 1);
 }
 
-TEST(CheckContentTest, TheChestNeedsItsSkinsAndAnimations) {
-  TempDir dir;
-  const fs::path copy = dir.path() / "content";
-  fs::copy(contentDir(), copy, fs::copy_options::recursive);
-  replaceIn(copy / "skeletons/chest.json", "\"dakai\":", "\"open\":");
-  ContentReport report = checkContent(copy);
-  ASSERT_FALSE(report.ok());
-  EXPECT_EQ(report.errors[0].jsonPath, "/animations") << eng::describe(report.errors);
-  EXPECT_NE(report.errors[0].reason.find("\"dakai\""), std::string::npos);
-
-  fs::remove(copy / "skeletons/chest.json");
-  report = checkContent(copy);
-  ASSERT_FALSE(report.ok());
-  EXPECT_EQ(report.errors[0].file, (copy / "skeletons/chest.json").string());
-  EXPECT_EQ(report.errors[0].reason, "file not found");
-}
-
 // The parts the fuzz targets call one file at a time find the same faults as the whole check.
 TEST(CheckContentTest, OneStageAndTheDataAssetsAreCheckedOnTheirOwn) {
   EXPECT_EQ(checkStage(contentDir(), "Level_07_B"), eng::AssetErrors{});
@@ -144,6 +127,23 @@ TEST(CheckContentTest, OneStageAndTheDataAssetsAreCheckedOnTheirOwn) {
   ASSERT_EQ(data.size(), 1u) << eng::describe(data);
   EXPECT_EQ(data[0].jsonPath, "/LevelItems/1/Scenes/0");
   EXPECT_FALSE(checkStage(copy, "Level_99_O").empty()) << "no such stage file";
+}
+
+TEST(CheckContentTest, TheChestNeedsItsSkinsAndAnimations) {
+  TempDir dir;
+  const fs::path copy = dir.path() / "content";
+  fs::copy(contentDir(), copy, fs::copy_options::recursive);
+  replaceIn(copy / "skeletons/chest.json", "\"dakai\":", "\"open\":");
+  ContentReport report = checkContent(copy);
+  ASSERT_FALSE(report.ok());
+  EXPECT_EQ(report.errors[0].jsonPath, "/animations") << eng::describe(report.errors);
+  EXPECT_NE(report.errors[0].reason.find("\"dakai\""), std::string::npos);
+
+  fs::remove(copy / "skeletons/chest.json");
+  report = checkContent(copy);
+  ASSERT_FALSE(report.ok());
+  EXPECT_EQ(report.errors[0].file, (copy / "skeletons/chest.json").string());
+  EXPECT_EQ(report.errors[0].reason, "file not found");
 }
 
 }  // namespace
