@@ -75,6 +75,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.skipBoot = true;
     else if (a == "--fullscreen")
       o.fullscreen = true;
+    else if (a == "--stats")
+      o.stats = true;
     else if (a == "--help" || a == "-h")
       o.help = true;
     else if (a == "--script") {
@@ -128,6 +130,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     return refuse("--screenshot needs the window; it cannot be used with --headless");
   if (o.headless && o.fullscreen)
     return refuse("--fullscreen needs the window; it cannot be used with --headless");
+  if (o.headless && o.stats)
+    return refuse("--stats measures windowed play; it cannot be used with --headless");
+  // A script's frames are paced by the script, not by the display.
+  if (!o.scriptFile.empty() && o.stats)
+    return refuse("--stats measures windowed play; it cannot be used with --script");
   if (!o.scriptFile.empty() && !o.screenshotFile.empty())
     return refuse(
         "--screenshot cannot be used with --script (a script saves frames with its "
@@ -159,6 +166,8 @@ std::string usageText() {
        "  --channel CODE        channel code the simulated host reports\n"
        "  --window WxH          window size (default 540x960)\n"
        "  --fullscreen          fullscreen window\n"
+       "  --stats               on leaving the window, print frame time percentiles and CPU\n"
+       "                        per frame to standard error\n"
        "  --screenshot FILE     save a PNG after --after SECONDS of game time, then exit\n"
        "  --after SECONDS       see --screenshot (default 1)\n"
        "  --seconds N           length of the headless demo or autoplay run (default 20)\n";

@@ -12,6 +12,7 @@ struct AppOptions {
   bool skipBoot = false;
   bool fullscreen = false;
   bool help = false;
+  bool stats = false;      // --stats: print frame time and CPU figures when the window closes
   std::string scriptFile;  // --script FILE (in the window unless --headless)
   std::string recordFile;  // --record FILE
   std::uint64_t seed = 1;  // --seed N

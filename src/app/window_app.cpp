@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/autoplay.h"
+#include "app/frame_pacing.h"
 #include "app/input_recorder.h"
 #include "app/script_runner.h"
 #include "engine/audio/audio_system.h"
@@ -369,27 +370,25 @@ int WindowApp::run() {
     code = runner_->run(script_, firstScriptLine_);
   } else {
     using Clock = std::chrono::steady_clock;
+    // Frames keep to the display's rate (60 when it reports none): where the swap does
+    // not wait for the display, the pacer sleeps instead of drawing frames nobody sees.
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetWindowDisplayMode(window_->sdl(), &mode) == 0 ? mode.refresh_rate : 0;
+    // A recording counts whole 1/60 s frames, as its headless replay steps them.
+    FramePacer pacer(recorder_ ? 60 : hz);
+    FrameStats stats;
     auto last = Clock::now();
-    // Without vsync (some virtual displays) frames would spin: keep to about 144 a second.
-    constexpr auto kMinFrame = std::chrono::microseconds(6900);
     while (exitCode_ < 0 && !game_->quitRequested()) {
       pumpEvents();
       const auto now = Clock::now();
       const float dt = std::chrono::duration<float>(now - last).count();
       last = now;
-      // A recording counts whole 1/60 s frames, as its headless replay steps them.
       frame(recorder_ ? GameApp::kHeadlessFrame : dt);
       present();
-      if (recorder_) {
-        paceFrame(now);
-        continue;
-      }
-      const auto spent = Clock::now() - now;
-      if (spent < kMinFrame) {
-        SDL_Delay(static_cast<Uint32>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(kMinFrame - spent).count()));
-      }
+      pacer.pace();
+      if (options_.stats) stats.frameEnded();
     }
+    if (options_.stats) stats.print(std::cerr, pacer.period());
     code = exitCode_ < 0 ? 0 : exitCode_;
   }
   if (std::string error; !finishRecording(error)) {
