@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.checkContent) return runContentCheck(o, std::cout, std::cerr);
-  if (!o.scriptFile.empty()) return runScriptFile(o, std::cout, std::cerr);
+  if (!o.scriptFile.empty() && o.headless) return runScriptFile(o, std::cout, std::cerr);
   if (o.headless && o.dataDir.empty()) {
     ThrowawayStore store;
     if (store.path().empty()) {

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/core/utf8.h"
@@ -33,6 +34,14 @@ bool parseSeconds(const std::string& s, float& out) {
 
 // An argument quoted in a message: it may be any bytes and any length.
 std::string shown(const std::string& s) { return "\"" + eng::shortenedUtf8(s, 80) + "\""; }
+
+// Two spellings of one file ("s.jsonl", "./s.jsonl").
+bool samePath(const std::string& a, const std::string& b) {
+  std::error_code ec1, ec2;
+  const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec1), ec1);
+  const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec2), ec2);
+  return a == b || (!ec1 && !ec2 && ca == cb);
+}
 
 }  // namespace
 
@@ -72,6 +81,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.help = true;
     else if (a == "--script") {
       if (!value(o.scriptFile)) return r;
+    } else if (a == "--record") {
+      if (!value(o.recordFile)) return r;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return r;
     } else if (a == "--content") {
@@ -110,23 +121,32 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       return r;
     }
   }
-  // Window options mean nothing without the window; saying so beats ignoring them.
-  const char* headlessBy = !o.scriptFile.empty() ? "--script (scripts run headless)"
-                           : o.headless          ? "--headless"
-                                                 : nullptr;
-  if (headlessBy && !o.screenshotFile.empty()) {
-    r.error = std::string("--screenshot needs the window; it cannot be used with ") + headlessBy;
+  // Options that cannot work together are refused, not ignored.
+  auto refuse = [&](const std::string& why) {
+    r.error = why;
     return r;
-  }
-  if (headlessBy && o.fullscreen) {
-    r.error = std::string("--fullscreen needs the window; it cannot be used with ") + headlessBy;
-    return r;
-  }
-  if (headlessBy && o.stats) {
-    r.error = std::string("--stats measures windowed play; it cannot be used with ") + headlessBy;
-    return r;
-  }
-  if (!o.scriptFile.empty()) o.headless = true;
+  };
+  if (o.headless && !o.screenshotFile.empty())
+    return refuse("--screenshot needs the window; it cannot be used with --headless");
+  if (o.headless && o.fullscreen)
+    return refuse("--fullscreen needs the window; it cannot be used with --headless");
+  if (o.headless && o.stats)
+    return refuse("--stats measures windowed play; it cannot be used with --headless");
+  // A script's frames are paced by the script, not by the display.
+  if (!o.scriptFile.empty() && o.stats)
+    return refuse("--stats measures windowed play; it cannot be used with --script");
+  if (!o.scriptFile.empty() && !o.screenshotFile.empty())
+    return refuse(
+        "--screenshot cannot be used with --script (a script saves frames with its "
+        "screenshot command)");
+  if (!o.scriptFile.empty() && o.autoplay)
+    return refuse("--autoplay cannot be used with --script: both would play");
+  if (!o.recordFile.empty() && o.autoplay)
+    return refuse("--record cannot be used with --autoplay: the bot's clicks are not recorded");
+  if (!o.recordFile.empty() && o.checkContent)
+    return refuse("--record cannot be used with --check-content: nothing is played");
+  if (!o.recordFile.empty() && !o.scriptFile.empty() && samePath(o.recordFile, o.scriptFile))
+    return refuse("--record would overwrite the --script it plays; record to another file");
   return r;
 }
 
@@ -135,7 +155,8 @@ std::string usageText() {
   s << "usage: quietus [options]\n"
        "  (no options)          open the window and play\n"
        "  --headless            run without a window (with --script, or the demo)\n"
-       "  --script FILE         run a JSON-lines scenario headless\n"
+       "  --script FILE         run a JSON-lines scenario (in the window unless --headless)\n"
+       "  --record FILE         write what the player does as a script that replays headless\n"
        "  --autoplay            let the bot play; prints a summary\n"
        "  --check-content       validate every file under the content folder\n"
        "  --skip-boot           start at the main scene instead of the loading screen\n"

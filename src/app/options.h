@@ -13,7 +13,8 @@ struct AppOptions {
   bool fullscreen = false;
   bool help = false;
   bool stats = false;      // --stats: print frame time and CPU figures when the window closes
-  std::string scriptFile;  // --script FILE
+  std::string scriptFile;  // --script FILE (in the window unless --headless)
+  std::string recordFile;  // --record FILE
   std::uint64_t seed = 1;  // --seed N
   std::string dataDir;     // --data-dir DIR (empty: the user's data directory)
   std::string contentDir;  // --content DIR (empty: the built-in content folder)

@@ -7,6 +7,7 @@
 
 #include "app/call_registry.h"
 #include "app/game_app.h"
+#include "app/input_recorder.h"
 #include "app/script_runner.h"
 #include "app/state_dump.h"
 #include "app/walk_to.h"
@@ -107,8 +108,10 @@ const ScriptCommand kCommands[] = {
        const std::string name = l.command.at("click");
        std::string why;
        eng::Object* target = eng::findClickable(r.app().world(), name, &why);
-       if (!target || !eng::clickIfClickable(*target, &why))
+       if (!target || !eng::isClickable(*target, &why))
          return r.fail(l, "cannot click " + inQuotes(name) + ": " + why);
+       if (InputRecorder* rec = r.recorder()) rec->clicked(r.app().world(), *target);
+       eng::clickIfClickable(*target);
        return 0;
      }},
 
@@ -128,8 +131,11 @@ const ScriptCommand kCommands[] = {
        if (!t)
          return r.fail(l,
                        "cannot toggle " + inQuotes(name) + ": " + (o ? "it is not a toggle" : why));
-       if (t->isOn() != l.command.at("on").get<bool>() && !eng::clickIfClickable(*o, &why))
+       if (t->isOn() == l.command.at("on").get<bool>()) return 0;
+       if (!eng::isClickable(*o, &why))
          return r.fail(l, "cannot toggle " + inQuotes(name) + ": " + why);
+       if (InputRecorder* rec = r.recorder()) rec->clicked(r.app().world(), *o);
+       eng::clickIfClickable(*o);
        return 0;
      }},
 
@@ -139,6 +145,7 @@ const ScriptCommand kCommands[] = {
        return c.at("key") == "back" ? "" : "\"key\" knows only \"back\"";
      },
      [](ScriptRunner& r, const ScriptLine&) {
+       if (InputRecorder* rec = r.recorder()) rec->backKeyPressedForOneStep(r.app().world());
        auto& input = r.app().world().system<eng::Input>();
        input.setKey(eng::Key::Back, true);
        r.steps(1);
@@ -157,6 +164,7 @@ const ScriptCommand kCommands[] = {
        return "";
      },
      [](ScriptRunner& r, const ScriptLine& l) {
+       if (InputRecorder* rec = r.recorder()) rec->setUp(l.command);
        r.applyPrefs(l.command.at("pref"));
        return 0;
      }},
@@ -170,7 +178,8 @@ const ScriptCommand kCommands[] = {
          return "\"call\" does not know " + inQuotes(v.get<std::string>());
        return "";
      },
-     [](ScriptRunner&, const ScriptLine& l) {
+     [](ScriptRunner& r, const ScriptLine& l) {
+       if (InputRecorder* rec = r.recorder()) rec->setUp(l.command);
        callGameOperation(l.command.at("call").get<std::string>());
        return 0;
      }},
@@ -199,6 +208,7 @@ const ScriptCommand kCommands[] = {
        auto* host =
            dynamic_cast<eng::SimulatedHost*>(r.app().world().system<eng::HostSystem>().host());
        if (!host) return r.fail(l, "no simulated host to configure");
+       if (InputRecorder* rec = r.recorder()) rec->setUp(l.command);
        if (v.contains("video_ready")) host->setVideoReady(v.at("video_ready").get<bool>());
        if (v.contains("video_result"))
          host->setVideoResult(v.at("video_result").get<std::string>());
@@ -251,6 +261,22 @@ const ScriptCommand kCommands[] = {
                                        c.value("timeout", kDefaultWalkTimeout),
                                        c.value("radius", kDefaultWalkRadius), [&r] { r.steps(1); });
        if (!walk.arrived) return r.fail(l, "walk_to " + scriptEcho(walk.why));
+       return 0;
+     }},
+
+    {"screenshot",
+     {},
+     [](const json& c) -> std::string {
+       const json& v = c.at("screenshot");
+       if (!v.is_string() || v.get<std::string>().empty())
+         return "\"screenshot\" needs a file name";
+       return "";
+     },
+     [](ScriptRunner& r, const ScriptLine& l) {
+       const std::string path = l.command.at("screenshot");
+       if (!r.screenshotter()) return r.fail(l, "\"screenshot\" needs the window");
+       std::string error;
+       if (!r.screenshotter()(path, error)) return r.fail(l, "screenshot: " + error);
        return 0;
      }},
 

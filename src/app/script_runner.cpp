@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/game_app.h"
+#include "app/input_recorder.h"
 #include "app/script_commands.h"
 #include "app/state_dump.h"
 #include "engine/core/utf8.h"
@@ -36,6 +37,21 @@ int nestingDepth(std::string_view line, int limit) {
     }
   }
   return deepest;
+}
+
+// With --record: the recorder, told the saved values the game is about to start from.
+bool startRecording(const AppOptions& options, GameApp& app, ScriptRunner& runner,
+                    std::unique_ptr<InputRecorder>& recorder, std::ostream& err) {
+  if (options.recordFile.empty()) return true;
+  std::string error;
+  recorder = InputRecorder::open(options, error);
+  if (!recorder) {
+    err << error << "\n";
+    return false;
+  }
+  recorder->startingPrefs(app.prefs());
+  runner.setRecorder(recorder.get());
+  return true;
 }
 
 }  // namespace
@@ -93,7 +109,14 @@ bool conditionHolds(const nlohmann::json& condition, const nlohmann::json& state
 }
 
 void ScriptRunner::steps(int frames) {
-  for (int i = 0; i < frames; ++i) app_.frame(GameApp::kHeadlessFrame);
+  for (int i = 0; i < frames && !stopped_; ++i) {
+    if (stepper_) {
+      stopped_ = !stepper_();
+    } else {
+      if (recorder_) recorder_->beforeStep(app_.world());
+      app_.frame(GameApp::kHeadlessFrame);
+    }
+  }
 }
 
 void ScriptRunner::applyPrefs(const nlohmann::json& prefs) {
@@ -134,21 +157,26 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::size_t first) {
       err_ << "script line " << lines[i].number << ": " << why << "\n";
       return 2;
     }
-    if (int code = command->run(*this, lines[i]); code != 0) return code;
+    const int code = command->run(*this, lines[i]);
+    if (stopped_) {
+      err_ << "script line " << lines[i].number << ": the window closed before the script ended\n";
+      return 1;
+    }
+    if (code != 0) return code;
   }
   return 0;
 }
 
-int runScriptFile(const AppOptions& options, std::ostream& out, std::ostream& err) {
-  const std::string shownFile = eng::validUtf8(options.scriptFile);
+int readScriptFile(const std::string& path, std::vector<ScriptLine>& lines, std::ostream& err) {
+  const std::string shownFile = eng::validUtf8(path);
   auto unreadable = [&](const std::string& why) {
     err << "cannot read script \"" << shownFile << "\"" << why << "\n";
     return 1;
   };
   // A folder opens as a stream that reads nothing, which would run as an empty script.
   std::error_code ec;
-  if (std::filesystem::is_directory(options.scriptFile, ec)) return unreadable(": it is a folder");
-  std::ifstream file(options.scriptFile, std::ios::binary);
+  if (std::filesystem::is_directory(path, ec)) return unreadable(": it is a folder");
+  std::ifstream file(path, std::ios::binary);
   if (!file) return unreadable("");
   std::stringstream text;
   text << file.rdbuf();
@@ -158,19 +186,47 @@ int runScriptFile(const AppOptions& options, std::ostream& out, std::ostream& er
     err << shownFile << ": " << parsed.error << "\n";
     return 2;
   }
+  lines = std::move(parsed.lines);
+  return 0;
+}
+
+const ScriptLine* firstScreenshotLine(const std::vector<ScriptLine>& lines) {
+  for (const ScriptLine& l : lines) {
+    if (l.command.contains("screenshot")) return &l;
+  }
+  return nullptr;
+}
+
+int runScriptFile(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  std::vector<ScriptLine> lines;
+  if (int code = readScriptFile(options.scriptFile, lines, err); code != 0) return code;
+  if (const ScriptLine* shot = firstScreenshotLine(lines)) {
+    err << eng::validUtf8(options.scriptFile) << ": line " << shot->number
+        << ": \"screenshot\" needs the window; run the script without --headless\n";
+    return 2;
+  }
   GameApp app;
   if (!app.openHeadless(options, err)) return 1;
   ScriptRunner runner(app, out, err);
-  const std::size_t first = runner.applyLeadingPrefs(parsed.lines);
+  const std::size_t first = runner.applyLeadingPrefs(lines);
+  std::unique_ptr<InputRecorder> recorder;
+  if (!startRecording(options, app, runner, recorder, err)) return 1;
   app.start();
-  return runner.run(parsed.lines, first);
+  const int code = runner.run(lines, first);
+  if (std::string error; recorder && !recorder->finish(error)) {
+    err << error << "\n";
+    return code != 0 ? code : 1;
+  }
+  return code;
 }
 
 int runHeadlessDemo(const AppOptions& options, std::ostream& out, std::ostream& err) {
   GameApp app;
   if (!app.openHeadless(options, err)) return 1;
-  app.start();
   ScriptRunner runner(app, out, err);
+  std::unique_ptr<InputRecorder> recorder;
+  if (!startRecording(options, app, runner, recorder, err)) return 1;
+  app.start();
   // A short tour of the screens a player reaches from the menu.
   const std::string tour =
       "{\"until\": {\"GStat\": \"OnMenu\", \"screens\": [\"Menu\"]}, \"timeout\": 10}\n"
@@ -183,7 +239,11 @@ int runHeadlessDemo(const AppOptions& options, std::ostream& out, std::ostream& 
   ScriptParse parsed = parseScript(tour);
   const int code = runner.run(parsed.lines);
   const int remaining = static_cast<int>(options.demoSeconds / GameApp::kHeadlessFrame);
-  for (int i = 0; i < remaining && code == 0; ++i) app.frame(GameApp::kHeadlessFrame);
+  if (code == 0) runner.steps(remaining);
   if (code == 0) runner.printState();
+  if (std::string error; recorder && !recorder->finish(error)) {
+    err << error << "\n";
+    return code != 0 ? code : 1;
+  }
   return code;
 }

@@ -2,6 +2,7 @@
 // The headless runner: plays a JSON-lines script against the game on the simulated
 // clock (1/60 s frames). Exit codes: 0 done, 1 the run could not start, 2 a malformed
 // or unknown script line, 3 an expectation failed (until timed out, click refused).
+#include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/options.h"
 
 class GameApp;
+class InputRecorder;
 
 struct ScriptLine {
   int number = 0;  // 1-based line in the file
@@ -54,6 +56,19 @@ class ScriptRunner {
   // What the commands (script_commands.h) play with.
   GameApp& app() { return app_; }
   void steps(int frames);
+  // How the window steps one frame (events, game step, drawing); false once the window
+  // has closed. Without it each step is one headless 1/60 s frame.
+  void setStepper(std::function<bool()> stepper) { stepper_ = std::move(stepper); }
+  // Saves the frame on show to a PNG; without it the screenshot command is refused.
+  using Screenshotter = std::function<bool(const std::string& path, std::string& error)>;
+  void setScreenshotter(Screenshotter s) { screenshotter_ = std::move(s); }
+  const Screenshotter& screenshotter() const { return screenshotter_; }
+  // With --record: the recorder that hears the script's player commands (and, headless,
+  // counts its frames).
+  void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+  InputRecorder* recorder() { return recorder_; }
+  // True once the window closed under the script.
+  bool stopped() const { return stopped_; }
   void applyPrefs(const nlohmann::json& prefs);
   // Prints the state as one JSON line.
   void printState();
@@ -64,7 +79,17 @@ class ScriptRunner {
   GameApp& app_;
   std::ostream& out_;
   std::ostream& err_;
+  std::function<bool()> stepper_;
+  Screenshotter screenshotter_;
+  InputRecorder* recorder_ = nullptr;
+  bool stopped_ = false;
 };
+
+// Reads and checks a script file: 0 with `lines` filled, 1 when it cannot be read, 2 when
+// a line is malformed (the reason goes to `err`).
+int readScriptFile(const std::string& path, std::vector<ScriptLine>& lines, std::ostream& err);
+// True when a line of `lines` saves a frame, which needs the window.
+const ScriptLine* firstScreenshotLine(const std::vector<ScriptLine>& lines);
 
 // The whole headless script run of `quietus --headless --script FILE`.
 int runScriptFile(const AppOptions& options, std::ostream& out, std::ostream& err);

@@ -2,6 +2,7 @@
 
 #include "app/game_app.h"
 #include "app/play_dump.h"
+#include "app/state_hash.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/host/host_system.h"
@@ -237,5 +238,6 @@ nlohmann::json dumpState(GameApp& app) {
   const CameraControl* camera = world.findComponent<CameraControl>();
   d["camera"] = camera ? nlohmann::json(camera->Framing()) : nlohmann::json(nullptr);
   d["log"] = eng::Log::recent(kLogLines);
+  d["hash"] = combinedDigest(stateDigests(app, d));
   return d;
 }

@@ -11,6 +11,7 @@
 
 #include "app/autoplay.h"
 #include "app/frame_pacing.h"
+#include "app/input_recorder.h"
 #include "app/script_runner.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_mixer_backend.h"
@@ -24,6 +25,8 @@
 #include "engine/render/gl_window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_order.h"
+#include "engine/ui/raycast.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_system.h"
 
@@ -67,6 +70,7 @@ std::optional<eng::Key> keyFor(SDL_Keycode k) {
 WindowApp::WindowApp() = default;
 
 WindowApp::~WindowApp() {
+  if (std::string error; !finishRecording(error)) eng::Log::error(error);
   // The game's world holds the audio device and GL-free state; the renderer's GL
   // objects must go while the context still exists.
   ui_.reset();
@@ -75,9 +79,11 @@ WindowApp::~WindowApp() {
   window_.reset();
 }
 
-std::unique_ptr<WindowApp> WindowApp::open(const AppOptions& options, std::string& error) {
+std::unique_ptr<WindowApp> WindowApp::open(const AppOptions& options, std::string& error,
+                                           std::vector<ScriptLine> script) {
   auto app = std::make_unique<WindowApp>();
   app->options_ = options;
+  app->script_ = std::move(script);
   // One pointer router: fingers arrive as finger events, not as a second mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -102,6 +108,16 @@ std::unique_ptr<WindowApp> WindowApp::open(const AppOptions& options, std::strin
   // Layout measures with the font the labels are drawn in.
   app->game_->world().system<eng::UiSystem>().setTextMeasurer(
       std::make_unique<eng::FontTextMeasurer>(app->renderer_->textRasterizer()));
+  if (!options.scriptFile.empty()) {
+    app->runner_ = std::make_unique<ScriptRunner>(*app->game_, std::cout, std::cerr);
+    app->firstScriptLine_ = app->runner_->applyLeadingPrefs(app->script_);
+  }
+  if (!options.recordFile.empty()) {
+    app->recorder_ = InputRecorder::open(options, error);
+    if (!app->recorder_) return nullptr;
+    app->recorder_->startingPrefs(app->game_->prefs());
+    if (app->runner_) app->runner_->setRecorder(app->recorder_.get());
+  }
   app->game_->start();
   app->ui_ = std::make_unique<eng::UiEvents>(app->game_->world());
   return app;
@@ -161,6 +177,11 @@ void WindowApp::pointerUp(glm::vec2 windowPos) {
   input.setPointerPosition(c);
   input.setPointerButton(false);
   if (ui_->holding()) {
+    // The same test UiEvents makes before it clicks.
+    eng::Selectable* control = ui_->pressedControl();
+    if (recorder_ && control && control->effectivelyInteractable() &&
+        eng::selectableAt(game_->world(), c) == control)
+      recorder_->clicked(game_->world(), control->object());
     ui_->pointerUp(c);
   } else if (pointerToStick_) {
     if (eng::VirtualJoystick* stick = joystick()) stick->pointerUp();
@@ -192,8 +213,8 @@ void WindowApp::handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) game_->requestQuit();
-      // A screenshot run is automation: it keeps going whatever the focus.
-      if (options_.screenshotFile.empty()) {
+      // A screenshot run or a script is automation: it keeps going whatever the focus.
+      if (options_.screenshotFile.empty() && options_.scriptFile.empty()) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocus(false);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocus(true);
       }
@@ -207,6 +228,7 @@ void WindowApp::handle(const SDL_Event& e) {
       if (paused_ && down) break;
       game_->world().system<eng::Input>().setKey(*key, down);
       if (*key == eng::Key::F12 && down) screenshotWanted_ = true;
+      if (*key == eng::Key::Back && !down && recorder_) recorder_->backKeyReleased(game_->world());
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -259,6 +281,7 @@ void WindowApp::frame(float dt) {
         exitCode_ = 0;
       }
     }
+    if (recorder_) recorder_->beforeStep(game_->world());
     game_->frame(step);
     gameSeconds_ += step;
   }
@@ -312,32 +335,81 @@ std::string WindowApp::timestampedName() const {
   return buf;
 }
 
-int WindowApp::run() {
-  using Clock = std::chrono::steady_clock;
-  // Frames keep to the display's rate (60 when it reports none): where the swap does
-  // not wait for the display, the pacer sleeps instead of drawing frames nobody sees.
-  SDL_DisplayMode mode{};
-  const int hz = SDL_GetWindowDisplayMode(window_->sdl(), &mode) == 0 ? mode.refresh_rate : 0;
-  FramePacer pacer(hz);
-  FrameStats stats;
-  auto last = Clock::now();
-  while (exitCode_ < 0 && !game_->quitRequested()) {
-    pumpEvents();
-    const auto now = Clock::now();
-    const float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    frame(dt);
-    present();
-    pacer.pace();
-    if (options_.stats) stats.frameEnded();
+bool WindowApp::finishRecording(std::string& error) {
+  return !recorder_ || recorder_->finish(error);
+}
+
+void WindowApp::paceFrame(std::chrono::steady_clock::time_point start) {
+  constexpr auto kFrame = std::chrono::microseconds(16667);
+  const auto spent = std::chrono::steady_clock::now() - start;
+  if (spent < kFrame) {
+    SDL_Delay(static_cast<Uint32>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(kFrame - spent).count()));
   }
-  if (options_.stats) stats.print(std::cerr, pacer.period());
-  return exitCode_ < 0 ? 0 : exitCode_;
+}
+
+bool WindowApp::scriptFrame() {
+  const auto start = std::chrono::steady_clock::now();
+  pumpEvents();
+  if (game_->quitRequested()) return false;
+  frame(GameApp::kHeadlessFrame);
+  present();
+  paceFrame(start);
+  return true;
+}
+
+int WindowApp::run() {
+  int code = 0;
+  if (runner_) {
+    runner_->setStepper([this] { return scriptFrame(); });
+    runner_->setScreenshotter([this](const std::string& path, std::string& error) {
+      // The frame as the game stands now, drawn afresh: a script may begin with it.
+      renderer_->render(game_->world(), window_->drawableSize());
+      return saveScreenshot(path, error);
+    });
+    code = runner_->run(script_, firstScriptLine_);
+  } else {
+    using Clock = std::chrono::steady_clock;
+    // Frames keep to the display's rate (60 when it reports none): where the swap does
+    // not wait for the display, the pacer sleeps instead of drawing frames nobody sees.
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetWindowDisplayMode(window_->sdl(), &mode) == 0 ? mode.refresh_rate : 0;
+    // A recording counts whole 1/60 s frames, as its headless replay steps them.
+    FramePacer pacer(recorder_ ? 60 : hz);
+    FrameStats stats;
+    auto last = Clock::now();
+    while (exitCode_ < 0 && !game_->quitRequested()) {
+      pumpEvents();
+      const auto now = Clock::now();
+      const float dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      frame(recorder_ ? GameApp::kHeadlessFrame : dt);
+      present();
+      pacer.pace();
+      if (options_.stats) stats.frameEnded();
+    }
+    if (options_.stats) stats.print(std::cerr, pacer.period());
+    code = exitCode_ < 0 ? 0 : exitCode_;
+  }
+  if (std::string error; !finishRecording(error)) {
+    std::cerr << "quietus: " << error << "\n";
+    return code != 0 ? code : 1;
+  }
+  return code;
 }
 
 int runWindowed(const AppOptions& options) {
   std::string why;
+  std::vector<ScriptLine> script;
+  if (!options.scriptFile.empty()) {
+    if (int code = readScriptFile(options.scriptFile, script, std::cerr); code != 0) return code;
+  }
   if (!eng::GlWindow::displayAvailable(why)) {
+    if (!options.scriptFile.empty()) {
+      std::cerr << "quietus: " << why
+                << ": the script runs headless instead (use xvfb-run for a window)\n";
+      return runScriptFile(options, std::cout, std::cerr);
+    }
     if (!options.screenshotFile.empty()) {
       std::cerr << "quietus: cannot open a window: " << why
                 << " (is an X display available? for a virtual one install xvfb)\n";
@@ -353,7 +425,7 @@ int runWindowed(const AppOptions& options) {
     return runHeadlessDemo(options, std::cout, std::cerr);
   }
   std::string error;
-  std::unique_ptr<WindowApp> app = WindowApp::open(options, error);
+  std::unique_ptr<WindowApp> app = WindowApp::open(options, error, std::move(script));
   if (!app) {
     std::cerr << "quietus: " << error << "\n";
     return 1;

@@ -9,12 +9,20 @@
 // audio is muted. F12 saves a timestamped PNG in the current folder; with
 // --screenshot FILE the frame after --after seconds of game time is saved and the
 // run ends.
+//
+// With --script the script plays in the window on the game's clock: each of its frames
+// is one 1/60 s step, drawn and shown, paced to real time, whatever the focus; the run
+// ends with the script's exit code. With --record the game also steps by 1/60 s frames
+// (paced to real time), so the recording counts its waits in the frames a headless
+// replay steps.
+#include <chrono>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
 
 #include "app/game_app.h"
 #include "app/options.h"
+#include "app/script_runner.h"
 #include "engine/render/png_file.h"
 
 union SDL_Event;
@@ -27,6 +35,7 @@ class VirtualJoystick;
 }  // namespace eng
 
 class AutoplayBot;
+class InputRecorder;
 
 class WindowApp {
  public:
@@ -35,7 +44,10 @@ class WindowApp {
 
   // Opens the window, the renderer, the audio output (the silent one when no device
   // opens) and the game. Null with `error` set to one line naming what is missing.
-  static std::unique_ptr<WindowApp> open(const AppOptions& options, std::string& error);
+  // `script`: the lines of --script, already read and checked (their leading `pref`
+  // lines are applied before the game starts).
+  static std::unique_ptr<WindowApp> open(const AppOptions& options, std::string& error,
+                                         std::vector<ScriptLine> script = {});
   WindowApp();
   ~WindowApp();
   WindowApp(const WindowApp&) = delete;
@@ -51,6 +63,10 @@ class WindowApp {
   // the screenshots that are due. Does not present it (see present()).
   void frame(float dt);
   void present();
+
+  // With --record: writes the recording's last wait (run() and the destructor do);
+  // false with `error` when the file could not be written.
+  bool finishRecording(std::string& error);
 
   // Reads back the frame just drawn.
   bool capture(eng::RgbaImage& out);
@@ -81,6 +97,10 @@ class WindowApp {
   eng::VirtualJoystick* joystick();
   glm::vec2 canvasReference() const;
   std::string timestampedName() const;
+  // One frame of a script: events, a 1/60 s step, drawing, showing; false once closed.
+  bool scriptFrame();
+  // Waits out the rest of a 1/60 s frame begun at `start`.
+  static void paceFrame(std::chrono::steady_clock::time_point start);
 
   AppOptions options_;
   std::unique_ptr<eng::GlWindow> window_;
@@ -88,6 +108,10 @@ class WindowApp {
   std::unique_ptr<GameApp> game_;
   std::unique_ptr<AutoplayBot> bot_;  // with --autoplay: the bot's hand on the stick
   std::unique_ptr<eng::UiEvents> ui_;
+  std::unique_ptr<InputRecorder> recorder_;  // with --record
+  std::unique_ptr<ScriptRunner> runner_;     // with --script
+  std::vector<ScriptLine> script_;
+  std::size_t firstScriptLine_ = 0;
   bool paused_ = false;
   bool pointerToStick_ = false;    // the held pointer went to the joystick
   bool screenshotWanted_ = false;  // F12 since the last frame
@@ -98,5 +122,6 @@ class WindowApp {
 
 // The whole windowed run of `quietus`: errors go to stderr as one line. Without any
 // display it says so in one line and runs the headless demo instead (unless a
-// screenshot was asked for, which cannot be taken then: exit 1).
+// screenshot was asked for, which cannot be taken then: exit 1; a script then runs
+// headless).
 int runWindowed(const AppOptions& options);

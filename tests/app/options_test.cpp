@@ -37,7 +37,18 @@ TEST(OptionsTest, UnsoundCommandLinesAreRefusedWithTheirReason) {
       {{"--headless", "--screenshot", "x.png"},
        "--screenshot needs the window; it cannot be used with --headless"},
       {{"--screenshot", "x.png", "--script", "s.jsonl"},
-       "--screenshot needs the window; it cannot be used with --script (scripts run headless)"},
+       "--screenshot cannot be used with --script (a script saves frames with its screenshot "
+       "command)"},
+      {{"--script", "s.jsonl", "--autoplay"},
+       "--autoplay cannot be used with --script: both would play"},
+      {{"--record", "r.jsonl", "--autoplay", "--headless"},
+       "--record cannot be used with --autoplay: the bot's clicks are not recorded"},
+      {{"--record", "r.jsonl", "--check-content"},
+       "--record cannot be used with --check-content: nothing is played"},
+      // Recording over the script being played would lose the script.
+      {{"--script", "s.jsonl", "--record", "./s.jsonl"},
+       "--record would overwrite the --script it plays; record to another file"},
+      {{"--record", ""}, "--record needs a value, got an empty one"},
       {{"--fullscreen", "--headless"},
        "--fullscreen needs the window; it cannot be used with --headless"},
       // Echoed arguments are valid UTF-8 and short.
@@ -67,7 +78,10 @@ TEST(OptionsTest, SoundCommandLinesKeepTheirValues) {
   }
   p = parseOptions({"--script", "s.jsonl"});
   ASSERT_EQ(p.error, "");
-  EXPECT_TRUE(p.options.headless) << "scripts always run headless";
+  EXPECT_FALSE(p.options.headless) << "a script without --headless plays in the window";
+  p = parseOptions({"--script", "s.jsonl", "--record", "r.jsonl", "--headless"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.recordFile, "r.jsonl");
   p = parseOptions({"--screenshot", "x.png", "--after", "6", "--fullscreen"});
   ASSERT_EQ(p.error, "");
   EXPECT_FLOAT_EQ(p.options.screenshotAfter, 6.0f);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/state_dump.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
@@ -191,6 +192,64 @@ TEST_F(WindowAppTest, PressOffTheButtonsDrivesTheStickInPlayOnly) {
   pushMouse(SDL_MOUSEBUTTONUP, down);
   app_->pumpEvents();
   EXPECT_FALSE(stick->pressed());
+}
+
+// A session played with the mouse and the keys, recorded, replays headless to the
+// window's own end, twice over.
+TEST_F(WindowAppTest, ARecordedSessionReplaysHeadlessToTheSameHash) {
+  options_.recordFile = (data_.path() / "session.jsonl").string();
+  options_.dataDir = (data_.path() / "window-data").string();
+  open();
+  eng::Object* startButton = untilMenu();
+  ASSERT_NE(startButton, nullptr);
+  const glm::vec2 start = startButton->get<eng::RectTransform>()->displayedRect().center();
+  pushMouse(SDL_MOUSEBUTTONDOWN, start);
+  pushMouse(SDL_MOUSEBUTTONUP, start);
+  frames(60);
+  eng::Object* skip = eng::findClickable(app_->game().world(), "Btn_LotterySkip");
+  ASSERT_NE(skip, nullptr);
+  const glm::vec2 leave = skip->get<eng::RectTransform>()->displayedRect().center();
+  pushMouse(SDL_MOUSEBUTTONDOWN, leave);
+  pushMouse(SDL_MOUSEBUTTONUP, leave);
+  frames(30);
+  eng::VirtualJoystick* stick = app_->game().world().findComponent<eng::VirtualJoystick>();
+  ASSERT_NE(stick, nullptr);
+  const glm::vec2 down(540, 1200);
+  pushMouse(SDL_MOUSEBUTTONDOWN, down);
+  pushMouse(SDL_MOUSEMOTION, down + glm::vec2(stick->radius * 2, 0));
+  frames(40);
+  pushMouse(SDL_MOUSEMOTION, down + glm::vec2(stick->radius * 0.3f, -stick->radius * 0.7f));
+  frames(25);
+  pushMouse(SDL_MOUSEBUTTONUP, down);
+  frames(10);
+  pushKey(SDLK_d, true);
+  frames(20);
+  pushKey(SDLK_d, false);
+  frames(5);
+  pushKey(SDLK_ESCAPE, true);
+  frames(3);
+  pushKey(SDLK_ESCAPE, false);
+  frames(40);
+  const nlohmann::json end = dumpState(app_->game());
+  ASSERT_EQ(end["GStat"], "OnGame") << "the session did not reach play";
+  std::string error;
+  ASSERT_TRUE(app_->finishRecording(error)) << error;
+  std::ifstream in(options_.recordFile);
+  const std::string recording((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+  for (const char* line : {R"({"click":"Btn_Start"})", R"({"click":"Btn_LotterySkip"})",
+                           R"({"stick":[1.0,0.0]})", R"({"release":true})", R"({"key":"back"})"})
+    EXPECT_NE(recording.find(line), std::string::npos) << line << " in\n" << recording;
+
+  for (int run = 0; run < 2; ++run) {
+    TempDir fresh;
+    const ScriptResult replay =
+        runScript(recording + "{\"dump\": true}\n", testOptions(fresh.path()));
+    ASSERT_EQ(replay.exitCode, 0) << replay.err << "\n" << recording;
+    EXPECT_EQ(replay.last()["time"], end["time"]);
+    EXPECT_EQ(replay.last()["player"], end["player"]) << recording;
+    EXPECT_EQ(replay.last()["hash"], end["hash"]) << "replay " << run << "\n" << recording;
+  }
 }
 
 TEST_F(WindowAppTest, KeysDriveTheStickAndEscapeIsTheBackKey) {
