@@ -237,8 +237,10 @@ int runAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
     bot.act();
     app.frame(GameApp::kHeadlessFrame);
     // A progress line every 30 s of game time, so a long run shows it is alive.
-    if (f > 0 && f % 1800 == 0) err << "autoplay: " << bot.summary().dump() << "\n";
+    if (f > 0 && f % 1800 == 0)
+      err << "autoplay: "
+          << bot.summary().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   }
-  out << bot.summary().dump() << "\n";
+  out << bot.summary().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return 0;
 }

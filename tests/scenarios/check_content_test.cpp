@@ -110,6 +110,25 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
   EXPECT_EQ(runContentCheck(options, out, err), 1);
 }
 
+// The parts the fuzz targets call one file at a time find the same faults as the whole check.
+TEST(CheckContentTest, OneStageAndTheDataAssetsAreCheckedOnTheirOwn) {
+  EXPECT_EQ(checkStage(contentDir(), "Level_07_B"), eng::AssetErrors{});
+  EXPECT_EQ(checkDataAssets(contentDir()), eng::AssetErrors{});
+
+  TempDir dir;
+  const fs::path copy = dir.path() / "content";
+  fs::copy(contentDir(), copy, fs::copy_options::recursive);
+  replaceIn(copy / "scenes/Level_07_B.json", "[5, 0, 9]", "[8, 0, 11]");  // inside a pillar
+  replaceIn(copy / "data/LevelSceneNames.json", "\"Level_05_O\"", "\"Level_99_O\"");
+  const eng::AssetErrors stage = checkStage(copy, "Level_07_B");
+  ASSERT_EQ(stage.size(), 1u) << eng::describe(stage);
+  EXPECT_EQ(stage[0].jsonPath, "/objects/3/fields/waypoints/0");
+  const eng::AssetErrors data = checkDataAssets(copy);
+  ASSERT_EQ(data.size(), 1u) << eng::describe(data);
+  EXPECT_EQ(data[0].jsonPath, "/LevelItems/1/Scenes/0");
+  EXPECT_FALSE(checkStage(copy, "Level_99_O").empty()) << "no such stage file";
+}
+
 TEST(CheckContentTest, TheChestNeedsItsSkinsAndAnimations) {
   TempDir dir;
   const fs::path copy = dir.path() / "content";

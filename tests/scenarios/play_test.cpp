@@ -252,6 +252,25 @@ TEST_F(PlayTest, TheStickMovesThePlayerOnlyInPlayAlongTheWorldAxesAtFullSpeedAtM
       << "stick down faces -z";
 }
 
+// An axis of 1e39 is no float: it used to arrive as infinity and count as 0.
+TEST_F(PlayTest, HugeStickValuesAreClampedToFullSpeed) {
+  const std::string walk = R"({"wait": 0.5}
+{"release": true}
+{"dump": true}
+)";
+  const std::string play = R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
+)";
+  auto huge = run(menuAt(0) + play + "{\"stick\": [0, 1e39]}\n" + walk);
+  auto full = run(menuAt(0) + play + "{\"stick\": [0, 1]}\n" + walk);
+  ASSERT_EQ(huge.exitCode, 0) << huge.err;
+  ASSERT_EQ(full.exitCode, 0) << full.err;
+  const double z = huge.last()["player"]["position"][2].get<double>();
+  EXPECT_NEAR(z - 4.0, 6.0 * 0.5, 0.15);
+  EXPECT_DOUBLE_EQ(z, full.last()["player"]["position"][2].get<double>());
+}
+
 TEST_F(PlayTest, TheSameScriptAndSeedGiveByteIdenticalDumps) {
   const std::string script = menuAt(0) + R"({"click": "Btn_Start"}
 {"wait": 0.3}
