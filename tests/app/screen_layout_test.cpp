@@ -69,22 +69,25 @@ std::string show(const eng::Rect& r) {
 
 struct Screen {
   const char* name;
-  std::string lines;            // script lines after the menu of a fresh start
+  std::string lines;             // script lines after the menu of a fresh start
   std::vector<const char*> has;  // controls that must be among the pressable ones
 };
 
 TEST(ScreenLayoutTest, NoControlOfAnyScreenOverlapsTheBannerStripOrAnotherControl) {
   const Screen screens[] = {
       {"menu", R"({"wait": 1})", {"Btn_Start", "Btn_Weapon", "Btn_Post", "Setting", "Contanct"}},
-      {"settings open", "{\"toggle\": \"Setting\", \"on\": true}\n{\"wait\": 1}",
+      {"settings open",
+       "{\"toggle\": \"Setting\", \"on\": true}\n{\"wait\": 1}",
        {"Setting", "Shock", "Music", "Btn_Start"}},
       {"game HUD",
        "{\"click\": \"Btn_Start\"}\n{\"wait\": 0.3}\n{\"click\": \"Btn_LotterySkip\"}\n"
        "{\"wait\": 1}",
        {}},
-      {"lottery", "{\"click\": \"Btn_Start\"}\n{\"wait\": 6}",
+      {"lottery",
+       "{\"click\": \"Btn_Start\"}\n{\"wait\": 6}",
        {"Unlock_0", "Unlock_1", "Unlock_2", "Video_Addcoin", "Btn_LotterySkip"}},
-      {"shortage pop-up", "{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": \"Unlock_0\"}\n"
+      {"shortage pop-up",
+       "{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": \"Unlock_0\"}\n"
        "{\"wait\": 1}",
        {"PopupOk"}},
       {"gem offer",
@@ -103,7 +106,8 @@ TEST(ScreenLayoutTest, NoControlOfAnyScreenOverlapsTheBannerStripOrAnotherContro
        {"TaskScreen/Btn_Start"}},
       {"roster", "{\"click\": \"Btn_Post\"}\n{\"wait\": 1}", {"Btn_PostBack", "Card_0"}},
       {"weapon", "{\"click\": \"Btn_Weapon\"}\n{\"wait\": 1}", {"Btn_WeaponBack"}},
-      {"failure", "{\"call\": \"UImanager.onFail\"}\n{\"wait\": 1}",
+      {"failure",
+       "{\"call\": \"UImanager.onFail\"}\n{\"wait\": 1}",
        {"Btn_Revive", "Btn_NoThanke"}},
   };
   for (const Screen& s : screens) {
