@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game_app.h"
@@ -40,6 +41,16 @@ bool underHostOverlay(const eng::Object& o) {
   return false;
 }
 
+// The object that isClickable found on top of a control, from its reason
+// ("'A/B' is covered by 'C/D'"); null for any other reason.
+const eng::Object* coverer(eng::World& world, const std::string& why) {
+  const std::string mark = " is covered by '";
+  const std::size_t at = why.find(mark);
+  if (at == std::string::npos || why.back() != '\'') return nullptr;
+  const std::size_t from = at + mark.size();
+  return world.findByPath(why.substr(from, why.size() - 1 - from));
+}
+
 // The game's controls a player can press now, in canvas units of the reference canvas
 // (every canvas layer is one, so rectangles of different layers compare directly).
 // The host's own overlay is the reference the controls keep clear of, not one of them.
@@ -49,10 +60,18 @@ std::vector<Control> pressable(eng::World& world) {
     const eng::Object& o = *owned;
     if (o.isDestroyed() || underHostOverlay(o)) continue;
     if (!o.get<eng::Button>() && !o.get<eng::Toggle>()) continue;
-    if (!eng::isClickable(o)) continue;  // hidden, or under a pop-up's shade
     const auto* rt = o.get<eng::RectTransform>();
     if (!rt) continue;
-    out.push_back({pathOf(o), rt->displayedRect()});
+    std::string why;
+    if (eng::isClickable(o, &why)) {
+      out.push_back({pathOf(o), rt->displayedRect()});
+    } else if (const eng::Object* top = coverer(world, why);
+               top && !underHostOverlay(*top) &&
+               (top->get<eng::Button>() || top->get<eng::Toggle>())) {
+      // Under a pop-up's shade is fine; a control whose middle another control covers
+      // is the fault this test is for.
+      ADD_FAILURE() << why;
+    }
   }
   return out;
 }
