@@ -210,7 +210,7 @@ TEST(CheckContentTest, LayoutFaultsAndElementsTheGameWiresAreNamedWithFileAndPat
 
   const ContentReport report = checkContent(copy);
   ASSERT_FALSE(report.ok());
-  EXPECT_EQ(report.layouts, 14);
+  EXPECT_EQ(report.layouts, 15);
   struct Want {
     std::string file, jsonPath, reasonPart;
   };

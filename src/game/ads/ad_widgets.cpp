@@ -6,10 +6,10 @@
 #include "engine/ui/popup.h"
 #include "engine/ui/rect_transform.h"
 #include "game/services/android_honor.h"
+#include "game/services/object_names.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_factory.h"
-#include "game/services/ui_widgets.h"
 
 namespace {
 
@@ -90,59 +90,59 @@ std::vector<std::string> AdWidgets::Visible() const {
 
 namespace {
 
+// The widgets' places are elements of their screens' layout files, found by name.
 template <class W>
-W& widget(eng::World& w, eng::Object& screen, const char* name, UImanager::GameStat stat,
-          AdWidgets& driver) {
-  // A marker object of no size: the widget's place is its screen.
-  eng::Object& o = eng::createUiObject(w, name, &screen);
-  W& made = o.add<W>();
+void widget(eng::Object& screen, const char* name, UImanager::GameStat stat, AdWidgets& driver) {
+  eng::Object* o = ui_factory::Part(screen, name);
+  if (!o) return;
+  W& made = o->add<W>();
   made.screen = stat;
   driver.widgets.push_back(&made);
-  return made;
 }
 
 template <class W>
-W& linkButton(eng::World& w, eng::Object& screen, const char* name, const char* label, glm::vec2 at,
-              UImanager::GameStat stat, AdWidgets& driver, std::function<void(W&)> onClick) {
-  eng::Button& b = ui_factory::makeButton(w, screen, name, label, at, {260, 84},
-                                          {0.2f, 0.24f, 0.32f, 0.9f}, nullptr);
-  W& made = b.object().add<W>();
+void linkButton(eng::Object& screen, const char* name, UImanager::GameStat stat, AdWidgets& driver,
+                std::function<void(W&)> onClick) {
+  eng::Button* b = ui_factory::Part<eng::Button>(screen, name);
+  if (!b) return;
+  W& made = b->object().add<W>();
   made.screen = stat;
   driver.widgets.push_back(&made);
   eng::Ref<W> ref(&made);
-  b.addListener([ref, onClick] {
+  // A host link opens the host's page and nothing else: no shared click sound.
+  b->removeAllListeners();
+  b->addListener([ref, onClick] {
     if (W* m = ref.get()) onClick(*m);
   });
-  return made;
 }
 
 }  // namespace
 
-AdWidgets& BuildAdWidgets(eng::World& w, eng::Object& canvas, const WidgetScreens& s) {
+AdWidgets& BuildAdWidgets(eng::World& /*world*/, eng::Object& canvas, const WidgetScreens& s) {
   using GS = UImanager::GameStat;
   AdWidgets& driver = canvas.add<AdWidgets>();
+  namespace on = object_names;
   if (s.menu) {
-    widget<bannerControl>(w, *s.menu, "bannerControl", GS::OnMenu, driver);
-    linkButton<Contanct>(w, *s.menu, "Contanct", "联系我们", {170, 1620}, GS::OnMenu, driver,
-                         [](Contanct&) {
-                           if (eng::Popup* p = eng::World::current()->findComponent<eng::Popup>()) {
-                             p->show("联系我们：请在应用商店的游戏页面留言");
-                           }
-                         });
-    linkButton<openGame>(w, *s.menu, "openGame", "更多游戏", {170, 1520}, GS::OnMenu, driver,
+    widget<bannerControl>(*s.menu, on::kBannerControl, GS::OnMenu, driver);
+    linkButton<Contanct>(*s.menu, on::kContanct, GS::OnMenu, driver, [](Contanct&) {
+      if (eng::Popup* p = eng::World::current()->findComponent<eng::Popup>()) {
+        p->show("联系我们：请在应用商店的游戏页面留言");
+      }
+    });
+    linkButton<openGame>(*s.menu, on::kOpenGame, GS::OnMenu, driver,
                          [](openGame& g) { g.Click_Game(); });
-    linkButton<openProtocol>(w, *s.menu, "openProtocol", "隐私协议", {170, 1420}, GS::OnMenu,
-                             driver, [](openProtocol& p) { p.OpenProtocol(); });
+    linkButton<openProtocol>(*s.menu, on::kOpenProtocol, GS::OnMenu, driver,
+                             [](openProtocol& p) { p.OpenProtocol(); });
   }
   if (s.task) {
-    widget<bannerControl>(w, *s.task, "bannerControl", GS::OnTask, driver);
-    widget<InsterControl>(w, *s.task, "InsterControl", GS::OnTask, driver);
+    widget<bannerControl>(*s.task, on::kBannerControl, GS::OnTask, driver);
+    widget<InsterControl>(*s.task, on::kInsterControl, GS::OnTask, driver);
   }
   if (s.fail) {
-    widget<bannerControl>(w, *s.fail, "bannerControl", GS::OnFail, driver);
-    widget<navdioControl>(w, *s.fail, "navdioControl", GS::OnFail, driver);
+    widget<bannerControl>(*s.fail, on::kBannerControl, GS::OnFail, driver);
+    widget<navdioControl>(*s.fail, on::kNavdioControl, GS::OnFail, driver);
   }
-  if (s.post) widget<bannerControl>(w, *s.post, "bannerControl", GS::OnPost, driver);
-  if (s.weapon) widget<bannerControl>(w, *s.weapon, "bannerControl", GS::OnWeapon, driver);
+  if (s.post) widget<bannerControl>(*s.post, on::kBannerControl, GS::OnPost, driver);
+  if (s.weapon) widget<bannerControl>(*s.weapon, on::kBannerControl, GS::OnWeapon, driver);
   return driver;
 }

@@ -210,20 +210,9 @@ void heroPreview(eng::World& w, eng::Object& card, const FigureLook& look, glm::
 
 GamePostControl& BuildPostScreen(eng::World& w, eng::Object& screen,
                                  const std::vector<FigureLook>& heroes) {
-  // The background is the screen's first child, under everything else.
-  eng::Object& back =
-      ui_factory::makePanel(w, screen, "Back", {540, 960}, {1080, 1920}, {0.16f, 0.2f, 0.3f, 1});
-  eng::Image& backImage = *back.get<eng::Image>();
-  backImage.raycastTarget = false;
-  backImage.sprite = "stripes";
-  backImage.uvScale = {3.0f, 5.3f};
-  ui_factory::makeLabel(w, screen, "Title", "英雄", {540, 1720}, {1000, 160}, 96, {1, 1, 1, 1});
-  ui_factory::makeButton(w, screen, object_names::kBtnPostBack, "返回", {540, 320}, {520, 150},
-                         {0.45f, 0.45f, 0.5f, 1.0f}, [] {
-                           UImanager& ui = UImanager::Instant();
-                           ui.Btn_Select();
-                           ui.onMenu();
-                         });
+  namespace on = object_names;
+  eng::Image* backImage = ui_factory::Part<eng::Image>(screen, on::kPostBack);
+  eng::Object* grid = ui_factory::Part(screen, on::kRoles);
 
   const int n = std::max<int>(1, static_cast<int>(heroes.size()));
   const int rows = (n + 1) / 2;
@@ -232,16 +221,14 @@ GamePostControl& BuildPostScreen(eng::World& w, eng::Object& screen,
   const float cardH = std::min(
       560.0f, (top - bottom - gap * static_cast<float>(rows - 1)) / static_cast<float>(rows));
   const glm::vec2 cardSize{460.0f, cardH};
-  eng::Object& grid = eng::createUiObject(w, "Roles", &screen);
-  grid.get<eng::RectTransform>()->stretch();
   GamePostControl& control = screen.add<GamePostControl>();
-  control.Back = &backImage;
+  control.Back = backImage;
   const glm::vec4 tiers[] = {{0.95f, 0.8f, 0.2f, 1}, {0.95f, 0.3f, 0.2f, 1}};
-  for (int j = 0; j < static_cast<int>(heroes.size()); ++j) {
+  for (int j = 0; grid && j < static_cast<int>(heroes.size()); ++j) {
     const int row = j / 2, col = j % 2;
     const glm::vec2 center{col == 0 ? 290.0f : 790.0f,
                            top - cardH * 0.5f - static_cast<float>(row) * (cardH + gap)};
-    eng::Button& button = ui_factory::makeButton(w, grid, "Card_" + std::to_string(j), "", center,
+    eng::Button& button = ui_factory::makeButton(w, *grid, "Card_" + std::to_string(j), "", center,
                                                  cardSize, {0.2f, 0.22f, 0.3f, 0.95f}, nullptr);
     eng::Object& card = button.object();
     heroPreview(w, card, heroes[static_cast<std::size_t>(j)], {cardSize.x * 0.5f, cardH * 0.55f},

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/meta/boss_portrait.h"
 #include "game/services/audio_manager.h"
+#include "game/services/object_names.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
 #include "game/services/tool.h"
@@ -21,13 +22,11 @@
 
 namespace {
 
-constexpr glm::vec2 kStackSize{640, 820};
 constexpr glm::vec2 kCardSize{600, 780};
 constexpr glm::vec2 kCardRest{320, 410};  // the card's centre in the stack
 constexpr float kDropHeight = 1500.0f;    // cards fall in from above the screen
 constexpr float kBandPitch = 140.0f;
 constexpr glm::vec2 kTrackSize{1000, 100};
-constexpr glm::vec4 kWhite{1, 1, 1, 1};
 
 eng::Image* imageOf(eng::Object* o) { return o ? o->get<eng::Image>() : nullptr; }
 
@@ -112,6 +111,11 @@ bool TaskControl::startShown() const {
 
 void TaskControl::drawBoard() {
   Tool::Log(&object(), kNoBoardLog, Tool::LogType::Error);
+  if (!TaskSign.get() || !Task.get()) {
+    // A layout without the track or the stack (logged when wired) still lets the player off.
+    showStart();
+    return;
+  }
   for (auto& band : bands_) {
     if (eng::Object* o = band.get()) world().destroy(*o);
   }
@@ -279,21 +283,11 @@ eng::Sequence TaskControl::StartBoss(int n) {
   showStart();
 }
 
-TaskControl& BuildTaskScreen(eng::World& w, eng::Object& screen) {
-  eng::Object& track =
-      ui_factory::makePanel(w, screen, "TaskSign", {540, 1480}, kTrackSize, {0, 0, 0, 0});
-  track.get<eng::Image>()->raycastTarget = false;
-  eng::Object& stack =
-      ui_factory::makePanel(w, screen, "Task", {540, 920}, kStackSize, {1, 1, 1, 0}, 28);
-  stack.get<eng::Image>()->raycastTarget = false;
-  eng::Object& start = ui_factory::makeButton(w, screen, "Btn_Start", "开始", {540, 340},
-                                              {520, 150}, {0.95f, 0.55f, 0.12f, 1.0f}, nullptr)
-                           .object();
-  start.setActive(false);
-  (void)kWhite;
+TaskControl& BuildTaskScreen(eng::World& /*world*/, eng::Object& screen) {
+  namespace on = object_names;
   TaskControl& control = screen.add<TaskControl>();
-  control.TaskSign = &track;
-  control.Task = &stack;
-  control.Btn_Start = &start;
+  control.TaskSign = ui_factory::Part(screen, on::kTaskSign);
+  control.Task = ui_factory::Part(screen, on::kTaskStack);
+  control.Btn_Start = ui_factory::Part(screen, on::kBtnStart);
   return control;
 }

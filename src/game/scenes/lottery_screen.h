@@ -1,7 +1,8 @@
 #pragma once
-// The weapon lottery screen, built in code: the prize reels, their unlock buttons, the
-// coin video, the skip button, the coin display the video's coins fly to and the
-// decorative prop pictures. It sits on the game screen, above the HUD, hidden.
+// The weapon lottery screen, content/ui/Lotter.json: the prize reels, their unlock
+// buttons, the coin video, the skip button, the coin display the video's coins fly to and
+// the decorative prop pictures. It sits on the game screen, above the HUD, hidden; the
+// code adds the reels' spin anchors, the painted coin icons and the behaviour.
 namespace eng {
 class Object;
 class World;

@@ -25,6 +25,38 @@ const eng::UiElement* find(const eng::UiElement& root, std::string_view path) {
   return at;
 }
 
+// The lottery wires its parts per reel and per picture, and LotteryManager fills the
+// cards and prices it finds by these names.
+std::vector<LayoutPart> LotterParts() {
+  static const std::vector<std::string> paths = [] {
+    std::vector<std::string> p;
+    for (const char* n : {"0", "1", "2", "3"}) {
+      p.push_back(std::string("Rand_") + n);
+      p.push_back(std::string("Rand_") + n + "/Image");
+    }
+    for (const char* n : {"0", "1", "2"}) {
+      const std::string reel = std::string("Reel_") + n, unlock = std::string("Unlock_") + n;
+      for (const std::string& q : {reel, reel + "/Card", reel + "/Card/Image", reel + "/Card/Text",
+                                   unlock, unlock + "/Icon", unlock + "/PropPrice"}) {
+        p.push_back(q);
+      }
+    }
+    return p;
+  }();
+  std::vector<LayoutPart> parts = {
+      {"", K::Group},           {on::kCoin, K::Panel},          {"Coin/Icon", K::Panel},
+      {"Coin/Value", K::Label}, {on::kVideoAddcoin, K::Button}, {on::kBtnLotterySkip, K::Button}};
+  for (const std::string& q : paths) {
+    const auto kind = [&]() -> std::optional<K> {
+      if (q.ends_with("/Text") || q.ends_with("/PropPrice")) return K::Label;
+      if (q.starts_with("Unlock_") && q.find('/') == std::string::npos) return K::Button;
+      return K::Panel;
+    }();
+    parts.push_back({q.c_str(), kind});
+  }
+  return parts;
+}
+
 }  // namespace
 
 const std::vector<LayoutInUse>& LayoutsInUse() {
@@ -42,7 +74,11 @@ const std::vector<LayoutInUse>& LayoutsInUse() {
         {on::kCoin, std::nullopt},
         {"Coin/Value", K::Label},
         {on::kGem, std::nullopt},
-        {"Gem/Value", K::Label}}},
+        {"Gem/Value", K::Label},
+        {on::kBannerControl, std::nullopt},
+        {on::kContanct, K::Button},
+        {on::kOpenGame, K::Button},
+        {on::kOpenProtocol, K::Button}}},
       {on::kGameHud,
        {{"", K::Screen},
         {on::kOperating, std::nullopt},
@@ -61,17 +97,40 @@ const std::vector<LayoutInUse>& LayoutsInUse() {
         {"Health", std::nullopt},
         {"Health/RedHealth", K::Panel},
         {"Health/face", K::Panel}}},
-      {on::kWeaponScreen, {{"", K::Screen}}},
-      {on::kTaskScreen, {{"", K::Screen}}},
+      {on::kWeaponScreen, {{"", K::Screen}, {on::kBannerControl, std::nullopt}}},
+      {on::kTaskScreen,
+       {{"", K::Screen},
+        {on::kTaskSign, K::Panel},
+        {on::kTaskStack, K::Panel},
+        {on::kBtnStart, K::Button},
+        {on::kBannerControl, std::nullopt},
+        {on::kInsterControl, std::nullopt}}},
       {on::kCompateScreen,
        {{"", K::Screen},
         {on::kCoin, K::Panel},
         {"Coin/Value", K::Label},
         {on::kGem, K::Panel},
-        {"Gem/Value", K::Label}}},
+        {"Gem/Value", K::Label},
+        {on::kDiguang, K::Panel},
+        {on::kBox, std::nullopt},
+        {on::kAward, std::nullopt},
+        {on::kFlights, std::nullopt},
+        {on::kOpen, K::Button},
+        {on::kVideoOpen, K::Button},
+        {on::kNoThanke, K::Button}}},
       {on::kFailScreen,
-       {{"", K::Screen}, {on::kBtnRevive, K::Button}, {on::kBtnNoThanke, K::Button}}},
-      {on::kPostScreen, {{"", K::Screen}}},
+       {{"", K::Screen},
+        {on::kBtnRevive, K::Button},
+        {on::kBtnNoThanke, K::Button},
+        {on::kBannerControl, std::nullopt},
+        {on::kNavdioControl, std::nullopt}}},
+      {on::kPostScreen,
+       {{"", K::Screen},
+        {on::kPostBack, K::Panel},
+        {on::kBtnPostBack, K::Button},
+        {on::kRoles, K::Group},
+        {on::kBannerControl, std::nullopt}}},
+      {on::kLotter, LotterParts()},
       {on::kLevelStrip, {{"Signs", std::nullopt}}},
       {on::kSign, {{"", K::Panel}, {"Letter", K::Label}}},
       {on::kCutsceneCanvas,

@@ -26,7 +26,8 @@ inline constexpr const char* kCompateScreen = "CompateScreen";
 inline constexpr const char* kFailScreen = "FailScreen";
 inline constexpr const char* kPostScreen = "PostScreen";
 inline constexpr const char* kLevelStrip = "LevelStrip";
-inline constexpr const char* kSign = "Sign";  // one sign of the level strip, made per stage
+inline constexpr const char* kLotter = "Lotter";  // the lottery, on GameHud
+inline constexpr const char* kSign = "Sign";      // one sign of the level strip, made per stage
 
 // ---- elements inside the layouts
 inline constexpr const char* kOperating = "Operating";  // the virtual joystick, on GameHud
@@ -47,5 +48,25 @@ inline constexpr const char* kCoin = "Coin";      // a balance label of coins
 inline constexpr const char* kGem = "Gem";        // a balance label of gems
 inline constexpr const char* kTips = "Tips";      // the host's tip panel, on OverlayCanvas
 inline constexpr const char* kTipsText = "Text";  // the tip panel's text
+inline constexpr const char* kVideoAddcoin = "Video_Addcoin";  // the lottery's coin video
+inline constexpr const char* kBtnLotterySkip = "Btn_LotterySkip";
+inline constexpr const char* kOpen = "Open";  // the chest's buttons, on CompateScreen
+inline constexpr const char* kVideoOpen = "VideoOpen";
+inline constexpr const char* kNoThanke = "NoThanke";
+inline constexpr const char* kBox = "Box";          // the chest's skeleton
+inline constexpr const char* kDiguang = "diguang";  // the light under the chest
+inline constexpr const char* kAward = "Award";      // where the chest's heaps rest
+inline constexpr const char* kFlights = "Flights";  // the chest's coin flights
+// the ad widgets' places and the host links, on the screens that show them
+inline constexpr const char* kBannerControl = "bannerControl";
+inline constexpr const char* kInsterControl = "InsterControl";
+inline constexpr const char* kNavdioControl = "navdioControl";
+inline constexpr const char* kContanct = "Contanct";
+inline constexpr const char* kOpenGame = "openGame";
+inline constexpr const char* kOpenProtocol = "openProtocol";
+inline constexpr const char* kTaskSign = "TaskSign";  // the board's band track, on TaskScreen
+inline constexpr const char* kTaskStack = "Task";     // the board's card stack, on TaskScreen
+inline constexpr const char* kRoles = "Roles";        // the roster's card grid, on PostScreen
+inline constexpr const char* kPostBack = "Back";      // the roster's scrolling back texture
 
 }  // namespace object_names

@@ -1,7 +1,8 @@
 #pragma once
 // Builders for the few canvas pieces whose layout is computed at run time rather than
-// described in content/ui: the lottery's reels and buttons, the chest's heaps. Screens
-// themselves come from layout files (ui_factory.h). Positions are in the 1080x1920
+// described in content/ui: the board's contract cards and bands, the roster's cards (one
+// per skin), the portraits, the chest's heaps. Screens themselves come from layout files
+// (ui_factory.h). Positions are in the 1080x1920
 // reference canvas, origin bottom-left.
 #include <functional>
 #include <glm/glm.hpp>
