@@ -287,6 +287,15 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::size_t first) {
   for (std::size_t i = first; i < lines.size(); ++i) {
     app_.activate();  // another game in the process may have run in between
     if (int code = execute(lines[i]); code != 0) return code;
+    // Leaving the game (the host's exit question confirmed) ends the run as it would
+    // end the application: the lines after it are not run.
+    if (app_.quitRequested()) {
+      if (i + 1 < lines.size()) {
+        err_ << "script line " << lines[i].number << ": the game was left; " << lines.size() - i - 1
+             << " later line(s) not run\n";
+      }
+      return 0;
+    }
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
 #include "game/hud/game_ui_control.h"
+#include "game/hud/pause_control.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/services/android_honor.h"
 #include "game/services/camera_control.h"
@@ -73,6 +74,7 @@ nlohmann::json adsState(eng::World& world) {
   a["native"] = host && host->nativeAdShown();
   a["interstitials"] = host ? host->interstitialsShown() : 0;
   a["video"] = host && host->videoShowing();
+  a["exitQuestion"] = host && host->exitQuestionShown();
   a["tips"] = tips && tips->activeInHierarchy() && tipsLabel ? nlohmann::json(tipsLabel->text)
                                                              : nlohmann::json(nullptr);
   a["requests"] = host ? nlohmann::json(host->requestCounts()) : nlohmann::json::object();
@@ -127,6 +129,8 @@ nlohmann::json dumpState(GameApp& app) {
   const CutsceneControl* wipe = world.findComponent<CutsceneControl>();
   d["wipe"] = wipe ? nlohmann::json(wipe->Phase()) : nlohmann::json(nullptr);
   d["hud"] = hudState(world);
+  const PauseControl* pause = world.findComponent<PauseControl>();
+  d["pause"] = pause && pause->Showing();
   const CameraControl* camera = world.findComponent<CameraControl>();
   d["camera"] = camera ? nlohmann::json(camera->Framing()) : nlohmann::json(nullptr);
   d["log"] = eng::Log::recent(kLogLines);

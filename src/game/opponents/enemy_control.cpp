@@ -10,12 +10,14 @@
 #include "engine/vision/vision_target.h"
 #include "game/combat/effects.h"
 #include "game/services/audio_manager.h"
+#include "game/services/play_pause.h"
 #include "game/services/run_state.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
 namespace {
-bool inPlay() { return UImanager::GStat() == UImanager::GameStat::OnGame; }
+// The pause panel holds play still: a paused guard neither walks nor answers its kit.
+bool inPlay() { return UImanager::GStat() == UImanager::GameStat::OnGame && !PlayPause::Paused(); }
 
 struct DeathStepList {
   std::vector<std::function<void(EnemyControl&)>> steps;

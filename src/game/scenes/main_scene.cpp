@@ -14,6 +14,7 @@
 #include "game/economy/ui_show_coin.h"
 #include "game/economy/wallet_labels.h"
 #include "game/hud/game_ui_control.h"
+#include "game/hud/pause_control.h"
 #include "game/levels/level_control.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/meta/menu_control.h"
@@ -205,6 +206,9 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   sheetScreen(w, canvas, ui, "PostScreen", GS::OnPost, "英雄", "Btn_PostBack");
   // Drawn over the screens: it shows on the menu and on the failure screen.
   BuildLevelStrip(w, canvas);
+
+  // The pause panel of play, over the screens and under the wipe.
+  PauseControl::Build(w, 60);
 
   // The transition wipe above the screens and below the overlays; it rests off screen,
   // active, so the first call finds it.

@@ -1,0 +1,37 @@
+#pragma once
+// The pause panel of play: the back key during play opens it and holds play still
+// (PlayPause); "继续" or the back key again goes on where play stopped, "返回菜单" leaves
+// the stage for the menu as a revive does (the stage is cleared and built again).
+// The panel also closes by itself when the screen state leaves play under it.
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+
+namespace eng {
+class World;
+}
+
+class PauseControl : public eng::Component {
+ public:
+  static constexpr const char* kCanvasName = "PauseCanvas";
+  static constexpr const char* kPanelName = "PausePanel";
+  static constexpr const char* kTitleText = "暂停";
+  static constexpr const char* kContinueText = "继续";
+  static constexpr const char* kMenuText = "返回菜单";
+
+  eng::Ref<eng::Object> panel;  // hidden while play runs
+
+  // Builds the panel on its own canvas at `sortOrder` (above the screens, below the
+  // wipe) with this component on the canvas; the buttons are "Btn_Continue" and
+  // "Btn_PauseMenu".
+  static PauseControl& Build(eng::World& world, int sortOrder);
+
+  bool Showing() const;
+  void Pause();
+  void Continue();
+  void BackToMenu();
+
+ protected:
+  void onUpdate() override;
+  void onDestroy() override;
+};
