@@ -29,8 +29,7 @@ PauseControl& PauseControl::Build(eng::World& w, int sortOrder) {
   eng::Object& shade = eng::createUiObject(w, kPanelName, &canvas);
   shade.get<eng::RectTransform>()->stretch();
   shade.add<eng::Image>().color = kShade;
-  eng::Object& sheet =
-      ui_factory::makePanel(w, shade, "Sheet", {540, 960}, {760, 640}, kSheet, 40);
+  eng::Object& sheet = ui_factory::makePanel(w, shade, "Sheet", {540, 960}, {760, 640}, kSheet, 40);
   ui_factory::makeLabel(w, sheet, "Title", kTitleText, {380, 520}, {700, 140}, 90, kWhite);
   eng::Ref<PauseControl> self(&control);
   ui_factory::makeButton(w, sheet, "Btn_Continue", kContinueText, {380, 320}, {520, 150},
