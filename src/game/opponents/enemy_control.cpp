@@ -68,11 +68,25 @@ void EnemyControl::onUpdate() {
     p->unpause();
   else
     p->pause();
-  // The cone's colour follows the chase; it is written when the chase starts or ends.
-  const int chasingNow = p->chasing() ? 1 : 0;
-  if (eng::Perception* v = perception.get(); v && chasingNow != coneChasing_) {
-    v->setConeColor(chasingNow ? material : mater);
-    coneChasing_ = chasingNow;
+  // The cone's look follows the guard's alertness; it is written when that changes.
+  const Alertness level = AlertLevel();
+  if (level == Alertness::Spotted && chaseBegan_ < 0.0) {
+    chaseBegan_ = world().time().time;
+    Audio_Manager::Play(kSpottedSound);
+  } else if (level != Alertness::Spotted) {
+    chaseBegan_ = -1.0;
+  }
+  if (eng::Perception* v = perception.get(); v && static_cast<int>(level) != coneLook_) {
+    if (eng::MeshRenderer* r = v->coneRenderer()) {
+      r->material.texture = level == Alertness::Spotted   ? kChasePattern
+                            : level == Alertness::Suspect ? kAlertPattern
+                                                          : "";
+      r->material.worldUv = true;
+    }
+    v->setConeColor(level == Alertness::Spotted   ? material
+                    : level == Alertness::Suspect ? alertCone
+                                                  : mater);
+    coneLook_ = static_cast<int>(level);
   }
   eng::Animator* a = animator.get();
   if (!a) return;
@@ -127,4 +141,28 @@ void EnemyControl::ChooseWeapon(::WeaponType weapon) {
   for (const WeaponBinding& b : w->Weapons) {
     if (eng::Object* o = b.Weapon.get()) o->setActive(b.WeaponType == weapon);
   }
+}
+
+EnemyControl::Alertness EnemyControl::AlertLevel() const {
+  const eng::Patrol* p = enemy.get();
+  // Outside play a paused patrol may still hold its Alert state: it shows nothing then.
+  if (!p || isDeath || UImanager::GStat() != UImanager::GameStat::OnGame) return Alertness::None;
+  if (p->chasing()) return Alertness::Spotted;
+  return p->state() == eng::PatrolState::Alert ? Alertness::Suspect : Alertness::None;
+}
+
+const char* EnemyControl::AlertName(Alertness a) {
+  switch (a) {
+    case Alertness::Suspect:
+      return "suspect";
+    case Alertness::Spotted:
+      return "spotted";
+    case Alertness::None:
+      break;
+  }
+  return "none";
+}
+
+float EnemyControl::SpottedSeconds() const {
+  return chaseBegan_ < 0.0 ? -1.0f : static_cast<float>(world().time().time - chaseBegan_);
 }

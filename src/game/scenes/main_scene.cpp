@@ -14,6 +14,7 @@
 #include "game/economy/ui_show_coin.h"
 #include "game/economy/wallet_labels.h"
 #include "game/hud/game_ui_control.h"
+#include "game/hud/guard_alerts.h"
 #include "game/hud/pause_control.h"
 #include "game/levels/level_control.h"
 #include "game/levels/map_creat_manager.h"
@@ -74,6 +75,10 @@ eng::Object& sheetScreen(eng::World& w, eng::Object& canvas, UImanager& ui, cons
 // The game screen's own objects: the guard count, the all-clear, the idle hint and the
 // boss bar, run by GameUiControl on the screen itself.
 void buildHud(eng::World& w, eng::Object& hud, eng::Object& stick, eng::Object& bar) {
+  // The guards' "?", "!" and off-screen arrows, under the HUD's labels.
+  eng::Object& marks = eng::createUiObject(w, "AlertMarks", &hud);
+  marks.get<eng::RectTransform>()->stretch();
+  marks.add<GuardAlerts>().enemyCont = w.findObject(MapCreatManager::kEnemysName);
   GameUiControl& game = hud.add<GameUiControl>();
   game.haemal = &bar;
   game.Joystick = &stick;
