@@ -11,6 +11,7 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/clickable.h"
+#include "game/economy/lottery_manager.h"
 #include "game/levels/stage_objects.h"
 #include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
@@ -62,6 +63,10 @@ void AutoplayBot::act() {
 
   eng::Object* stickObject = world.findObject("Operating");
   eng::VirtualJoystick* stick = stickObject ? stickObject->get<eng::VirtualJoystick>() : nullptr;
+  // An interstitial covers every screen until it is closed, as a player closes it.
+  if (eng::Object* close = eng::findClickable(world, "AdInterClose")) {
+    if (eng::clickIfClickable(*close)) return;
+  }
   using GS = UImanager::GameStat;
   switch (UImanager::GStat()) {
     case GS::OnMenu: {
@@ -75,6 +80,10 @@ void AutoplayBot::act() {
     }
     case GS::OnGame:
       break;
+    case GS::OnLucky:
+      if (stick) stick->release();
+      lottery(world);
+      return;
     case GS::OnFail:
       // A death ends the bot's run: what to do about it is the player's choice.
       stuck_ = true;
@@ -82,12 +91,18 @@ void AutoplayBot::act() {
       return;
     case GS::OnCompate:
     case GS::OnTask: {
-      // The chest after a chapter leads to the bounty board, and that back to the menu.
+      // The chest after a chapter: the bot opens the free chest, declines the video
+      // chest once it is offered, and the bounty board leads back to the menu.
       // (The exit lift also sets OnCompate, but keeps the game screen while it works.)
       if (stick) stick->release();
-      const char* next = screenShows(world, "CompateScreen") ? "Btn_CompateNext"
-                         : screenShows(world, "TaskScreen")  ? "Btn_TaskStart"
-                                                             : nullptr;
+      const char* next = nullptr;
+      if (screenShows(world, "CompateScreen")) {
+        next = eng::findClickable(world, "Open")       ? "Open"
+               : eng::findClickable(world, "NoThanke") ? "NoThanke"
+                                                       : nullptr;
+      } else if (screenShows(world, "TaskScreen")) {
+        next = "Btn_TaskStart";
+      }
       if (!next) return;
       if (menuSince_ < 0) menuSince_ = world.time().time;
       if (world.time().time - menuSince_ < 0.5) return;
@@ -151,6 +166,42 @@ void AutoplayBot::act() {
   }
   const glm::vec2 dir = steerHeading(world, at, to);
   stick->setAxes(dir.x, dir.y, eng::VirtualJoystick::Source::Script);
+}
+
+// Once every reel has landed and it has looked for a moment, buys the cheapest prize the
+// coins pay for, or leaves through the skip button when none is affordable.
+void AutoplayBot::lottery(eng::World& world) {
+  LotteryManager* l = world.findComponent<LotteryManager>();
+  if (!l || !l->object().activeInHierarchy()) return;
+  for (int i = 0; i < LotteryManager::kReels; ++i) {
+    if (!l->landed(i)) {
+      menuSince_ = -1;
+      return;
+    }
+  }
+  if (menuSince_ < 0) menuSince_ = world.time().time;
+  if (world.time().time - menuSince_ < 0.5) return;
+  int cheapest = -1;
+  int price = 0;
+  for (int i = 0; i < LotteryManager::kReels; ++i) {
+    const eng::Button* b = l->btn_Unlock[static_cast<std::size_t>(i)].get();
+    if (!b || !b->object().activeInHierarchy()) return;  // the draw is still showing its buttons
+    const int n = l->prizeOf(i);
+    if (n < 0) continue;
+    const int p = l->propsconfiguration[static_cast<std::size_t>(n)]->PropPrice;
+    if (p <= GameSaveData::GameCoin() && (cheapest < 0 || p < price)) {
+      cheapest = i;
+      price = p;
+    }
+  }
+  const std::string name =
+      cheapest >= 0 ? "Unlock_" + std::to_string(cheapest) : std::string("Btn_LotterySkip");
+  if (eng::Object* button = eng::findClickable(world, name)) {
+    if (eng::clickIfClickable(*button)) {
+      goal_ = name;
+      menuSince_ = -1;
+    }
+  }
 }
 
 nlohmann::json AutoplayBot::summary() const {

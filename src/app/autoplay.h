@@ -11,6 +11,9 @@
 #include "app/options.h"
 
 class GameApp;
+namespace eng {
+class World;
+}
 
 // The bot's hand: once a frame it looks at the game and moves the stick or presses a
 // button. Works on any GameApp, headless or in the window.
@@ -25,6 +28,7 @@ class AutoplayBot {
   bool stuck() const { return stuck_; }
 
  private:
+  void lottery(eng::World& world);
   GameApp& app_;
   int stagesFinished_ = 0;
   int deaths_ = 0;

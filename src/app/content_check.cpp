@@ -11,9 +11,13 @@
 #include "engine/assets/stage_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/skeleton/skeleton_json.h"
 #include "game/combat/projectiles.h"
 #include "game/combat/weapon_kinds.h"
 #include "game/combat/weapon_type.h"
+#include "game/economy/chest_art.h"
+#include "game/economy/compate_screen.h"
+#include "game/economy/propsconfiguration.h"
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
 #include "game/scenes/boot_loading_tips.h"
@@ -41,6 +45,8 @@ const std::vector<DataCheck>& dataChecks() {
       {SoundAsset::kResourceName, [] { return SoundAsset::Check(); }, true},
       {LevelSceneNamesAsset::kResourceName, [] { return LevelSceneNamesAsset::Check(); }, true},
       {LoadingTipsAsset::kResourceName, [] { return LoadingTipsAsset::Check(); }, false},
+      {PropsconfigurationAsset::kResourceName, [] { return PropsconfigurationAsset::Check(); },
+       true},
   };
   return checks;
 }
@@ -142,6 +148,28 @@ ContentReport checkContent(const fs::path& contentDir) {
     }
   }
 
+  // Skeletons: the chest's (which the chest screen needs whole, with its skins and
+  // animations), and any other drawn from the game's painted pictures.
+  {
+    std::error_code ec;
+    const fs::path chest = compate_screen::SkeletonPath(contentDir);
+    if (!fs::exists(chest, ec)) report.errors.push_back({chest.string(), "", "file not found"});
+  }
+  for (const fs::path& file : jsonFiles(contentDir / "skeletons")) {
+    ++report.skeletons;
+    if (!eng::DataAssets::isValidName(file.stem().string())) {
+      report.errors.push_back({file.string(), "", "not a valid skeleton name"});
+      continue;
+    }
+    if (file == compate_screen::SkeletonPath(contentDir)) {
+      if (auto chest = compate_screen::LoadSkeleton(contentDir); !chest)
+        append(report.errors, chest.errors());
+      continue;
+    }
+    auto other = eng::loadSkeletonFile(
+        file, [](std::string_view image) { return chest_art::IsImage(image); });
+    if (!other) append(report.errors, other.errors());
+  }
   return report;
 }
 
@@ -157,7 +185,8 @@ int runContentCheck(const AppOptions& options, std::ostream& out, std::ostream& 
   const ContentReport report = checkContent(dir);
   for (const eng::AssetError& e : report.errors) err << e.text() << "\n";
   out << "checked " << report.dataAssets << " data assets, " << report.templates << " templates, "
-      << report.stages << " stages in " << dir.string() << ": "
-      << (report.ok() ? "no faults" : std::to_string(report.errors.size()) + " faults") << "\n";
+      << report.stages << " stages, " << report.skeletons << " skeletons in " << dir.string()
+      << ": " << (report.ok() ? "no faults" : std::to_string(report.errors.size()) + " faults")
+      << "\n";
   return report.ok() ? 0 : 1;
 }

@@ -9,10 +9,11 @@
 #include "engine/assets/asset_error.h"
 
 struct ContentReport {
-  eng::AssetErrors errors;  // in the order found: data assets, templates, stages
+  eng::AssetErrors errors;  // in the order found: data assets, templates, stages, skeletons
   int dataAssets = 0;       // files checked in each folder
   int templates = 0;
   int stages = 0;
+  int skeletons = 0;
   bool ok() const { return errors.empty(); }
 };
 

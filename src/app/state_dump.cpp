@@ -9,6 +9,9 @@
 #include "engine/ui/popup.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
+#include "game/economy/compate_control.h"
+#include "game/economy/lottery_manager.h"
+#include "game/economy/particle_control.h"
 #include "game/hud/game_ui_control.h"
 #include "game/hud/pause_control.h"
 #include "game/levels/map_creat_manager.h"
@@ -103,6 +106,60 @@ nlohmann::json hudState(eng::World& world) {
   return h;
 }
 
+// The weapon lottery while it shows: each reel's prize and whether it has landed, and
+// which buttons show.
+nlohmann::json lotteryState(eng::World& world) {
+  const LotteryManager* l = world.findComponent<LotteryManager>();
+  if (!l || !l->object().activeInHierarchy()) return nullptr;
+  nlohmann::json reels = nlohmann::json::array();
+  nlohmann::json buttons = nlohmann::json::array();
+  for (int i = 0; i < LotteryManager::kReels; ++i) {
+    const int n = l->prizeOf(i);
+    const auto& row = n >= 0 ? l->propsconfiguration[static_cast<std::size_t>(n)]
+                             : std::optional<Propsconfiguration>();
+    nlohmann::json reel;
+    reel["prize"] = row ? nlohmann::json(Propsconfiguration::NameOf(row->PropName)) : nullptr;
+    reel["name"] =
+        row ? nlohmann::json(Propsconfiguration::proCnName[static_cast<std::size_t>(n)]) : nullptr;
+    reel["price"] = row ? nlohmann::json(row->PropPrice) : nullptr;
+    reel["landed"] = l->landed(i);
+    reels.push_back(reel);
+    const eng::Button* b = l->btn_Unlock[static_cast<std::size_t>(i)].get();
+    buttons.push_back(b && b->object().activeInHierarchy());
+  }
+  const eng::Button* skip = l->Btn_LotterySkip.get();
+  return {
+      {"reels", reels}, {"buttons", buttons}, {"skip", skip && skip->object().activeInHierarchy()}};
+}
+
+// Coins and gems promised by coin flights still in the air, not yet in the wallet.
+nlohmann::json flightsState(eng::World& world) {
+  long long coins = 0, gems = 0;
+  for (const ParticleControl* f : world.findComponents<ParticleControl>()) {
+    coins += f->pendingCoins();
+    gems += f->pendingGems();
+  }
+  return {{"coins", coins}, {"gems", gems}};
+}
+
+// The chest screen while it shows: the chest's skin and animation, the heaps' amounts
+// and which of its buttons show.
+nlohmann::json chestState(eng::World& world) {
+  const CompateControl* c = world.findComponent<CompateControl>();
+  const eng::CanvasGroup* group = c ? c->object().get<eng::CanvasGroup>() : nullptr;
+  if (!group || group->alpha <= 0.0f) return nullptr;
+  const eng::SkeletonGraphic* box = c->Box.get();
+  auto shown = [](const eng::Button* b) { return b && b->object().activeInHierarchy(); };
+  return {
+      {"skin", box ? std::string(box->skinName()) : std::string()},
+      {"animation", box ? std::string(box->animationName()) : std::string()},
+      {"heaps", c->Heaps()},
+      {"Open", shown(c->Open.get())},
+      {"VideoOpen", shown(c->VideoOpen.get())},
+      {"NoThanke", shown(c->NoThanke.get())},
+  };
+}
+
 }  // namespace
 
 nlohmann::json dumpState(GameApp& app) {
@@ -129,6 +186,9 @@ nlohmann::json dumpState(GameApp& app) {
   const CutsceneControl* wipe = world.findComponent<CutsceneControl>();
   d["wipe"] = wipe ? nlohmann::json(wipe->Phase()) : nlohmann::json(nullptr);
   d["hud"] = hudState(world);
+  d["flights"] = flightsState(world);
+  d["chest"] = chestState(world);
+  d["lottery"] = lotteryState(world);
   const PauseControl* pause = world.findComponent<PauseControl>();
   d["pause"] = pause && pause->Showing();
   const CameraControl* camera = world.findComponent<CameraControl>();

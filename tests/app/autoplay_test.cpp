@@ -10,7 +10,8 @@
 namespace {
 
 // The bot plays the first chapter through (guards, the key door, the store stage, the
-// exit lifts, the chest and the board) and goes on into the second.
+// exit lifts, the lotteries, the chest and the board) and goes on into the second: a won
+// boss fight leads on.
 TEST(AutoplayTest, TheBotPlaysThroughTheFirstChapterIntoTheSecond) {
   eng::Log::setEcho(false);
   TempDir data;
@@ -21,7 +22,7 @@ TEST(AutoplayTest, TheBotPlaysThroughTheFirstChapterIntoTheSecond) {
   ASSERT_EQ(runAutoplay(o, out, err), 0) << err.str();
   const nlohmann::json summary = nlohmann::json::parse(out.str());
   EXPECT_GE(summary["stagesFinished"].get<int>(), 5) << summary.dump();
-  EXPECT_EQ(summary["chapter"], 1);
+  EXPECT_GE(summary["chapter"].get<int>(), 1) << summary.dump();
   // It stops when the player dies, or when its time is up.
   if (summary["GStat"] == "OnFail") {
     EXPECT_EQ(summary["deaths"], 1);

@@ -90,6 +90,8 @@ std::vector<nlohmann::json> alone(const std::string& script) {
 const std::string kPlay = std::string(kMenuOverFirstStage) + R"(
 {"dump": true}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"stick": [1, 0.3]}
 {"wait": 0.75}
 {"dump": true}

@@ -34,6 +34,8 @@ TEST_F(AwarenessTest, AGuardSuspectsThenSpotsWithASoundAndTheConeFollows) {
   auto r = run(R"({"wait": 0.1}
 {"dump": true}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"until": {"guards": [{"name": "Guard_1", "alert": "suspect"}]}, "timeout": 5}
 {"dump": true}
 {"until": {"guards": [{"name": "Guard_1", "alert": "spotted"}]}, "timeout": 3}
@@ -54,6 +56,8 @@ TEST_F(AwarenessTest, AGuardSuspectsThenSpotsWithASoundAndTheConeFollows) {
 
 TEST_F(AwarenessTest, ADeadGuardShowsNoAlert) {
   auto r = run(R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"stick": [1, 0]}
 {"wait": 0.05}
 {"release": true}

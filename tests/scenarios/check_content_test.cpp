@@ -32,6 +32,7 @@ TEST(CheckContentTest, TheShippedContentIsSound) {
   EXPECT_TRUE(report.ok()) << eng::describe(report.errors);
   EXPECT_GE(report.stages, 10);
   EXPECT_GE(report.templates, 10);
+  EXPECT_GE(report.skeletons, 1);
 }
 
 void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
@@ -60,6 +61,12 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
   fs::remove(copy / "templates/dart.json");  // a weapon's projectile
   replaceIn(copy / "scenes/Level_04_O.json", "\"fields\": {\"patrol\": [[4, 0, 3]",
             "\"fields\": {\"weapon\": \"Knife\", \"patrol\": [[4, 0, 3]");  // not a weapon
+  // A chest picture the game does not paint, and a second skeleton with a bone whose
+  // parent comes after it.
+  replaceIn(copy / "skeletons/chest.json", "\"chest_lvse_body\"", "\"chest_blue_body\"");
+  fs::copy_file(copy / "skeletons/chest.json", copy / "skeletons/spare.json");
+  replaceIn(copy / "skeletons/spare.json", "{\"name\": \"lid\", \"parent\": \"body\"",
+            "{\"name\": \"lid\", \"parent\": \"sparkle_b\"");
 
   const ContentReport report = checkContent(copy);
   ASSERT_FALSE(report.ok());
@@ -75,6 +82,8 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
       {"scenes/Main.json", "", "the name of a built-in scene"},
       {"templates/dart.json", "", "projectile of Weap121"},
       {"scenes/Level_04_O.json", "/objects/3/fields/weapon", "is not a weapon"},
+      {"skeletons/chest.json", "/skins/lvse/body/body/image", "no image \"chest_blue_body\""},
+      {"skeletons/spare.json", "/bones/4/parent", "no bone \"sparkle_b\" before this one"},
   };
   for (const Want& w : wants) {
     bool found = false;
@@ -99,6 +108,62 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
 
   options.contentDir = (dir.path() / "nowhere").string();
   EXPECT_EQ(runContentCheck(options, out, err), 1);
+}
+
+TEST(CheckContentTest, TheChestNeedsItsSkinsAndAnimations) {
+  TempDir dir;
+  const fs::path copy = dir.path() / "content";
+  fs::copy(contentDir(), copy, fs::copy_options::recursive);
+  replaceIn(copy / "skeletons/chest.json", "\"dakai\":", "\"open\":");
+  ContentReport report = checkContent(copy);
+  ASSERT_FALSE(report.ok());
+  EXPECT_EQ(report.errors[0].jsonPath, "/animations") << eng::describe(report.errors);
+  EXPECT_NE(report.errors[0].reason.find("\"dakai\""), std::string::npos);
+
+  fs::remove(copy / "skeletons/chest.json");
+  report = checkContent(copy);
+  ASSERT_FALSE(report.ok());
+  EXPECT_EQ(report.errors[0].file, (copy / "skeletons/chest.json").string());
+  EXPECT_EQ(report.errors[0].reason, "file not found");
+}
+
+}  // namespace
+
+namespace {
+
+// The prize table is refused whole for each fault that would break a draw or a
+// purchase, with the file, the JSON path and the reason.
+TEST(CheckContentTest, BadPrizeDataIsRefusedWithItsPathAndReason) {
+  struct Case {
+    std::string from, to;  // the edit of the shipped table
+    std::string jsonPath, reasonPart;
+  };
+  const Case cases[] = {
+      {"\"code_\": [3, 4, 5, 6, 8, 9]", "\"code_\": [4, 5]", "/code_", "the 3 reels need"},
+      {"\"code_\": [3, 4, 5, 6, 8, 9]", "\"code_\": [3, 4, 12]", "/code_/2", "has no row"},
+      {"\"code_\": [3, 4, 5, 6, 8, 9]", "\"code_\": [3, 4, 7]", "/code_/2", "has no action"},
+      {"\"code_\": [3, 4, 5, 6, 8, 9]", "\"code_\": [3, 4, 4]", "/code_/2", "listed twice"},
+      {"\"PropQua\": \"Blue\", \"PropPrice\": 200", "\"PropQua\": \"Blue\", \"PropPrice\": -1",
+       "/propsconfiguration/4/PropPrice", "outside"},
+      {"\"PropLogo\": \"prop_Darts\"", "\"PropLogo\": \"darts.png\"",
+       "/propsconfiguration/4/PropLogo", "not an icon"},
+      {"{\"PropName\": \"Beads\"", "{\"PropName\": \"Darts\"", "/propsconfiguration/7/PropName",
+       "already has a row"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path copy = dir.path() / "content";
+    fs::copy(contentDir(), copy, fs::copy_options::recursive);
+    replaceIn(copy / "data/Propsconfiguration.json", c.from, c.to);
+    const ContentReport report = checkContent(copy);
+    bool found = false;
+    for (const eng::AssetError& e : report.errors) {
+      found =
+          found || (e.file == (copy / "data/Propsconfiguration.json").string() &&
+                    e.jsonPath == c.jsonPath && e.reason.find(c.reasonPart) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << c.to << "\n" << eng::describe(report.errors);
+  }
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ const nlohmann::json& guard1(const nlohmann::json& dump) { return dump["guards"]
 
 TEST_F(PauseTest, BackInPlayHoldsTheChaseStillUntilContinue) {
   auto r = run(R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"until": {"guards": [{"name": "Guard_1", "chasing": true}]}, "timeout": 5}
 {"key": "back"}
 {"wait": 0.05}
@@ -59,6 +61,8 @@ TEST_F(PauseTest, BackInPlayHoldsTheChaseStillUntilContinue) {
 
 TEST_F(PauseTest, BackAgainContinuesAndBackToMenuRebuildsTheStage) {
   auto r = run(R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"wait": 0.5}
 {"key": "back"}
 {"wait": 0.05}
@@ -94,6 +98,8 @@ TEST_F(PauseTest, TheHostAsksBeforeTheGameIsLeft) {
 {"click": "HostExitCancel"}
 {"dump": true}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"dump": true}
 )");
   ASSERT_EQ(cancel.exitCode, 0) << cancel.err;

@@ -49,6 +49,8 @@ const nlohmann::json& guard(const nlohmann::json& dump, const std::string& name)
 
 TEST_F(PlayTest, AGuardThatSeesThePlayerChasesAndTheDaggerKillsItWithinReach) {
   auto r = run(menuAt(0) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"stick": [1, 0]}
 {"wait": 0.05}
 {"release": true}
@@ -75,6 +77,8 @@ TEST_F(PlayTest, AGuardThatSeesThePlayerChasesAndTheDaggerKillsItWithinReach) {
 
 TEST_F(PlayTest, AnArchersBoltsBringThePlayerDownToTheFailureScreen) {
   auto r = run(menuAt(1) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"until": {"projectiles": 1}, "timeout": 3}
 {"dump": true}
 {"until": {"player": {"health": 90}}, "timeout": 3}
@@ -100,6 +104,8 @@ TEST_F(PlayTest, AnArchersBoltsBringThePlayerDownToTheFailureScreen) {
 // Dies to the archer, then on the failure screen: `after` decides what happens.
 std::string dieThen(const std::string& after) {
   return R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"until": {"GStat": "OnFail"}, "timeout": 15}
 {"wait": 0.5}
 )" + after;
@@ -113,6 +119,8 @@ TEST_F(PlayTest, AWatchedVideoReplaysTheSameStageWithFullHealth) {
 {"until": {"GStat": "OnMenu", "stage": "Test_Bolts_O"}, "timeout": 5}
 {"wait": 0.5}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"wait": 0.2}
 {"dump": true}
 )"));
@@ -143,6 +151,8 @@ TEST_F(PlayTest, AFailedVideoSaysSoAndDecliningStartsTheGameOver) {
 
 TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage) {
   auto r = run(menuAt(3) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"walk_to": "Boss", "radius": 2.0, "timeout": 10}
 {"until": {"boss": {"health": 65}}, "timeout": 3}
 {"dump": true}
@@ -154,6 +164,18 @@ TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage)
 {"walk_to": "Boss", "radius": 2.0, "timeout": 10}
 {"until": {"GStat": "OnCompate"}, "timeout": 3}
 {"dump": true}
+{"until": {"screens": ["CompateScreen"], "wipe": "open"}, "timeout": 6}
+{"dump": true}
+{"wait": 1}
+{"click": "AdInterClose"}
+{"click": "Open"}
+{"until": {"chest": {"NoThanke": true}}, "timeout": 5}
+{"click": "NoThanke"}
+{"until": {"GStat": "OnTask", "screens": ["TaskScreen"]}, "timeout": 2}
+{"click": "Btn_TaskStart"}
+{"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 5}
+{"wait": 0.2}
+{"dump": true}
 )");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.dumps[0]["boss"]["state"], "running") << "a surviving hit sends it to its waypoint";
@@ -163,14 +185,24 @@ TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage)
   const auto& end = r.dumps[2];
   EXPECT_EQ(end["boss"]["health"], -5);
   EXPECT_EQ(end["boss"]["state"], "dead");
-  EXPECT_EQ(end["screens"], nlohmann::json::array({"CompateScreen"}));
+  EXPECT_EQ(end["screens"], nlohmann::json::array({"GameHud"})) << "play stops at the fatal hit";
   EXPECT_GT(end["player"]["health"].get<int>(), 0);
+  // Then the stage is finished as by its exit lift: behind the wipe, the chest.
+  EXPECT_EQ(r.dumps[3]["screens"], nlohmann::json::array({"CompateScreen"}));
+  // The won fight leads on: the test's one chapter starts over, not the boss again.
+  const auto& next = r.dumps[4];
+  EXPECT_EQ(next["stageIndex"], 0);
+  EXPECT_EQ(next["stage"], "Test_Chase_O");
+  EXPECT_EQ(next["levels"][3]["Stat"], "future");
 }
 
 TEST_F(PlayTest, TheScreensAfterAWonChapterLeadBackToTheMenuOfTheNextChapter) {
   auto r = run(menuAt(3) + R"({"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
-{"click": "Btn_CompateNext"}
+{"click": "Open"}
+{"until": {"chest": {"NoThanke": true}}, "timeout": 5}
+{"click": "AdInterClose"}
+{"click": "NoThanke"}
 {"until": {"GStat": "OnTask", "screens": ["TaskScreen"]}, "timeout": 2}
 {"click": "Btn_TaskStart"}
 {"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Chase_O"}, "timeout": 5}
@@ -188,6 +220,8 @@ TEST_F(PlayTest, TheStickMovesThePlayerOnlyInPlayAlongTheWorldAxesAtFullSpeedAtM
 {"dump": true}
 {"release": true}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"stick": [0, 0.7]}
 {"wait": 0.5}
 {"release": true}
@@ -214,6 +248,8 @@ TEST_F(PlayTest, TheStickMovesThePlayerOnlyInPlayAlongTheWorldAxesAtFullSpeedAtM
 
 TEST_F(PlayTest, TheSameScriptAndSeedGiveByteIdenticalDumps) {
   const std::string script = menuAt(0) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"stick": [0.6, 0.3]}
 {"wait": 2}
 {"dump": true}

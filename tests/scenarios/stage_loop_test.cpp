@@ -11,6 +11,8 @@ TEST(StageLoopTest, TheFirstStageIsPlayedToItsExitLiftAndTheNextStageWaitsInTheM
   TempDir data;
   auto r = runScript(std::string(kMenuOverFirstStage) + R"(
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"walk_to": "ExitLift", "radius": 0.4, "timeout": 20}
 {"until": {"GStat": "OnCompate"}, "timeout": 2}
 {"dump": true}
@@ -67,6 +69,8 @@ TEST_F(DoorsTest, TheDoorGivesWayToATouchWithOrWithoutTheKey) {
   auto r = runScript(
       R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Key_O"}, "timeout": 10}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"walk_to": "Door_A", "radius": 0.3, "timeout": 10}
 {"walk_to": "ExitLift", "radius": 0.4, "timeout": 10}
 {"until": {"GStat": "OnCompate"}, "timeout": 3}
@@ -81,6 +85,8 @@ TEST_F(DoorsTest, AKeyIsTakenAndUsedUpOnItsDoor) {
   auto ok = runScript(
       R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Key_O"}, "timeout": 10}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"walk_to": "Key_A", "radius": 0.3, "timeout": 10}
 {"wait": 0.1}
 {"dump": true}
@@ -100,6 +106,8 @@ TEST_F(DoorsTest, ACoinTouchedByThePlayerChimesAndVanishes) {
   auto r = runScript(
       R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Key_O"}, "timeout": 10}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"walk_to": "Coin_A", "radius": 0.05, "timeout": 5}
 {"dump": true}
 )",
@@ -117,6 +125,8 @@ TEST_F(DoorsTest, AFloorSwitchSlidesItsBarrierAside) {
 {"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnMenu", "stage": "Test_Switch_O"}, "timeout": 5}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"walk_to": "Switch_1", "radius": 0.3, "timeout": 10}
 {"wait": 2.2}
 {"walk_to": "ExitLift", "radius": 0.4, "timeout": 10}

@@ -5,7 +5,8 @@
 
 namespace {
 
-// Finishes stages with MapFinish and the chest's buttons up to chapter 1, stage 1.
+// Finishes stages with MapFinish, and the chapter with its free chest, up to chapter 1,
+// stage 1.
 const char* kToChapterOneStageOne =
     R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10}
 {"dump": true}
@@ -17,7 +18,10 @@ const char* kToChapterOneStageOne =
 {"until": {"stage": "Level_04_O"}, "timeout": 5}
 {"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
-{"click": "Btn_CompateNext"}
+{"click": "Open"}
+{"until": {"chest": {"NoThanke": true}}, "timeout": 5}
+{"click": "AdInterClose"}
+{"click": "NoThanke"}
 {"click": "Btn_TaskStart"}
 {"until": {"GStat": "OnMenu", "stage": "Level_05_O"}, "timeout": 5}
 {"call": "MapCreatManager.MapFinish"}

@@ -97,6 +97,11 @@ TEST_F(AlertMarksTest, AQuestionMarkInAlertThenAnExclamationWhenTheChaseBegins) 
   }
   ASSERT_NE(start, nullptr) << "the menu never showed";
   ASSERT_TRUE(eng::clickIfClickable(*start));
+  // The first start of a run opens the weapon lottery: pass it.
+  frames(18);
+  eng::Object* skip = app_->game().world().findObject("Btn_LotterySkip");
+  ASSERT_NE(skip, nullptr);
+  ASSERT_TRUE(eng::clickIfClickable(*skip));
 
   ASSERT_TRUE(until(EnemyControl::Alertness::Suspect, 5.0f));
   frames(1);

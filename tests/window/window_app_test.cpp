@@ -197,7 +197,19 @@ TEST_F(WindowAppTest, PressOffTheButtonsDrivesTheStickInPlayOnly) {
   const glm::vec2 start = startButton->get<eng::RectTransform>()->displayedRect().center();
   pushMouse(SDL_MOUSEBUTTONDOWN, start);
   pushMouse(SDL_MOUSEBUTTONUP, start);
+  // The first start shows the weapon lottery; while it shows, a press moves nothing.
   frames(90);
+  pushMouse(SDL_MOUSEBUTTONDOWN, down);
+  pushMouse(SDL_MOUSEMOTION, down + glm::vec2(stick->radius * 2, 0));
+  app_->pumpEvents();
+  EXPECT_FALSE(stick->pressed());
+  pushMouse(SDL_MOUSEBUTTONUP, down);
+  eng::Object* skip = eng::findClickable(app_->game().world(), "Btn_LotterySkip");
+  ASSERT_NE(skip, nullptr);
+  const glm::vec2 leave = skip->get<eng::RectTransform>()->displayedRect().center();
+  pushMouse(SDL_MOUSEBUTTONDOWN, leave);
+  pushMouse(SDL_MOUSEBUTTONUP, leave);
+  frames(30);
   pushMouse(SDL_MOUSEBUTTONDOWN, down);
   pushMouse(SDL_MOUSEMOTION, down + glm::vec2(stick->radius * 2, 0));
   app_->pumpEvents();

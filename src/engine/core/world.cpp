@@ -196,8 +196,12 @@ std::vector<Object*> World::rootObjects(const Scene& scene) const {
   return out;
 }
 
+// Objects of a scene whose unload was asked for take part in no more contacts: a stage
+// being left must not act on the one coming in (a spawn point on top of an old pickup).
+static bool leaving(const Object& o) { return o.scene() && o.scene()->isUnloading(); }
+
 void World::dispatchTriggerEnter(Object& self, Object& other) {
-  if (self.destroyed_ || !self.activeInHierarchy()) return;
+  if (self.destroyed_ || !self.activeInHierarchy() || leaving(self) || leaving(other)) return;
   for (std::size_t i = 0; i < self.components_.size(); ++i) {
     Component* c = self.components_[i].get();
     if (c->live_ && !c->destroyed_) c->onTriggerEnter(other);
@@ -205,7 +209,7 @@ void World::dispatchTriggerEnter(Object& self, Object& other) {
 }
 
 void World::dispatchCollisionEnter(Object& self, Object& other) {
-  if (self.destroyed_ || !self.activeInHierarchy()) return;
+  if (self.destroyed_ || !self.activeInHierarchy() || leaving(self) || leaving(other)) return;
   for (std::size_t i = 0; i < self.components_.size(); ++i) {
     Component* c = self.components_[i].get();
     if (c->live_ && !c->destroyed_) c->onCollisionEnter(other);

@@ -131,7 +131,8 @@ class World {
 
   // ---- physics hooks
   // Delivers a trigger or collision entry to the live components of `self`, in
-  // component order (the physics system calls these inside the physics step).
+  // component order (the physics system calls these inside the physics step). Nothing is
+  // delivered when either object belongs to a scene whose unload has been asked for.
   void dispatchTriggerEnter(Object& self, Object& other);
   void dispatchCollisionEnter(Object& self, Object& other);
 

@@ -18,6 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/texture_gen.h"
+#include "engine/render/texture_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 
@@ -304,12 +305,20 @@ struct GlRenderer::Gpu {
 
   GLuint white = 0;
   std::unordered_map<std::string, GLuint> textures;  // generated, by name
+  struct Painted {
+    GLuint texture = 0;
+    std::uint64_t revision = 0;  // of the TextureLibrary entry uploaded
+  };
+  std::unordered_map<std::string, Painted> painted;  // TextureLibrary entries, by name
   std::unordered_map<std::string, TextEntry> texts;  // label rasters, by content key
   std::string keyScratch;
   Atlas atlas;
 
   ~Gpu() {
     for (auto& [name, t] : textures) glDeleteTextures(1, &t);
+    for (auto& [name, p] : painted) {
+      if (p.texture) glDeleteTextures(1, &p.texture);
+    }
     for (auto& [key, e] : texts) {
       if (e.ownTexture) glDeleteTextures(1, &e.texture);
     }
@@ -431,9 +440,30 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
   return true;
 }
 
-unsigned GlRenderer::textureFor(const std::string& name) {
+unsigned GlRenderer::textureFor(const World& world, const std::string& name) {
   Gpu& g = *gpu_;
   if (name.empty()) return g.white;
+  // Library entries (not shadowing a built-in pattern) follow their revision.
+  const TextureLibrary* library = world.findSystem<TextureLibrary>();
+  const std::uint64_t revision = library ? library->revision(name) : 0;
+  if (revision != 0 && !isGeneratedTextureName(name)) {
+    Gpu::Painted& p = g.painted[name];
+    if (p.revision == revision) return p.texture ? p.texture : g.white;
+    p.revision = revision;
+    const TextureImage* image = library->find(name);
+    if (!image) return g.white;
+    if (!p.texture) glGenTextures(1, &p.texture);
+    glBindTexture(GL_TEXTURE_2D, p.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return p.texture;
+  }
   if (auto it = g.textures.find(name); it != g.textures.end()) return it->second;
   TextureImage image;
   GLuint t = g.white;
@@ -547,7 +577,7 @@ void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
       } else {
         glEnable(GL_CULL_FACE);
       }
-      glBindTexture(GL_TEXTURE_2D, textureFor(first.material->texture));
+      glBindTexture(GL_TEXTURE_2D, textureFor(world, first.material->texture));
       const std::size_t offset = (base + i) * sizeof(MeshInstance);
       for (GLuint c = 0; c < 4; ++c) {
         setFloatAttrib(3 + c, 4, sizeof(MeshInstance),
@@ -767,7 +797,7 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
         const glm::vec4 params(radius, static_cast<float>(method), amount,
                                im.fillOrigin != 0 ? 1.0f : 0.0f);
         const bool textured = !im.sprite.empty();
-        const GLuint tex = textured ? textureFor(im.sprite) : g.white;
+        const GLuint tex = textured ? textureFor(world, im.sprite) : g.white;
         addQuad(tex, item.rect, item.transform, im.uvOffset, im.uvOffset + im.uvScale, item.color,
                 params, textured ? 1.0f : 0.0f);
       } else {

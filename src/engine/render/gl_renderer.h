@@ -13,7 +13,8 @@
 //    Labels not drawn for a while are forgotten; a full atlas starts over between
 //    frames. Flat images need no texture, so a layer of buttons and labels draws
 //    in a call or two.
-//  - Generated textures load on first use by name.
+//  - Generated textures load on first use by name; a name the World's
+//    TextureLibrary holds draws that entry instead (uploaded again when it changes).
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -21,6 +22,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/text_raster.h"
+#include "engine/render/texture_library.h"
 
 namespace eng {
 
@@ -52,7 +54,7 @@ class GlRenderer final : public Renderer {
   bool init(std::string& error, const std::string& fontPath);
   void drawScene(const World& world, const glm::ivec4& viewport);
   void drawCanvas(const World& world, glm::ivec2 drawable);
-  unsigned textureFor(const std::string& name);
+  unsigned textureFor(const World& world, const std::string& name);
   const TextEntry* textFor(const Text& text, int pixelSize);
   void releaseStaleTexts();
 

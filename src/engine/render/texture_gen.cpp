@@ -57,6 +57,11 @@ const std::vector<std::string_view>& generatedTextureNames() {
   return names;
 }
 
+bool isGeneratedTextureName(std::string_view name) {
+  const auto& names = generatedTextureNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 bool makeGeneratedTexture(std::string_view name, TextureImage& out) {
   if (name == "tiles") {
     out = fill([](int x, int y) {

@@ -21,6 +21,8 @@ struct TextureImage {
 
 // The names above, in that order.
 const std::vector<std::string_view>& generatedTextureNames();
+// True for one of those names.
+bool isGeneratedTextureName(std::string_view name);
 // Builds the named texture; false (and `out` untouched) for an unknown name.
 bool makeGeneratedTexture(std::string_view name, TextureImage& out);
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/virtual_joystick.h"
+#include "engine/tween/transform_tweens.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
@@ -13,6 +14,7 @@
 #include "game/services/game_save_data.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
+#include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
 namespace {
@@ -79,14 +81,23 @@ void GameUiControl::onDestroy() {
 void GameUiControl::onEnable() {
   UImanager::Maprect().add(this, "Rect", [this] { Rect(); });
   UImanager::DelGame().add(this, "Game", [this] { Game(); });
+  UImanager::DelMenu().add(this, "LotterDue", [this] { LotterDue(); });
 }
 
 void GameUiControl::onDisable() {
   UImanager::Maprect().remove(this, "Rect");
   UImanager::DelGame().remove(this, "Game");
+  UImanager::DelMenu().remove(this, "LotterDue");
 }
 
-void GameUiControl::Rect() { E_coun = -1; }
+void GameUiControl::Rect() {
+  E_coun = -1;
+  isLotter = true;
+}
+
+void GameUiControl::LotterDue() {
+  if (GameSaveData::Level() == 0 || stageIs(LevelType::Store)) isLotter = true;
+}
 
 void GameUiControl::GuardDied() { --E_coun; }
 
@@ -105,8 +116,32 @@ void GameUiControl::Game() {
   show(indication, false);
   show(haemal, false);
   show(Joystick, false);
-  colose();
-  show(indication, false);
+  if (isLotter && Lotter.get()) {
+    eng::Object& lotter = *Lotter.get();
+    lotter.setActive(true);
+    lotter.transform().setLocalScale(glm::vec3(0.0f));
+    // Guards and the player's eyes stay still from the first frame of the lottery, not
+    // only once the draw has begun.
+    UImanager::GStat() = UImanager::GameStat::OnLucky;
+    // The guard count returns with play; over the lottery it would read as part of it.
+    if (eng::Text* label = TaskNum.get()) label->object().setActive(false);
+    eng::Ref<GameUiControl> self(this);
+    startSequence(Tool::Delay(
+        &object(),
+        [self] {
+          GameUiControl* hud = self.get();
+          eng::Object* l = hud ? hud->Lotter.get() : nullptr;
+          if (!l || !l->activeSelf()) return;
+          eng::tweenScale(*l, 1.0f, kLotterGrowSeconds).ease(eng::Ease::OutBack);
+          if (CameraControl::HasInstant()) CameraControl::Instant().LotterPosition();
+          if (hud->StartLotter) hud->StartLotter();
+        },
+        kLotterDelay));
+  } else {
+    colose();
+    show(indication, false);
+  }
+  isLotter = false;
   if (eng::Text* label = TaskNum.get()) label->text = std::to_string(guards);
   if (bossStage()) {
     show(Health, true);
@@ -114,21 +149,27 @@ void GameUiControl::Game() {
   } else {
     show(Health, false);
   }
-  // A store stage is left through the weapon lottery, which is not built yet: until it
-  // is, the stage finishes at once behind the wipe, as closing the lottery would, so a
-  // chapter can still be played through.
-  if (stageIs(LevelType::Store)) {
-    UImanager::GStat() = UImanager::GameStat::OnLucky;
-    CutsceneControl::Instant().moveBand(true, [] {
-      MapCreatManager::Instant().MapFinish();
-      CutsceneControl::Instant().moveBand(false, nullptr);
-    });
+}
+
+void GameUiControl::EneveColose() {
+  if (!stageIs(LevelType::Store)) {
+    colose();
+    return;
   }
+  // The store stage has no play of its own: it ends behind the wipe.
+  eng::Ref<GameUiControl> self(this);
+  CutsceneControl::Instant().moveBand(true, [self] {
+    if (GameUiControl* hud = self.get()) show(hud->Lotter, false);
+    MapCreatManager::Instant().MapFinish();
+    CutsceneControl::Instant().moveBand(false, nullptr);
+  });
 }
 
 void GameUiControl::colose() {
   if (CameraControl::HasInstant()) CameraControl::Instant().GamePosition();
   show(Lotter, false);
+  // The guard count hid behind the lottery; the every-frame step takes it from here.
+  if (eng::Text* label = TaskNum.get()) label->object().setActive(true);
   show(indication, true);
   show(haemal, true);
   show(Joystick, true);

@@ -3,8 +3,12 @@
 // play; during play it shows the remaining guards (or the all-clear), the idle hint
 // and, on boss stages, the boss's health.
 //
-// The weapon lottery gate is not built yet: every entry into the game screen starts
-// play at once through colose(), and isLotter is kept only for that gate.
+// The weapon lottery gate lives here too: the lottery is due after every map reset, at
+// the first stage of every chapter and on every store stage; an entry into the game
+// screen with the lottery due shows it (growing from 0.2 s on) instead of starting play.
+// The lottery's own draw is wired in by the composition root (StartLotter).
+#include <functional>
+
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
@@ -17,7 +21,10 @@ class GameUiControl : public GameInstant<GameUiControl> {
  public:
   static constexpr float kIdleHintSeconds = 10.0f;
 
-  eng::Ref<eng::Object> Lotter;       // the weapon lottery screen (absent until it is built)
+  static constexpr float kLotterDelay = 0.2f;  // seconds before the lottery grows and draws
+  static constexpr float kLotterGrowSeconds = 1.0f;
+
+  eng::Ref<eng::Object> Lotter;       // the weapon lottery screen
   eng::Ref<eng::Object> indication;   // the idle hint
   eng::Ref<eng::Object> haemal;       // the player's health bar
   eng::Ref<eng::Object> Joystick;     // the virtual joystick "Operating"; the exit lift hides it
@@ -30,13 +37,20 @@ class GameUiControl : public GameInstant<GameUiControl> {
   eng::Ref<eng::Object> Health;       // the boss health bar
   eng::Ref<eng::Image> RedHealth;     // its fill (0..1)
   eng::Ref<eng::Image> face;
+  std::function<void()> StartLotter;  // runs one draw of the lottery (wired by the scene)
 
   // Entry into the game screen (DelGame): counts the guards, hides the play controls
   // and starts play.
   void Game();
   // Starts play: the play framing, the controls shown, GStat OnGame (no screen switch).
   void colose();
-  // Map reset (Maprect): the count is unknown again until the next entry.
+  // The lottery was left (a purchase or the skip): play, or on a store stage the stage's
+  // end behind the wipe.
+  void EneveColose();
+  // Menu entry (DelMenu): the lottery is due at a chapter's first stage and a store stage.
+  void LotterDue();
+  // Map reset (Maprect): the count is unknown again until the next entry, and the
+  // lottery is due.
   void Rect();
   // The guard-death step: one guard fewer.
   void GuardDied();

@@ -43,7 +43,8 @@ GuardAlerts::Marks& GuardAlerts::marksAt(std::size_t i) {
   while (pool_.size() <= i) {
     eng::World& w = world();
     Marks m;
-    eng::Object& mark = ui_factory::makePanel(w, object(), "AlertMark", {0, 0}, {92, 92}, kBadge, 46);
+    eng::Object& mark =
+        ui_factory::makePanel(w, object(), "AlertMark", {0, 0}, {92, 92}, kBadge, 46);
     mark.get<eng::Image>()->raycastTarget = false;
     eng::Text& label =
         ui_factory::makeLabel(w, mark, "Text", kSuspectText, {46, 46}, {92, 92}, 80, kSuspectColor);

@@ -3,9 +3,11 @@
 #include "engine/assets/json_reader.h"
 #include "engine/assets/stage_kinds.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "game/combat/weapon_type.h"
 #include "game/economy/coin_move_control.h"
 #include "game/levels/stage_objects.h"
+#include "game/opponents/boss_control.h"
 #include "game/opponents/opponent_builders.h"
 
 namespace {
@@ -52,7 +54,16 @@ void AttachStageBehaviours(eng::StageKinds& kinds) {
   withBuild(kinds, "Coin",
             [](eng::Object& o, const eng::StageObject&) { o.add<coinMoveControl>(); });
   withBuild(kinds, "Guard", BuildGuard);
-  withBuild(kinds, "Boss", BuildBoss);
+  withBuild(kinds, "Boss", [](eng::Object& o, const eng::StageObject& d) {
+    BuildBoss(o, d);
+    // A won boss fight leaves the stage as its exit lift would, so it is never replayed.
+    if (BossControl* boss = o.get<BossControl>()) {
+      boss->onDefeated = [] {
+        if (eng::World* w = eng::World::current()) StopPlayForFinish(*w);
+        FinishStageBehindWipe();
+      };
+    }
+  });
   // Projectiles are made by weapons from their templates, never placed in a stage.
   kinds.add({"Projectile",
              [](eng::JsonReader& f) {

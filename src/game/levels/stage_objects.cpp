@@ -65,9 +65,7 @@ void DoorControl::onTriggerEnter(eng::Object& other) {
   if (UImanager::GStat() != UImanager::GameStat::OnGame || fired_) return;
   fired_ = true;
   if (eng::Collider* trigger = object().get<eng::Collider>()) trigger->setEnabled(false);
-  if (CameraControl::HasInstant()) CameraControl::Instant().follw.reset();
-  if (eng::Object* stick = world().findObject("Operating")) stick->setActive(false);
-  UImanager::GStat() = UImanager::GameStat::OnCompate;
+  StopPlayForFinish(world());
   if (eng::Object* l = doorL.get()) eng::tweenLocalMove(*l, {-2.5f, 0.0f, 0.0f}, 1.0f);
   if (eng::Object* r = doorR.get()) eng::tweenLocalMove(*r, {2.5f, 0.0f, 0.0f}, 1.0f);
   eng::Ref<DoorControl> self(this);
@@ -77,6 +75,20 @@ void DoorControl::onTriggerEnter(eng::Object& other) {
         if (DoorControl* d = self.get()) d->walkIn();
       },
       0.0f));
+}
+
+void FinishStageBehindWipe() {
+  // The finish runs on the main scene's wipe, untouched by the stage unload it causes.
+  CutsceneControl::Instant().moveBand(true, [] {
+    MapCreatManager::Instant().MapFinish();
+    CutsceneControl::Instant().moveBand(false, nullptr);
+  });
+}
+
+void StopPlayForFinish(eng::World& world) {
+  if (CameraControl::HasInstant()) CameraControl::Instant().follw.reset();
+  if (eng::Object* stick = world.findObject("Operating")) stick->setActive(false);
+  UImanager::GStat() = UImanager::GameStat::OnCompate;
 }
 
 void DoorControl::walkIn() {
@@ -100,11 +112,7 @@ void DoorControl::walkIn() {
       if (eng::Object* car = d->door.get()) {
         eng::tweenMove(*car, car->transform().position() + glm::vec3(0, 15.0f, 0), 3.0f);
       }
-      // The finish runs on the main scene's wipe, untouched by the stage unload it causes.
-      CutsceneControl::Instant().moveBand(true, [] {
-        MapCreatManager::Instant().MapFinish();
-        CutsceneControl::Instant().moveBand(false, nullptr);
-      });
+      FinishStageBehindWipe();
     });
   });
 }

@@ -22,6 +22,13 @@ class DoorStart : public eng::Component {
 
 // The exit lift: takes the player in during play, closes, rises and finishes the
 // stage behind the transition wipe. Fires once.
+// Ends play on a finished stage: the camera stops following, the stick goes, GStat
+// becomes OnCompate (no screen switch).
+void StopPlayForFinish(eng::World& world);
+// Finishes the current stage behind the wipe: it closes, the stage is finished (the next
+// stage's menu, or the chest after a chapter's last stage) and it opens again.
+void FinishStageBehindWipe();
+
 class DoorControl : public eng::Component {
  public:
   eng::Ref<eng::Object> door;

@@ -103,8 +103,13 @@ void BossControl::Death() {
     }
   } else {
     if (eng::VisionTarget* t = target.get()) t->visible = false;
-    UImanager::Instant().onCompate();
     isDeath = true;
+    // Copied first: the finish may unload the stage and this boss with it.
+    if (std::function<void()> finish = onDefeated) {
+      finish();
+    } else {
+      UImanager::Instant().onCompate();
+    }
     object().setActive(false);
   }
   health -= 35;

@@ -10,7 +10,10 @@
 #include "engine/ui/toast.h"
 #include "game/combat/effects.h"
 #include "game/economy/coin_fvx.h"
+#include "game/economy/compate_screen.h"
 #include "game/economy/fail_control.h"
+#include "game/economy/lottery_manager.h"
+#include "game/economy/particle_control.h"
 #include "game/economy/ui_show_coin.h"
 #include "game/economy/wallet_labels.h"
 #include "game/hud/game_ui_control.h"
@@ -22,6 +25,8 @@
 #include "game/player/attack_range.h"
 #include "game/player/haemal_control.h"
 #include "game/player/player_builder.h"
+#include "game/player/player_control.h"
+#include "game/scenes/lottery_screen.h"
 #include "game/services/ad_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/services/camera_control.h"
@@ -112,15 +117,36 @@ void buildHud(eng::World& w, eng::Object& hud, eng::Object& stick, eng::Object& 
   game.Health = &boss;
 }
 
+// The lottery on the game screen: the HUD opens it and runs its draw, and the lottery
+// equips the player and hands the screen back to the HUD.
+void wireLottery(LotteryManager& lottery, GameUiControl& game) {
+  game.Lotter = &lottery.object();
+  eng::Ref<LotteryManager> draw(&lottery);
+  game.StartLotter = [draw] {
+    if (LotteryManager* l = draw.get()) l->StartLotter();
+  };
+  eng::Ref<GameUiControl> hud(&game);
+  lottery.EneveColose = [hud] {
+    if (GameUiControl* h = hud.get()) h->EneveColose();
+  };
+  lottery.ChooseWeapon = [](WeaponType type) {
+    if (PlayerControl::HasInstant()) PlayerControl::Instant().ChooseWeapon(type);
+  };
+  lottery.Camouflage = [] {
+    if (PlayerControl::HasInstant()) PlayerControl::Instant().isParterre = true;
+  };
+}
+
 // A balance label: a coin icon and the number; named "Gem" it shows the gems.
-void walletLabel(eng::World& w, eng::Object& parent, const char* name, glm::vec2 at,
-                 glm::vec4 color) {
+eng::Object& walletLabel(eng::World& w, eng::Object& parent, const char* name, glm::vec2 at,
+                         glm::vec4 color) {
   eng::Object& o = ui_factory::makePanel(w, parent, name, at, {300, 84}, {0, 0, 0, 0.45f}, 42);
   o.get<eng::Image>()->raycastTarget = false;
   eng::Object& icon = ui_factory::makePanel(w, o, "Icon", {42, 42}, {60, 60}, color, 30);
   icon.get<eng::Image>()->raycastTarget = false;
   eng::Text& value = ui_factory::makeLabel(w, o, "Value", "0", {180, 42}, {220, 84}, 50, kWhite);
   o.add<CoinShow>().coinValue = &value;
+  return o;
 }
 
 }  // namespace
@@ -152,7 +178,9 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
                          clickThen(&UImanager::onPost));
   BuildMenuControl(w, menu);
   walletLabel(w, menu, "Coin", {180, 1840}, {1.0f, 0.8f, 0.1f, 1.0f});
-  walletLabel(w, menu, "Gem", {180, 1740}, {0.45f, 0.85f, 1.0f, 1.0f});
+  ui.gema = walletLabel(w, menu, "Gem", {180, 1740}, {0.45f, 0.85f, 1.0f, 1.0f})
+                .get<eng::RectTransform>();
+  ui.Controlled = ParticleControl::Template();
 
   eng::Object& hud = screen(w, canvas, ui, "GameHud", GS::OnGame);
   // The virtual joystick of play: it appears where a press lands in the play area.
@@ -190,16 +218,20 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   shown.coin = &pickupText;
   shown.icon = pickupIcon.get<eng::Image>();
   buildHud(w, hud, stick, bar);
+  wireLottery(lottery_screen::Build(w, hud), *hud.get<GameUiControl>());
   sheetScreen(w, canvas, ui, "WeaponScreen", GS::OnWeapon, "武器", "Btn_WeaponBack");
-  // The bounty board and the chest are not built yet: their screens only lead on, the
-  // chest to the board and the board back to the menu, as their buttons would.
+  // The bounty board is not built yet: its screen only leads back to the menu, as its
+  // button would.
   eng::Object& task = sheetScreen(w, canvas, ui, "TaskScreen", GS::OnTask, "悬赏", nullptr);
   ui_factory::makeButton(w, task, "Btn_TaskStart", "开始", {540, 460}, {640, 190}, kStartColor,
                          clickThen(&UImanager::onMenu));
+  // The level-complete chest, built in code (economy/compate_screen).
   eng::Object& compate =
       sheetScreen(w, canvas, ui, "CompateScreen", GS::OnCompate, "关卡完成", nullptr);
-  ui_factory::makeButton(w, compate, "Btn_CompateNext", "继续", {540, 460}, {640, 190}, kStartColor,
-                         clickThen(&UImanager::onTask));
+  eng::Object& compateCoin = walletLabel(w, compate, "Coin", {180, 1840}, {1.0f, 0.8f, 0.1f, 1.0f});
+  eng::Object& compateGem = walletLabel(w, compate, "Gem", {180, 1740}, {0.45f, 0.85f, 1.0f, 1.0f});
+  compate_screen::Build(w, compate, compateCoin.get<eng::RectTransform>(),
+                        compateGem.get<eng::RectTransform>(), ParticleControl::Template());
   eng::Object& fail = sheetScreen(w, canvas, ui, "FailScreen", GS::OnFail, "任务失败", nullptr);
   FailControl& failControl = fail.add<FailControl>();
   failControl.Rect =

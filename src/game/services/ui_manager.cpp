@@ -65,12 +65,20 @@ void UImanager::onStart() {
   Audio_Manager::Play("Umbrastep_gameplay_3");
   // The wallet panel's buttons.
   if (eng::Button* b = addCoin.get()) {
-    b->addListener([] {
+    eng::Ref<UImanager> self(this);
+    b->addListener([self] {
       SDK::Instance().Video(AReward::ADStructure(
-          [] {
-            // The gems' flight to the counter is not built yet: they are credited at once.
-            AddCoinOrGem(0, 50);
-            UPGem().raise();
+          [self] {
+            UImanager* ui = self.get();
+            eng::Object* panel = ui ? ui->NoCoin.get() : nullptr;
+            eng::Object* canvas = panel ? panel->parent() : nullptr;
+            if (!ui || !ui->Controlled || !canvas) {
+              AddCoinOrGem(0, kVideoGems);
+              UPGem().raise();
+              return;
+            }
+            ui->Controlled(*canvas).PlayControlledParticles(ui->gema.get(), kVideoGems, 1,
+                                                            [] { UPGem().raise(); });
           },
           [] {
             if (eng::Popup* popup = eng::World::current()->findComponent<eng::Popup>()) {

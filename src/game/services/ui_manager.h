@@ -6,6 +6,8 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "game/services/coin_flight.h"
 #include "game/services/game_instant.h"
 #include "game/services/notification.h"
 
@@ -65,6 +67,11 @@ class UImanager : public GameInstant<UImanager> {
   eng::Ref<eng::Object> NoCoin;
   eng::Ref<eng::Button> addCoin;
   eng::Ref<eng::Button> Nothanke;
+  // The coin flight the gem offer pays through (set by the composition root) and the
+  // gem display it flies to. Without a template the gems are credited at once.
+  CoinFlightTemplate Controlled;
+  eng::Ref<eng::RectTransform> gema;
+  static constexpr int kVideoGems = 50;
 
   static const char* StatName(GameStat s);
   // Parses a state name ("OnGame"); false when unknown.

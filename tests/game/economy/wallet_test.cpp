@@ -44,12 +44,15 @@ TEST(WalletTest, AGemShortageOffersGemsForAVideoAfterItsPopUp) {
 {"click": "AdInterClose"}
 {"host": {"video_ready": true, "video_result": "1"}}
 {"click": "Btn_AddGem"}
-{"until": {"prefs": {"gem": 60}}, "timeout": 6}
+{"until": {"flights": {"gems": 50}}, "timeout": 6}
+{"dump": true}
+{"until": {"prefs": {"gem": 60}, "flights": {"gems": 0}}, "timeout": 4}
 {"click": "Btn_NoGem"}
 {"dump": true}
 )",
                      testOptions(data.path()));
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.dumps[0]["prefs"]["gem"], 10) << "the gems fly to the counter before they count";
   EXPECT_EQ(r.last()["prefs"]["coin"], 100);
 }
 
@@ -57,6 +60,8 @@ TEST(WalletTest, AKilledGuardPaysFiveAndTheMenuShowsTheBalance) {
   TempDir data;
   auto r = runScript(std::string(kMenuOverFirstStage) + R"(
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"walk_to": "Guard_2", "radius": 2.5, "timeout": 10}
 {"until": {"guards": [{"name": "Guard_2", "alive": false}]}, "timeout": 3}
 {"dump": true}

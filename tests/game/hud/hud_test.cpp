@@ -52,6 +52,8 @@ int aliveGuards(const nlohmann::json& dump) {
 TEST_F(HudTest, TheGuardCountFallsWithEachDeathAndTheAllClearShowsAtNone) {
   auto r = run(menuAt(0) + R"({"dump": true}
 {"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"dump": true}
 {"walk_to": "Guard_1", "radius": 2.0, "timeout": 10}
 {"until": {"hud": {"guards": 2}}, "timeout": 3}
@@ -102,6 +104,8 @@ TEST_F(HudTest, TheGuardCountFallsWithEachDeathAndTheAllClearShowsAtNone) {
 
 TEST_F(HudTest, ARoomWithoutGuardsIsClearFromTheStart) {
   auto r = run(menuAt(1) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"wait": 0.05}
 {"dump": true}
 )");
@@ -113,6 +117,8 @@ TEST_F(HudTest, ARoomWithoutGuardsIsClearFromTheStart) {
 
 TEST_F(HudTest, TheIdleHintShowsAtFirstAndTenSecondsAfterTheStickIsLetGo) {
   auto r = run(menuAt(1) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"wait": 0.05}
 {"dump": true}
 {"stick": [0, 0.2]}
@@ -143,6 +149,8 @@ TEST_F(HudTest, TheIdleHintShowsAtFirstAndTenSecondsAfterTheStickIsLetGo) {
 
 TEST_F(HudTest, TheBossBarStartsFullAndFollowsEachDaggerHit) {
   auto r = run(menuAt(3) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
 {"dump": true}
 {"walk_to": "Boss", "radius": 2.0, "timeout": 10}
 {"until": {"boss": {"health": 65}}, "timeout": 3}

@@ -13,7 +13,8 @@ TEST(ScreensTest, MenuButtonsSwitchStateAndVisibleScreens) {
     std::string screen;
   };
   const Case cases[] = {
-      {R"({"click": "Btn_Start"})", "OnGame", "GameHud"},
+      // The first start of a run opens the weapon lottery on the game screen.
+      {R"({"click": "Btn_Start"})", "OnLucky", "GameHud"},
       {R"({"click": "Btn_Weapon"})", "OnWeapon", "WeaponScreen"},
       {R"({"click": "Btn_Post"})", "OnPost", "PostScreen"},
       {"{\"click\": \"Btn_Weapon\"}\n{\"click\": \"Btn_WeaponBack\"}", "OnMenu", "Menu"},

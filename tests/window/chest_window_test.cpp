@@ -1,0 +1,95 @@
+// The chest screen drawn by the GL renderer: the painted chest shows in its skin's
+// colour where its layout puts it, in every window shape, and turns green for the offer.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/window_app.h"
+#include "engine/core/object.h"
+#include "engine/render/gl_window.h"
+#include "engine/ui/clickable.h"
+#include "game/services/ui_manager.h"
+#include "support/game_fixture.h"
+#include "window/window_fixture.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class ChestWindow : public ::testing::TestWithParam<glm::ivec2> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!eng::GlWindow::displayAvailable(why)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    options_ = testOptions(data_.path());
+    options_.headless = false;
+    options_.windowWidth = GetParam().x;
+    options_.windowHeight = GetParam().y;
+    std::string error;
+    app_ = WindowApp::open(options_, error);
+    if (!app_) GTEST_SKIP() << error;
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      app_->pumpEvents();
+      app_->frame(kFrame);
+      app_->present();
+    }
+  }
+
+  void click(const char* name) {
+    eng::Object* o = eng::findClickable(app_->game().world(), name);
+    ASSERT_NE(o, nullptr) << name;
+    std::string why;
+    ASSERT_TRUE(eng::clickIfClickable(*o, &why)) << name << ": " << why;
+  }
+
+  testwin::Rgb pixelAt(glm::vec2 canvas, const std::string& shotName) {
+    eng::RgbaImage image;
+    EXPECT_TRUE(app_->capture(image));
+    // QUIETUS_SHOT_DIR keeps the frames for a look.
+    if (const char* dir = std::getenv("QUIETUS_SHOT_DIR")) {
+      std::string error;
+      eng::writePng((std::filesystem::path(dir) / (shotName + ".png")).string(), image, error);
+    }
+    const glm::ivec2 p = testwin::canvasToImage(canvas, {1080, 1920}, image);
+    return testwin::rgbAt(image, p.x, p.y);
+  }
+
+  TempDir data_;
+  AppOptions options_;
+  std::unique_ptr<WindowApp> app_;
+};
+
+TEST_P(ChestWindow, TheOpeningChestIsDrawnInItsSkinsColour) {
+  const std::string size = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
+  for (int i = 0; i < 900 && !app_->game().world().findObject("Btn_Start"); ++i) frames(1);
+  frames(120);
+  UImanager::Instant().onCompate();
+  frames(60);  // the red chest has popped up; the interstitial has opened over it
+  click("AdInterClose");
+  frames(2);
+  click("Open");
+  frames(21);  // the lid has come off and the light wells up
+  // The middle of the chest's body: red, the first skin.
+  const testwin::Rgb red = pixelAt({540, 910}, "chest_opening_" + size);
+  EXPECT_GT(red.r, red.g + 60) << red.r << "," << red.g << "," << red.b;
+  EXPECT_GT(red.r, red.b + 60);
+  frames(200);  // past the pay-out: the green chest of the offer
+  const testwin::Rgb green = pixelAt({540, 910}, "chest_offer_" + size);
+  EXPECT_GT(green.g, green.r + 40) << green.r << "," << green.g << "," << green.b;
+  EXPECT_GT(green.g, green.b + 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ChestWindow,
+                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(720, 1280),
+                                           glm::ivec2(960, 540)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+}  // namespace
