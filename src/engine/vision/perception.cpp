@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -181,7 +182,40 @@ void Perception::syncSlices() {
   syncedUsed_ = slicesUsed_;
 }
 
-void Perception::onLateUpdate() { syncSlices(); }
+void Perception::clipSlices() {
+  Object* centre = cone_.get();
+  const MeshRenderer* master = coneRenderer();
+  if (!centre || !master || !master->visible || !centre->activeSelf() || shutDown_) return;
+  const LineOfSight& los = sight();
+  const float halfSlice = 0.5f * sliceDegrees_ * kPi / 180.0f;
+  const float spread = std::tan(halfSlice);
+  const glm::quat toLeft = glm::angleAxis(halfSlice, glm::vec3(0.0f, 1.0f, 0.0f));
+  const glm::quat toRight = glm::angleAxis(-halfSlice, glm::vec3(0.0f, 1.0f, 0.0f));
+  const glm::vec3 eye = transform().position() + glm::vec3(0.0f, eyeHeight, 0.0f);
+  auto clip = [&](Object& slice) {
+    glm::vec3 ahead = slice.transform().forward();
+    ahead.y = 0.0f;
+    if (glm::dot(ahead, ahead) < 1e-8f) return;
+    ahead = glm::normalize(ahead);
+    float reach = 1.0f;
+    for (const glm::vec3& dir : {ahead, toLeft * ahead, toRight * ahead}) {
+      reach = std::min(reach, los.clearFraction(eye, eye + dir * range_));
+      ++coneRays_;
+    }
+    const float length = range_ * reach;
+    slice.transform().setLocalScale({length * spread, coneThickness, length});
+  };
+  clip(*centre);
+  for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(slicesUsed_) && i < slices_.size();
+       ++i) {
+    if (Object* o = slices_[i].get()) clip(*o);
+  }
+}
+
+void Perception::onLateUpdate() {
+  if (clipConeToSight) clipSlices();
+  syncSlices();
+}
 
 void Perception::setConeVisible(bool visible) {
   if (MeshRenderer* r = coneRenderer()) r->visible = visible;
@@ -218,6 +252,7 @@ void Perception::resizeCone() {
     syncedUsed_ = -1;
   }
   const float slice = drawn / static_cast<float>(slicesUsed_);
+  sliceDegrees_ = slice;
   // The cone primitive has radius 1 at z = 1: scale x by range * tan(half a slice).
   const glm::vec3 scale{range_ * std::tan(0.5f * slice * kPi / 180.0f), coneThickness, range_};
   c->transform().setLocalPosition({0.0f, coneLift, 0.0f});

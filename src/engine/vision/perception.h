@@ -124,6 +124,13 @@ class Perception : public Component {
   // next range or angle change [Units: m].
   float coneThickness = 0.02f;
   float coneLift = 0.05f;
+  // When set, each drawn slice ends where the line of sight of its centre or either
+  // edge first meets an obstacle (the same test the perception sees by, at eye height),
+  // updated every frame while the cone shows, so the cone covers what the watcher can
+  // really see. Sight itself is never changed by it.
+  bool clipConeToSight = true;
+  // Rays the cone's clipping cast so far.
+  std::uint64_t coneRays() const { return coneRays_; }
 
   // Stops looking and hides the cone; used when the owner dies.
   void shutDown();
@@ -155,6 +162,7 @@ class Perception : public Component {
   const LineOfSight& sight() const;
   void resizeCone();
   void syncSlices();
+  void clipSlices();
   void clearTracks();
 
   float coneAngle_ = 90.0f;
@@ -177,6 +185,8 @@ class Perception : public Component {
   float enabledTime_ = 0.0f;  // game seconds since onEnable
   std::vector<Track> tracks_;
   mutable std::uint64_t rays_ = 0;
+  std::uint64_t coneRays_ = 0;
+  float sliceDegrees_ = 0.0f;  // opening of one drawn slice
   bool linked_ = false;
   bool shutDown_ = false;
 };
