@@ -126,8 +126,9 @@ class Perception : public Component {
   float coneLift = 0.05f;
   // When set, each drawn slice ends where the line of sight of its centre or either
   // edge first meets an obstacle (the same test the perception sees by, at eye height),
-  // updated every frame while the cone shows, so the cone covers what the watcher can
-  // really see. Sight itself is never changed by it.
+  // so the cone covers what the watcher can really see. It is redone while the cone
+  // shows and the watcher has moved or turned since, within the registry's ray budget
+  // (every frame for a stage's few guards). Sight itself is never changed by it.
   bool clipConeToSight = true;
   // Rays the cone's clipping cast so far.
   std::uint64_t coneRays() const { return coneRays_; }
@@ -187,6 +188,9 @@ class Perception : public Component {
   mutable std::uint64_t rays_ = 0;
   std::uint64_t coneRays_ = 0;
   float sliceDegrees_ = 0.0f;  // opening of one drawn slice
+  int coneSlot_ = -1;          // turn in the registry's ray budget, drawn on first use
+  bool clipStale_ = true;      // the fan was re-sized since its last clipping
+  glm::vec3 clippedAt_{0.0f}, clippedFacing_{0.0f};
   bool linked_ = false;
   bool shutDown_ = false;
 };

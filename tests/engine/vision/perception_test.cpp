@@ -309,7 +309,26 @@ TEST_F(PerceptionTest, ConeSlicesStopAtTheFirstObstacle) {
   frames(1);
   for (const auto& [yaw, length] : lengths()) EXPECT_NEAR(length, 8.0f, 1e-3f) << yaw;
 
+  // A wall on the watcher's right only (+x): the right-hand slices stop, the left ones
+  // keep the range.
+  struct RightWall final : eng::LineOfSight {
+    bool blocked(const glm::vec3& from, const glm::vec3& to) const override {
+      if ((from.z - 3.0f) * (to.z - 3.0f) > 0.0f) return false;
+      const float t = (3.0f - from.z) / (to.z - from.z);
+      return from.x + t * (to.x - from.x) >= 0.0f;
+    }
+  } right;
+  eye_->setLineOfSight(&right);
   watcher_->transform().setEulerAngles({0, 0, 0});
+  frames(1);
+  for (const auto& [yaw, length] : lengths()) {
+    if (yaw > 5.0f) {
+      EXPECT_LT(length, 4.5f) << yaw;
+    } else if (yaw < -5.0f) {
+      EXPECT_NEAR(length, 8.0f, 1e-3f) << yaw;
+    }
+  }
+
   eye_->clipConeToSight = false;
   eye_->setRange(8.0f);  // re-sizes the fan unclipped
   frames(1);
