@@ -12,9 +12,11 @@
 #include "game/economy/compate_control.h"
 #include "game/economy/lottery_manager.h"
 #include "game/economy/particle_control.h"
+#include "game/hud/exit_marker.h"
 #include "game/hud/game_ui_control.h"
 #include "game/hud/pause_control.h"
 #include "game/levels/map_creat_manager.h"
+#include "game/player/key_icon.h"
 #include "game/services/android_honor.h"
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
@@ -99,6 +101,10 @@ nlohmann::json hudState(eng::World& world) {
   h["label"] = label && label->object().activeInHierarchy() ? nlohmann::json(label->text)
                                                             : nlohmann::json(nullptr);
   h["allClear"] = over && over->activeInHierarchy();
+  const KeyIcon* key = world.findComponent<KeyIcon>();
+  h["key"] = key && key->Showing();
+  const ExitMarker* exit = world.findComponent<ExitMarker>();
+  h["exitMarker"] = exit && exit->Showing();
   h["hint"] = hint && hint->activeInHierarchy();
   h["bossBar"] = bar && bar->activeInHierarchy() && fill
                      ? nlohmann::json(std::round(fill->fillAmount * 1000.0) / 1000.0)

@@ -49,23 +49,29 @@ TEST_F(AwarenessTest, AGuardSuspectsThenSpotsWithASoundAndTheConeFollows) {
   EXPECT_EQ(suspect["state"], "Alert");
   EXPECT_EQ(suspect["cone"], "calm") << "the dump's cone key keeps its two values";
   EXPECT_FALSE(playing(r.dumps[1], "spotted"));
+  EXPECT_EQ(r.dumps[1]["hud"]["exitMarker"], false) << "a guard is left";
+  EXPECT_EQ(r.dumps[1]["hud"]["key"], false);
   EXPECT_EQ(spotted["state"], "Chase");
   EXPECT_EQ(spotted["cone"], "chase");
   EXPECT_TRUE(playing(r.dumps[2], "spotted")) << "the sound starts in the frame the chase does";
 }
 
 TEST_F(AwarenessTest, ADeadGuardShowsNoAlert) {
-  auto r = run(R"({"click": "Btn_Start"}
+  // (the stage is in place a frame after the menu: the HUD counts its guards at the start)
+  auto r = run(R"({"wait": 0.1}
+{"click": "Btn_Start"}
 {"wait": 0.3}
 {"click": "Btn_LotterySkip"}
 {"stick": [1, 0]}
 {"wait": 0.05}
 {"release": true}
 {"until": {"guards": [{"name": "Guard_1", "alive": false}]}, "timeout": 8}
+{"wait": 0.1}
 {"dump": true}
 )");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.last()["guards"][0]["alert"], "none");
+  EXPECT_EQ(r.last()["hud"]["exitMarker"], true) << "all clear: the lift is marked";
 }
 
 }  // namespace

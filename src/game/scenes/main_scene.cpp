@@ -16,6 +16,7 @@
 #include "game/economy/particle_control.h"
 #include "game/economy/ui_show_coin.h"
 #include "game/economy/wallet_labels.h"
+#include "game/hud/exit_marker.h"
 #include "game/hud/game_ui_control.h"
 #include "game/hud/guard_alerts.h"
 #include "game/hud/pause_control.h"
@@ -24,6 +25,7 @@
 #include "game/meta/menu_control.h"
 #include "game/player/attack_range.h"
 #include "game/player/haemal_control.h"
+#include "game/player/key_icon.h"
 #include "game/player/player_builder.h"
 #include "game/player/player_control.h"
 #include "game/scenes/lottery_screen.h"
@@ -90,6 +92,11 @@ void buildHud(eng::World& w, eng::Object& hud, eng::Object& stick, eng::Object& 
   game.enemyCont = w.findObject(MapCreatManager::kEnemysName);
   game.TaskNum =
       &ui_factory::makeLabel(w, hud, "TaskNum", "0", {540, 1760}, {600, 140}, 110, kWhite);
+  // What the number counts; it hides with the number.
+  ui_factory::makeLabel(w, game.TaskNum->object(), "TaskLabel", "剩余目标", {300, 150}, {400, 60},
+                        42, {1, 1, 1, 0.8f});
+  ExitMarker::Build(w, hud);
+  KeyIcon::Build(w, hud, {120, 1745});
   eng::Object& over = ui_factory::makeLabel(w, hud, "over", "目标全部清除", {540, 1760}, {900, 140},
                                             84, {1.0f, 0.85f, 0.3f, 1.0f})
                           .object();

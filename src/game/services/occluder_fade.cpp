@@ -78,7 +78,8 @@ void OccluderFade::onLateUpdate() {
     r->material.transparent = true;
     r->material.color.a = f.original.color.a * f.alpha;
   }
-  std::erase_if(faded_, [](const Faded& f) { return !f.renderer || (f.alpha >= 1.0f && !f.hiding); });
+  std::erase_if(faded_,
+                [](const Faded& f) { return !f.renderer || (f.alpha >= 1.0f && !f.hiding); });
 }
 
 void OccluderFade::onDestroy() {

@@ -22,7 +22,8 @@ class OccluderFadeTest : public ::testing::Test {
     wall.transform().setPosition({0, 1.5f, -3});
     wall.setLayer(static_cast<int>(GameLayers::Obstacle));
     wall.add<eng::Collider>().setBox({8, 3, 0.3f});
-    wallLook = &wall.add<eng::MeshRenderer>(eng::PrimitiveKind::Box, glm::vec4(0.6f, 0.6f, 0.6f, 1));
+    wallLook =
+        &wall.add<eng::MeshRenderer>(eng::PrimitiveKind::Box, glm::vec4(0.6f, 0.6f, 0.6f, 1));
     eng::Object& side = w.createObject("SideWall");
     side.transform().setPosition({6, 1.5f, 0});
     side.setLayer(static_cast<int>(GameLayers::Obstacle));
