@@ -16,7 +16,8 @@ ExitMarker& ExitMarker::Build(eng::World& w, eng::Object& parent) {
   eng::Object& badge =
       ui_factory::makePanel(w, holder, "Badge", {0, 0}, {170, 86}, {0.15f, 0.7f, 0.35f, 0.92f}, 43);
   badge.get<eng::Image>()->raycastTarget = false;
-  eng::Text& text = ui_factory::makeLabel(w, badge, "Text", kText, {85, 43}, {170, 86}, 54, {1, 1, 1, 1});
+  eng::Text& text =
+      ui_factory::makeLabel(w, badge, "Text", kText, {85, 43}, {170, 86}, 54, {1, 1, 1, 1});
   text.bold = true;
   // A point under the badge, towards the lift.
   eng::Object& tip =

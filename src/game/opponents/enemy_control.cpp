@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/tween/transform_tweens.h"
 #include "engine/vision/patrol.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
@@ -130,7 +131,21 @@ void EnemyControl::Death() {
   if (eng::Patrol* p = enemy.get()) p->setEnabled(false);
   if (eng::Object* blood = Fx_Blood.get()) blood->setActive(true);
   if (eng::Animator* a = animator.get()) a->setEnabled(false);
-  SpawnVanish(world(), object(), transform().position() + glm::vec3(0.0f, 0.2f, 0.0f));
+  // The frozen figure falls to lying (a tween, the animator being off) and the vanish
+  // puff comes when it lands.
+  if (eng::Object* figure = object().find("Figure")) {
+    eng::tweenLocalRotate(*figure, {-90.0f, 0.0f, 0.0f}, kFallSeconds).ease(eng::Ease::InQuad);
+    eng::Ref<EnemyControl> self(this);
+    startSequence(Tool::Delay(
+        &object(),
+        [self] {
+          if (EnemyControl* e = self.get())
+            SpawnVanish(e->world(), e->object(), e->transform().position() + glm::vec3(0, 0.2f, 0));
+        },
+        kFallSeconds));
+  } else {
+    SpawnVanish(world(), object(), transform().position() + glm::vec3(0.0f, 0.2f, 0.0f));
+  }
   for (auto& step : DeathSteps()) step(*this);
 }
 

@@ -36,6 +36,7 @@ class EnemyControl : public eng::Component, public Hurtable {
   static constexpr const char* kAlertPattern = "grid";
   static constexpr const char* kChasePattern = "stripes";
   static constexpr const char* kSpottedSound = "spotted";
+  static constexpr float kFallSeconds = 0.4f;  // the dead figure's fall before the puff
   eng::Ref<eng::Perception> perception;
   std::string disappea;            // template of the vanish effect made at death
   eng::Ref<eng::Object> Fx_Blood;  // shown at death
