@@ -11,6 +11,7 @@
 #include "game/economy/particle_control.h"
 #include "game/services/run_state.h"
 #include "game/services/ui_factory.h"
+#include "game/services/ui_widgets.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "game/combat/bullets_control.h"
 #include "game/combat/weapon_control.h"
 #include "game/combat/weapon_kinds.h"
+#include "game/services/object_names.h"
 #include "game/services/ui_manager.h"
 
 // The replacement operators below pair malloc with free; GCC cannot see that and warns
@@ -103,7 +104,8 @@ void BM_TypicalStageFrame(benchmark::State& state) {
   if (!startBenchGame(state, app, content)) return;
   for (int i = 0; i < 120; ++i) app.frame(GameApp::kHeadlessFrame);
   UImanager::Instant().onGame();
-  eng::VirtualJoystick* stick = app.world().findObject("Operating")->get<eng::VirtualJoystick>();
+  eng::VirtualJoystick* stick =
+      app.world().findObject(object_names::kOperating)->get<eng::VirtualJoystick>();
   int frame = 0;
   for (auto _ : state) {
     // Walks up and down the middle of the room, out of the guards' reach.

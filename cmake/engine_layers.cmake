@@ -44,7 +44,7 @@ engine_layer(input 2 USES core ui)
 engine_layer(vision 3 USES core nav physics render)
 engine_layer(tween 3 USES core render ui)
 engine_layer(fx 3 USES core render ui)
-engine_layer(assets 3 USES core nav physics render PUBLIC_LIBS nlohmann_json::nlohmann_json)
+engine_layer(assets 3 USES core nav physics render ui PUBLIC_LIBS nlohmann_json::nlohmann_json)
 
 # The 2D skeletons drawn on the canvas; their files are read through assets.
 engine_layer(skeleton 4 USES assets core ui PUBLIC_LIBS nlohmann_json::nlohmann_json)

@@ -17,6 +17,7 @@
 #include "game/opponents/enemy_control.h"
 #include "game/player/player_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/ui_manager.h"
 
 namespace {
@@ -61,7 +62,7 @@ void AutoplayBot::act() {
   if (player && player->dead && !wasDead_) ++deaths_;
   wasDead_ = player && player->dead;
 
-  eng::Object* stickObject = world.findObject("Operating");
+  eng::Object* stickObject = world.findObject(object_names::kOperating);
   eng::VirtualJoystick* stick = stickObject ? stickObject->get<eng::VirtualJoystick>() : nullptr;
   // An interstitial covers every screen until it is closed, as a player closes it.
   if (eng::Object* close = eng::findClickable(world, "AdInterClose")) {
@@ -73,7 +74,7 @@ void AutoplayBot::act() {
       // Like a person, it looks at the menu for a moment, and only once the stage is there.
       if (menuSince_ < 0) menuSince_ = world.time().time;
       if (world.time().time - menuSince_ < 0.5 || !world.findComponent<eng::StageRoot>()) return;
-      if (eng::Object* start = eng::findClickable(world, "Btn_Start")) {
+      if (eng::Object* start = eng::findClickable(world, object_names::kBtnStart)) {
         if (eng::clickIfClickable(*start)) menuSince_ = -1;
       }
       return;
@@ -96,16 +97,20 @@ void AutoplayBot::act() {
       // (The exit lift also sets OnCompate, but keeps the game screen while it works.)
       if (stick) stick->release();
       const char* next = nullptr;
-      if (screenShows(world, "CompateScreen")) {
+      if (screenShows(world, object_names::kCompateScreen)) {
         next = eng::findClickable(world, "Open")       ? "Open"
                : eng::findClickable(world, "NoThanke") ? "NoThanke"
                                                        : nullptr;
-      } else if (screenShows(world, "TaskScreen")) {
-        next = "Btn_TaskStart";
+      } else if (screenShows(world, object_names::kTaskScreen)) {
+        next = "TaskScreen/Btn_Start";
       }
       if (!next) return;
       if (menuSince_ < 0) menuSince_ = world.time().time;
       if (world.time().time - menuSince_ < 0.5) return;
+      // The board shows an interstitial; the bot closes it as a player would.
+      if (eng::Object* close = eng::findClickable(world, "AdInterClose")) {
+        if (eng::clickIfClickable(*close)) return;
+      }
       if (eng::Object* button = eng::findClickable(world, next)) {
         if (eng::clickIfClickable(*button)) menuSince_ = -1;
       }
@@ -149,7 +154,7 @@ void AutoplayBot::act() {
                                          [](const doorKeyControl& k) { return !k.opened(); })) {
     goal = &d->object();
   } else {
-    goal = world.findObject("ExitLift");
+    goal = world.findObject(object_names::kExitLift);
   }
   if (!goal) {
     stick->release();
@@ -232,8 +237,10 @@ int runAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
     bot.act();
     app.frame(GameApp::kHeadlessFrame);
     // A progress line every 30 s of game time, so a long run shows it is alive.
-    if (f > 0 && f % 1800 == 0) err << "autoplay: " << bot.summary().dump() << "\n";
+    if (f > 0 && f % 1800 == 0)
+      err << "autoplay: "
+          << bot.summary().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   }
-  out << bot.summary().dump() << "\n";
+  out << bot.summary().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return 0;
 }

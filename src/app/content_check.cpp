@@ -10,6 +10,7 @@
 #include "engine/assets/json_file.h"
 #include "engine/assets/stage_loader.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/skeleton/skeleton_json.h"
 #include "game/combat/projectiles.h"
@@ -21,8 +22,10 @@
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
 #include "game/scenes/boot_loading_tips.h"
+#include "game/scenes/screen_layouts.h"
 #include "game/services/audio_manager.h"
 #include "game/services/run_state.h"
+#include "game/services/ui_factory.h"
 
 #ifndef QUIETUS_DEFAULT_CONTENT
 #define QUIETUS_DEFAULT_CONTENT "content"
@@ -69,7 +72,53 @@ void append(eng::AssetErrors& to, const eng::AssetErrors& from) {
   to.insert(to.end(), from.begin(), from.end());
 }
 
+// The faults of each data asset the game reads by name, through the asset's own check
+// (which reads the run's content: set it first).
+eng::AssetErrors knownDataAssetFaults(const eng::DataAssets& assets) {
+  eng::AssetErrors errors;
+  for (const DataCheck& c : dataChecks()) {
+    std::error_code ec;
+    if (!fs::exists(assets.pathOf(c.name), ec)) {
+      if (c.required) errors.push_back({assets.pathOf(c.name).string(), "", "file not found"});
+      continue;
+    }
+    append(errors, c.check());
+  }
+  return errors;
+}
+
 }  // namespace
+
+namespace {
+
+// The checks read content through a run state as the game does: a run of their own, in a
+// world of its own, whatever else the process holds.
+struct CheckRun {
+  eng::DataAssets assets;
+  RunState run;
+  eng::World world;
+  eng::World::CurrentScope current{&world};
+
+  explicit CheckRun(const fs::path& contentDir) : assets(contentDir) {
+    run.attach(world);
+    run.assets = &assets;
+    StageContent::Open(contentDir);
+  }
+};
+
+}  // namespace
+
+eng::AssetErrors checkDataAssets(const fs::path& contentDir) {
+  CheckRun check(contentDir);
+  return knownDataAssetFaults(check.assets);
+}
+
+eng::AssetErrors checkStage(const fs::path& contentDir, const std::string& name) {
+  CheckRun check(contentDir);
+  auto prepared = StageContent::Loader()->prepare(name);
+  if (prepared) return {};
+  return prepared.errors();
+}
 
 ContentReport checkContent(const fs::path& contentDir) {
   ContentReport report;
@@ -85,15 +134,7 @@ ContentReport checkContent(const fs::path& contentDir) {
   eng::StageLoader& stages = *StageContent::Loader();
 
   // Data assets: every known one through its own check, every other file parsed.
-  for (const DataCheck& c : dataChecks()) {
-    std::error_code ec;
-    if (!fs::exists(assets.pathOf(c.name), ec)) {
-      if (c.required)
-        report.errors.push_back({assets.pathOf(c.name).string(), "", "file not found"});
-      continue;
-    }
-    append(report.errors, c.check());
-  }
+  append(report.errors, knownDataAssetFaults(assets));
   for (const fs::path& file : jsonFiles(contentDir / "data")) {
     ++report.dataAssets;
     const std::string stem = file.stem().string();
@@ -170,6 +211,32 @@ ContentReport checkContent(const fs::path& contentDir) {
         file, [](std::string_view image) { return chest_art::IsImage(image); });
     if (!other) append(report.errors, other.errors());
   }
+
+  // Layouts: every file read as the factory reads it; the ones the scenes build must be
+  // there and hold every element their wiring finds.
+  const fs::path uiFolder = contentDir / "ui";
+  for (const fs::path& file : jsonFiles(uiFolder)) {
+    ++report.layouts;
+    const std::string stem = file.stem().string();
+    if (!eng::DataAssets::isValidName(stem)) {
+      report.errors.push_back({file.string(), "", "not a valid layout name"});
+      continue;
+    }
+    auto layout = ui_factory::Load(stem, uiFolder);
+    if (!layout) {
+      append(report.errors, layout.errors());
+      continue;
+    }
+    for (const LayoutInUse& use : LayoutsInUse()) {
+      if (stem == use.name) append(report.errors, CheckLayoutParts(use, *layout, file.string()));
+    }
+  }
+  for (const LayoutInUse& use : LayoutsInUse()) {
+    const fs::path file = uiFolder / (std::string(use.name) + ".json");
+    std::error_code ec;
+    if (!fs::exists(file, ec)) report.errors.push_back({file.string(), "", "file not found"});
+  }
+
   return report;
 }
 
@@ -178,15 +245,15 @@ int runContentCheck(const AppOptions& options, std::ostream& out, std::ostream& 
       options.contentDir.empty() ? fs::path(QUIETUS_DEFAULT_CONTENT) : fs::path(options.contentDir);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
-    err << "quietus: content folder \"" << dir.string() << "\" does not exist\n";
+    err << "quietus: content folder \"" << eng::validUtf8(dir.string()) << "\" does not exist\n";
     return 1;
   }
   eng::Log::setEchoLevel(eng::LogLevel::Error);
   const ContentReport report = checkContent(dir);
-  for (const eng::AssetError& e : report.errors) err << e.text() << "\n";
+  for (const eng::AssetError& e : report.errors) err << eng::validUtf8(e.text()) << "\n";
   out << "checked " << report.dataAssets << " data assets, " << report.templates << " templates, "
-      << report.stages << " stages, " << report.skeletons << " skeletons in " << dir.string()
-      << ": " << (report.ok() ? "no faults" : std::to_string(report.errors.size()) + " faults")
-      << "\n";
+      << report.stages << " stages, " << report.skeletons << " skeletons, " << report.layouts
+      << " layouts in " << eng::validUtf8(dir.string()) << ": "
+      << (report.ok() ? "no faults" : std::to_string(report.errors.size()) + " faults") << "\n";
   return report.ok() ? 0 : 1;
 }

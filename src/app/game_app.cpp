@@ -6,6 +6,7 @@
 #include "engine/assets/data_assets.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/host/host_system.h"
 #include "engine/host/simulated_host.h"
 #include "engine/physics/physics_system.h"
@@ -67,7 +68,7 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
 bool GameApp::openHeadless(const AppOptions& options, std::ostream& err) {
   std::string error;
   if (open(options, nullptr, error)) return true;
-  err << error << "\n";
+  err << eng::validUtf8(error) << "\n";
   return false;
 }
 

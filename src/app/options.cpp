@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/core/utf8.h"
+
 namespace {
 
 bool parseUint(const std::string& s, std::uint64_t& out) {
@@ -15,11 +17,22 @@ bool parseUint(const std::string& s, std::uint64_t& out) {
   return true;
 }
 
-bool parseFloat(const std::string& s, float& out) {
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0' && out >= 0.0f;
+constexpr double kMaxOptionSeconds = 24.0 * 3600.0;
+
+// Plain decimal seconds ("20", "0.5", ".5") up to a day: strtod alone would also take
+// "inf", "nan" and "0x10", and a huge value overflows the frame count later.
+bool parseSeconds(const std::string& s, float& out) {
+  const std::size_t dot = s.find('.');
+  const std::string digits = dot == std::string::npos ? s : s.substr(0, dot) + s.substr(dot + 1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  const double d = std::strtod(s.c_str(), nullptr);
+  if (!(d >= 0.0 && d <= kMaxOptionSeconds)) return false;
+  out = static_cast<float>(d);
+  return true;
 }
+
+// An argument quoted in a message: it may be any bytes and any length.
+std::string shown(const std::string& s) { return "\"" + eng::shortenedUtf8(s, 80) + "\""; }
 
 }  // namespace
 
@@ -34,6 +47,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return false;
       }
       out = args[++i];
+      // An empty value would quietly mean the default (the player's own saved progress
+      // for --data-dir): refuse it instead.
+      if (out.empty()) {
+        r.error = a + " needs a value, got an empty one";
+        return false;
+      }
       return true;
     };
     std::string v;
@@ -62,14 +81,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       if (!value(v)) return r;
       if (!parseUint(v, o.seed)) {
-        r.error = "--seed needs a non-negative integer, got \"" + v + "\"";
+        r.error = "--seed needs a non-negative integer, got " + shown(v);
         return r;
       }
     } else if (a == "--after" || a == "--seconds") {
       if (!value(v)) return r;
       float f = 0;
-      if (!parseFloat(v, f)) {
-        r.error = a + " needs a non-negative number of seconds, got \"" + v + "\"";
+      if (!parseSeconds(v, f)) {
+        r.error = a + " needs a number of seconds from 0 to 86400, got " + shown(v);
         return r;
       }
       (a == "--after" ? o.screenshotAfter : o.demoSeconds) = f;
@@ -79,17 +98,29 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       std::uint64_t w = 0, h = 0;
       if (x == std::string::npos || !parseUint(v.substr(0, x), w) ||
           !parseUint(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
-        r.error = "--window needs WxH with sides from 64 to 16384, got \"" + v + "\"";
+        r.error = "--window needs WxH with sides from 64 to 16384, got " + shown(v);
         return r;
       }
       o.windowWidth = static_cast<int>(w);
       o.windowHeight = static_cast<int>(h);
     } else {
-      r.error = "unknown option \"" + a + "\"";
+      r.error = "unknown option " + shown(a);
       return r;
     }
   }
-  if (!o.scriptFile.empty() && !o.headless) o.headless = true;  // scripts always run headless
+  // Window options mean nothing without the window; saying so beats ignoring them.
+  const char* headlessBy = !o.scriptFile.empty() ? "--script (scripts run headless)"
+                           : o.headless          ? "--headless"
+                                                 : nullptr;
+  if (headlessBy && !o.screenshotFile.empty()) {
+    r.error = std::string("--screenshot needs the window; it cannot be used with ") + headlessBy;
+    return r;
+  }
+  if (headlessBy && o.fullscreen) {
+    r.error = std::string("--fullscreen needs the window; it cannot be used with ") + headlessBy;
+    return r;
+  }
+  if (!o.scriptFile.empty()) o.headless = true;
   return r;
 }
 

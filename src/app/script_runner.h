@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/options.h"
@@ -25,6 +26,16 @@ struct ScriptParse {
 // with '#' or '//' are skipped.
 ScriptParse parseScript(const std::string& text);
 
+// Deepest nesting of objects and arrays a script line may hold: conditions match dumps,
+// which nest a few levels, and deeper text would only exhaust the stack.
+constexpr int kMaxScriptNesting = 32;
+
+// Script text quoted in a message: valid UTF-8, cut after kMaxEchoBytes with "...".
+constexpr std::size_t kMaxEchoBytes = 80;
+std::string scriptEcho(std::string_view text);
+// A failed expectation's reason is cut after this many bytes.
+constexpr std::size_t kMaxReasonBytes = 400;
+
 // True when `state` has every key of `condition` with an equal value; nested objects
 // match recursively and an array in the condition matches when the state's array
 // holds each of its elements.
@@ -40,12 +51,16 @@ class ScriptRunner {
   // returns the index of the first other line.
   std::size_t applyLeadingPrefs(const std::vector<ScriptLine>& lines);
 
- private:
-  int execute(const ScriptLine& line);
+  // What the commands (script_commands.h) play with.
+  GameApp& app() { return app_; }
   void steps(int frames);
   void applyPrefs(const nlohmann::json& prefs);
+  // Prints the state as one JSON line.
+  void printState();
+  // Reports a failed expectation of `line` and the last state; returns exit code 3.
   int fail(const ScriptLine& line, const std::string& why);
 
+ private:
   GameApp& app_;
   std::ostream& out_;
   std::ostream& err_;

@@ -9,6 +9,7 @@
 #include "engine/ui/popup.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
+#include "game/ads/ad_widgets.h"
 #include "game/economy/compate_control.h"
 #include "game/economy/lottery_manager.h"
 #include "game/economy/particle_control.h"
@@ -16,11 +17,14 @@
 #include "game/hud/game_ui_control.h"
 #include "game/hud/pause_control.h"
 #include "game/levels/map_creat_manager.h"
+#include "game/meta/game_post_control.h"
+#include "game/meta/task_control.h"
 #include "game/player/key_icon.h"
 #include "game/services/android_honor.h"
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_manager.h"
 
@@ -67,7 +71,7 @@ nlohmann::json adsState(eng::World& world) {
   auto* host = system ? dynamic_cast<eng::SimulatedHost*>(system->host()) : nullptr;
   const eng::Object* standIn = sdk ? sdk->banner_.get() : nullptr;
   const eng::Object* tips = sdk ? sdk->Tips() : nullptr;
-  const eng::Object* tipsText = tips ? tips->find("Text") : nullptr;
+  const eng::Object* tipsText = tips ? tips->find(object_names::kTipsText) : nullptr;
   const eng::Text* tipsLabel = tipsText ? tipsText->get<eng::Text>() : nullptr;
   nlohmann::json a;
   a["queue"] = sdk ? sdk->RewardCallback.size() : 0;
@@ -110,6 +114,43 @@ nlohmann::json hudState(eng::World& world) {
                      ? nlohmann::json(std::round(fill->fillAmount * 1000.0) / 1000.0)
                      : nlohmann::json(nullptr);
   return h;
+}
+
+bool screenVisible(const nlohmann::json& screens, const char* name) {
+  for (const auto& s : screens) {
+    if (s == name) return true;
+  }
+  return false;
+}
+
+// The bounty board while its screen shows: each contract and whether its band is done.
+nlohmann::json boardState(eng::World& world, const nlohmann::json& screens) {
+  const TaskControl* board = world.findComponent<TaskControl>();
+  if (!board || !screenVisible(screens, "TaskScreen")) return nullptr;
+  nlohmann::json contracts = nlohmann::json::array();
+  const std::vector<Boss>& info = TaskControl::BossInfo();
+  for (std::size_t i = 0; i < info.size(); ++i) {
+    contracts.push_back({{"num", info[i]._Num},
+                         {"name", info[i]._Name},
+                         {"value", info[i]._value},
+                         {"done", board->contractDone(static_cast<int>(i))}});
+  }
+  return {{"contracts", contracts}, {"start", board->startShown()}};
+}
+
+// The hero roster while its screen shows: each card as it is drawn.
+nlohmann::json rosterState(eng::World& world, const nlohmann::json& screens) {
+  const GamePostControl* roster = world.findComponent<GamePostControl>();
+  if (!roster || !screenVisible(screens, "PostScreen")) return nullptr;
+  nlohmann::json cards = nlohmann::json::array();
+  for (const auto& ref : roster->roles) {
+    const eng::Object* card = ref.get();
+    const RoleData* data = card ? card->get<RoleData>() : nullptr;
+    if (!data) continue;
+    cards.push_back(
+        {{"unlocked", data->unlocked()}, {"level", data->lv}, {"dispatched", data->dispatched()}});
+  }
+  return {{"cards", cards}};
 }
 
 // The weapon lottery while it shows: each reel's prize and whether it has landed, and
@@ -192,6 +233,12 @@ nlohmann::json dumpState(GameApp& app) {
   const CutsceneControl* wipe = world.findComponent<CutsceneControl>();
   d["wipe"] = wipe ? nlohmann::json(wipe->Phase()) : nlohmann::json(nullptr);
   d["hud"] = hudState(world);
+  d["board"] = boardState(world, d["screens"]);
+  d["roster"] = rosterState(world, d["screens"]);
+  const AdWidgets* widgets = world.findComponent<AdWidgets>();
+  d["widgets"] = widgets ? nlohmann::json(widgets->Visible()) : nlohmann::json::array();
+  const CameraControl* rig = world.findComponent<CameraControl>();
+  d["cameraShake"] = rig && rig->Shaking();
   d["flights"] = flightsState(world);
   d["chest"] = chestState(world);
   d["lottery"] = lotteryState(world);

@@ -7,6 +7,7 @@
 #include "engine/input/virtual_joystick.h"
 #include "engine/nav/nav_mesh.h"
 #include "game/player/player_control.h"
+#include "game/services/object_names.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 glm::vec2 flat(const glm::vec3& v) { return {v.x, v.z}; }
 
 eng::VirtualJoystick* stick(eng::World& world) {
-  eng::Object* o = world.findObject("Operating");
+  eng::Object* o = world.findObject(object_names::kOperating);
   return o ? o->get<eng::VirtualJoystick>() : nullptr;
 }
 

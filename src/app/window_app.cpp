@@ -253,7 +253,8 @@ void WindowApp::frame(float dt) {
     if (bot_) {
       bot_->act();
       if (bot_->stuck() && exitCode_ < 0) {
-        std::cout << bot_->summary().dump() << "\n";
+        std::cout << bot_->summary().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                  << "\n";
         exitCode_ = 0;
       }
     }
@@ -338,6 +339,11 @@ int runWindowed(const AppOptions& options) {
       std::cerr << "quietus: cannot open a window: " << why
                 << " (is an X display available? for a virtual one install xvfb)\n";
       return 1;
+    }
+    if (options.autoplay) {
+      std::cerr << "quietus: " << why
+                << ": the bot plays headless instead (use xvfb-run for a window)\n";
+      return runAutoplay(options, std::cout, std::cerr);
     }
     std::cerr << "quietus: " << why
               << ": running the headless demo instead (use xvfb-run for a window)\n";

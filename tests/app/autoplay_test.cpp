@@ -1,13 +1,21 @@
 #include "app/autoplay.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/log.h"
 #include "support/game_fixture.h"
 
 namespace {
+
+#ifndef QUIETUS_BINARY
+#define QUIETUS_BINARY "quietus"
+#endif
 
 // The bot plays the first chapter through (guards, the key door, the store stage, the
 // exit lifts, the lotteries, the chest and the board) and goes on into the second: a won
@@ -29,6 +37,29 @@ TEST(AutoplayTest, TheBotPlaysThroughTheFirstChapterIntoTheSecond) {
   } else {
     EXPECT_NEAR(summary["time"].get<double>(), 300.0, 0.1);
   }
+}
+
+// Without a display, --autoplay used to run the headless demo (a menu tour) instead.
+TEST(AutoplayTest, WithoutADisplayTheBotPlaysHeadlessAndSaysSo) {
+  TempDir data;
+  const auto out = data.path() / "out.txt", err = data.path() / "err.txt";
+  const std::string cmd =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
+      std::string(QUIETUS_BINARY) + " --autoplay --seconds 3 --data-dir " + data.path().string() +
+      " --content " + contentDir().string() + " > " + out.string() + " 2> " + err.string();
+  const int status = std::system(cmd.c_str());
+  auto read = [](const std::filesystem::path& f) {
+    std::ifstream in(f);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string errText = read(err);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << errText;
+  EXPECT_NE(errText.find("the bot plays headless instead"), std::string::npos) << errText;
+  const nlohmann::json summary = nlohmann::json::parse(read(out), nullptr, false);
+  ASSERT_TRUE(summary.is_object()) << read(out);
+  EXPECT_TRUE(summary.contains("stagesFinished")) << summary.dump();
+  EXPECT_NEAR(summary["time"].get<double>(), 3.0, 0.1);
 }
 
 }  // namespace

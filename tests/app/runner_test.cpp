@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/script_runner.h"
 #include "support/game_fixture.h"
 
@@ -22,8 +24,57 @@ TEST(ScriptParseTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"{\"pref\": {\"coin\": 1.5}}\n",
        "line 1: \"pref\" value of \"coin\" must be an integer, a boolean or a string"},
       {"[1, 2]\n", "line 1: a script line must be a JSON object with one command"},
+      // One command per line: a second one would be ignored.
+      {"{\"click\": \"Btn_Start\", \"toggle\": \"Music\"}\n",
+       "line 1: one command per line (\"click\" and \"toggle\" are two)"},
+      {"{\"until\": {\"GStat\": \"OnMenu\"}, \"wait\": 1}\n",
+       "line 1: one command per line (\"until\" and \"wait\" are two)"},
+      {"{\"click\": \"Btn_Start\", \"on\": true}\n", "line 1: \"click\" takes no other keys"},
+      {"{\"walk_to\": \"Key\", \"on\": true}\n",
+       "line 1: \"walk_to\" does not know the key \"on\""},
+      // The JSON parser would stop at the NUL and run the line's first half.
+      {std::string("{\"wait\": 1}\0{\"wait\": 2}\n", 25), "line 1: a NUL byte inside the line"},
+      // Unsigned values past INT64_MAX used to wrap to -1 and pass.
+      {"{\"pref\": {\"coin\": 18446744073709551615}}\n",
+       "line 1: \"pref\" value of \"coin\" is outside 32-bit integers"},
+      {"{\"pref\": {\"coin\": 2147483648}}\n",
+       "line 1: \"pref\" value of \"coin\" is outside 32-bit integers"},
+      {"{\"pref\": {\"coin\": -2147483649}}\n",
+       "line 1: \"pref\" value of \"coin\" is outside 32-bit integers"},
+      // Echoed names are capped.
+      {"{\"call\": \"" + std::string(1000, 'x') + "\"}\n",
+       "line 1: \"call\" does not know \"" + std::string(80, 'x') + "...\""},
+      {"{\"" + std::string(1000, 'y') + "\": 1}\n",
+       "line 1: unknown command \"" + std::string(80, 'y') + "...\""},
   };
   for (const Case& c : cases) EXPECT_EQ(parseScript(c.script).error, c.error) << c.script;
+}
+
+TEST(ScriptParseTest, PrefValuesAtTheEdgesOf32BitsAreKept) {
+  const ScriptParse p =
+      parseScript("{\"pref\": {\"coin\": 2147483647, \"gem\": -2147483648, \"s\": \"x\"}}\n");
+  ASSERT_EQ(p.error, "");
+  ASSERT_EQ(p.lines.size(), 1u);
+}
+
+TEST(ScriptParseTest, NestingIsLimitedBeforeAnythingRecursesIntoIt) {
+  auto nested = [](int levels) {
+    std::string s = "{\"until\": ";
+    for (int i = 0; i < levels; ++i) s += "{\"a\": ";
+    s += "1";
+    for (int i = 0; i < levels; ++i) s += "}";
+    return s + "}\n";
+  };
+  EXPECT_EQ(parseScript(nested(kMaxScriptNesting - 1)).error, "");
+  EXPECT_EQ(parseScript(nested(kMaxScriptNesting)).error, "line 1: nested deeper than 32 levels");
+  // Brackets inside strings do not count.
+  EXPECT_EQ(parseScript("{\"click\": \"" + std::string(100, '[') + "\\\"\"}\n").error, "");
+
+  // 100,000 levels overflowed the stack when the timed-out condition was printed.
+  TempDir data;
+  auto r = runScript(nested(100000), testOptions(data.path()));
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("line 1: nested deeper than 32 levels"), std::string::npos) << r.err;
 }
 
 TEST(ConditionTest, SubsetMatchingOfDumps) {
@@ -63,6 +114,45 @@ TEST(ScriptRunTest, ExitCodesOfTheContract) {
        {"GStat", "prefs", "screens", "popup", "toasts", "sounds_playing", "log"}) {
     EXPECT_TRUE(ok.last().contains(key)) << key;
   }
+}
+
+TEST(ScriptRunTest, ScriptsThatCannotBeReadExitOneWithTheReason) {
+  TempDir data;
+  AppOptions o = testOptions(data.path());
+  std::ostringstream out, err;
+  o.scriptFile = data.path().string();  // a folder read as an empty script ran nothing, exit 0
+  EXPECT_EQ(runScriptFile(o, out, err), 1);
+  EXPECT_NE(err.str().find("it is a folder"), std::string::npos) << err.str();
+  o.scriptFile = (data.path() / "missing.jsonl").string();
+  EXPECT_EQ(runScriptFile(o, out, err), 1);
+  EXPECT_NE(err.str().find("cannot read script"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST(ScriptRunTest, AHugeNameIsEchoedShort) {
+  TempDir data;
+  const std::string name(10 * 1024 * 1024, 'n');
+  auto r = runScript("{\"click\": \"" + name + "\"}\n", testOptions(data.path()));
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_NE(r.err.find("cannot click \"" + std::string(80, 'n') + "...\""), std::string::npos);
+  EXPECT_LT(r.err.size(), 1000u);
+}
+
+// A channel code of any bytes reaches the dump's log and the facade's channel; the dump
+// used to throw on them and abort the run.
+TEST(ScriptRunTest, InvalidUtf8FromTheCommandLineIsReplacedInDumps) {
+  TempDir data;
+  AppOptions o = testOptions(data.path());
+  o.channel =
+      "\xff\xfe"
+      "10";
+  auto r =
+      runScript("{\"until\": {\"screens\": [\"Menu\"]}}\n{\"wait\": 0.1}\n{\"dump\": true}\n", o);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 1u) << "the dump is valid JSON";
+  EXPECT_EQ(r.last()["ads"]["channel"],
+            "\xEF\xBF\xBD\xEF\xBF\xBD"
+            "10");
 }
 
 }  // namespace

@@ -110,6 +110,25 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
   EXPECT_EQ(runContentCheck(options, out, err), 1);
 }
 
+// The parts the fuzz targets call one file at a time find the same faults as the whole check.
+TEST(CheckContentTest, OneStageAndTheDataAssetsAreCheckedOnTheirOwn) {
+  EXPECT_EQ(checkStage(contentDir(), "Level_07_B"), eng::AssetErrors{});
+  EXPECT_EQ(checkDataAssets(contentDir()), eng::AssetErrors{});
+
+  TempDir dir;
+  const fs::path copy = dir.path() / "content";
+  fs::copy(contentDir(), copy, fs::copy_options::recursive);
+  replaceIn(copy / "scenes/Level_07_B.json", "[5, 0, 9]", "[8, 0, 11]");  // inside a pillar
+  replaceIn(copy / "data/LevelSceneNames.json", "\"Level_05_O\"", "\"Level_99_O\"");
+  const eng::AssetErrors stage = checkStage(copy, "Level_07_B");
+  ASSERT_EQ(stage.size(), 1u) << eng::describe(stage);
+  EXPECT_EQ(stage[0].jsonPath, "/objects/3/fields/waypoints/0");
+  const eng::AssetErrors data = checkDataAssets(copy);
+  ASSERT_EQ(data.size(), 1u) << eng::describe(data);
+  EXPECT_EQ(data[0].jsonPath, "/LevelItems/1/Scenes/0");
+  EXPECT_FALSE(checkStage(copy, "Level_99_O").empty()) << "no such stage file";
+}
+
 TEST(CheckContentTest, TheChestNeedsItsSkinsAndAnimations) {
   TempDir dir;
   const fs::path copy = dir.path() / "content";
@@ -164,6 +183,60 @@ TEST(CheckContentTest, BadPrizeDataIsRefusedWithItsPathAndReason) {
     }
     EXPECT_TRUE(found) << c.to << "\n" << eng::describe(report.errors);
   }
+}
+
+TEST(CheckContentTest, LayoutFaultsAndElementsTheGameWiresAreNamedWithFileAndPath) {
+  TempDir dir;
+  const fs::path copy = dir.path() / "content";
+  fs::copy(contentDir(), copy, fs::copy_options::recursive);
+  replaceIn(copy / "ui/Menu.json", "\"kind\": \"button\", \"name\": \"Btn_Start\"",
+            "\"kind\": \"buton\", \"name\": \"Btn_Start\"");
+  replaceIn(copy / "ui/GameHud.json", "\"position\": [540, 1100]", "\"position\": [540, 1e9]");
+  replaceIn(copy / "ui/WeaponScreen.json", "\"onClick\": \"onMenu\"", "\"onClick\": \"onLottery\"");
+  replaceIn(copy / "ui/FailScreen.json", "\"name\": \"Btn_Revive\"", "\"name\": \"Btn_Rivive\"");
+  replaceIn(
+      copy / "ui/OverlayCanvas.json",
+      R"({"kind": "label", "name": "Text", "text": "", "position": [450, 80], "size": [860, 140],
+     "fontSize": 50})",
+      R"({"kind": "group", "name": "Text", "position": [450, 80], "size": [860, 140]})");
+  replaceIn(copy / "ui/LoadingCanvas.json", "\"anchor\": \"stretch\"", "\"anchor\": \"full\"");
+  replaceIn(copy / "ui/TaskScreen.json", "\"name\": \"Title\"", "\"name\": \"Sheet\"");
+  replaceIn(copy / "ui/CompateScreen.json", "\"color\": [0.08, 0.09, 0.12, 0.92]",
+            "\"color\": [0.08, 0.09, 1.12, 0.92]");
+  fs::remove(copy / "ui/Sign.json");
+  std::ofstream(copy / "ui/Extra.json") << R"({"kind": "screen", "children": [{"kind": "label",
+      "name": "A", "size": [1, 1]}]})";
+  std::ofstream(copy / "ui/bad name.json") << "{}";
+
+  const ContentReport report = checkContent(copy);
+  ASSERT_FALSE(report.ok());
+  EXPECT_EQ(report.layouts, 15);  // the shipped files, one removed, one added
+  struct Want {
+    std::string file, jsonPath, reasonPart;
+  };
+  const Want wants[] = {
+      {"ui/Menu.json", "/children/1/kind", "unknown element kind \"buton\""},
+      {"ui/GameHud.json", "/children/1/position/1", "is outside"},
+      {"ui/WeaponScreen.json", "/children/2/onClick", "unknown click operation \"onLottery\""},
+      {"ui/FailScreen.json", "", "the game wires \"Btn_Revive\", which the file does not have"},
+      {"ui/OverlayCanvas.json", "", "the game wires \"Tips/Text\" as a label, not a group"},
+      {"ui/LoadingCanvas.json", "/children/0/anchor", "unknown anchor \"full\""},
+      {"ui/TaskScreen.json", "/children/1/name", "duplicate name \"Sheet\""},
+      {"ui/CompateScreen.json", "/children/0/color/2", "is outside [0, 1]"},
+      {"ui/Sign.json", "", "file not found"},
+      {"ui/Extra.json", "/children/0/fontSize", "required field is missing"},
+      {"ui/bad name.json", "", "not a valid layout name"},
+  };
+  for (const Want& w : wants) {
+    bool found = false;
+    for (const eng::AssetError& e : report.errors) {
+      found = found || (e.file == (copy / w.file).string() && e.jsonPath == w.jsonPath &&
+                        e.reason.find(w.reasonPart) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << w.file << " " << w.jsonPath << " " << w.reasonPart << "\n"
+                       << eng::describe(report.errors);
+  }
+  EXPECT_EQ(report.errors.size(), std::size(wants)) << eng::describe(report.errors);
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ TEST(ChestTest, TheFreeChestPaysThreeHeapsOfVThenTheVideoChestPaysGAndTheBoardCo
 {"until": {"chest": {"animation": "dakai"}}, "timeout": 6}
 {"until": {"GStat": "OnTask"}, "timeout": 6}
 {"dump": true}
-{"click": "Btn_TaskStart"}
+{"wait": 1}
+{"click": "AdInterClose"}
+{"until": {"board": {"start": true}}, "timeout": 6}
+{"click": "TaskScreen/Btn_Start"}
 {"wait": 4}
 {"dump": true}
 )",

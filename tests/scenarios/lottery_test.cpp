@@ -99,7 +99,11 @@ TEST_F(LotteryTest, TheLotteryShowsAtEachChaptersStartTheStoreStageAndAfterARevi
 {"until": {"chest": {"NoThanke": true}}, "timeout": 5}
 {"click": "AdInterClose"}
 {"click": "NoThanke"}
-{"click": "Btn_TaskStart"}
+{"until": {"screens": ["TaskScreen"]}, "timeout": 3}
+{"wait": 1}
+{"click": "AdInterClose"}
+{"until": {"board": {"start": true}}, "timeout": 6}
+{"click": "TaskScreen/Btn_Start"}
 {"until": {"GStat": "OnMenu", "stage": "Test_C_O"}, "timeout": 5}
 )",
        "Test_C_O", true},

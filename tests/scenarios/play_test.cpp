@@ -172,7 +172,10 @@ TEST_F(PlayTest, TheBossFleesAfterEachSurvivingDaggerHitAndTheThirdWinsTheStage)
 {"until": {"chest": {"NoThanke": true}}, "timeout": 5}
 {"click": "NoThanke"}
 {"until": {"GStat": "OnTask", "screens": ["TaskScreen"]}, "timeout": 2}
-{"click": "Btn_TaskStart"}
+{"until": {"ads": {"interstitials": 2}}, "timeout": 3}
+{"click": "AdInterClose"}
+{"until": {"board": {"start": true}}, "timeout": 6}
+{"click": "TaskScreen/Btn_Start"}
 {"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 5}
 {"wait": 0.2}
 {"dump": true}
@@ -204,7 +207,10 @@ TEST_F(PlayTest, TheScreensAfterAWonChapterLeadBackToTheMenuOfTheNextChapter) {
 {"click": "AdInterClose"}
 {"click": "NoThanke"}
 {"until": {"GStat": "OnTask", "screens": ["TaskScreen"]}, "timeout": 2}
-{"click": "Btn_TaskStart"}
+{"until": {"ads": {"interstitials": 2}}, "timeout": 3}
+{"click": "AdInterClose"}
+{"until": {"board": {"start": true}}, "timeout": 6}
+{"click": "TaskScreen/Btn_Start"}
 {"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Chase_O"}, "timeout": 5}
 {"dump": true}
 )");
@@ -246,6 +252,25 @@ TEST_F(PlayTest, TheStickMovesThePlayerOnlyInPlayAlongTheWorldAxesAtFullSpeedAtM
       << "stick down faces -z";
 }
 
+// An axis of 1e39 is no float: it used to arrive as infinity and count as 0.
+TEST_F(PlayTest, HugeStickValuesAreClampedToFullSpeed) {
+  const std::string walk = R"({"wait": 0.5}
+{"release": true}
+{"dump": true}
+)";
+  const std::string play = R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
+)";
+  auto huge = run(menuAt(0) + play + "{\"stick\": [0, 1e39]}\n" + walk);
+  auto full = run(menuAt(0) + play + "{\"stick\": [0, 1]}\n" + walk);
+  ASSERT_EQ(huge.exitCode, 0) << huge.err;
+  ASSERT_EQ(full.exitCode, 0) << full.err;
+  const double z = huge.last()["player"]["position"][2].get<double>();
+  EXPECT_NEAR(z - 4.0, 6.0 * 0.5, 0.15);
+  EXPECT_DOUBLE_EQ(z, full.last()["player"]["position"][2].get<double>());
+}
+
 TEST_F(PlayTest, TheSameScriptAndSeedGiveByteIdenticalDumps) {
   const std::string script = menuAt(0) + R"({"click": "Btn_Start"}
 {"wait": 0.3}
@@ -265,3 +290,49 @@ TEST_F(PlayTest, TheSameScriptAndSeedGiveByteIdenticalDumps) {
 }
 
 }  // namespace
+
+static int requests(const nlohmann::json& dump, const char* name) {
+  const auto& r = dump["ads"]["requests"];
+  return r.contains(name) ? r[name].get<int>() : 0;
+}
+
+TEST_F(PlayTest, AHitShakesTheCameraAndVibratesOnlyWithTheVibrationSwitchOn) {
+  struct Case {
+    bool shock;
+    int vibrations;
+  };
+  for (const Case c : {Case{true, 1}, Case{false, 0}}) {
+    TempDir own;
+    auto r = runScript(std::string(R"({"pref": {"ShockStat": )") + (c.shock ? "true" : "false") +
+                           "}}\n" + menuAt(1) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
+{"until": {"player": {"health": 90}}, "timeout": 5}
+{"dump": true}
+{"wait": 0.5}
+{"dump": true}
+)",
+                       content.options(own.path()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(requests(r.dumps[0], "vibrate"), c.vibrations) << "ShockStat " << c.shock;
+    EXPECT_EQ(r.dumps[0]["cameraShake"], c.shock) << "the shake runs in the frame of the hit";
+    EXPECT_EQ(r.dumps[1]["cameraShake"], false) << "and is brief";
+  }
+}
+
+TEST_F(PlayTest, TheFailureScreenAsksForOneBannerAfterPlayHidItAndCarriesTheNativeAd) {
+  auto r = run(menuAt(1) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
+{"wait": 0.5}
+{"dump": true}
+{"until": {"GStat": "OnFail"}, "timeout": 15}
+{"wait": 0.1}
+{"dump": true}
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.dumps[0]["ads"]["banner"], false) << "play hides the menu's banner";
+  EXPECT_EQ(requests(r.dumps[1], "message 4:0") - requests(r.dumps[0], "message 4:0"), 1);
+  EXPECT_EQ(r.dumps[1]["ads"]["banner"], true);
+  EXPECT_EQ(r.dumps[1]["ads"]["native"], true) << "the default channel 1007 has native ads";
+}

@@ -22,7 +22,11 @@ const char* kToChapterOneStageOne =
 {"until": {"chest": {"NoThanke": true}}, "timeout": 5}
 {"click": "AdInterClose"}
 {"click": "NoThanke"}
-{"click": "Btn_TaskStart"}
+{"until": {"screens": ["TaskScreen"]}, "timeout": 3}
+{"wait": 1}
+{"click": "AdInterClose"}
+{"until": {"board": {"start": true}}, "timeout": 6}
+{"click": "TaskScreen/Btn_Start"}
 {"until": {"GStat": "OnMenu", "stage": "Level_05_O"}, "timeout": 5}
 {"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnMenu", "stage": "Level_06_G"}, "timeout": 5}

@@ -22,6 +22,7 @@
 #include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/services/object_names.h"
 #include "support/game_fixture.h"
 #include "window/window_fixture.h"
 
@@ -87,7 +88,7 @@ class WindowAppTest : public ::testing::Test {
   eng::Object* untilMenu(float seconds = 15.0f) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
       frames(1);
-      eng::Object* b = app_->game().world().findObject("Btn_Start");
+      eng::Object* b = app_->game().world().findObject(object_names::kBtnStart);
       if (b && eng::drawColor(*b->get<eng::Image>()).a > 0.999f && eng::isClickable(*b)) return b;
     }
     return nullptr;

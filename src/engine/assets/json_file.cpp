@@ -7,19 +7,22 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/core/utf8.h"
+
 namespace eng {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// nlohmann's message starts with its own id and position; keep only the explanation.
+// nlohmann's message starts with its own id and position; keep only the explanation. It
+// quotes the bytes last read, which need not be UTF-8.
 std::string explanation(const char* what) {
   std::string_view s = what;
   std::size_t column = s.find("column ");
   std::size_t colon = column == std::string_view::npos ? column : s.find(": ", column);
   if (colon != std::string_view::npos) s.remove_prefix(colon + 2);
-  return std::string(s);
+  return validUtf8(s);
 }
 
 }  // namespace
@@ -39,7 +42,7 @@ AssetResult<nlohmann::json> parseJson(std::string_view text, const std::string& 
                           std::to_string(column) + " (byte " + std::to_string(at) +
                           "): " + explanation(e.what())};
   } catch (const nlohmann::json::exception& e) {
-    return AssetError{file, "", std::string("malformed JSON: ") + e.what()};
+    return AssetError{file, "", "malformed JSON: " + validUtf8(e.what())};
   }
 }
 

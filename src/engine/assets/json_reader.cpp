@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/core/utf8.h"
+
 namespace eng {
 
 using nlohmann::json;
@@ -12,12 +14,11 @@ namespace {
 
 // A broken generated file can hold thousands of faults; the first few hundred say it all.
 constexpr std::size_t kMaxErrors = 200;
-constexpr std::size_t kMaxShown = 40;  // characters of a found string quoted in a message
+constexpr std::size_t kMaxShown = 40;  // bytes of a found string quoted in a message
 
 std::string shortDump(const json& v) {
   std::string text = v.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (text.size() > kMaxShown) text = text.substr(0, kMaxShown) + "...";
-  return text;
+  return shortenedUtf8(text, kMaxShown);
 }
 
 // What a value is, for "expected X, found Y".

@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 
 namespace eng {
@@ -45,7 +46,8 @@ void Log::write(LogLevel level, std::string_view line) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
   std::string full = prefix(level);
-  full.append(line);
+  // A name from a file or the command line may carry any bytes; the log is read as UTF-8.
+  full.append(validUtf8(line));
   if (s.echo && static_cast<int>(level) >= static_cast<int>(s.echoLevel)) {
     std::fprintf(stderr, "%s\n", full.c_str());
   }

@@ -54,6 +54,8 @@ class HostApplication {
   virtual void requestExit() = 0;
   // Posts a long toast to the host's own interface thread.
   virtual void showToast(const std::string& text) = 0;
+  // A short vibration of the device (a host without a vibrator ignores it).
+  virtual void vibrate() = 0;
 };
 
 }  // namespace eng

@@ -79,6 +79,10 @@ void HostBridge::sendMessage(int type, const std::string& text) {
   if (HostApplication* h = host()) h->sendMessage(type, text);
 }
 
+void HostBridge::vibrate() {
+  if (HostApplication* h = host()) h->vibrate();
+}
+
 void HostBridge::hideBanner() {
   if (HostApplication* h = host()) h->hideBanner();
 }

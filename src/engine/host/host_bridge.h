@@ -49,6 +49,7 @@ class HostBridge : public Component {
   void showInterstitial();
   void sendMessage(int type, const std::string& text);
   void hideBanner();
+  void vibrate();
   bool nativeAdReady() const;
   void showNativeAd();
   void hideNativeAd();

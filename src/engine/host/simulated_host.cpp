@@ -279,6 +279,8 @@ void SimulatedHost::showToast(const std::string& text) {
   uiThread_.post([replies, text] { replies->post({HostReply::Kind::Toast, text}); });
 }
 
+void SimulatedHost::vibrate() { note("vibrate"); }
+
 void SimulatedHost::build() {
   if (overlay_ || !world_) return;
   World& w = *world_;

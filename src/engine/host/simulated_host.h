@@ -80,7 +80,7 @@ class SimulatedHost : public HostApplication {
   // How often a request was made: "init", "login", "video.ready", "video.show",
   // "interstitial.ready", "interstitial.show", "message 4:0" (type and text),
   // "banner.hide", "native.ready", "native.show", "native.hide", "native.check",
-  // "page.moregames", "page.privacy", "exit.query", "exit", "toast".
+  // "page.moregames", "page.privacy", "exit.query", "exit", "toast", "vibrate".
   int requestCount(std::string_view name) const;
   // Every request name made so far with its count.
   const std::map<std::string, int, std::less<>>& requestCounts() const { return counts_; }
@@ -117,6 +117,7 @@ class SimulatedHost : public HostApplication {
   bool canExit() override;
   void requestExit() override;
   void showToast(const std::string& text) override;
+  void vibrate() override;
 
  private:
   void note(std::string request);

@@ -69,6 +69,20 @@ Object* findClickable(World& world, std::string_view nameOrPath, std::string* wh
   if (nameOrPath.find('/') != std::string_view::npos) {
     if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
     Object* o = world.findByPath(nameOrPath);
+    // A path need not start at a root: "Screen/Button" names the button under the
+    // object "Screen", wherever that hangs.
+    if (!o) {
+      const std::string tail = "/" + std::string(nameOrPath);
+      for (const auto& owned : world.objects()) {
+        if (owned->isDestroyed()) continue;
+        const std::string full = owned->path();
+        if (full.size() > tail.size() &&
+            full.compare(full.size() - tail.size(), tail.size(), tail) == 0) {
+          o = owned.get();
+          break;
+        }
+      }
+    }
     if (!o) {
       explain(whyNot, "no object at path '" + shown + "'");
       return nullptr;

@@ -16,7 +16,8 @@ void HitFlash::Flash() {
   std::vector<eng::MeshRenderer*> renderers;
   collect(object(), renderers);
   for (eng::MeshRenderer* r : renderers) {
-    if (!r->material.transparent) parts_.push_back({eng::Ref<eng::MeshRenderer>(r), r->material.color});
+    if (!r->material.transparent)
+      parts_.push_back({eng::Ref<eng::MeshRenderer>(r), r->material.color});
   }
   left_ = kSeconds;
   apply(kStrength);

@@ -16,6 +16,7 @@
 #include "game/services/tool.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
+#include "game/services/ui_widgets.h"
 
 namespace compate_screen {
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/ui/popup.h"
 #include "game/services/areward.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/scene_names.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_manager.h"
@@ -30,7 +31,7 @@ void FailControl::OnRect() {
     FailControl* f = self.get();
     if (!f) return;
     UImanager::Maprect().raise();
-    if (eng::Object* enemys = f->world().findObject("Enemys")) {
+    if (eng::Object* enemys = f->world().findObject(object_names::kEnemys)) {
       for (eng::Transform* child : enemys->transform().children())
         f->world().destroy(child->object());
     }

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/economy/chest_art.h"
 #include "game/services/ui_factory.h"
+#include "game/services/ui_widgets.h"
 
 void Treasure::itemCreat(CurreType curr, const std::string& val) {
   curr_ = curr;

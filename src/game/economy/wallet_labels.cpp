@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/ui_manager.h"
 
 void CoinShow::onEnable() {
@@ -13,8 +14,8 @@ void CoinShow::onDisable() { UImanager::UPCoin().remove(this, "updataCoin"); }
 
 void CoinShow::updataCoin() {
   if (eng::Text* t = coinValue.get()) {
-    t->text = std::to_string(object().name() == "Gem" ? GameSaveData::GameGem()
-                                                      : GameSaveData::GameCoin());
+    t->text = std::to_string(object().name() == object_names::kGem ? GameSaveData::GameGem()
+                                                                   : GameSaveData::GameCoin());
   }
 }
 

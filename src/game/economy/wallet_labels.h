@@ -1,5 +1,6 @@
 #pragma once
-// Labels that print a balance. A CoinShow on an object named "Gem" prints the gems.
+// Labels that print a balance. A CoinShow on an object named "Gem" (object_names::kGem) prints the
+// gems.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/ui/text.h"

@@ -6,22 +6,22 @@
 #include "engine/ui/text.h"
 #include "game/hud/game_ui_control.h"
 #include "game/levels/stage_objects.h"
-#include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
+#include "game/services/ui_shapes.h"
 
 ExitMarker& ExitMarker::Build(eng::World& w, eng::Object& parent) {
   eng::Object& holder = eng::createUiObject(w, "ExitMarker", &parent);
   holder.get<eng::RectTransform>()->stretch();
   ExitMarker& control = holder.add<ExitMarker>();
   eng::Object& badge =
-      ui_factory::makePanel(w, holder, "Badge", {0, 0}, {170, 86}, {0.15f, 0.7f, 0.35f, 0.92f}, 43);
+      ui_shapes::Panel(w, holder, "Badge", {0, 0}, {170, 86}, {0.15f, 0.7f, 0.35f, 0.92f}, 43);
   badge.get<eng::Image>()->raycastTarget = false;
   eng::Text& text =
-      ui_factory::makeLabel(w, badge, "Text", kText, {85, 43}, {170, 86}, 54, {1, 1, 1, 1});
+      ui_shapes::Label(w, badge, "Text", kText, {85, 43}, {170, 86}, 54, {1, 1, 1, 1});
   text.bold = true;
   // A point under the badge, towards the lift.
   eng::Object& tip =
-      ui_factory::makePanel(w, badge, "Tip", {85, -10}, {30, 30}, {0.15f, 0.7f, 0.35f, 0.92f});
+      ui_shapes::Panel(w, badge, "Tip", {85, -10}, {30, 30}, {0.15f, 0.7f, 0.35f, 0.92f});
   tip.get<eng::Image>()->raycastTarget = false;
   tip.transform().setLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
   badge.setActive(false);

@@ -3,52 +3,37 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "game/levels/map_creat_manager.h"
+#include "game/services/object_names.h"
 #include "game/services/play_pause.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
 
 namespace {
 
-constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr glm::vec4 kSheet{0.08f, 0.09f, 0.12f, 0.94f};
-constexpr glm::vec4 kContinueColor{0.95f, 0.55f, 0.12f, 1.0f};
-constexpr glm::vec4 kMenuColor{0.45f, 0.45f, 0.5f, 1.0f};
-constexpr glm::vec4 kWhite{1.0f};
+namespace on = object_names;
 
 bool inPlay() { return UImanager::GStat() == UImanager::GameStat::OnGame; }
 
 }  // namespace
 
-PauseControl& PauseControl::Build(eng::World& w, int sortOrder) {
-  eng::Object& canvas = ui_factory::makeCanvas(w, kCanvasName, sortOrder);
-  PauseControl& control = canvas.add<PauseControl>();
-  // The shade takes every press, so the joystick under it stays still too.
-  eng::Object& shade = eng::createUiObject(w, kPanelName, &canvas);
-  shade.get<eng::RectTransform>()->stretch();
-  shade.add<eng::Image>().color = kShade;
-  eng::Object& sheet = ui_factory::makePanel(w, shade, "Sheet", {540, 960}, {760, 640}, kSheet, 40);
-  ui_factory::makeLabel(w, sheet, "Title", kTitleText, {380, 520}, {700, 140}, 90, kWhite);
+PauseControl* PauseControl::Build(eng::World& w) {
+  eng::Object* canvas = ui_factory::Build(w, on::kPauseCanvas);
+  if (!canvas) return nullptr;
+  PauseControl& control = canvas->add<PauseControl>();
+  control.panel = ui_factory::Part(*canvas, on::kPausePanel);
+  // The buttons play the click themselves (the factory's); these add what they do.
   eng::Ref<PauseControl> self(&control);
-  ui_factory::makeButton(w, sheet, "Btn_Continue", kContinueText, {380, 320}, {520, 150},
-                         kContinueColor, [self] {
-                           if (PauseControl* p = self.get()) {
-                             UImanager::Instant().Btn_Select();
-                             p->Continue();
-                           }
-                         });
-  ui_factory::makeButton(w, sheet, "Btn_PauseMenu", kMenuText, {380, 130}, {520, 130}, kMenuColor,
-                         [self] {
-                           if (PauseControl* p = self.get()) {
-                             UImanager::Instant().Btn_Select();
-                             p->BackToMenu();
-                           }
-                         });
-  shade.setActive(false);
-  control.panel = &shade;
-  return control;
+  if (eng::Button* b = ui_factory::Part<eng::Button>(*canvas, on::kBtnContinue)) {
+    b->addListener([self] {
+      if (PauseControl* p = self.get()) p->Continue();
+    });
+  }
+  if (eng::Button* b = ui_factory::Part<eng::Button>(*canvas, on::kBtnPauseMenu)) {
+    b->addListener([self] {
+      if (PauseControl* p = self.get()) p->BackToMenu();
+    });
+  }
+  return &control;
 }
 
 bool PauseControl::Showing() const {
@@ -72,7 +57,7 @@ void PauseControl::BackToMenu() {
   if (!inPlay()) return;
   // As after a revive: the guards go, the menu entry builds the stage again.
   UImanager::Maprect().raise();
-  if (eng::Object* enemys = world().findObject(MapCreatManager::kEnemysName)) {
+  if (eng::Object* enemys = world().findObject(on::kEnemys)) {
     for (eng::Transform* child : enemys->transform().children()) world().destroy(child->object());
   }
   UImanager::Instant().onMenu();

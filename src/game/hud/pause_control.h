@@ -13,18 +13,12 @@ class World;
 
 class PauseControl : public eng::Component {
  public:
-  static constexpr const char* kCanvasName = "PauseCanvas";
-  static constexpr const char* kPanelName = "PausePanel";
-  static constexpr const char* kTitleText = "暂停";
-  static constexpr const char* kContinueText = "继续";
-  static constexpr const char* kMenuText = "返回菜单";
-
   eng::Ref<eng::Object> panel;  // hidden while play runs
 
-  // Builds the panel on its own canvas at `sortOrder` (above the screens, below the
-  // wipe) with this component on the canvas; the buttons are "Btn_Continue" and
-  // "Btn_PauseMenu".
-  static PauseControl& Build(eng::World& world, int sortOrder);
+  // Builds the panel from its layout file (content/ui/PauseCanvas.json: its own canvas
+  // above the screens, below the wipe) with this component on the canvas and the
+  // buttons "Btn_Continue" and "Btn_PauseMenu" wired; null when the file is refused.
+  static PauseControl* Build(eng::World& world);
 
   bool Showing() const;
   void Pause();

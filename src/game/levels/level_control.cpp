@@ -1,5 +1,6 @@
 #include "game/levels/level_control.h"
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/easing.h"
 #include "engine/tween/ui_tweens.h"
@@ -10,11 +11,11 @@
 #include "engine/ui/text.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
 
 namespace {
-constexpr float kSignSize = 110.0f;
 constexpr float kSignGap = 24.0f;
 }  // namespace
 
@@ -66,9 +67,11 @@ void LevelControl::CreatSign() {
   levels =
       MapCreatManager::HasInstant() ? MapCreatManager::Instant().levels : std::vector<levelStat>{};
   eng::Object* c = contect.get();
-  if (!c) return;
+  if (!c || !signLayout) return;
   for (eng::Transform* t : c->transform().children()) world().destroy(t->object());
-  const float width = static_cast<float>(levels.size()) * (kSignSize + kSignGap) - kSignGap;
+  // The signs stand side by side, centred on the strip, at the size of their layout.
+  const glm::vec2 size = signLayout->size;
+  const float width = static_cast<float>(levels.size()) * (size.x + kSignGap) - kSignGap;
   for (std::size_t i = 0; i < levels.size(); ++i) {
     std::string letter = "?";
     for (const level& l : signType) {
@@ -78,13 +81,12 @@ void LevelControl::CreatSign() {
       }
     }
     const glm::vec2 center{
-        540.0f - width * 0.5f + kSignSize * 0.5f + static_cast<float>(i) * (kSignSize + kSignGap),
-        kSignSize * 0.5f};
-    eng::Object& sign = ui_factory::makePanel(world(), *c, "Sign", center, {kSignSize, kSignSize},
-                                              ColorOf(levels[i].Stat), kSignSize * 0.5f);
-    sign.get<eng::Image>()->raycastTarget = false;
-    ui_factory::makeLabel(world(), sign, "Letter", letter, {kSignSize * 0.5f, kSignSize * 0.5f},
-                          {kSignSize, kSignSize}, 56, {0.15f, 0.15f, 0.2f, 1.0f});
+        540.0f - width * 0.5f + size.x * 0.5f + static_cast<float>(i) * (size.x + kSignGap),
+        size.y * 0.5f};
+    eng::Object& sign = ui_factory::Build(world(), *signLayout, c);
+    sign.get<eng::RectTransform>()->anchoredPosition = center;
+    if (eng::Image* image = sign.get<eng::Image>()) image->color = ColorOf(levels[i].Stat);
+    if (eng::Text* text = ui_factory::Part<eng::Text>(sign, "Letter")) text->text = letter;
   }
 }
 
@@ -123,19 +125,14 @@ void LevelControl::onUpdate() {
   }
 }
 
-LevelControl& BuildLevelStrip(eng::World& w, eng::Object& canvas) {
-  eng::Object& strip = eng::createUiObject(w, "LevelStrip", &canvas);
-  auto* rect = strip.get<eng::RectTransform>();
-  rect->setAnchors({0, 0}, {0, 0});
-  rect->pivot = {0, 0};
-  rect->anchoredPosition = {0, 1300};
-  rect->sizeDelta = {1080, kSignSize};
-  eng::CanvasGroup& group = strip.add<eng::CanvasGroup>();
-  group.interactable = group.blocksRaycasts = false;
-  group.alpha = 0.0f;
-  eng::Object& signs = eng::createUiObject(w, "Signs", &strip);
-  signs.get<eng::RectTransform>()->stretch();
+LevelControl* AddLevelControl(eng::Object& strip) {
+  auto layout = ui_factory::Load(object_names::kSign);
+  if (!layout) {
+    eng::Log::error("the level strip has no signs: " + layout.errorText());
+    return nullptr;
+  }
   LevelControl& control = strip.add<LevelControl>();
-  control.contect = &signs;
-  return control;
+  control.contect = ui_factory::Part(strip, "Signs");
+  control.signLayout = std::move(layout).value();
+  return &control;
 }

@@ -4,6 +4,7 @@
 // to come). Rebuilt at every menu entry; on the failure screen it replays the loss of
 // the chapter's progress, over and over.
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
+#include "engine/ui/ui_layout.h"
 #include "game/levels/level_stat.h"
 
 class LevelControl : public eng::Component {
@@ -28,6 +30,7 @@ class LevelControl : public eng::Component {
   glm::vec4 Green{0.13333334f, 0.827451f, 0.101960786f, 1.0f};
   glm::vec4 Yellow{1.0f, 0.87058824f, 0.0f, 1.0f};
   glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
+  std::optional<eng::UiElement> signLayout;  // one sign, placed and coloured per stage
 
   void CreatSign();
   void High();
@@ -45,8 +48,6 @@ class LevelControl : public eng::Component {
   eng::Object* signAt(std::size_t i) const;
 };
 
-namespace eng {
-class World;
-}
-// Builds the strip under the canvas, below the title of the menu.
-LevelControl& BuildLevelStrip(eng::World& world, eng::Object& canvas);
+// Puts the LevelControl on the strip built from content/ui/LevelStrip.json; its signs are
+// made from content/ui/Sign.json. Null, with the fault logged, when that file is refused.
+LevelControl* AddLevelControl(eng::Object& strip);

@@ -4,6 +4,7 @@
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
@@ -69,11 +70,12 @@ void MapCreatManager::GameSceneLoad() {
 }
 
 void MapCreatManager::ClearEnemys() {
-  eng::Object* enemys = world().findObject(kEnemysName);
+  eng::Object* enemys = world().findObject(object_names::kEnemys);
   if (!enemys) {
-    Tool::Log(&object(),
-              std::string("no object named \"") + kEnemysName + "\"; no guards were cleared",
-              Tool::LogType::Warning);
+    Tool::Log(
+        &object(),
+        std::string("no object named \"") + object_names::kEnemys + "\"; no guards were cleared",
+        Tool::LogType::Warning);
     return;
   }
   for (eng::Transform* child : enemys->transform().children()) world().destroy(child->object());

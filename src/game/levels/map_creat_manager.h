@@ -18,8 +18,6 @@ class MapCreatManager : public GameInstant<MapCreatManager> {
  public:
   // Every stage of type Store is played in this one scene, whatever its name in the list.
   static constexpr const char* kStoreScene = "Level_03_S";
-  // Name of the main scene's object that holds the guards of the loaded stage.
-  static constexpr const char* kEnemysName = "Enemys";
 
   std::vector<std::string> SceneName;  // the current chapter's stage scenes, in play order
   std::vector<std::string> LevelSign;  // the type letter of every stage, same order

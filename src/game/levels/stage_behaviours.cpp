@@ -9,6 +9,7 @@
 #include "game/levels/stage_objects.h"
 #include "game/opponents/boss_control.h"
 #include "game/opponents/opponent_builders.h"
+#include "game/services/object_names.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void AttachStageBehaviours(eng::StageKinds& kinds) {
   checkWeaponName(kinds, "Guard", kinds);
   checkWeaponName(kinds, "Boss", kinds);
   withBuild(kinds, "SpawnPoint", BuildEntryLift);
-  withBuild(kinds, "ExitLift", BuildExitLift);
+  withBuild(kinds, object_names::kExitLift, BuildExitLift);
   withBuild(kinds, "Door", BuildKeyDoor);
   withBuild(kinds, "Switch", BuildSwitch);
   withBuild(kinds, "Barrier", BuildOfficeDoor);

@@ -9,6 +9,7 @@
 #include "game/levels/level_stat.h"
 #include "game/levels/stage_content.h"
 #include "game/services/game_layers.h"
+#include "game/services/object_names.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void typeNeeds(const eng::StageRuleContext& c) {
     c.fail("", "\"" + c.stage.name + "\" is the name of a built-in scene; a stage cannot take it");
   }
   const LevelType type = LevelTypeOfLetter(LevelLetterOf(c.stage.name));
-  if (type != LevelType::Store && c.stage.objectsOf("ExitLift").empty()) {
+  if (type != LevelType::Store && c.stage.objectsOf(object_names::kExitLift).empty()) {
     c.fail("/objects", "a stage that is not a store stage needs an \"ExitLift\"");
   }
   if (type == LevelType::Boss && c.stage.objectsOf("Boss").empty()) {
@@ -107,7 +108,8 @@ void reachable(const eng::StageRuleContext& c) {
     const eng::NavPath p = c.nav.findPath(from, to);
     if (!p.ok() || p.partial) c.fail(path, what);
   };
-  for (const char* kind : {"ExitLift", "Key", "Switch", "Coin", "CoinBox", "Guard", "Boss"}) {
+  for (const char* kind :
+       {object_names::kExitLift, "Key", "Switch", "Coin", "CoinBox", "Guard", "Boss"}) {
     for (const eng::StageObject* o : c.stage.objectsOf(kind)) {
       reach(spawn.position, o->position, eng::StageDescription::objectPath(o->index) + "/position",
             std::string("this ") + kind +
@@ -135,7 +137,7 @@ void reachable(const eng::StageRuleContext& c) {
 void RegisterStageKinds(eng::StageKinds& kinds) {
   kinds.layers().setNames(GameLayers::kNames);
   kinds.add({"SpawnPoint", noFields, 1, 1, false, {}});
-  kinds.add({"ExitLift", noFields, 0, 1, false, {}});
+  kinds.add({object_names::kExitLift, noFields, 0, 1, false, {}});
   kinds.add({"Guard",
              [](eng::JsonReader& f) {
                requireIdentifier(f, "weapon");

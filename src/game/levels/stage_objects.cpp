@@ -12,6 +12,7 @@
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
 #include "game/services/game_layers.h"
+#include "game/services/object_names.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
@@ -87,7 +88,7 @@ void FinishStageBehindWipe() {
 
 void StopPlayForFinish(eng::World& world) {
   if (CameraControl::HasInstant()) CameraControl::Instant().follw.reset();
-  if (eng::Object* stick = world.findObject("Operating")) stick->setActive(false);
+  if (eng::Object* stick = world.findObject(object_names::kOperating)) stick->setActive(false);
   UImanager::GStat() = UImanager::GameStat::OnCompate;
 }
 

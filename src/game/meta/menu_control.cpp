@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
@@ -98,47 +99,14 @@ void MenuControl::ShowSetting(bool show) {
   }
 }
 
-MenuControl& BuildMenuControl(eng::World& w, eng::Object& menu) {
-  // The panel hangs from the top right corner; its background grows downwards.
-  eng::Object& bg = ui_factory::makePanel(w, menu, "SettingBG", {990, 1800}, {140, 123},
-                                          {0.1f, 0.12f, 0.16f, 0.85f}, 30);
-  auto* bgRect = bg.get<eng::RectTransform>();
-  bgRect->pivot = {0.5f, 1.0f};
-  bgRect->anchoredPosition = {990, 1860};
-  bg.get<eng::Image>()->raycastTarget = false;
-
-  eng::Object& gear = ui_factory::makePanel(w, menu, "Setting", {990, 1800}, {100, 100},
-                                            {0.85f, 0.85f, 0.9f, 1.0f}, 20);
-  eng::Toggle& gearToggle = gear.add<eng::Toggle>();
-  ui_factory::makeLabel(w, gear, "Label", "设置", {50, 50}, {100, 100}, 34, {0.1f, 0.1f, 0.15f, 1});
-
-  auto makeSwitch = [&](const char* name, const char* label, float y) -> eng::Toggle& {
-    eng::Object& o =
-        ui_factory::makePanel(w, menu, name, {990, y}, {110, 110}, {0.25f, 0.55f, 0.9f, 0.0f}, 24);
-    eng::Toggle& t = o.add<eng::Toggle>();
-    ui_factory::makeLabel(w, o, "Label", label, {55, 55}, {110, 110}, 34, {1, 1, 1, 1});
-    // The cross shows while the toggle is on: that setting is switched off.
-    eng::Object& cross =
-        ui_factory::makePanel(w, o, "Off", {55, 55}, {100, 12}, {0.95f, 0.25f, 0.2f, 1}, 4);
-    cross.transform().setLocalEulerAngles({0, 0, 45});
-    cross.get<eng::Image>()->raycastTarget = false;
-    t.checkmark = &cross;
-    o.setActive(false);
-    return t;
-  };
-  eng::Toggle& shock = makeSwitch("Shock", "震动", 1640);
-  eng::Toggle& music = makeSwitch("Music", "音乐", 1510);
-
-  eng::Object& badge = ui_factory::makePanel(w, menu, "Level", {540, 1400}, {360, 90},
-                                             {0.95f, 0.55f, 0.12f, 0.9f}, 45);
-  ui_factory::makeLabel(w, badge, "Label", "新的章节", {180, 45}, {360, 90}, 48, {1, 1, 1, 1});
-  badge.setActive(false);
-
+MenuControl& AddMenuControl(eng::Object& menu) {
+  namespace on = object_names;
   MenuControl& control = menu.add<MenuControl>();
-  control.SettingBG = bgRect;
-  control.Setting = &gearToggle;
-  control.Shock = &shock;
-  control.Music = &music;
-  control.Level = &badge;
+  // The panel hangs from the top right corner; its background grows downwards.
+  control.SettingBG = ui_factory::Part<eng::RectTransform>(menu, "SettingBG");
+  control.Setting = ui_factory::Part<eng::Toggle>(menu, on::kSetting);
+  control.Shock = ui_factory::Part<eng::Toggle>(menu, on::kShock);
+  control.Music = ui_factory::Part<eng::Toggle>(menu, on::kMusic);
+  control.Level = ui_factory::Part(menu, "Level");
   return control;
 }

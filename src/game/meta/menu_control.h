@@ -25,8 +25,6 @@ class MenuControl : public eng::Component {
   void onStart() override;
 };
 
-namespace eng {
-class World;
-}
-// Builds the settings panel and the chapter badge on the menu screen `menu`.
-MenuControl& BuildMenuControl(eng::World& world, eng::Object& menu);
+// Puts the MenuControl on the menu screen `menu` (built from content/ui/Menu.json) and
+// hands it the settings panel and the chapter badge of that file.
+MenuControl& AddMenuControl(eng::Object& menu);

@@ -11,6 +11,7 @@
 #include "engine/vision/vision_target.h"
 #include "game/combat/effects.h"
 #include "game/services/audio_manager.h"
+#include "game/services/object_names.h"
 #include "game/services/play_pause.h"
 #include "game/services/run_state.h"
 #include "game/services/tool.h"
@@ -31,7 +32,7 @@ std::vector<std::function<void(EnemyControl&)>>& EnemyControl::DeathSteps() {
 
 void EnemyControl::onEnable() {
   // Guards live under the main scene's "Enemys" so the HUD can count them.
-  if (eng::Object* enemys = world().findObject("Enemys")) {
+  if (eng::Object* enemys = world().findObject(object_names::kEnemys)) {
     if (object().parent() != enemys) object().setParent(enemys, true);
   } else {
     Tool::Log(&object(), "没有找到 Enemys：守卫不计入关卡", Tool::LogType::Warning);

@@ -16,7 +16,7 @@
 namespace {
 
 // One look per hero of the roster; the saved skin number picks one.
-const FigureLook kSkins[] = {
+const std::vector<FigureLook> kSkins = {
     {{0.12f, 0.12f, 0.16f, 1},
      {0.93f, 0.78f, 0.62f, 1},
      {0.1f, 0.1f, 0.12f, 1},
@@ -51,6 +51,8 @@ void buildBush(eng::World& w, eng::Object& bush) {
 }
 
 }  // namespace
+
+const std::vector<FigureLook>& HeroLooks() { return kSkins; }
 
 PlayerControl& BuildPlayer(eng::World& w) {
   eng::Object& player = w.createObject("Player");

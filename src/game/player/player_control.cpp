@@ -15,7 +15,10 @@
 #include "game/economy/coin_fvx.h"
 #include "game/player/haemal_control.h"
 #include "game/services/audio_manager.h"
+#include "game/services/camera_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
+#include "game/services/sdk.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
@@ -37,7 +40,7 @@ void AttackAction::Attack() {
 
 eng::VirtualJoystick* Player::joystick() const {
   if (eng::VirtualJoystick* j = joystick_.get(); j && j->object().activeInHierarchy()) return j;
-  eng::Object* o = world().findObject("Operating");
+  eng::Object* o = world().findObject(object_names::kOperating);
   joystick_ = o ? o->get<eng::VirtualJoystick>() : nullptr;
   return joystick_.get();
 }
@@ -202,6 +205,8 @@ void PlayerControl::ChooseWeapon(::WeaponType weapon) {
 }
 
 void PlayerControl::SkinSelect(int n) {
+  // A saved number outside the skins would leave the player invisible: the first skin.
+  if (n < 0 || n >= static_cast<int>(skin.size())) n = 0;
   for (std::size_t i = 0; i < skin.size(); ++i) {
     if (eng::Object* s = skin[i].get()) s->setActive(static_cast<int>(i) == n);
   }
@@ -267,5 +272,10 @@ void PlayerControl::TakeHit(const Hit& hit) {
   if (eng::Object* figure = object().find("Figure")) {
     HitFlash* flash = figure->get<HitFlash>();
     (flash ? *flash : figure->add<HitFlash>()).Flash();
+  }
+  // The vibration switch governs the feel of a hit: a brief shake and the device's buzz.
+  if (GameSaveData::ShockStat()) {
+    if (CameraControl* camera = world().findComponent<CameraControl>()) camera->Shake();
+    if (SDK::HasInstance()) SDK::Instance().Vibrate();
   }
 }

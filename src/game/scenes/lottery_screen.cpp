@@ -14,6 +14,7 @@
 #include "game/economy/wallet_labels.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
+#include "game/services/ui_widgets.h"
 
 namespace lottery_screen {
 namespace {

@@ -3,11 +3,13 @@
 #include "engine/core/world.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/popup.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
+#include "game/ads/ad_widgets.h"
 #include "game/combat/effects.h"
 #include "game/economy/coin_fvx.h"
 #include "game/economy/compate_screen.h"
@@ -22,7 +24,9 @@
 #include "game/hud/pause_control.h"
 #include "game/levels/level_control.h"
 #include "game/levels/map_creat_manager.h"
+#include "game/meta/game_post_control.h"
 #include "game/meta/menu_control.h"
+#include "game/meta/task_control.h"
 #include "game/player/attack_range.h"
 #include "game/player/haemal_control.h"
 #include "game/player/key_icon.h"
@@ -33,6 +37,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
+#include "game/services/object_names.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
@@ -40,88 +45,66 @@
 namespace main_scene {
 namespace {
 
+namespace on = object_names;
 using GS = UImanager::GameStat;
-constexpr glm::vec4 kStartColor{0.95f, 0.55f, 0.12f, 1.0f};
-constexpr glm::vec4 kSecondaryColor{0.22f, 0.36f, 0.62f, 1.0f};
-constexpr glm::vec4 kBackColor{0.45f, 0.45f, 0.5f, 1.0f};
-constexpr glm::vec4 kWhite{1, 1, 1, 1};
-constexpr glm::vec4 kSheet{0.08f, 0.09f, 0.12f, 0.92f};
+using ui_factory::Part;
 
-// Each button plays the shared click before its screen operation.
-std::function<void()> clickThen(void (UImanager::*op)()) {
-  return [op] {
-    UImanager& ui = UImanager::Instant();
-    ui.Btn_Select();
-    (ui.*op)();
-  };
-}
-
-eng::Object& screen(eng::World& w, eng::Object& canvas, UImanager& ui, const char* name, GS stat) {
-  eng::Object& s = ui_factory::makeScreen(w, canvas, name);
-  // Hidden until the first frame's screen switch picks the current state.
-  eng::CanvasGroup* group = s.get<eng::CanvasGroup>();
+// A screen of the screen table from its layout file, hidden until the first frame's
+// screen switch picks the current state.
+eng::Object* screen(eng::World& w, eng::Object& canvas, UImanager& ui, const char* name, GS stat) {
+  eng::Object* s = ui_factory::Build(w, name, &canvas);
+  eng::CanvasGroup* group = s ? Part<eng::CanvasGroup>(*s, "") : nullptr;
+  if (!group) return nullptr;
   group->alpha = 0;
   group->interactable = group->blocksRaycasts = false;
   ui.staicCanvas.push_back({stat, group});
   return s;
 }
 
-// A full sheet with a title and a back button to the menu: the screens later work fills.
-eng::Object& sheetScreen(eng::World& w, eng::Object& canvas, UImanager& ui, const char* name,
-                         GS stat, const char* title, const char* backButton) {
-  eng::Object& s = screen(w, canvas, ui, name, stat);
-  ui_factory::makePanel(w, s, "Sheet", {540, 960}, {1080, 1920}, kSheet);
-  ui_factory::makeLabel(w, s, "Title", title, {540, 1700}, {1000, 160}, 96, kWhite);
-  if (backButton) {
-    ui_factory::makeButton(w, s, backButton, "返回", {540, 220}, {520, 160}, kBackColor,
-                           clickThen(&UImanager::onMenu));
-  }
-  return s;
+// A balance label of a screen: its Value shows the coins, or the gems when it is "Gem".
+void walletLabel(eng::Object& screen, const char* name) {
+  eng::Object* label = Part(screen, name);
+  eng::Text* value = Part<eng::Text>(screen, std::string(name) + "/Value");
+  if (label && value) label->add<CoinShow>().coinValue = value;
 }
 
-// The game screen's own objects: the guard count, the all-clear, the idle hint and the
-// boss bar, run by GameUiControl on the screen itself.
-void buildHud(eng::World& w, eng::Object& hud, eng::Object& stick, eng::Object& bar) {
-  // The guards' "?", "!" and off-screen arrows, under the HUD's labels.
+// The game screen's components: the virtual joystick, the player's health bar, the
+// wallet, the pickup count over the player, and GameUiControl with the guard count, the
+// all-clear, the idle hint and the boss bar.
+void wireHud(eng::World& w, eng::Object& hud) {
+  eng::Object* stick = Part(hud, on::kOperating);
+  if (stick) {
+    eng::VirtualJoystick& joystick = stick->add<eng::VirtualJoystick>();
+    joystick.baseObject = Part(*stick, "StickBase");
+    joystick.knobObject = Part(*stick, "StickKnob");
+  }
+  // The player's health bar hangs above him at his screen point.
+  eng::Object* bar = Part(hud, "haemal");
+  if (bar) bar->add<haemalControl>().health = Part<eng::Image>(*bar, "Fill");
+  walletLabel(hud, on::kCoin);
+  // The floating count of coins just picked up, over the player.
+  if (eng::Object* pickup = Part(hud, "UiShowCoin")) {
+    UiShowCoin& shown = pickup->add<UiShowCoin>();
+    shown.coin = Part<eng::Text>(*pickup, "Count");
+    shown.icon = Part<eng::Image>(*pickup, "Icon");
+  }
+  // The guards' "?", "!" and off-screen arrows, the exit marker and the key icon: made in
+  // code, as their number and places follow the stage.
   eng::Object& marks = eng::createUiObject(w, "AlertMarks", &hud);
   marks.get<eng::RectTransform>()->stretch();
-  marks.add<GuardAlerts>().enemyCont = w.findObject(MapCreatManager::kEnemysName);
-  GameUiControl& game = hud.add<GameUiControl>();
-  game.haemal = &bar;
-  game.Joystick = &stick;
-  game.enemyCont = w.findObject(MapCreatManager::kEnemysName);
-  game.TaskNum =
-      &ui_factory::makeLabel(w, hud, "TaskNum", "0", {540, 1760}, {600, 140}, 110, kWhite);
-  // What the number counts; it hides with the number.
-  ui_factory::makeLabel(w, game.TaskNum->object(), "TaskLabel", "剩余目标", {300, 150}, {400, 60},
-                        42, {1, 1, 1, 0.8f});
+  marks.add<GuardAlerts>().enemyCont = w.findObject(on::kEnemys);
   ExitMarker::Build(w, hud);
   KeyIcon::Build(w, hud, {120, 1745});
-  eng::Object& over = ui_factory::makeLabel(w, hud, "over", "目标全部清除", {540, 1760}, {900, 140},
-                                            84, {1.0f, 0.85f, 0.3f, 1.0f})
-                          .object();
-  over.setActive(false);
-  game.over = &over;
-  eng::Object& hint = ui_factory::makeLabel(w, hud, "indication", "按住屏幕拖动来移动", {540, 640},
-                                            {900, 120}, 60, {1, 1, 1, 0.85f})
-                          .object();
-  hint.setActive(false);
-  game.indication = &hint;
-  eng::Object& boss =
-      ui_factory::makePanel(w, hud, "Health", {540, 1620}, {720, 44}, {0.1f, 0.1f, 0.1f, 0.8f}, 10);
-  boss.get<eng::Image>()->raycastTarget = false;
-  eng::Object& red = ui_factory::makePanel(w, boss, "RedHealth", {360, 22}, {700, 30},
-                                           {0.85f, 0.12f, 0.1f, 1.0f}, 8);
-  eng::Image& redImage = *red.get<eng::Image>();
-  redImage.raycastTarget = false;
-  redImage.fillMethod = eng::FillMethod::Horizontal;
-  game.RedHealth = &redImage;
-  eng::Object& face =
-      ui_factory::makePanel(w, boss, "face", {-30, 22}, {64, 64}, {0.6f, 0.1f, 0.1f, 1.0f}, 32);
-  face.get<eng::Image>()->raycastTarget = false;
-  game.face = face.get<eng::Image>();
-  boss.setActive(false);
-  game.Health = &boss;
+  GameUiControl& game = hud.add<GameUiControl>();
+  game.haemal = bar;
+  game.Joystick = stick;
+  game.enemyCont = w.findObject(on::kEnemys);
+  game.TaskNum = Part<eng::Text>(hud, "TaskNum");
+  game.over = Part(hud, "over");
+  game.indication = Part(hud, "indication");
+  game.Health = Part(hud, "Health");
+  game.RedHealth = Part<eng::Image>(hud, "Health/RedHealth");
+  game.face = Part<eng::Image>(hud, "Health/face");
 }
 
 // The lottery on the game screen: the HUD opens it and runs its draw, and the lottery
@@ -144,16 +127,13 @@ void wireLottery(LotteryManager& lottery, GameUiControl& game) {
   };
 }
 
-// A balance label: a coin icon and the number; named "Gem" it shows the gems.
-eng::Object& walletLabel(eng::World& w, eng::Object& parent, const char* name, glm::vec2 at,
-                         glm::vec4 color) {
-  eng::Object& o = ui_factory::makePanel(w, parent, name, at, {300, 84}, {0, 0, 0, 0.45f}, 42);
-  o.get<eng::Image>()->raycastTarget = false;
-  eng::Object& icon = ui_factory::makePanel(w, o, "Icon", {42, 42}, {60, 60}, color, 30);
-  icon.get<eng::Image>()->raycastTarget = false;
-  eng::Text& value = ui_factory::makeLabel(w, o, "Value", "0", {180, 42}, {220, 84}, 50, kWhite);
-  o.add<CoinShow>().coinValue = &value;
-  return o;
+// The overlays' components: the gem offer's buttons, the modal pop-up and the toast.
+void wireOverlays(UImanager& ui, eng::Object& overlays) {
+  ui.NoCoin = Part(overlays, on::kNoCoin);
+  ui.addCoin = Part<eng::Button>(overlays, std::string(on::kNoCoin) + "/" + on::kBtnAddGem);
+  ui.Nothanke = Part<eng::Button>(overlays, std::string(on::kNoCoin) + "/" + on::kBtnNoGem);
+  overlays.add<eng::Popup>();
+  overlays.add<eng::Toast>();
 }
 
 }  // namespace
@@ -163,147 +143,79 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   // scene started on its own brings one.
   if (!Audio_Manager::instance()) w.createObject("AudioManager").add<Audio_Manager>();
 
-  eng::Object& managers = w.createObject("UImanager");
+  eng::Object& managers = w.createObject(on::kUImanager);
   UImanager& ui = managers.add<UImanager>();
   // The level manager, and the container its stages' guards move into.
-  w.createObject("MapCreatManager").add<MapCreatManager>();
-  w.createObject(MapCreatManager::kEnemysName);
+  w.createObject(on::kMapCreatManager).add<MapCreatManager>();
+  w.createObject(on::kEnemys);
   // The camera rig and the one player character live as long as the main scene.
   CameraControl::BuildRig(w);
   BuildPlayer(w);
   BuildAttackRangeMarker(w, 1.2f);
 
-  eng::Object& canvas = ui_factory::makeCanvas(w, "Canvas", 0);
-
-  eng::Object& menu = screen(w, canvas, ui, "Menu", GS::OnMenu);
-  ui_factory::makeLabel(w, menu, "Title", "无声刺客", {540, 1560}, {1000, 200}, 130, {1, 1, 1, 1});
-  ui_factory::makeButton(w, menu, "Btn_Start", "开始游戏", {540, 460}, {640, 190}, kStartColor,
-                         clickThen(&UImanager::onGame));
-  ui_factory::makeButton(w, menu, "Btn_Weapon", "武器", {290, 220}, {400, 150}, kSecondaryColor,
-                         clickThen(&UImanager::onWeapon));
-  ui_factory::makeButton(w, menu, "Btn_Post", "英雄", {790, 220}, {400, 150}, kSecondaryColor,
-                         clickThen(&UImanager::onPost));
-  BuildMenuControl(w, menu);
-  walletLabel(w, menu, "Coin", {180, 1840}, {1.0f, 0.8f, 0.1f, 1.0f});
-  ui.gema = walletLabel(w, menu, "Gem", {180, 1740}, {0.45f, 0.85f, 1.0f, 1.0f})
-                .get<eng::RectTransform>();
-  ui.Controlled = ParticleControl::Template();
-
-  eng::Object& hud = screen(w, canvas, ui, "GameHud", GS::OnGame);
-  // The virtual joystick of play: it appears where a press lands in the play area.
-  eng::Object& stick = eng::createUiObject(w, "Operating", &hud);
-  stick.get<eng::RectTransform>()->stretch();
-  eng::VirtualJoystick& joystick = stick.add<eng::VirtualJoystick>();
-  eng::Object& base =
-      ui_factory::makePanel(w, stick, "StickBase", {540, 360}, {300, 300}, {1, 1, 1, 0.18f}, 150);
-  base.get<eng::Image>()->raycastTarget = false;
-  eng::Object& knob =
-      ui_factory::makePanel(w, stick, "StickKnob", {540, 360}, {130, 130}, {1, 1, 1, 0.55f}, 65);
-  knob.get<eng::Image>()->raycastTarget = false;
-  joystick.baseObject = &base;
-  joystick.knobObject = &knob;
-  // The player's health bar hangs above him at his screen point.
-  eng::Object& bar =
-      ui_factory::makePanel(w, hud, "haemal", {540, 1100}, {170, 26}, {0.1f, 0.1f, 0.1f, 0.75f}, 8);
-  bar.get<eng::Image>()->raycastTarget = false;
-  eng::Object& fill =
-      ui_factory::makePanel(w, bar, "Fill", {85, 13}, {160, 18}, {0.3f, 0.9f, 0.35f, 1.0f}, 6);
-  eng::Image& fillImage = *fill.get<eng::Image>();
-  fillImage.raycastTarget = false;
-  fillImage.fillMethod = eng::FillMethod::Horizontal;
-  bar.add<haemalControl>().health = &fillImage;
-  walletLabel(w, hud, "Coin", {180, 1840}, {1.0f, 0.8f, 0.1f, 1.0f});
-  // The floating count of coins just picked up, over the player.
-  eng::Object& pickup = eng::createUiObject(w, "UiShowCoin", &hud);
-  pickup.get<eng::RectTransform>()->sizeDelta = {220, 80};
-  eng::Object& pickupIcon =
-      ui_factory::makePanel(w, pickup, "Icon", {40, 40}, {56, 56}, {1, 0.8f, 0.1f, 1}, 28);
-  pickupIcon.get<eng::Image>()->raycastTarget = false;
-  eng::Text& pickupText =
-      ui_factory::makeLabel(w, pickup, "Count", "0", {140, 40}, {160, 80}, 56, {1, 1, 1, 1});
-  UiShowCoin& shown = pickup.add<UiShowCoin>();
-  shown.coin = &pickupText;
-  shown.icon = pickupIcon.get<eng::Image>();
-  buildHud(w, hud, stick, bar);
-  wireLottery(lottery_screen::Build(w, hud), *hud.get<GameUiControl>());
-  sheetScreen(w, canvas, ui, "WeaponScreen", GS::OnWeapon, "武器", "Btn_WeaponBack");
-  // The bounty board is not built yet: its screen only leads back to the menu, as its
-  // button would.
-  eng::Object& task = sheetScreen(w, canvas, ui, "TaskScreen", GS::OnTask, "悬赏", nullptr);
-  ui_factory::makeButton(w, task, "Btn_TaskStart", "开始", {540, 460}, {640, 190}, kStartColor,
-                         clickThen(&UImanager::onMenu));
-  // The level-complete chest, built in code (economy/compate_screen).
-  eng::Object& compate =
-      sheetScreen(w, canvas, ui, "CompateScreen", GS::OnCompate, "关卡完成", nullptr);
-  eng::Object& compateCoin = walletLabel(w, compate, "Coin", {180, 1840}, {1.0f, 0.8f, 0.1f, 1.0f});
-  eng::Object& compateGem = walletLabel(w, compate, "Gem", {180, 1740}, {0.45f, 0.85f, 1.0f, 1.0f});
-  compate_screen::Build(w, compate, compateCoin.get<eng::RectTransform>(),
-                        compateGem.get<eng::RectTransform>(), ParticleControl::Template());
-  eng::Object& fail = sheetScreen(w, canvas, ui, "FailScreen", GS::OnFail, "任务失败", nullptr);
-  FailControl& failControl = fail.add<FailControl>();
-  failControl.Rect =
-      &ui_factory::makeButton(w, fail, "Btn_Revive", "看视频复活", {540, 700}, {640, 190},
-                              kStartColor, [] { UImanager::Instant().Btn_Select(); });
-  failControl.NoThanke =
-      &ui_factory::makeButton(w, fail, "Btn_NoThanke", "不了，谢谢", {540, 460}, {520, 150},
-                              kBackColor, [] { UImanager::Instant().Btn_Select(); });
-  sheetScreen(w, canvas, ui, "PostScreen", GS::OnPost, "英雄", "Btn_PostBack");
+  // The screens, each from its file in content/ui/, in the order they draw.
+  eng::Object* canvas = ui_factory::Build(w, on::kCanvas);
+  if (!canvas) return false;
+  eng::Object* menu = screen(w, *canvas, ui, on::kMenu, GS::OnMenu);
+  eng::Object* hud = screen(w, *canvas, ui, on::kGameHud, GS::OnGame);
+  eng::Object* weapon = screen(w, *canvas, ui, on::kWeaponScreen, GS::OnWeapon);
+  // The bounty board, the hero roster and the level-complete chest build their moving
+  // parts in code (meta/task_control, meta/game_post_control, economy/compate_screen).
+  eng::Object* task = screen(w, *canvas, ui, on::kTaskScreen, GS::OnTask);
+  eng::Object* compate = screen(w, *canvas, ui, on::kCompateScreen, GS::OnCompate);
+  eng::Object* fail = screen(w, *canvas, ui, on::kFailScreen, GS::OnFail);
+  eng::Object* post = screen(w, *canvas, ui, on::kPostScreen, GS::OnPost);
   // Drawn over the screens: it shows on the menu and on the failure screen.
-  BuildLevelStrip(w, canvas);
+  eng::Object* strip = ui_factory::Build(w, on::kLevelStrip, canvas);
+  if (!menu || !hud || !weapon || !task || !compate || !fail || !post || !strip) return false;
+
+  AddMenuControl(*menu);
+  walletLabel(*menu, on::kCoin);
+  walletLabel(*menu, on::kGem);
+  ui.gema = Part<eng::RectTransform>(*menu, on::kGem);
+  ui.Controlled = ParticleControl::Template();
+  wireHud(w, *hud);
+  if (GameUiControl* game = hud->get<GameUiControl>()) {
+    wireLottery(lottery_screen::Build(w, *hud), *game);
+  }
+  walletLabel(*compate, on::kCoin);
+  walletLabel(*compate, on::kGem);
+  compate_screen::Build(w, *compate, Part<eng::RectTransform>(*compate, on::kCoin),
+                        Part<eng::RectTransform>(*compate, on::kGem), ParticleControl::Template());
+  FailControl& failControl = fail->add<FailControl>();
+  failControl.Rect = Part<eng::Button>(*fail, on::kBtnRevive);
+  failControl.NoThanke = Part<eng::Button>(*fail, on::kBtnNoThanke);
+  AddLevelControl(*strip);
+  BuildTaskScreen(w, *task);
+  BuildPostScreen(w, *post, HeroLooks());
+  // The banner, the native ad, the interstitial and the host links of each screen.
+  BuildAdWidgets(w, *canvas, {menu, task, fail, post, weapon});
 
   // The pause panel of play, over the screens and under the wipe.
-  PauseControl::Build(w, 60);
+  if (!PauseControl::Build(w)) return false;
 
   // The transition wipe above the screens and below the overlays; it rests off screen,
   // active, so the first call finds it.
-  CutsceneControl::Build(w, 90);
+  if (!CutsceneControl::Build(w)) return false;
 
   // The 3D coin burst and its pool of coins.
   CoinFVX::Build(w, 8);
 
-  // Overlays above every screen: the modal pop-up and the toast.
-  eng::Object& overlays = ui_factory::makeCanvas(w, "OverlayCanvas", 100);
-  // The gem offer: gems for a watched video, opened when a purchase lacks gems.
-  eng::Object& noCoin =
-      ui_factory::makePanel(w, overlays, "NoCoin", {540, 960}, {860, 620}, kSheet, 40);
-  ui_factory::makeLabel(w, noCoin, "Title", "观看视频获得 50 龙晶", {430, 480}, {800, 120}, 60,
-                        kWhite);
-  ui.addCoin = &ui_factory::makeButton(w, noCoin, "Btn_AddGem", "观看视频", {430, 280}, {520, 150},
-                                       kStartColor, [] { UImanager::Instant().Btn_Select(); });
-  ui.Nothanke =
-      &ui_factory::makeButton(w, noCoin, "Btn_NoGem", "不了，谢谢", {430, 100}, {420, 120},
-                              kBackColor, [] { UImanager::Instant().Btn_Select(); });
-  noCoin.setActive(false);
-  ui.NoCoin = &noCoin;
-  overlays.add<eng::Popup>();
-  overlays.add<eng::Toast>();
+  // Overlays above every screen: the gem offer (gems for a watched video, opened when a
+  // purchase lacks gems), the host's tips, the debug stand-ins for the host's banner and
+  // interstitial, the modal pop-up and the toast.
+  eng::Object* overlays = ui_factory::Build(w, on::kOverlayCanvas);
+  if (!overlays) return false;
+  wireOverlays(ui, *overlays);
 
   // The ad facade and the receiver of the host's login news; the bridge the facade
   // attaches on its first frame keeps the facade across scene loads.
   w.createObject("AdManager").add<AdManager>();
   SDK& sdk = w.createObject("SDK").add<SDK>();
   sdk.isAd = true;
-  eng::Object& tips =
-      ui_factory::makePanel(w, overlays, "Tips", {540, 1400}, {900, 160}, {0, 0, 0, 0.7f}, 40);
-  tips.get<eng::Image>()->raycastTarget = false;
-  ui_factory::makeLabel(w, tips, "Text", "", {450, 80}, {860, 140}, 50, kWhite);
-  sdk.tips = &tips;
-  // Debug-mode stand-ins for the host's banner and interstitial.
-  struct Stand {
-    const char* name;
-    const char* text;
-    glm::vec2 center, size;
-    eng::Ref<eng::Object>& slot;
-  };
-  for (const Stand& s : {Stand{"DebugBanner", "调试横幅", {540, 90}, {1080, 180}, sdk.banner_},
-                         Stand{"DebugInter", "调试插屏", {540, 1000}, {800, 500}, sdk.inter_}}) {
-    eng::Object& o =
-        ui_factory::makePanel(w, overlays, s.name, s.center, s.size, {0.8f, 0.2f, 0.6f, 0.5f});
-    o.get<eng::Image>()->raycastTarget = false;
-    ui_factory::makeLabel(w, o, "Text", s.text, s.size * 0.5f, {760, 140}, 56, kWhite);
-    o.setActive(false);
-    s.slot = &o;
-  }
+  sdk.tips = Part(*overlays, on::kTips);
+  sdk.banner_ = Part(*overlays, "DebugBanner");
+  sdk.inter_ = Part(*overlays, "DebugInter");
   return true;
 }
 

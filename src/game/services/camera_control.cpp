@@ -1,5 +1,9 @@
 #include "game/services/camera_control.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -66,6 +70,29 @@ void CameraControl::onFixedUpdate() {
   eng::Object* followed = follw.get();
   if (!followed || followed->isDestroyed() || !isfollw) return;
   eng::tweenMove(object(), followed->transform().position() - Gameoffec, 0.5f);
+}
+
+void CameraControl::Shake(float seconds) {
+  shakeLeft_ = std::max(shakeLeft_, seconds);
+  shakeTime_ = 0.0f;
+}
+
+void CameraControl::onLateUpdate() {
+  if (shakeLeft_ <= 0.0f) return;
+  eng::Object* a = arm.get();
+  const float dt = world().time().deltaTime;
+  shakeLeft_ -= dt;
+  shakeTime_ += dt;
+  if (!a) return;
+  if (shakeLeft_ <= 0.0f) {
+    a->transform().setLocalPosition(glm::vec3(0.0f));
+    return;
+  }
+  // A fixed pattern, not a random one: the simulation stays the same for every seed.
+  const float fade = shakeLeft_ / kShakeSeconds;
+  const float t = shakeTime_ * 60.0f;
+  a->transform().setLocalPosition(
+      {kShakeMetres * fade * std::sin(t * 1.7f), kShakeMetres * fade * std::cos(t * 2.3f), 0.0f});
 }
 
 CameraControl& CameraControl::BuildRig(eng::World& world) {

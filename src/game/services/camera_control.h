@@ -21,6 +21,11 @@ class CameraControl : public GameInstant<CameraControl> {
   void GamePosition();
   // "Menu", "Lottery" or "Game": the framing last asked for (for dumps).
   const char* Framing() const { return framing_; }
+  // A brief shake of the view (the arm jitters about its rest point).
+  void Shake(float seconds = kShakeSeconds);
+  bool Shaking() const { return shakeLeft_ > 0.0f; }
+  static constexpr float kShakeSeconds = 0.3f;
+  static constexpr float kShakeMetres = 0.12f;
 
   // Builds the rig (rig, arm, camera with its light) in the active scene.
   static CameraControl& BuildRig(eng::World& world);
@@ -29,8 +34,11 @@ class CameraControl : public GameInstant<CameraControl> {
   void onEnable() override;
   void onDestroy() override;
   void onFixedUpdate() override;
+  void onLateUpdate() override;
 
  private:
   bool subscribed_ = false;
   const char* framing_ = "None";
+  float shakeLeft_ = 0.0f;
+  float shakeTime_ = 0.0f;
 };

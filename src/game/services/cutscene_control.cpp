@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/services/audio_manager.h"
+#include "game/services/object_names.h"
 #include "game/services/tool.h"
 #include "game/services/ui_factory.h"
 
@@ -55,35 +56,20 @@ void CutsceneControl::onUpdate() {
   spin(yinzi.get(), degrees);
 }
 
-CutsceneControl& CutsceneControl::Build(eng::World& world, int sortOrder) {
-  eng::Object& canvas = ui_factory::makeCanvas(world, "CutsceneCanvas", sortOrder);
-  eng::Object& band = eng::createUiObject(world, "CutsceneControl", &canvas);
-  auto& rect = *band.get<eng::RectTransform>();
+CutsceneControl* CutsceneControl::Build(eng::World& world) {
+  eng::Object* canvas = ui_factory::Build(world, object_names::kCutsceneCanvas);
+  if (!canvas) return nullptr;
   // Left-anchored and 1300 wide: at x -1300 it ends at the screen's left edge, at -150
   // it spans the whole 1080 width.
-  rect.setAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-  rect.pivot = {0.0f, 0.5f};
-  rect.sizeDelta = {1300.0f, 1920.0f};
-  rect.anchoredPosition = kRest;
-  eng::Image& image = band.add<eng::Image>();
-  image.color = {0.12f, 0.1f, 0.16f, 1.0f};
-  image.raycastTarget = false;
-
-  CutsceneControl& wipe = band.add<CutsceneControl>();
+  eng::Object* band = ui_factory::Part(*canvas, "CutsceneControl");
+  if (!band) return nullptr;
+  CutsceneControl& wipe = band->add<CutsceneControl>();
   wipe.back = {"stripes", "grid"};
-  image.sprite = wipe.back[0];
   // Near the leading edge while closing, near the trailing edge while opening.
   wipe.vect = {{1180.0f, 960.0f}, {260.0f, 960.0f}};
-  eng::Object& fei = ui_factory::makePanel(world, band, "fei", wipe.vect[0], {120, 520},
-                                           {0.85f, 0.2f, 0.2f, 1.0f}, 20);
-  eng::Object& feibiao = ui_factory::makePanel(world, band, "feibiao", {690, 1060}, {180, 180},
-                                               {0.9f, 0.9f, 0.92f, 1.0f}, 24);
-  eng::Object& yinzi = ui_factory::makePanel(world, band, "yinzi", {690, 820}, {110, 110},
-                                             {0.55f, 0.55f, 0.6f, 1.0f}, 16);
-  for (eng::Object* o : {&fei, &feibiao, &yinzi}) o->get<eng::Image>()->raycastTarget = false;
-  wipe.fei = &fei;
-  wipe.feibiao = &feibiao;
-  wipe.yinzi = &yinzi;
+  wipe.fei = ui_factory::Part(*band, "fei");
+  wipe.feibiao = ui_factory::Part(*band, "feibiao");
+  wipe.yinzi = ui_factory::Part(*band, "yinzi");
   wipe.isClockwise = true;
-  return wipe;
+  return &wipe;
 }

@@ -38,8 +38,9 @@ class CutsceneControl : public GameInstant<CutsceneControl> {
   // "open", "closing", "closed" or "opening" (for dumps).
   const char* Phase() const;
 
-  // Builds the band on its own canvas above the screens, resting off screen.
-  static CutsceneControl& Build(eng::World& world, int sortOrder);
+  // Builds the band on its own canvas above the screens (content/ui/CutsceneCanvas.json),
+  // resting off screen at kRest. Null, with the fault logged, when that file is refused.
+  static CutsceneControl* Build(eng::World& world);
 
  protected:
   void onUpdate() override;

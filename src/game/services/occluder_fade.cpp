@@ -6,10 +6,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
 #include "game/services/game_layers.h"
+#include "game/services/object_names.h"
 
 namespace {
-
-constexpr const char* kEnemysName = "Enemys";  // the guards' container of the main scene
 
 void renderersOf(eng::Object& o, std::vector<eng::MeshRenderer*>& out) {
   for (eng::MeshRenderer* r : o.getAll<eng::MeshRenderer>()) out.push_back(r);
@@ -58,7 +57,7 @@ void OccluderFade::onLateUpdate() {
   if (hero && hero->activeInHierarchy()) {
     const glm::vec3 at = hero->transform().position();
     markHiding(eye, at + glm::vec3(0.0f, kChestHeight, 0.0f));
-    if (eng::Object* guards = world().findObject(kEnemysName)) {
+    if (eng::Object* guards = world().findObject(object_names::kEnemys)) {
       for (eng::Transform* g : guards->transform().children()) {
         const glm::vec3 p = g->position();
         if (glm::distance(p, at) <= kNearGuard) markHiding(eye, p + glm::vec3(0, kChestHeight, 0));

@@ -13,6 +13,7 @@
 #include "game/services/ad_manager.h"
 #include "game/services/android_honor.h"
 #include "game/services/game_instant.h"
+#include "game/services/object_names.h"
 #include "game/services/run_state.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
@@ -88,6 +89,14 @@ void SDK::onStart() {
   }
   S_contact() = flags.contact;
   S_openGame() = flags.openGame;
+  started_ = true;
+  // The menu of a fresh start asks for its banner before this first frame: the request
+  // is kept and sent now, once the channel and the bridge are known.
+  if (!pendingBanner_.empty()) {
+    const std::string code = std::move(pendingBanner_);
+    pendingBanner_.clear();
+    Banner(code);
+  }
 }
 
 void SDK::marInit(eng::Component* listener) {
@@ -178,6 +187,14 @@ void SDK::intes() {
 }
 
 int SDK::Banner(const std::string& code) {
+  const bool show = code == "0" || code == "1";
+  if (show || code == "2") {
+    bannerRequested_ = show;
+    if (!started_) {
+      pendingBanner_ = code;
+      return 100;
+    }
+  }
   if (isdebug) {
     if (isAd) {
       if (eng::Object* o = banner_.get()) o->setActive(true);
@@ -217,6 +234,14 @@ bool SDK::NativeAd(const std::string& funname) {
   return false;
 }
 
+void SDK::Vibrate() {
+  if (isdebug) {
+    eng::Log::info(debugLine("Vibrate"));
+    return;
+  }
+  if (eng::HostBridge* bridge = relay()) bridge->vibrate();
+}
+
 void SDK::OpenMoreGame() {
   if (isdebug) {
     eng::Log::info(debugLine("OpenMoreGame:更多游戏"));
@@ -236,7 +261,7 @@ void SDK::OpenProtocol() {
 void SDK::AndroidToast(const std::string& info) {
   if (eng::Object* panel = tips.get()) {
     panel->setActive(true);
-    eng::Object* textObject = panel->find("Text");
+    eng::Object* textObject = panel->find(object_names::kTipsText);
     if (eng::Text* label = textObject ? textObject->get<eng::Text>() : nullptr)
       label->text = info;
     else

@@ -68,9 +68,16 @@ class SDK : public eng::Component, public eng::HostAdListener {
   void Inters();
   void intes();
   // "0"/"1" show the banner, "2" hides it: 100; any other code does nothing: 200.
+  // A request made before the first frame is held and sent once the channel is known
+  // (the latest one wins).
   int Banner(const std::string& code);
+  // Whether the last banner request asked to show it: the one record of the banner's
+  // state, which the screens' banner widgets consult.
+  bool BannerRequested() const { return bannerRequested_; }
   // "show", "hide", "click" on channels "1005" and "1007"; false otherwise.
   bool NativeAd(const std::string& funname);
+  // A short vibration of the device; debug mode only logs it.
+  void Vibrate();
   void OpenMoreGame();
   void OpenProtocol();
   // Shows `info` on the tip panel for 1.5 s and, in normal mode, as the host's toast.
@@ -95,4 +102,7 @@ class SDK : public eng::Component, public eng::HostAdListener {
   eng::HostBridge* relay() const;
   void showNoVideoPopup();
   int rewardTests_ = 0;
+  bool started_ = false;
+  bool bannerRequested_ = false;
+  std::string pendingBanner_;
 };

@@ -60,6 +60,7 @@ Notification& UImanager::DelPost() { return shared().DelPost; }
 Notification& UImanager::Maprect() { return shared().Maprect; }
 Notification& UImanager::UPCoin() { return shared().UPCoin; }
 Notification& UImanager::UPGem() { return shared().UPGem; }
+unsigned UImanager::Switches() { return shared().switches; }
 
 void UImanager::onStart() {
   Audio_Manager::Play("Umbrastep_gameplay_3");
@@ -128,6 +129,7 @@ void UImanager::AddCoinOrGem(int coin, int gem) {
 void UImanager::CanvasControl(GameStat Gtat) {
   UPCoin().raise();
   GStat() = Gtat;
+  ++shared().switches;
   for (const StaicCanvas& record : staicCanvas) {
     eng::CanvasGroup* group = record.CanvasGroup.get();
     if (!group) continue;
@@ -161,6 +163,7 @@ void UImanager::onCompate() {
 void UImanager::onFail() {
   CanvasControl(GameStat::OnFail);
   DelFail().raise();
+  SDK::Instance().Banner("0");
 }
 void UImanager::onPost() {
   CanvasControl(GameStat::OnPost);

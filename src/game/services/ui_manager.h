@@ -37,6 +37,9 @@ class UImanager : public GameInstant<UImanager> {
   static Notification& Maprect();
   static Notification& UPCoin();
   static Notification& UPGem();
+  // How many screen switches there have been: a switch away and back within one frame
+  // still counts as a new showing.
+  static unsigned Switches();
 
   // One record of the screen table.
   struct StaicCanvas {
@@ -81,6 +84,7 @@ class UImanager : public GameInstant<UImanager> {
     GameStat GStat = GameStat::OnMenu;
     Notification DelMenu, DelGame, DelWeapon, DelTask, DelCompate, DelFail, DelPost, Maprect,
         UPCoin, UPGem;
+    unsigned switches = 0;
   };
 
  protected:

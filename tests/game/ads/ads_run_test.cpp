@@ -120,9 +120,15 @@ TEST(AdsRunTest, DebugChannelLogsEveryRequestAndAsksTheHostNothing) {
   EXPECT_EQ(logLines(start, "SDK Start"), std::vector<std::string>{"SDK Start-----tolvar"});
   const nlohmann::json& d = r.dumps[1];
   const std::string dash(73, '-');
-  for (const std::string label :
-       {"Vides", "Banner:0", "Inters", "OpenMoreGame:更多游戏", "OpenProtocol:隐私协议"}) {
-    EXPECT_EQ(logLines(d, dash + ">" + label).size(), 1u) << label;
+  // Two banner lines: the first menu's own request, held until the facade's first frame,
+  // and the scripted one.
+  const std::pair<const char*, std::size_t> lines[] = {{"Vides", 1},
+                                                       {"Banner:0", 2},
+                                                       {"Inters", 1},
+                                                       {"OpenMoreGame:更多游戏", 1},
+                                                       {"OpenProtocol:隐私协议", 1}};
+  for (const auto& [label, count] : lines) {
+    EXPECT_EQ(logLines(d, dash + ">" + label).size(), count) << label;
   }
   EXPECT_EQ(logLines(d, "PlayRewardTest"), std::vector<std::string>{"PlayRewardTest 1: 成功"});
   EXPECT_EQ(d["ads"]["banner"], true) << "the debug stand-in shows";

@@ -16,6 +16,7 @@
 #include "game/levels/stage_content.h"
 #include "game/opponents/opponent_builders.h"
 #include "game/services/audio_manager.h"
+#include "game/services/object_names.h"
 #include "game/services/ui_manager.h"
 #include "support/game_fixture.h"
 #include "support/game_world.h"
@@ -25,7 +26,7 @@ class CombatWorld : public ::testing::Test {
   void SetUp() override {
     world.createObject("AudioManager").add<Audio_Manager>();
     ui = &world.createObject("UImanager").add<UImanager>();
-    world.createObject("Enemys");
+    world.createObject(object_names::kEnemys);
     step(1);
     UImanager::GStat() = UImanager::GameStat::OnGame;
   }

@@ -13,7 +13,8 @@ TEST(HitFlashTest, LightsTheFigureAndFadesBackToItsOwnColours) {
   eng::Object& figure = w.createObject("Figure");
   const glm::vec4 body{0.2f, 0.2f, 0.25f, 1}, head{0.9f, 0.8f, 0.6f, 1};
   auto& bodyLook = figure.add<eng::MeshRenderer>(eng::PrimitiveKind::Box, body);
-  auto& headLook = w.createObject("Head", &figure).add<eng::MeshRenderer>(eng::PrimitiveKind::Box, head);
+  auto& headLook =
+      w.createObject("Head", &figure).add<eng::MeshRenderer>(eng::PrimitiveKind::Box, head);
   HitFlash& flash = figure.add<HitFlash>();
   game.step(1);
 

@@ -11,6 +11,7 @@
 #include "game/services/game_save_data.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
+#include "game/services/ui_widgets.h"
 #include "support/game_world.h"
 
 namespace {

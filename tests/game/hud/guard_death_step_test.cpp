@@ -5,6 +5,7 @@
 #include "../combat/combat_fixture.h"
 #include "game/hud/game_ui_control.h"
 #include "game/opponents/enemy_control.h"
+#include "game/services/object_names.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ class GuardDeathStepTest : public CombatWorld {
  protected:
   GameUiControl& hud(const char* name) {
     GameUiControl& h = world.createObject(name).add<GameUiControl>();
-    h.enemyCont = world.findObject("Enemys");
+    h.enemyCont = world.findObject(object_names::kEnemys);
     return h;
   }
 };

@@ -25,7 +25,8 @@ class WipeTest : public ::testing::Test {
   void SetUp() override {
     GameSaveData::MusicStat(true);
     audio = &world.createObject("AudioManager").add<Audio_Manager>();
-    wipe = &CutsceneControl::Build(world, 90);
+    wipe = CutsceneControl::Build(world);
+    ASSERT_NE(wipe, nullptr);
     world.step(kFrame);
     ASSERT_TRUE(audio->loaded());
   }

@@ -16,6 +16,7 @@
 #include "game/levels/map_creat_manager.h"
 #include "game/levels/stage_content.h"
 #include "game/services/game_save_data.h"
+#include "game/services/object_names.h"
 #include "game/services/ui_manager.h"
 #include "support/game_fixture.h"
 #include "support/game_world.h"
@@ -87,7 +88,7 @@ class LevelsTest : public ::testing::Test {
     world->setSceneProvider([](const std::string& n) { return StageContent::BuilderFor(n); });
     world->createObject("UImanager").add<UImanager>();
     maps = &world->createObject("MapCreatManager").add<MapCreatManager>();
-    enemys = &world->createObject(MapCreatManager::kEnemysName);
+    enemys = &world->createObject(object_names::kEnemys);
     UImanager::Maprect().add(nullptr, "count", [this] { ++maprect.count; });
     frames(1);  // the screen manager's first frame enters the menu
   }

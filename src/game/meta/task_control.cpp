@@ -1,0 +1,299 @@
+#include "game/meta/task_control.h"
+
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tweens.h"
+#include "engine/tween/ui_tweens.h"
+#include "engine/tween/wait_tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/meta/boss_portrait.h"
+#include "game/services/audio_manager.h"
+#include "game/services/run_state.h"
+#include "game/services/sdk.h"
+#include "game/services/tool.h"
+#include "game/services/ui_factory.h"
+#include "game/services/ui_manager.h"
+#include "game/services/ui_widgets.h"
+
+namespace {
+
+constexpr glm::vec2 kStackSize{640, 820};
+constexpr glm::vec2 kCardSize{600, 780};
+constexpr glm::vec2 kCardRest{320, 410};  // the card's centre in the stack
+constexpr float kDropHeight = 1500.0f;    // cards fall in from above the screen
+constexpr float kBandPitch = 140.0f;
+constexpr glm::vec2 kTrackSize{1000, 100};
+constexpr glm::vec4 kWhite{1, 1, 1, 1};
+
+eng::Image* imageOf(eng::Object* o) { return o ? o->get<eng::Image>() : nullptr; }
+
+void setStackAlpha(eng::Object* stack, float alpha) {
+  if (eng::Image* img = imageOf(stack)) img->color = {1, 1, 1, alpha};
+}
+
+}  // namespace
+
+std::vector<Boss>& TaskControl::BossInfo() {
+  return RunState::Current().part<TaskControl::Shared>().BossInfo;
+}
+
+// ---- TaskBossInfo
+
+void TaskBossInfo::onStart() {
+  for (auto& ref : images) {
+    if (eng::Image* img = ref.get()) img->fillAmount = 0.0f;
+  }
+}
+
+void TaskBossInfo::finish(glm::vec2 post, std::function<void()> fins) {
+  eng::Ref<TaskBossInfo> self(this);
+  auto fly = [self, post, fins] {
+    TaskBossInfo* card = self.get();
+    if (!card) return;
+    eng::Object& o = card->object();
+    eng::Object* stack = o.parent();
+    eng::Object* screen = stack ? stack->parent() : nullptr;
+    auto* rt = o.get<eng::RectTransform>();
+    if (screen && rt) {
+      // Out of the stack onto the screen, where it stays put while it flies.
+      const eng::Rect from = rt->rect();
+      const eng::Rect base = screen->get<eng::RectTransform>()->rect();
+      o.setParent(screen, false);
+      rt->anchoredPosition = from.center() - base.min;
+      eng::tweenAnchorPos(*rt, post, TaskControl::kFlightSeconds)
+          .onStart([fins] {
+            if (fins) fins();
+          })
+          .onComplete([] {});
+      eng::Ref<eng::Object> obj(&o);
+      eng::tweenScale(o, 0.2f, TaskControl::kFlightSeconds).onComplete([obj] {
+        if (eng::Object* gone = obj.get()) gone->world().destroy(*gone);
+      });
+    } else if (fins) {
+      fins();
+    }
+  };
+  eng::Image* first = images.size() > 0 ? images[0].get() : nullptr;
+  eng::Image* second = images.size() > 1 ? images[1].get() : nullptr;
+  if (!first || !second) {
+    fly();
+    return;
+  }
+  eng::Ref<eng::Image> secondRef(second);
+  eng::tweenFill(*first, 1.0f, TaskControl::kStampSeconds).onComplete([secondRef, fly] {
+    if (eng::Image* s = secondRef.get()) {
+      eng::tweenFill(*s, 1.0f, TaskControl::kStampSeconds).onComplete(fly);
+    } else {
+      fly();
+    }
+  });
+}
+
+// ---- TaskControl
+
+void TaskControl::onEnable() {
+  UImanager::DelTask().add(this, "TaskStat", [this] { TaskStat(); });
+}
+void TaskControl::onDisable() { UImanager::DelTask().remove(this, "TaskStat"); }
+
+bool TaskControl::contractDone(int c) const {
+  const std::size_t band = static_cast<std::size_t>(c) + 1;
+  return c >= 0 && band < bandDone_.size() && bandDone_[band];
+}
+
+bool TaskControl::startShown() const {
+  const eng::Object* b = Btn_Start.get();
+  return b && b->activeSelf();
+}
+
+void TaskControl::drawBoard() {
+  Tool::Log(&object(), kNoBoardLog, Tool::LogType::Error);
+  for (auto& band : bands_) {
+    if (eng::Object* o = band.get()) world().destroy(*o);
+  }
+  bands_.clear();
+  bandDone_.clear();
+  if (eng::Object* stack = Task.get()) {
+    for (eng::Transform* child : stack->transform().children()) world().destroy(child->object());
+  }
+  setStackAlpha(Task.get(), 0.0f);
+  startSequence(StartBoss(kContracts));
+}
+
+void TaskControl::TaskStat() {
+  if (SDK::HasInstance()) SDK::Instance().Banner("0");
+  if (eng::Object* b = Btn_Start.get()) b->setActive(false);
+  if (bands_.empty()) {
+    drawBoard();
+    return;
+  }
+  // Each card flies to its own contract's band: the top card is the newest contract,
+  // so the open band taken is that card's. A board whose every band is finished would
+  // leave the screen without a way off it: it is drawn anew instead.
+  eng::Object* stack = Task.get();
+  std::vector<eng::Object*> cards;
+  if (stack) {
+    for (eng::Transform* child : stack->transform().children()) {
+      if (!child->object().isDestroyed()) cards.push_back(&child->object());
+    }
+  }
+  TaskBossInfo* top = cards.empty() ? nullptr : cards.back()->get<TaskBossInfo>();
+  int band = -1;
+  if (top && top->contract >= 0 && static_cast<std::size_t>(top->contract) + 2 < bands_.size() &&
+      !bandDone_[static_cast<std::size_t>(top->contract) + 1]) {
+    band = top->contract + 1;
+  }
+  if (band < 0 || !top) {
+    drawBoard();
+    return;
+  }
+  if (cards.size() == 2) setStackAlpha(stack, 0.0f);
+  if (cards.size() >= 2) cards[cards.size() - 2]->setActive(true);
+  Audio_Manager::Play("contract_done_cut");
+  eng::Object* target = bands_[static_cast<std::size_t>(band)].get();
+  glm::vec2 post{540, 1480};
+  if (target && stack && stack->parent()) {
+    const eng::Rect r = target->get<eng::RectTransform>()->rect();
+    post = r.center() - stack->parent()->get<eng::RectTransform>()->rect().min;
+  }
+  eng::Ref<TaskControl> self(this);
+  top->finish(post, [self, band] {
+    if (TaskControl* t = self.get()) {
+      t->showStart();
+      t->FinishSign(band);
+    }
+  });
+}
+
+void TaskControl::showStart() {
+  eng::Object* o = Btn_Start.get();
+  if (!o) return;
+  o->setActive(true);
+  if (eng::Button* b = o->get<eng::Button>()) {
+    b->removeAllListeners();
+    b->addListener([] {
+      UImanager& ui = UImanager::Instant();
+      ui.Btn_Select();
+      ui.onMenu();
+    });
+  }
+}
+
+void TaskControl::FinishSign(int i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= bands_.size()) return;
+  bandDone_[static_cast<std::size_t>(i)] = true;
+  if (eng::Image* img = imageOf(bands_[static_cast<std::size_t>(i)].get())) img->color = FinshBand;
+}
+
+eng::Object& TaskControl::makeBand(bool end) {
+  eng::Object& track = *TaskSign.get();
+  const float k = static_cast<float>(bands_.size());
+  const glm::vec2 at{kTrackSize.x * 0.5f + (k - (kContracts + 1) * 0.5f) * kBandPitch,
+                     kTrackSize.y * 0.5f};
+  eng::Object& o =
+      end ? ui_factory::makePanel(world(), track, "Scenes", at, {56, 56}, {0.8f, 0.8f, 0.85f, 1},
+                                  28)
+          : ui_factory::makePanel(world(), track, "TaskBand", at, {120, 64}, OpenBand, 12);
+  o.get<eng::Image>()->raycastTarget = false;
+  bands_.push_back(&o);
+  bandDone_.push_back(false);
+  return o;
+}
+
+eng::Object& TaskControl::makeCard(const Boss& boss, int contract) {
+  eng::World& w = world();
+  eng::Object& stack = *Task.get();
+  eng::Object& card =
+      ui_factory::makePanel(w, stack, "TaskBoss", {kCardRest.x, kCardRest.y + kDropHeight},
+                            kCardSize, {0.93f, 0.88f, 0.76f, 1}, 24);
+  card.get<eng::Image>()->raycastTarget = false;
+  eng::Object& avatar =
+      ui_factory::makePanel(w, card, "_Avatar", {330, 480}, {420, 420}, {0, 0, 0, 0});
+  avatar.get<eng::Image>()->raycastTarget = false;
+  boss_portrait::Build(w, avatar, boss._Avatar, {420, 420});
+  ui_factory::makeLabel(w, card, "_Num", "第\n" + boss._Num + "\n号\n令", {65, 480}, {90, 420}, 60,
+                        {0.5f, 0.1f, 0.08f, 1});
+  ui_factory::makeLabel(w, card, "_Name", boss._Name, {300, 200}, {560, 90}, 64,
+                        {0.15f, 0.1f, 0.08f, 1});
+  eng::Object& coin = ui_factory::makePanel(w, card, "TaskCoin", {300, 90}, {300, 80},
+                                            {0.2f, 0.16f, 0.1f, 0.85f}, 40);
+  coin.get<eng::Image>()->raycastTarget = false;
+  ui_factory::makeLabel(w, coin, "Text", std::to_string(boss._value), {150, 40}, {280, 80}, 52,
+                        {1.0f, 0.85f, 0.3f, 1});
+  TaskBossInfo& info = card.add<TaskBossInfo>();
+  info.contract = contract;
+  // The stamp: two red bars crossing the portrait, filled one after the other.
+  for (float angle : {35.0f, -35.0f}) {
+    eng::Object& bar = ui_factory::makePanel(w, card, "Stamp", {330, 480}, {520, 36},
+                                             {0.8f, 0.08f, 0.06f, 0.9f}, 8);
+    bar.transform().setLocalEulerAngles({0, 0, angle});
+    eng::Image& img = *bar.get<eng::Image>();
+    img.raycastTarget = false;
+    img.fillMethod = eng::FillMethod::Horizontal;
+    img.fillAmount = 0.0f;
+    info.images.push_back(&img);
+  }
+  return card;
+}
+
+eng::Sequence TaskControl::StartBoss(int n) {
+  std::vector<Boss>& list = BossInfo();
+  list.clear();
+  landed_ = 0;
+  makeBand(true);
+  eng::Random& random = world().random();
+  const int names = static_cast<int>(BossName.size());
+  for (int i = 0; i < n; ++i) {
+    Boss boss(std::to_string(i),
+              names > 0 ? BossName[static_cast<std::size_t>(random.range(0, names))] : "",
+              random.range(0, boss_portrait::Count()), random.range(100, 501));
+    BossInfo().push_back(boss);
+    Audio_Manager::Play("level_done_popup_appear");
+    eng::Object& card = makeCard(boss, i);
+    eng::Ref<TaskControl> self(this);
+    eng::tweenAnchorPos(*card.get<eng::RectTransform>(), kCardRest, kDropSeconds)
+        .ease(eng::Ease::OutExpo)
+        .onComplete([self] {
+          TaskControl* t = self.get();
+          if (!t) return;
+          // Each landing from the second on hides the card beneath the one that landed.
+          if (t->landed_ == 0) {
+            t->landed_ = 1;
+          } else if (eng::Object* stack = t->Task.get()) {
+            if (eng::Transform* under =
+                    stack->transform().child(static_cast<std::size_t>(t->landed_ - 1))) {
+              under->object().setActive(false);
+            }
+            ++t->landed_;
+          }
+        });
+    makeBand(false);
+    co_await eng::wait(kSpawnInterval);
+    if (landed_ == 1) setStackAlpha(Task.get(), 1.0f);
+  }
+  makeBand(true);
+  showStart();
+}
+
+TaskControl& BuildTaskScreen(eng::World& w, eng::Object& screen) {
+  eng::Object& track =
+      ui_factory::makePanel(w, screen, "TaskSign", {540, 1480}, kTrackSize, {0, 0, 0, 0});
+  track.get<eng::Image>()->raycastTarget = false;
+  eng::Object& stack =
+      ui_factory::makePanel(w, screen, "Task", {540, 920}, kStackSize, {1, 1, 1, 0}, 28);
+  stack.get<eng::Image>()->raycastTarget = false;
+  eng::Object& start = ui_factory::makeButton(w, screen, "Btn_Start", "开始", {540, 340},
+                                              {520, 150}, {0.95f, 0.55f, 0.12f, 1.0f}, nullptr)
+                           .object();
+  start.setActive(false);
+  (void)kWhite;
+  TaskControl& control = screen.add<TaskControl>();
+  control.TaskSign = &track;
+  control.Task = &stack;
+  control.Btn_Start = &start;
+  return control;
+}

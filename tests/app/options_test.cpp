@@ -1,0 +1,76 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OptionsTest, UnsoundCommandLinesAreRefusedWithTheirReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      // Seconds are plain decimals up to a day: strtod's inf, nan and hex, and values that
+      // overflow the frame count, are not seconds.
+      {{"--headless", "--seconds", "inf"},
+       "--seconds needs a number of seconds from 0 to 86400, got \"inf\""},
+      {{"--headless", "--seconds", "nan"},
+       "--seconds needs a number of seconds from 0 to 86400, got \"nan\""},
+      {{"--headless", "--seconds", "0x10"},
+       "--seconds needs a number of seconds from 0 to 86400, got \"0x10\""},
+      {{"--headless", "--seconds", "1e30"},
+       "--seconds needs a number of seconds from 0 to 86400, got \"1e30\""},
+      {{"--headless", "--seconds", "86401"},
+       "--seconds needs a number of seconds from 0 to 86400, got \"86401\""},
+      {{"--headless", "--seconds", "-1"},
+       "--seconds needs a number of seconds from 0 to 86400, got \"-1\""},
+      {{"--screenshot", "x.png", "--after", "."},
+       "--after needs a number of seconds from 0 to 86400, got \".\""},
+      // An empty value never falls back to the default (the player's own progress).
+      {{"--data-dir", ""}, "--data-dir needs a value, got an empty one"},
+      {{"--script", ""}, "--script needs a value, got an empty one"},
+      {{"--content", ""}, "--content needs a value, got an empty one"},
+      {{"--channel", ""}, "--channel needs a value, got an empty one"},
+      {{"--screenshot", ""}, "--screenshot needs a value, got an empty one"},
+      {{"--data-dir"}, "--data-dir needs a value"},
+      // Window options without the window are refused, not ignored.
+      {{"--headless", "--screenshot", "x.png"},
+       "--screenshot needs the window; it cannot be used with --headless"},
+      {{"--screenshot", "x.png", "--script", "s.jsonl"},
+       "--screenshot needs the window; it cannot be used with --script (scripts run headless)"},
+      {{"--fullscreen", "--headless"},
+       "--fullscreen needs the window; it cannot be used with --headless"},
+      // Echoed arguments are valid UTF-8 and short.
+      {{"--\xff"}, "unknown option \"--\xEF\xBF\xBD\""},
+      {{"--seed", std::string(1000, '9') + "x"},
+       "--seed needs a non-negative integer, got \"" + std::string(80, '9') + "...\""},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += "[" + a.substr(0, 20) + "] ";
+    EXPECT_EQ(parseOptions(c.args).error, c.error) << line;
+  }
+}
+
+TEST(OptionsTest, SoundCommandLinesKeepTheirValues) {
+  ParsedOptions p = parseOptions(
+      {"--headless", "--seconds", "0.5", "--data-dir", "d", "--channel", "1000", "--seed", "7"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.headless);
+  EXPECT_FLOAT_EQ(p.options.demoSeconds, 0.5f);
+  EXPECT_EQ(p.options.dataDir, "d");
+  EXPECT_EQ(p.options.channel, "1000");
+  EXPECT_EQ(p.options.seed, 7u);
+
+  for (const char* s : {"20", ".5", "3.", "0", "86400"}) {
+    EXPECT_EQ(parseOptions({"--autoplay", "--seconds", s}).error, "") << s;
+  }
+  p = parseOptions({"--script", "s.jsonl"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.headless) << "scripts always run headless";
+  p = parseOptions({"--screenshot", "x.png", "--after", "6", "--fullscreen"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_FLOAT_EQ(p.options.screenshotAfter, 6.0f);
+}
+
+}  // namespace
