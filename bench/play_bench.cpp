@@ -1,5 +1,5 @@
 // Simulation cost of play: a typical stage with 20 guards and the player walking, and a
-// storm of 500 live bolts from 50 shooters (with allocations counted per frame).
+// storm of 230 to 800 live bolts (with allocations counted per frame).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -28,6 +28,8 @@
 namespace {
 
 std::atomic<long> g_allocations{0};
+// Bullet allocates through its own hooks, not operator new: counted apart.
+std::atomic<long> g_physicsAllocations{0};
 
 }  // namespace
 
@@ -38,6 +40,27 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+// Bullet's allocator hook (LinearMath/btAlignedAllocator.h), declared here so the
+// benchmark needs no Bullet include path.
+using btAllocFunc = void*(std::size_t size);
+using btFreeFunc = void(void* memblock);
+void btAlignedAllocSetCustom(btAllocFunc* allocFunc, btFreeFunc* freeFunc);
+
+namespace {
+
+void* countedPhysicsAlloc(std::size_t size) {
+  g_physicsAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+
+// Installed before any world exists, so every Bullet block goes through it.
+const bool g_physicsCounting = [] {
+  btAlignedAllocSetCustom(countedPhysicsAlloc, std::free);
+  return true;
+}();
+
+}  // namespace
 
 namespace {
 
@@ -120,20 +143,23 @@ void BM_TypicalStageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalStageFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_FiveHundredBolts(benchmark::State& state) {
+// Shooters in a row firing volleys of 5 along +z without pause: 25, 50 and 85 shooters
+// keep about 230, 470 and 800 bolts in flight. They fire again whenever their attack
+// completes, and the bolts are put away as they reach their range, so every frame
+// both fires and retires bolts. Allocations are counted per frame after a warm-up
+// that fills the pools: operator new (the game and the engine) and Bullet's own.
+void BM_Bolts(benchmark::State& state) {
   eng::Log::setEcho(false);
+  const int shooterCount = static_cast<int>(state.range(0));
   const fs::path content = benchContent(0);
   GameApp app;
   if (!startBenchGame(state, app, content)) return;
   for (int i = 0; i < 60; ++i) app.frame(GameApp::kHeadlessFrame);
   eng::World& world = app.world();
-  // 50 shooters in a row firing volleys of 5 along +z; they fire again whenever their
-  // attack completes, and the bolts are put away as they reach their range, so about
-  // 500 are in flight and every frame both fires and retires bolts.
   eng::Object& target = world.createObject("FarTarget");
   target.transform().setPosition({15, 0, 0});
   std::vector<WeaponControl*> shooters;
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < shooterCount; ++i) {
     eng::Object& s = world.createObject("Shooter");
     s.transform().setPosition({0.5f * static_cast<float>(i), 0, -20});
     s.setLayer(2);
@@ -159,18 +185,24 @@ void BM_FiveHundredBolts(benchmark::State& state) {
     app.frame(GameApp::kHeadlessFrame);
   }
   long allocations = 0;
+  long physicsAllocations = 0;
   long frames = 0;
   for (auto _ : state) {
     const long before = g_allocations.load();
+    const long physicsBefore = g_physicsAllocations.load();
     fire();
     app.frame(GameApp::kHeadlessFrame);
     allocations += g_allocations.load() - before;
+    physicsAllocations += g_physicsAllocations.load() - physicsBefore;
     ++frames;
   }
+  state.counters["shooters"] = shooterCount;
   state.counters["live_bolts"] = static_cast<double>(world.findComponents<BulletsControl>().size());
   state.counters["allocations_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["physics_allocations_per_frame"] =
+      static_cast<double>(physicsAllocations) / static_cast<double>(frames);
 }
-BENCHMARK(BM_FiveHundredBolts)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_Bolts)->Arg(25)->Arg(50)->Arg(85)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace

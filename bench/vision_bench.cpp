@@ -149,7 +149,7 @@ void BM_VisionGuardsFrame(benchmark::State& state) {
   state.counters["time_per_guard"] = benchmark::Counter(
       n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_VisionGuardsFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VisionGuardsFrame)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 // Perceptions alone (guards stand still): the cost of one perception update.
 void BM_VisionPerceptionUpdate(benchmark::State& state) {

@@ -45,6 +45,10 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
   world_->makeCurrent();
   if (audio) world_->system<eng::AudioSystem>().setBackend(std::move(audio));
   world_->system<eng::PhysicsSystem>().physics().setLayerNames(GameLayers::kNames);
+  // Bolts, darts and knives react to walls, guards and the player only: pairs of them
+  // would cost a contact test each step (squared in their number) for nothing.
+  world_->system<eng::PhysicsSystem>().physics().setLayersCollide(GameLayers::Bullets,
+                                                                  GameLayers::Bullets, false);
   // Walls block sight: perception rays go through the physics world's "Obstacle" layer.
   world_->system<eng::VisionRegistry>().setLineOfSight(
       std::make_unique<eng::PhysicsLineOfSight>(world_->system<eng::PhysicsSystem>().physics()));

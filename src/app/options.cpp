@@ -66,6 +66,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.skipBoot = true;
     else if (a == "--fullscreen")
       o.fullscreen = true;
+    else if (a == "--stats")
+      o.stats = true;
     else if (a == "--help" || a == "-h")
       o.help = true;
     else if (a == "--script") {
@@ -120,6 +122,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     r.error = std::string("--fullscreen needs the window; it cannot be used with ") + headlessBy;
     return r;
   }
+  if (headlessBy && o.stats) {
+    r.error = std::string("--stats measures windowed play; it cannot be used with ") + headlessBy;
+    return r;
+  }
   if (!o.scriptFile.empty()) o.headless = true;
   return r;
 }
@@ -139,6 +145,8 @@ std::string usageText() {
        "  --channel CODE        channel code the simulated host reports\n"
        "  --window WxH          window size (default 540x960)\n"
        "  --fullscreen          fullscreen window\n"
+       "  --stats               on leaving the window, print frame time percentiles and CPU\n"
+       "                        per frame to standard error\n"
        "  --screenshot FILE     save a PNG after --after SECONDS of game time, then exit\n"
        "  --after SECONDS       see --screenshot (default 1)\n"
        "  --seconds N           length of the headless demo or autoplay run (default 20)\n";

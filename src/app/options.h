@@ -12,6 +12,7 @@ struct AppOptions {
   bool skipBoot = false;
   bool fullscreen = false;
   bool help = false;
+  bool stats = false;      // --stats: print frame time and CPU figures when the window closes
   std::string scriptFile;  // --script FILE
   std::uint64_t seed = 1;  // --seed N
   std::string dataDir;     // --data-dir DIR (empty: the user's data directory)

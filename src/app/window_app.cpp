@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/autoplay.h"
+#include "app/frame_pacing.h"
 #include "app/script_runner.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_mixer_backend.h"
@@ -313,9 +314,13 @@ std::string WindowApp::timestampedName() const {
 
 int WindowApp::run() {
   using Clock = std::chrono::steady_clock;
+  // Frames keep to the display's rate (60 when it reports none): where the swap does
+  // not wait for the display, the pacer sleeps instead of drawing frames nobody sees.
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetWindowDisplayMode(window_->sdl(), &mode) == 0 ? mode.refresh_rate : 0;
+  FramePacer pacer(hz);
+  FrameStats stats;
   auto last = Clock::now();
-  // Without vsync (some virtual displays) frames would spin: keep to about 144 a second.
-  constexpr auto kMinFrame = std::chrono::microseconds(6900);
   while (exitCode_ < 0 && !game_->quitRequested()) {
     pumpEvents();
     const auto now = Clock::now();
@@ -323,12 +328,10 @@ int WindowApp::run() {
     last = now;
     frame(dt);
     present();
-    const auto spent = Clock::now() - now;
-    if (spent < kMinFrame) {
-      SDL_Delay(static_cast<Uint32>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(kMinFrame - spent).count()));
-    }
+    pacer.pace();
+    if (options_.stats) stats.frameEnded();
   }
+  if (options_.stats) stats.print(std::cerr, pacer.period());
   return exitCode_ < 0 ? 0 : exitCode_;
 }
 

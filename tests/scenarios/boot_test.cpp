@@ -1,13 +1,19 @@
 // Boot: the loading screen of scene 0 on the simulated clock, then the main scene.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <set>
 
 #include "engine/assets/data_assets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
+#include "engine/tween/easing.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/scenes/boot_scene.h"
@@ -60,58 +66,84 @@ class LoadingScreenTest : public ::testing::Test {
   eng::World* world = nullptr;
 };
 
-TEST_F(LoadingScreenTest, BarFillsOverTheDrawnTimeThenTheMainSceneReplacesTheLoadingScene) {
-  boot(1);
-  frame();
-  loaderControl* l = loader();
-  ASSERT_NE(l, nullptr);
-  const float duration = l->fillDuration();
-  EXPECT_GE(duration, loaderControl::kMinFill);
-  EXPECT_LE(duration, loaderControl::kMaxFill);
-  eng::Image* bar = l->load.get();
-  eng::Text* label = l->loadShow.get();
-  eng::Text* tip = l->loadT.get();
-  eng::Image* back = l->Back.get();
-  ASSERT_TRUE(bar && label && tip && back);
-  const eng::Ref<eng::Image> barRef(bar);
-  EXPECT_NE(tip->text, "") << "the first tip shows at once";
+// The bar's curve (the tweens' default) and the progress past which the loading screen
+// asks for the main scene.
+constexpr eng::Ease kFillEase = eng::Ease::OutQuad;
+constexpr float kAskAbove = 0.99f;
 
-  const std::vector<std::string> tips = l->loadText;
-  std::set<std::string> shown;
-  float last = -1.0f;
-  int changes = 0;
-  std::string previousTip = tip->text;
-  const double start = world->time().time;
-  while (!mainArrived() && world->time().time < 10.0) {
-    ASSERT_TRUE(barRef) << "the loading screen lasts until the main scene replaces it";
-    ASSERT_GE(bar->fillAmount, last) << "the bar never goes back";
-    last = bar->fillAmount;
-    if (bar->fillAmount > 0.0f) {
-      EXPECT_EQ(label->text, loaderControl::FormatPercent(bar->fillAmount * 100.0f) + "%");
-    }
-    EXPECT_NE(std::find(tips.begin(), tips.end(), tip->text), tips.end()) << tip->text;
-    if (tip->text != previousTip) ++changes;
-    previousTip = tip->text;
-    shown.insert(tip->text);
-    EXPECT_NEAR(back->uvOffset.x, -0.2 * (world->time().time - start + kFrame), 1e-3)
-        << "the background scrolls at 0.2 widths per second";
-    frame();
+// Share of the fill time at which the curve passes `fill` (the curve rises steadily).
+double timeShareAt(eng::Ease ease, float fill) {
+  double lo = 0.0, hi = 1.0;
+  for (int i = 0; i < 40; ++i) {
+    const double mid = (lo + hi) / 2.0;
+    (eng::applyEase(ease, static_cast<float>(mid)) > fill ? hi : lo) = mid;
   }
-  const double arrived = world->time().time;
-  ASSERT_TRUE(mainArrived());
-  EXPECT_GT(last, 0.99f) << "the main scene is asked for once the bar is past 99%";
-  // The fill ends at the drawn time; the check runs between 0.2-0.5 s waits, and the
-  // load takes effect the frame after it is asked for.
-  EXPECT_GE(arrived, 0.99 * duration);
-  EXPECT_LE(arrived, duration + 0.5 + 2 * kFrame);
-  EXPECT_GE(shown.size(), 2u) << "tips change while the bar fills";
-  EXPECT_LE(changes, static_cast<int>(std::ceil(duration / 0.2)) + 1);
+  return hi;
+}
 
-  frame();
-  EXPECT_EQ(world->findScene(boot_scene::kName), nullptr) << "scene 0 is dropped";
-  EXPECT_EQ(loader(), nullptr);
-  ASSERT_NE(Audio_Manager::instance(), nullptr) << "the sound manager survives into the main scene";
-  EXPECT_EQ(world->findObject("GameManager"), nullptr);
+TEST_F(LoadingScreenTest, BarFillsOverTheDrawnTimeThenTheMainSceneReplacesTheLoadingScene) {
+  // The fill time, the tips and the waits between checks are all drawn from the seed.
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    boot(seed);
+    frame();
+    loaderControl* l = loader();
+    ASSERT_NE(l, nullptr);
+    const float duration = l->fillDuration();
+    EXPECT_GE(duration, loaderControl::kMinFill);
+    EXPECT_LE(duration, loaderControl::kMaxFill);
+    eng::Image* bar = l->load.get();
+    eng::Text* label = l->loadShow.get();
+    eng::Text* tip = l->loadT.get();
+    eng::Image* back = l->Back.get();
+    ASSERT_TRUE(bar && label && tip && back);
+    const eng::Ref<eng::Image> barRef(bar);
+    EXPECT_NE(tip->text, "") << "the first tip shows at once";
+
+    const std::vector<std::string> tips = l->loadText;
+    std::set<std::string> shown;
+    float last = -1.0f;
+    int changes = 0;
+    std::string previousTip = tip->text;
+    const double start = world->time().time;
+    while (!mainArrived() && world->time().time < 10.0) {
+      ASSERT_TRUE(barRef) << "the loading screen lasts until the main scene replaces it";
+      ASSERT_GE(bar->fillAmount, last) << "the bar never goes back";
+      last = bar->fillAmount;
+      const double share = (world->time().time - start) / duration;
+      EXPECT_NEAR(bar->fillAmount, eng::applyEase(kFillEase, static_cast<float>(share)), 0.02)
+          << "at " << share << " of the fill time";
+      if (bar->fillAmount > 0.0f) {
+        EXPECT_EQ(label->text, loaderControl::FormatPercent(bar->fillAmount * 100.0f) + "%");
+      }
+      EXPECT_NE(std::find(tips.begin(), tips.end(), tip->text), tips.end()) << tip->text;
+      if (tip->text != previousTip) ++changes;
+      previousTip = tip->text;
+      shown.insert(tip->text);
+      EXPECT_NEAR(back->uvOffset.x, -0.2 * (world->time().time - start + kFrame), 1e-3)
+          << "the background scrolls at 0.2 widths per second";
+      frame();
+    }
+    const double arrived = world->time().time;
+    ASSERT_TRUE(mainArrived());
+    EXPECT_GT(last, kAskAbove) << "the main scene is asked for once the bar is past 99%";
+    // The bar passes 99% well before the fill ends (the curve eases out); the check runs
+    // after waits of 0.2-0.5 s and sees the bar as the frame before left it, and the load
+    // takes effect the frame after it is asked for.
+    const double passes = timeShareAt(kFillEase, kAskAbove) * duration;
+    EXPECT_GE(arrived, passes);
+    EXPECT_LE(arrived, passes + 0.5 + 3 * kFrame);
+    EXPECT_GE(shown.size(), 2u) << "tips change while the bar fills";
+    EXPECT_LE(changes, static_cast<int>(std::ceil(arrived / 0.2)) + 1)
+        << "one tip per check at most";
+
+    frame();
+    EXPECT_EQ(world->findScene(boot_scene::kName), nullptr) << "scene 0 is dropped";
+    EXPECT_EQ(loader(), nullptr);
+    ASSERT_NE(Audio_Manager::instance(), nullptr)
+        << "the sound manager survives into the main scene";
+    EXPECT_EQ(world->findObject("GameManager"), nullptr);
+  }
 }
 
 TEST_F(LoadingScreenTest, TheStartUpLineIsWrittenOnceAndItsObjectRemoves) {
@@ -205,6 +237,69 @@ TEST(BootRunTest, HeadlessRunBootsOnTheSimulatedClockAndReachesTheMenuWithStageZ
   ASSERT_EQ(s.exitCode, 0) << s.err;
   EXPECT_LT(s.dumps[1]["time"].get<double>(), 0.1) << "--skip-boot starts at the main scene";
   EXPECT_EQ(s.dumps[2]["stage"], "Level_01_O");
+}
+
+// A preference file that cannot be the game's (damaged, or some other program's
+// database) is moved aside untouched; the game boots to the menu on defaults and keeps
+// what it earns from then on in a fresh file.
+TEST(BootRunTest, ACorruptPreferenceFileIsSetAsideAndTheGameBootsToTheMenuOnDefaults) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"not a database",
+       [](const std::filesystem::path& file) {
+         std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a') << "coin=999";
+       }},
+      {"another program's database",
+       [](const std::filesystem::path& file) {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE scores (name TEXT, points INT);", nullptr,
+                                nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+       }},
+  };
+  namespace fs = std::filesystem;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir data;
+    const fs::path file = data.path() / "prefs.db";
+    c.make(file);
+    std::ifstream in(file, std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), {});
+
+    auto r = runScript(R"({"until": {"screens": ["Menu"]}, "timeout": 10}
+{"call": "Wallet.Earn10Coins"}
+{"dump": true}
+)",
+                       testOptions(data.path()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto& menu = r.last();
+    EXPECT_EQ(menu["GStat"], "OnMenu");
+    EXPECT_EQ(menu["prefs"]["LevelNum"], 0);
+    EXPECT_EQ(menu["prefs"]["MusicStat"], true);
+    EXPECT_EQ(menu["prefs"]["coin"], 10) << "the defaults, and the coins earned since";
+    EXPECT_NE(menu["log"].dump().find("E preferences:"), std::string::npos) << menu["log"];
+
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(data.path())) {
+      if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) aside.push_back(e);
+    }
+    ASSERT_EQ(aside.size(), 1u) << "the bad file is kept beside the new one";
+    std::ifstream kept(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), original) << "byte for byte";
+
+    auto again = runScript(R"({"until": {"screens": ["Menu"]}, "timeout": 10}
+{"dump": true}
+)",
+                           testOptions(data.path()));
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.last()["prefs"]["coin"], 10) << "the fresh file keeps what was earned";
+    EXPECT_EQ(again.last()["log"].dump().find("E preferences:"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -38,6 +38,42 @@ TEST(StageLoopTest, TheFirstStageIsPlayedToItsExitLiftAndTheNextStageWaitsInTheM
   EXPECT_NEAR(menu["player"]["position"][2].get<double>(), 2.0, 1e-3);
 }
 
+// A stage change asked for while the menu's stage is still loading: the superseded
+// stage's guards come to life a frame later and must not join the stage in use.
+TEST(StageLoopTest, AStageReplacedWhileItLoadsLeavesNoGuardsInTheNextOne) {
+  struct Case {
+    const char* call;
+    const char* stage;  // in use afterwards
+    int guards;         // that stage's own
+  };
+  const Case cases[] = {
+      {"MapCreatManager.MapFinish", "Level_02_O", 3},
+      {"MapCreatManager.SecenManager", "Level_01_O", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    TempDir data;
+    auto r = runScript(std::string(R"({"until": {"screens": ["Menu"]}, "timeout": 10}
+{"call": ")") + c.call + R"("}
+{"until": {"GStat": "OnMenu", "stage": ")" +
+                           c.stage + R"("}, "timeout": 5}
+{"wait": 0.5}
+{"dump": true}
+{"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
+{"wait": 0.5}
+{"dump": true}
+)",
+                       testOptions(data.path()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0]["guards"].size(), static_cast<std::size_t>(c.guards));
+    EXPECT_EQ(r.dumps[1]["hud"]["guards"], c.guards) << "the HUD counts this stage's guards";
+    EXPECT_EQ(r.dumps[1]["hud"]["label"], std::to_string(c.guards));
+  }
+}
+
 // A wall across the room at z = 5 with one doorway at x = 8, closed by a key door in
 // one stage and by a barrier that a switch slides away (along x, into the wall) in the other.
 const char* kSplit = R"([

@@ -203,6 +203,60 @@ TEST_F(CanvasPixels, LaterLayersDrawOnTop) {
   EXPECT_LE(distanceAt(image, {100, 100}, {0.1f, 0.1f, 0.9f, 1}), 2);
 }
 
+// An opaque image over the whole screen hides the stage and the items below it, so
+// they are not drawn; what shows is the same as when they were. A cover that lets
+// anything through (a little transparency, a rounded corner, a screen it does not
+// fill) keeps the stage drawn.
+TEST_F(CanvasPixels, AnOpaqueFullScreenImageHidesTheStageWithoutChangingThePicture) {
+  eng::World world;
+  TestScene scene;
+  buildStage(world, scene);
+  eng::Object& canvas = world.createObject("Canvas");
+  canvas.add<eng::Canvas>();
+  eng::Object& under = eng::createUiObject(world, "Under", &canvas);
+  under.get<eng::RectTransform>()->sizeDelta = {300, 300};
+  under.add<eng::Image>().color = {0.9f, 0.1f, 0.1f, 1};
+  eng::Object& cover = eng::createUiObject(world, "Cover", &canvas);
+  cover.get<eng::RectTransform>()->stretch();
+  eng::Image& coverImage = cover.add<eng::Image>();
+  coverImage.color = {0.2f, 0.3f, 0.4f, 1};
+  eng::Object& top = eng::createUiObject(world, "Top", &canvas);
+  top.get<eng::RectTransform>()->sizeDelta = {200, 200};
+  top.add<eng::Image>().color = {0.1f, 0.9f, 0.1f, 1};
+
+  const eng::RgbaImage hidden = renderOnce(world);
+  EXPECT_EQ(renderer_->stats().scenesHidden, 1);
+  EXPECT_EQ(renderer_->stats().opaqueMeshes, 0) << "the stage was drawn under the cover";
+  EXPECT_EQ(renderer_->stats().canvasItems, 2) << "the cover and the image on top";
+  EXPECT_LE(distanceAt(hidden, {540, 960}, {0.1f, 0.9f, 0.1f, 1}), 1);
+  EXPECT_LE(distanceAt(hidden, {100, 100}, {0.2f, 0.3f, 0.4f, 1}), 1);
+  EXPECT_LE(distanceAt(hidden, {980, 1800}, {0.2f, 0.3f, 0.4f, 1}), 1);
+
+  struct Leak {
+    const char* name;
+    void (*apply)(eng::Object& cover);
+  } leaks[] = {
+      {"translucent", [](eng::Object& c) { c.get<eng::Image>()->color.a = 0.99f; }},
+      {"rounded", [](eng::Object& c) { c.get<eng::Image>()->cornerRadius = 20.0f; }},
+      {"short of the edge",
+       [](eng::Object& c) {
+         auto* rt = c.get<eng::RectTransform>();
+         rt->sizeDelta = {0, -8};  // 4 units short at the top and the bottom
+       }},
+  };
+  for (const Leak& leak : leaks) {
+    SCOPED_TRACE(leak.name);
+    cover.get<eng::RectTransform>()->stretch();
+    coverImage.color.a = 1.0f;
+    coverImage.cornerRadius = 0.0f;
+    leak.apply(cover);
+    renderOnce(world);
+    EXPECT_EQ(renderer_->stats().scenesHidden, 0);
+    EXPECT_GT(renderer_->stats().opaqueMeshes, 0);
+    EXPECT_EQ(renderer_->stats().canvasItems, 3);
+  }
+}
+
 TEST_F(CanvasPixels, LabelsAreSetOnceAndReusedUntilTheirShapeChanges) {
   eng::World world;
   TestScene scene;

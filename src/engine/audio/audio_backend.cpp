@@ -17,6 +17,14 @@ ClipId AudioBackend::createClipFromWav(std::string_view name, std::span<const st
   return createClip(name, decoded.pcm);
 }
 
+ClipId AudioBackend::createClipOfLength(std::string_view name, std::size_t frames, int sampleRate) {
+  Pcm silence;
+  silence.sampleRate = sampleRate;
+  silence.channels = 1;
+  silence.samples.assign(frames, 0);
+  return createClip(name, silence);
+}
+
 float clampVolume(float volume) {
   if (std::isnan(volume)) return 0.0f;
   return std::clamp(volume, 0.0f, 1.0f);

@@ -6,6 +6,7 @@
 //
 // Ids are small integers starting at 1; 0 is "none". Clips and sources live as
 // long as the backend. Calls with an unknown id log a warning and do nothing.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,6 +29,14 @@ class AudioBackend {
   virtual ClipId createClip(std::string_view name, const Pcm& pcm) = 0;
   // Same, from the bytes of a 16-bit PCM WAV file (logs the reason on failure).
   virtual ClipId createClipFromWav(std::string_view name, std::span<const std::uint8_t> wav);
+  // False for an output that keeps only the names and lengths of its clips (the
+  // silent backend): callers may then skip making the samples and use
+  // createClipOfLength instead.
+  virtual bool needsSamples() const { return true; }
+  // A clip called `name` lasting `frames` frames of one channel at `sampleRate`
+  // [8000..96000], for an output that does not need the samples. The default makes
+  // that much silence and hands it to createClip.
+  virtual ClipId createClipOfLength(std::string_view name, std::size_t frames, int sampleRate);
   // Length of the clip at pitch 1, in seconds; 0 for an unknown clip.
   virtual double clipLength(ClipId clip) const = 0;
   // The name the clip was created with; empty for an unknown clip.

@@ -18,6 +18,14 @@ ClipId SilentBackend::createClip(std::string_view name, const Pcm& pcm) {
   return static_cast<ClipId>(clips_.size());
 }
 
+ClipId SilentBackend::createClipOfLength(std::string_view name, std::size_t frames,
+                                         int sampleRate) {
+  // The same length createClip would give the rendered samples.
+  const double length = sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0;
+  clips_.push_back({std::string(name), length});
+  return static_cast<ClipId>(clips_.size());
+}
+
 double SilentBackend::clipLength(ClipId clip) const {
   return clip >= 1 && clip <= clips_.size() ? clips_[clip - 1].length : 0.0;
 }

@@ -26,6 +26,9 @@ class SilentBackend final : public AudioBackend {
   static constexpr std::size_t kMaxEvents = 4096;
 
   ClipId createClip(std::string_view name, const Pcm& pcm) override;
+  // Names and lengths are all this backend keeps.
+  bool needsSamples() const override { return false; }
+  ClipId createClipOfLength(std::string_view name, std::size_t frames, int sampleRate) override;
   double clipLength(ClipId clip) const override;
   std::string clipName(ClipId clip) const override;
 

@@ -220,8 +220,8 @@ VoiceTrack readVoice(JsonReader& r, int totalSteps) {
   return v;
 }
 
-Sequence readSequence(JsonReader& r) {
-  Sequence s;
+MusicSequence readSequence(JsonReader& r) {
+  MusicSequence s;
   s.tempo = r.requireFloat("tempo", 30.f, 300.f);
   s.bars = r.optionalInt("bars", s.bars, 1, 64);
   s.beatsPerBar = r.optionalInt("beatsPerBar", s.beatsPerBar, 1, 12);

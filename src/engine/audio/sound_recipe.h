@@ -25,7 +25,7 @@
 //   detune      cents of a second oscillator mixed in, 0 = none [-1200..1200]
 //   drive       tanh saturation, 0 = clean [0..20]
 //
-// Sequence fields: tempo (beats per minute), bars, beatsPerBar (4), stepsPerBeat (4),
+// Music sequence fields: tempo (beats per minute), bars, beatsPerBar (4), stepsPerBeat (4),
 //   drums: [{"kind": "kick"|"snare"|"hat", "pattern": "x...X...", gain, decay, freq,
 //            freqEnd, lowpass, highpass, drive}]    x = hit, X = accent, . = rest
 //   voices: [{tone fields as for a layer, "octave": -4..4,
@@ -120,7 +120,10 @@ struct VoiceTrack {
   std::vector<NoteEvent> notes;  // spread over the whole loop, in step order
 };
 
-struct Sequence {
+// The music form's loop. Named apart from the coroutine Sequence of engine/sequence: two
+// classes of one name in one namespace break the one-definition rule, and the linker then
+// keeps one type's inline members for both.
+struct MusicSequence {
   double tempo = 100.0;  // beats per minute [30..300]
   int bars = 4;          // [1..64]
   int beatsPerBar = 4;   // [1..12]
@@ -140,7 +143,7 @@ struct SoundRecipe {
   double normalize = 0.0;  // peak level to scale the mix to before `gain`, 0 = off [0..1]
   double duration = 0.0;   // effects: seconds, 0 = until the last layer ends
   std::vector<Layer> layers;
-  std::optional<Sequence> sequence;  // set for the music form (then no layers)
+  std::optional<MusicSequence> sequence;  // set for the music form (then no layers)
 };
 
 // Longest sound a recipe may make, in seconds.

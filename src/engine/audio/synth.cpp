@@ -322,9 +322,9 @@ void renderDrumHit(const DrumTrack& d, double start, float hit, std::uint64_t se
 }
 
 void renderSequence(const SoundRecipe& r, std::vector<double>& mix) {
-  const Sequence& s = *r.sequence;
+  const MusicSequence& s = *r.sequence;
   const double stepSeconds = s.stepSeconds();
-  mix.assign(static_cast<std::size_t>(std::llround(s.seconds() * r.sampleRate)), 0.0);
+  mix.assign(recipeFrames(r), 0.0);
   Target out{mix, true};
   for (std::size_t t = 0; t < s.drums.size(); ++t) {
     const DrumTrack& d = s.drums[t];
@@ -356,11 +356,7 @@ void renderSequence(const SoundRecipe& r, std::vector<double>& mix) {
 }
 
 void renderLayers(const SoundRecipe& r, std::vector<double>& mix) {
-  double end = r.duration;
-  if (end <= 0.0) {
-    for (const Layer& l : r.layers) end = std::max(end, l.start + l.duration);
-  }
-  mix.assign(static_cast<std::size_t>(std::llround(end * r.sampleRate)), 0.0);
+  mix.assign(recipeFrames(r), 0.0);
   Target out{mix, false};
   for (std::size_t i = 0; i < r.layers.size(); ++i) {
     const Layer& l = r.layers[i];
@@ -371,6 +367,17 @@ void renderLayers(const SoundRecipe& r, std::vector<double>& mix) {
 }
 
 }  // namespace
+
+std::size_t recipeFrames(const SoundRecipe& r) {
+  if (r.sequence) {
+    return static_cast<std::size_t>(std::llround(r.sequence->seconds() * r.sampleRate));
+  }
+  double end = r.duration;
+  if (end <= 0.0) {
+    for (const Layer& l : r.layers) end = std::max(end, l.start + l.duration);
+  }
+  return static_cast<std::size_t>(std::llround(end * r.sampleRate));
+}
 
 Pcm renderRecipe(const SoundRecipe& recipe) {
   std::vector<double> mix;
@@ -396,17 +403,37 @@ Pcm renderRecipe(const SoundRecipe& recipe) {
   return pcm;
 }
 
-SynthResult synthesize(const nlohmann::json& recipe, std::string_view basePath) {
-  SynthResult out;
+namespace {
+
+// The recipe checked, or its faults with paths under `basePath`.
+AssetResult<SoundRecipe> parseAt(const nlohmann::json& recipe, std::string_view basePath,
+                                 std::string& error, AssetErrors& errors) {
   AssetResult<SoundRecipe> parsed = parseRecipe(recipe, "");
   if (!parsed) {
-    out.errors = parsed.errors();
-    for (AssetError& e : out.errors) e.jsonPath = std::string(basePath) + e.jsonPath;
-    const AssetError& first = out.errors.front();
-    out.error = (first.jsonPath.empty() ? std::string("/") : first.jsonPath) + ": " + first.reason;
-    return out;
+    errors = parsed.errors();
+    for (AssetError& e : errors) e.jsonPath = std::string(basePath) + e.jsonPath;
+    const AssetError& first = errors.front();
+    error = (first.jsonPath.empty() ? std::string("/") : first.jsonPath) + ": " + first.reason;
   }
-  out.pcm = renderRecipe(parsed.value());
+  return parsed;
+}
+
+}  // namespace
+
+SynthResult synthesize(const nlohmann::json& recipe, std::string_view basePath) {
+  SynthResult out;
+  AssetResult<SoundRecipe> parsed = parseAt(recipe, basePath, out.error, out.errors);
+  if (parsed) out.pcm = renderRecipe(parsed.value());
+  return out;
+}
+
+RecipeCheck checkRecipe(const nlohmann::json& recipe, std::string_view basePath) {
+  RecipeCheck out;
+  AssetResult<SoundRecipe> parsed = parseAt(recipe, basePath, out.error, out.errors);
+  if (parsed) {
+    out.frames = recipeFrames(parsed.value());
+    out.sampleRate = parsed.value().sampleRate;
+  }
   return out;
 }
 

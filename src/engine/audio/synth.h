@@ -1,6 +1,7 @@
 #pragma once
 // The synthesizer: sound recipes (see sound_recipe.h) in, 16-bit mono PCM out.
 // Pure functions of the recipe: the same recipe gives the same bytes on every run.
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -12,6 +13,10 @@
 #include "engine/audio/sound_recipe.h"
 
 namespace eng {
+
+// Frames a checked recipe renders to (one channel at recipe.sampleRate), without
+// rendering it.
+std::size_t recipeFrames(const SoundRecipe& recipe);
 
 // Renders a checked recipe. Effects last `duration` (or until their last layer
 // ends); a sequence renders exactly one seamless loop of its bars.
@@ -27,6 +32,20 @@ struct SynthResult {
 // Checks then renders a JSON recipe. `basePath` is the JSON pointer of the recipe
 // in its file (for example "/sounds/3/clip"), so error paths name the place there.
 SynthResult synthesize(const nlohmann::json& recipe, std::string_view basePath = {});
+
+struct RecipeCheck {
+  std::size_t frames = 0;  // what synthesize() would render, one channel
+  int sampleRate = 44100;
+  std::string error;   // as SynthResult::error
+  AssetErrors errors;  // as SynthResult::errors
+  bool ok() const { return error.empty(); }
+  double seconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0; }
+};
+
+// The checks of synthesize() and the length it would render, at a small fraction of
+// its cost: for outputs that keep names and lengths only (see
+// AudioBackend::needsSamples).
+RecipeCheck checkRecipe(const nlohmann::json& recipe, std::string_view basePath = {});
 
 struct SynthWavResult {
   std::vector<std::uint8_t> wav;  // a whole WAV file, empty on failure

@@ -1,5 +1,8 @@
 #include "engine/core/object.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/scheduler.h"
 #include "engine/core/world.h"
 
@@ -41,8 +44,19 @@ void Object::refreshActivation() {
       world_->sequences().stopAllOf(*c);
     }
   }
-  // Children follow (copy: a hook may reparent).
-  std::vector<Transform*> kids = transform_.children();
+  // Children follow (copy: a hook may reparent). Most objects have a few children:
+  // those are copied on the stack, so pooled objects switch on and off without
+  // allocating.
+  const std::vector<Transform*>& children = transform_.children();
+  constexpr std::size_t kInline = 8;
+  if (children.size() <= kInline) {
+    std::array<Transform*, kInline> kids{};
+    const std::size_t n = children.size();
+    std::copy(children.begin(), children.end(), kids.begin());
+    for (std::size_t i = 0; i < n; ++i) kids[i]->object().refreshActivation();
+    return;
+  }
+  std::vector<Transform*> kids = children;
   for (Transform* t : kids) t->object().refreshActivation();
 }
 

@@ -36,12 +36,21 @@ Transform::~Transform() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
-  for (Transform* c : children_) c->parent_ = nullptr;
+  for (Transform* c : children_) {
+    c->parent_ = nullptr;
+    c->changed();
+  }
+}
+
+void Transform::dropWorld() {
+  worldValid_ = false;
+  for (Transform* c : children_) c->changed();
 }
 
 glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation_); }
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
   localRotation_ = quatFromEuler(degrees);
+  changed();
 }
 
 glm::mat4 Transform::localMatrix() const {
@@ -51,7 +60,11 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorld() const {
-  return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+  if (!worldValid_) {
+    world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+    worldValid_ = true;
+  }
+  return world_;
 }
 
 glm::vec3 Transform::position() const {
@@ -60,6 +73,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  changed();
 }
 
 glm::quat Transform::rotation() const {
@@ -68,6 +82,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  changed();
 }
 
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
@@ -105,6 +120,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  changed();
   if (keepWorld) {
     setPosition(p);
     setRotation(r);

@@ -6,8 +6,9 @@
 //  - Euler angles are degrees and apply Z first, then X, then Y
 //    (rotation = Ry(y) * Rx(x) * Rz(z)); so y is the heading: y = 0 faces +Z,
 //    y = 90 faces +X.
-//  - World values are computed from the parent chain on demand; nothing is cached,
-//    so moving a parent moves its children at once.
+//  - World values follow the parent chain: moving a parent moves its children at
+//    once. The local-to-world matrix is kept between changes (every setter of this
+//    transform or an ancestor drops it), computed exactly as it would be afresh.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -28,11 +29,20 @@ class Transform {
 
   // Local values, relative to the parent.
   const glm::vec3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    changed();
+  }
   const glm::quat& localRotation() const { return localRotation_; }
-  void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    changed();
+  }
   const glm::vec3& localScale() const { return localScale_; }
-  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    changed();
+  }
   glm::vec3 localEulerAngles() const;
   void setLocalEulerAngles(const glm::vec3& degrees);
 
@@ -71,12 +81,22 @@ class Transform {
   Transform& root();
 
  private:
+  // This transform's pose changed: its world matrix and its descendants' are stale.
+  void changed() {
+    if (worldValid_) dropWorld();
+  }
+  void dropWorld();
+
   Object* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // A valid matrix implies a valid parent matrix (computing one computes the
+  // other), so an invalid transform has no valid descendant.
+  mutable glm::mat4 world_{1.0f};
+  mutable bool worldValid_ = false;
 };
 
 // Euler helpers of the convention above.

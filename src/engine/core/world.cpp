@@ -67,6 +67,7 @@ Object& World::createObjectIn(Scene& scene, std::string name, Object* parent) {
 
 void World::registerComponent(Component& c) {
   components_.push_back(&c);
+  for (auto& list : hookLists_) list.push_back(&c);
   pendingStart_.push_back(Ref<Component>(&c));
 }
 
@@ -123,6 +124,9 @@ void World::flushDestroyed() {
     if (c->created_) c->onDestroy();
     auto& list = c->object_->components_;
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    for (auto& hooked : hookLists_) {
+      std::replace(hooked.begin(), hooked.end(), c, static_cast<Component*>(nullptr));
+    }
     componentsDirty_ = true;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
@@ -142,12 +146,11 @@ void World::flushDestroyed() {
       }
     }
   }
+  std::vector<Component*> gone;
   for (Object* o : dying) {
-    for (auto& c : o->components_) {
-      std::replace(components_.begin(), components_.end(), c.get(),
-                   static_cast<Component*>(nullptr));
-    }
+    for (auto& c : o->components_) gone.push_back(c.get());
   }
+  forgetComponents(gone);
   componentsDirty_ = true;
   // Detach every dying object before any memory goes, so no destructor reaches a
   // parent that was already freed.
@@ -160,6 +163,18 @@ void World::flushDestroyed() {
                                   return std::binary_search(dying.begin(), dying.end(), p.get());
                                 }),
                  objects_.end());
+}
+
+void World::forgetComponents(std::vector<Component*>& gone) {
+  // One pass per list, whatever the number of components going.
+  std::sort(gone.begin(), gone.end());
+  auto forget = [&](std::vector<Component*>& list) {
+    for (Component*& c : list) {
+      if (c && std::binary_search(gone.begin(), gone.end(), c)) c = nullptr;
+    }
+  };
+  forget(components_);
+  for (auto& list : hookLists_) forget(list);
 }
 
 Object* World::findObject(std::string_view name) const {
@@ -220,11 +235,20 @@ void World::dispatchCollisionEnter(Object& self, Object& other) {
 
 template <class Fn>
 void World::eachLiveComponent(std::uint8_t hook, Fn&& fn) {
-  const std::size_t count = components_.size();
+  std::vector<Component*>& list = hookLists_[hook == Component::kFixedHook    ? 0
+                                             : hook == Component::kUpdateHook ? 1
+                                                                              : 2];
+  // Components added by the hooks join the end and wait for the next pass; one
+  // destroyed at once by a hook reads null here.
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c && c->live_ && c->started_ && !c->destroyed_ && !(c->unusedHooks_ & hook)) fn(*c);
   }
+  // The unused mark is never taken back, so those components leave the list for good.
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [hook](const Component* c) { return !c || (c->unusedHooks_ & hook); }),
+             list.end());
 }
 
 void World::runStarts() {

@@ -13,6 +13,7 @@
 //   6. onLateUpdate hooks, late systems
 //   7. deferred destruction: onDisable, onDestroy, then the memory goes
 // Rendering is the caller's, after step() returns.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -236,7 +237,13 @@ class World {
   bool updatePhaseBegun_ = false;
   bool inStep_ = false;
   std::vector<std::unique_ptr<Object>> objects_;
-  std::vector<Component*> components_;        // creation order; null where destroyed
+  std::vector<Component*> components_;  // creation order; null where destroyed
+  // Per hook (fixed, update, late), the components that may still have it, creation
+  // order, null where destroyed; a component that turns out not to override the hook
+  // leaves its list after the pass that found out, so a pass walks only the few
+  // components that do work in it.
+  std::array<std::vector<Component*>, 3> hookLists_;
+  void forgetComponents(std::vector<Component*>& gone);
   std::vector<Ref<Component>> pendingStart_;  // not yet started, creation order
   bool componentsDirty_ = false;
   std::vector<Ref<Object>> pendingDestroy_;

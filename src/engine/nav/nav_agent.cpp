@@ -109,7 +109,8 @@ void NavAgentGroup::separate() {
     if (mesh_) {
       // Walking agents stand on the mesh: a small search box finds their
       // polygon at a fraction of the default box's cost.
-      const NavRaycastHit hit = mesh_->raycast(from, to, kStandingExtents);
+      const NavRaycastHit hit =
+          mesh_->raycast(from, to, kStandingExtents, agents_[i]->standingPolygon_);
       if (hit.status != NavStatus::Ok) continue;
       if (hit.hit) to = {hit.position.x, from.y, hit.position.z};
     }

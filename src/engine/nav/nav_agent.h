@@ -111,6 +111,7 @@ class NavAgent : public Component {
   glm::vec3 velocity_{0.0f};
   bool partial_ = false;
   NavStatus lastFailure_ = NavStatus::Ok;
+  std::uint32_t standingPolygon_ = 0;  // where the last push-apart cast started (a hint)
 };
 
 }  // namespace eng

@@ -595,6 +595,51 @@ bool NavMesh::nearestVisited(const glm::vec3& goal, std::uint32_t& ref, glm::vec
 
 NavRaycastHit NavMesh::raycast(const glm::vec3& start, const glm::vec3& end,
                                const glm::vec3& halfExtents) const {
+  return raycastFrom(start, end, halfExtents, nullptr);
+}
+
+NavRaycastHit NavMesh::raycast(const glm::vec3& start, const glm::vec3& end,
+                               const glm::vec3& halfExtents, std::uint32_t& startHint) const {
+  return raycastFrom(start, end, halfExtents, &startHint);
+}
+
+bool NavMesh::wellInside(std::uint32_t ref, const glm::vec3& point,
+                         const glm::vec3& halfExtents) const {
+  // Farther than this from every edge, no neighbour can tie with the polygon.
+  constexpr float kEdgeMargin = 1e-3f;  // [Units: m]
+  if (ref == 0 || !mesh_->isValidPolyRef(ref)) return false;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+  if (poly->getType() != DT_POLYTYPE_GROUND) return false;
+  // The usable filter's test (its passFilter is not exported by every Detour build).
+  const dtQueryFilter& filter = scratch_->usableFilter;
+  if ((poly->flags & filter.getIncludeFlags()) == 0 ||
+      (poly->flags & filter.getExcludeFlags()) != 0)
+    return false;
+  // Detour's polygons are convex: inside, the point is on the same side of every
+  // edge (whichever way they are wound), each time by more than the margin.
+  const int n = poly->vertCount;
+  int side = 0;
+  for (int i = 0, j = n - 1; i < n; j = i++) {
+    const float* a = &tile->verts[poly->verts[j] * 3];
+    const float* b = &tile->verts[poly->verts[i] * 3];
+    const float ex = b[0] - a[0], ez = b[2] - a[2];
+    const float len = std::sqrt(ex * ex + ez * ez);
+    if (!(len > 0.0f)) return false;
+    const float distance = ((point.x - a[0]) * ez - (point.z - a[2]) * ex) / len;
+    const int here = distance > kEdgeMargin ? 1 : distance < -kEdgeMargin ? -1 : 0;
+    if (here == 0 || (side != 0 && here != side)) return false;
+    side = here;
+  }
+  float height = 0.0f;
+  if (dtStatusFailed(query_->getPolyHeight(ref, ptr(point), &height))) return false;
+  const float dy = std::abs(height - point.y);
+  return dy <= tile->header->walkableClimb && dy <= halfExtents.y;
+}
+
+NavRaycastHit NavMesh::raycastFrom(const glm::vec3& start, const glm::vec3& end,
+                                   const glm::vec3& halfExtents, std::uint32_t* startHint) const {
   NavRaycastHit out;
   out.position = start;
   if (!built()) return out;
@@ -605,7 +650,16 @@ NavRaycastHit NavMesh::raycast(const glm::vec3& start, const glm::vec3& end,
   Scratch& s = *scratch_;
   dtPolyRef startRef = 0;
   glm::vec3 startPos = start;
-  query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
+  if (startHint && wellInside(*startHint, start, halfExtents)) {
+    // The point the search would have answered: it asks the same question of the
+    // polygon it picks.
+    startRef = *startHint;
+    bool over = false;
+    query_->closestPointOnPoly(startRef, ptr(start), &startPos.x, &over);
+  } else {
+    query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
+  }
+  if (startHint) *startHint = startRef;
   if (startRef == 0) {
     out.status = NavStatus::StartOffMesh;
     return out;

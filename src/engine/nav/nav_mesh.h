@@ -123,6 +123,12 @@ class NavMesh {
   // the mesh within `halfExtents`. [Units: m]
   NavRaycastHit raycast(const glm::vec3& start, const glm::vec3& end,
                         const glm::vec3& halfExtents = kNavDefaultExtents) const;
+  // Same, for a caller that casts from about the same place again and again (an
+  // agent each frame): `startHint` holds the polygon the last cast started on (0 at
+  // first) and gets this one's. When start lies well inside that polygon, it is the
+  // one the search would find, and the search is skipped; the result is the same.
+  NavRaycastHit raycast(const glm::vec3& start, const glm::vec3& end, const glm::vec3& halfExtents,
+                        std::uint32_t& startHint) const;
 
  private:
   struct Obstacle {
@@ -131,6 +137,12 @@ class NavMesh {
     std::vector<std::uint32_t> polygons;  // Detour polygon references
   };
   struct Scratch;
+  NavRaycastHit raycastFrom(const glm::vec3& start, const glm::vec3& end,
+                            const glm::vec3& halfExtents, std::uint32_t* startHint) const;
+  // True when `point` lies inside polygon `ref` in plan, farther than a small margin
+  // from its edges, within the climb height of its surface and within `halfExtents`
+  // of it: then no other polygon is as near.
+  bool wellInside(std::uint32_t ref, const glm::vec3& point, const glm::vec3& halfExtents) const;
   struct DetourMeshDeleter {
     void operator()(dtNavMesh* mesh) const;
   };

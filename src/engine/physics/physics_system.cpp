@@ -84,9 +84,25 @@ PhysicsSystem::Entry* PhysicsSystem::find(const Collider& collider) {
   return nullptr;
 }
 
+PhysicsSystem::Entry* PhysicsSystem::entryOf(BodyId body) const {
+  if (body.index == 0 || body.index > byBody_.size()) return nullptr;
+  Entry* e = byBody_[body.index - 1];
+  return e && e->body == body ? e : nullptr;
+}
+
 void PhysicsSystem::colliderEnabled(Collider& collider) {
   if (find(collider)) return;
-  auto e = std::make_unique<Entry>();
+  std::unique_ptr<Entry> e;
+  if (spareEntries_.empty()) {
+    e = std::make_unique<Entry>();
+  } else {
+    e = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    std::vector<BodyId> touching = std::move(e->touching);  // keeps its capacity
+    *e = Entry{};
+    e->touching = std::move(touching);
+    e->touching.clear();
+  }
   e->collider = &collider;
   e->object = &collider.object();
   // The object's first collider may have changed: its siblings are rebuilt too.
@@ -100,15 +116,19 @@ void PhysicsSystem::colliderDisabled(Collider& collider) {
   Object* object = e->object;
   const bool wasPrimary = e->primary;
   removeBody(*e);
-  entries_.erase(std::find_if(entries_.begin(), entries_.end(),
-                              [e](const std::unique_ptr<Entry>& p) { return p.get() == e; }));
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
+  spareEntries_.push_back(std::move(*it));
+  entries_.erase(it);
   if (wasPrimary && !object->isDestroyed()) objectChanged(*object);
 }
 
 void PhysicsSystem::objectChanged(Object& object) {
   // Colliders under the object ride along with it, so they change with it.
+  const bool hasChildren = !object.transform().children().empty();
   for (auto& e : entries_) {
-    if (e->object == &object || e->object->transform().isChildOf(object.transform())) {
+    if (e->object == &object ||
+        (hasChildren && e->object->transform().isChildOf(object.transform()))) {
       e->dirty = true;
     }
   }
@@ -140,14 +160,14 @@ BodyId PhysicsSystem::bodyOf(const Object& object) const {
 }
 
 Object* PhysicsSystem::objectOf(BodyId body) const {
-  if (!byBody_.count(body)) return nullptr;
+  if (!entryOf(body)) return nullptr;
   Trackable* t = resolveHandle(unpackHandle(physics_.userData(body)));
   return dynamic_cast<Object*>(t);
 }
 
 void PhysicsSystem::removeBody(Entry& e) {
   if (!e.body.isNull()) {
-    byBody_.erase(e.body);
+    if (entryOf(e.body) == &e) byBody_[e.body.index - 1] = nullptr;
     physics_.destroyBody(e.body);
   }
   e.body = kNullBody;
@@ -229,7 +249,8 @@ void PhysicsSystem::build(Entry& e) {
   e.lastPosition = position;
   e.lastRotation = rotation;
   if (!e.body.isNull()) {
-    byBody_[e.body] = &e;
+    if (byBody_.size() < e.body.index) byBody_.resize(e.body.index, nullptr);
+    byBody_[e.body.index - 1] = &e;
   } else {
     Log::error("physics: collider of \"" + o.path() + "\" has no body (see the reason above)");
   }
@@ -296,11 +317,12 @@ void PhysicsSystem::moveCharacter(Entry& e, CharacterBody& character) {
     probe += blocked * (std::min(blockedLength, 2.0f * skin + 1e-3f) / blockedLength);
   }
   physics_.penetrations(e.body, probe, physics_.layers().collisionMask(e.layer), overlapScratch_);
-  std::vector<BodyId> now;
+  std::vector<BodyId>& now = touchScratch_;
+  now.clear();
   for (const Penetration& p : overlapScratch_) {
-    auto it = byBody_.find(p.body);
-    if (it == byBody_.end() || related(*it->second->object, *e.object)) continue;
-    if (it->second->motion == MotionType::Dynamic) continue;
+    const Entry* other = entryOf(p.body);
+    if (!other || related(*other->object, *e.object)) continue;
+    if (other->motion == MotionType::Dynamic) continue;
     // Standing exactly on a floor overlaps it by rounding noise, in and out from
     // step to step: a touch begins only a little deeper, and lasts while any
     // overlap is left.
@@ -310,7 +332,7 @@ void PhysicsSystem::moveCharacter(Entry& e, CharacterBody& character) {
     if (!was) characterTouches_.emplace_back(std::min(e.body, p.body), std::max(e.body, p.body));
   }
   std::sort(now.begin(), now.end());
-  e.touching = std::move(now);
+  e.touching.swap(now);
 }
 
 void PhysicsSystem::pushPoses(float dt) {
@@ -370,9 +392,12 @@ void PhysicsSystem::pullPoses() {
 }
 
 void PhysicsSystem::deliver(World& world) {
-  // Copies: hooks may enable, disable or destroy colliders while we go.
-  const std::vector<ContactEvent> events = physics_.entries();
-  const auto touches = characterTouches_;
+  // Copies: hooks may enable, disable or destroy colliders while we go. Hooks
+  // never step the physics, so the scratch copies are not reused under us.
+  std::vector<ContactEvent>& events = eventScratch_;
+  events.assign(physics_.entries().begin(), physics_.entries().end());
+  std::vector<std::pair<BodyId, BodyId>>& touches = touchEventScratch_;
+  touches.assign(characterTouches_.begin(), characterTouches_.end());
   auto pairOf = [this](BodyId a, BodyId b, Object*& oa, Object*& ob) {
     oa = objectOf(a);
     ob = objectOf(b);

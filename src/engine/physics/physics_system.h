@@ -33,7 +33,6 @@
 // found by a query leads back to its object while the object lives.
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -103,6 +102,8 @@ class PhysicsSystem final : public WorldSystem {
   BodyId bodyOf(const Object& object) const;
 
   Entry* find(const Collider& collider);
+  // The entry owning `body`, or null (no such body now).
+  Entry* entryOf(BodyId body) const;
   void build(Entry& e);
   void removeBody(Entry& e);
   void pushPoses(float dt);
@@ -112,8 +113,15 @@ class PhysicsSystem final : public WorldSystem {
 
   PhysicsWorld physics_;
   std::vector<std::unique_ptr<Entry>> entries_;  // enable order
-  std::map<BodyId, Entry*> byBody_;
+  // Entries of disabled colliders, kept for the next enable: pooled projectiles
+  // come and go every few frames, and should not allocate each time.
+  std::vector<std::unique_ptr<Entry>> spareEntries_;
+  std::vector<Entry*> byBody_;  // by body slot index (BodyId::index - 1)
   std::vector<std::pair<BodyId, BodyId>> characterTouches_;  // this step, character first
+  // Step scratch, kept to avoid allocating per step.
+  std::vector<BodyId> touchScratch_;
+  std::vector<ContactEvent> eventScratch_;
+  std::vector<std::pair<BodyId, BodyId>> touchEventScratch_;
   std::vector<RayHit> hitScratch_;
   std::vector<Penetration> overlapScratch_;
   bool dirty_ = false;

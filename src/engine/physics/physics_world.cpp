@@ -263,6 +263,11 @@ struct PhysicsWorld::Impl {
     MotionType motion = MotionType::Static;
     std::uint32_t layer = 0;
     std::uint64_t userData = 0;
+    // The primitive's measures, to match a spare against a later body.
+    ShapeType shapeType = ShapeType::Box;
+    glm::vec3 halfExtents{0.0f};
+    float radius = 0.0f;
+    float height = 0.0f;
   };
 
   // A pair touching after a step, with what its entry would report.
@@ -282,6 +287,59 @@ struct PhysicsWorld::Impl {
   std::vector<Slot> slots;
   std::vector<std::uint32_t> freeSlots;
   std::size_t liveCount = 0;
+
+  // Bullet objects of destroyed primitive bodies, kept for the next body of the
+  // same shape: pooled projectiles come and go every few frames, and a body built
+  // again from these allocates nothing but its broadphase entry.
+  struct Spare {
+    ShapeType type = ShapeType::Box;
+    glm::vec3 halfExtents{0.0f};
+    float radius = 0.0f;
+    float height = 0.0f;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> body;
+  };
+  static constexpr std::size_t kMaxSpares = 256;
+  std::vector<Spare> spares;
+
+  static bool sameShape(const Spare& spare, const ShapeDef& s) {
+    if (spare.type != s.type) return false;
+    switch (s.type) {
+      case ShapeType::Box:
+        return spare.halfExtents == s.halfExtents;
+      case ShapeType::Sphere:
+        return spare.radius == s.radius;
+      case ShapeType::Capsule:
+        return spare.radius == s.radius && spare.height == s.height;
+      case ShapeType::Mesh:
+        return false;
+    }
+    return false;
+  }
+
+  // Keeps the body's Bullet objects for reuse; the body is out of the world.
+  void keepSpare(Slot& slot) {
+    if (slot.mesh || slot.shapeType == ShapeType::Mesh || spares.size() >= kMaxSpares) return;
+    Spare spare;
+    spare.type = slot.shapeType;
+    spare.halfExtents = slot.halfExtents;
+    spare.radius = slot.radius;
+    spare.height = slot.height;
+    spare.shape = std::move(slot.shape);
+    spare.body = std::move(slot.body);
+    spares.push_back(std::move(spare));
+  }
+
+  // A spare of this shape (the most recent one), or false.
+  bool takeSpare(const ShapeDef& def, Spare& out) {
+    for (std::size_t i = spares.size(); i-- > 0;) {
+      if (!sameShape(spares[i], def)) continue;
+      out = std::move(spares[i]);
+      spares.erase(spares.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+    return false;
+  }
 
   std::vector<Touch> touching;                         // this step, sorted by pair
   std::vector<std::pair<BodyId, BodyId>> wasTouching;  // previous step, sorted
@@ -459,9 +517,15 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   }
   Impl& w = *impl_;
   Impl::Slot fresh;
-  fresh.shape = Impl::makeShape(def.shape, fresh.mesh);
+  Impl::Spare spare;
+  const bool reused = w.takeSpare(def.shape, spare);
+  fresh.shape = reused ? std::move(spare.shape) : Impl::makeShape(def.shape, fresh.mesh);
   fresh.motion = def.motion;
   fresh.layer = def.layer;
+  fresh.shapeType = def.shape.type;
+  fresh.halfExtents = def.shape.halfExtents;
+  fresh.radius = def.shape.radius;
+  fresh.height = def.shape.height;
   fresh.userData = def.userData;
 
   const bool dynamic = def.motion == MotionType::Dynamic;
@@ -474,7 +538,14 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   info.m_restitution = def.restitution;
   info.m_linearDamping = def.linearDamping;
   info.m_angularDamping = def.angularDamping;
-  fresh.body = std::make_unique<btRigidBody>(info);
+  if (reused) {
+    // Built again in place: the same as a new body, without the allocation.
+    btRigidBody* kept = spare.body.release();
+    kept->~btRigidBody();
+    fresh.body.reset(new (kept) btRigidBody(info));
+  } else {
+    fresh.body = std::make_unique<btRigidBody>(info);
+  }
   btRigidBody& body = *fresh.body;
 
   int flags = body.getCollisionFlags();
@@ -514,6 +585,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
   if (!s) return;
   w.wakeTouching(s->body.get());
   w.world.removeRigidBody(s->body.get());
+  w.keepSpare(*s);
   s->body.reset();
   s->shape.reset();
   s->mesh.reset();

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -305,6 +306,7 @@ struct GlRenderer::Gpu {
 
   GLuint white = 0;
   std::unordered_map<std::string, GLuint> textures;  // generated, by name
+  std::unordered_set<GLuint> opaqueTextures;         // generated with no transparent texel
   struct Painted {
     GLuint texture = 0;
     std::uint64_t revision = 0;  // of the TextureLibrary entry uploaded
@@ -440,6 +442,22 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
   return true;
 }
 
+namespace {
+
+// Remembers whether the texture uploaded as `t` has no transparent texel.
+template <class Gpu>
+void noteOpacity(Gpu& g, GLuint t, const TextureImage& image) {
+  bool opaque = true;
+  for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+  if (opaque) {
+    g.opaqueTextures.insert(t);
+  } else {
+    g.opaqueTextures.erase(t);
+  }
+}
+
+}  // namespace
+
 unsigned GlRenderer::textureFor(const World& world, const std::string& name) {
   Gpu& g = *gpu_;
   if (name.empty()) return g.white;
@@ -462,6 +480,7 @@ unsigned GlRenderer::textureFor(const World& world, const std::string& name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    noteOpacity(g, p.texture, *image);
     return p.texture;
   }
   if (auto it = g.textures.find(name); it != g.textures.end()) return it->second;
@@ -478,6 +497,7 @@ unsigned GlRenderer::textureFor(const World& world, const std::string& name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    noteOpacity(g, t, image);
   } else {
     Log::warning("unknown texture \"" + name + "\": drawing flat colour");
   }
@@ -500,8 +520,22 @@ void GlRenderer::render(const World& world, glm::ivec2 drawable) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  drawScene(world, viewport);
-  drawCanvas(world, drawable);
+  buildCanvasDrawList(world, canvas_);
+  // An opaque canvas image over the whole screen (a wipe, a full-screen panel) hides
+  // the scene and every canvas item before it: on a software rasteriser they would
+  // cost a full screen of shading each for pixels nobody sees.
+  const std::size_t firstShown = firstVisibleCanvasItem(world, viewport, drawable);
+  if (firstShown > 0) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ++stats_.scenesHidden;
+  } else {
+    drawScene(world, viewport);
+  }
+  drawCanvas(world, drawable, firstShown > 0 ? firstShown - 1 : 0);
   releaseStaleTexts();
   stats_.textsCached = static_cast<int>(gpu_->texts.size());
   glBindVertexArray(0);
@@ -694,10 +728,44 @@ void GlRenderer::releaseStaleTexts() {
   }
 }
 
-void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
+bool GlRenderer::coversScreen(const World& world, const CanvasDrawItem& item,
+                              const glm::ivec4& viewport, glm::ivec2 drawable) {
+  if (item.kind != CanvasDrawItem::Kind::Image || item.color.a < 1.0f) return false;
+  if (item.transform != glm::mat3(1.0f)) return false;
+  const Image& im = *item.image;
+  if (im.cornerRadius > 0.0f || im.fillMethod != FillMethod::None) return false;
+  if (!im.sprite.empty() && !gpu_->opaqueTextures.count(textureFor(world, im.sprite))) return false;
+  // The item's rectangle in pixels must hold the scene's viewport and its own layer's.
+  const glm::vec2 ref = item.canvas->referenceResolution;
+  const CanvasViewport fit = CanvasViewport::fit(ref, glm::vec2(drawable));
+  // Canvas units to GL pixels (origin bottom-left), as drawCanvas places them.
+  const glm::vec2 origin(fit.offsetPixels.x,
+                         static_cast<float>(drawable.y) - fit.offsetPixels.y - ref.y * fit.scale);
+  const glm::vec2 lo = origin + item.rect.min * fit.scale;
+  const glm::vec2 hi = origin + item.rect.max * fit.scale;
+  const glm::ivec4 layer = fittedViewport(ref, drawable);
+  auto holds = [&](const glm::ivec4& v) {
+    return lo.x <= static_cast<float>(v.x) && lo.y <= static_cast<float>(v.y) &&
+           hi.x >= static_cast<float>(v.x + v.z) && hi.y >= static_cast<float>(v.y + v.w);
+  };
+  // Only the layer's own area is drawn (scissored): beyond it the scene would show.
+  const bool layerHoldsScene = layer.x <= viewport.x && layer.y <= viewport.y &&
+                               layer.x + layer.z >= viewport.x + viewport.z &&
+                               layer.y + layer.w >= viewport.y + viewport.w;
+  return layerHoldsScene && holds(layer);
+}
+
+std::size_t GlRenderer::firstVisibleCanvasItem(const World& world, const glm::ivec4& viewport,
+                                               glm::ivec2 drawable) {
+  for (std::size_t k = canvas_.size(); k-- > 0;) {
+    if (coversScreen(world, canvas_[k], viewport, drawable)) return k + 1;
+  }
+  return 0;
+}
+
+void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t firstItem) {
   Gpu& g = *gpu_;
-  buildCanvasDrawList(world, canvas_);
-  if (canvas_.empty()) return;
+  if (canvas_.size() <= firstItem) return;
 
   glUseProgram(g.canvasProgram);
   glUniform1i(g.canvasTex, 0);
@@ -709,7 +777,7 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable) {
   glDisable(GL_CULL_FACE);
   glViewport(0, 0, drawable.x, drawable.y);
 
-  std::size_t i = 0;
+  std::size_t i = firstItem;
   while (i < canvas_.size()) {
     // One layer at a time: each canvas fits its own reference size.
     const Canvas* layer = canvas_[i].canvas;

@@ -53,7 +53,14 @@ class GlRenderer final : public Renderer {
 
   bool init(std::string& error, const std::string& fontPath);
   void drawScene(const World& world, const glm::ivec4& viewport);
-  void drawCanvas(const World& world, glm::ivec2 drawable);
+  // Draws canvas_ from `firstItem` on (the items before it are hidden).
+  void drawCanvas(const World& world, glm::ivec2 drawable, std::size_t firstItem);
+  // True when `item` is an opaque image hiding the scene's viewport and its layer.
+  bool coversScreen(const World& world, const CanvasDrawItem& item, const glm::ivec4& viewport,
+                    glm::ivec2 drawable);
+  // One past the last canvas item that covers the screen; 0 when none does.
+  std::size_t firstVisibleCanvasItem(const World& world, const glm::ivec4& viewport,
+                                     glm::ivec2 drawable);
   unsigned textureFor(const World& world, const std::string& name);
   const TextEntry* textFor(const Text& text, int pixelSize);
   void releaseStaleTexts();

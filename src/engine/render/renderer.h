@@ -28,6 +28,7 @@ struct RenderStats {
   int textsRasterized = 0;  // labels set into new bitmaps this frame
   int textsCached = 0;      // label bitmaps held
   int atlasResets = 0;      // times the label atlas started over this frame
+  int scenesHidden = 0;     // 1 when an opaque full-screen canvas image hid the scene
 };
 
 class Renderer {

@@ -1,8 +1,11 @@
 #include "game/levels/map_creat_manager.h"
 
+#include <climits>
+
 #include "engine/core/scene.h"
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
+#include "game/opponents/enemy_control.h"
 #include "game/services/game_save_data.h"
 #include "game/services/object_names.h"
 #include "game/services/tool.h"
@@ -81,6 +84,16 @@ void MapCreatManager::ClearEnemys() {
   for (eng::Transform* child : enemys->transform().children()) world().destroy(child->object());
 }
 
+void MapCreatManager::ClearEnemysOf(const eng::Scene& stage) {
+  eng::Object* enemys = world().findObject(object_names::kEnemys);
+  if (!enemys) return;
+  for (eng::Transform* child : enemys->transform().children()) {
+    const EnemyControl* guard = child->object().get<EnemyControl>();
+    const eng::Object* home = guard ? guard->homeStage() : nullptr;
+    if (home && home->scene() == &stage) world().destroy(child->object());
+  }
+}
+
 void MapCreatManager::SecenManager() {
   ClearEnemys();
   if (!ActionSenceName.empty() && current_.op) {
@@ -121,8 +134,18 @@ void MapCreatManager::LoadStage(const std::string& name) {
 
 void MapCreatManager::MapFinish() {
   ClearEnemys();
+  // The saved numbers may be anything a damaged save holds: a stage before the chapter's
+  // first goes back to the first, one at or past its last finishes the chapter, and no
+  // number is ever stepped past the int range.
   const int level = GameSaveData::Level();
-  if (level + 1 < static_cast<int>(SceneName.size())) {
+  const int stages = static_cast<int>(SceneName.size());
+  if (level < 0 && stages > 0) {
+    GameSaveData::Level(0);
+    levels.front().Stat = LevelStat::Past;
+    UImanager::Instant().onMenu();
+    return;
+  }
+  if (level >= 0 && level < stages - 1) {
     GameSaveData::Level(level + 1);
     if (LevelInRange(level)) levels[static_cast<std::size_t>(level)].Stat = LevelStat::present;
     if (LevelInRange(level + 1)) levels[static_cast<std::size_t>(level + 1)].Stat = LevelStat::Past;
@@ -132,7 +155,9 @@ void MapCreatManager::MapFinish() {
   // The chest screen still sees the finished chapter and stage.
   UImanager::Instant().onCompate();
   GameSaveData::Level(0);
-  GameSaveData::Secen(GameSaveData::Secen() + 1);
+  const int chapter = GameSaveData::Secen();
+  // GameSceneLoad takes a chapter past the list's last back to chapter 0.
+  GameSaveData::Secen(chapter >= 0 && chapter < INT_MAX ? chapter + 1 : 0);
   GameSceneLoad();
 }
 
@@ -153,6 +178,7 @@ void MapCreatManager::SweepStages() {
       waiting.push_back(std::move(r));
       continue;
     }
+    ClearEnemysOf(*scene);
     world().unloadSceneAsync(r.name);
   }
   superseded_ = std::move(waiting);

@@ -32,7 +32,8 @@ class MapCreatManager : public GameInstant<MapCreatManager> {
   // stage loaded before and loads the current one (a store stage loads kStoreScene).
   void SecenManager();
   // The current stage is finished: on to the next stage and the menu, or after the
-  // chapter's last stage to the chest screen and the next chapter.
+  // chapter's last stage to the chest screen and the next chapter. A saved stage number
+  // before the chapter's first returns to the first; one past its last ends the chapter.
   void MapFinish();
 
   // Name of the stage scene that is loaded and in use now; "" while none is (before the
@@ -47,6 +48,9 @@ class MapCreatManager : public GameInstant<MapCreatManager> {
 
  private:
   void ClearEnemys();
+  // Clears only the guards that were loaded with `stage` (a superseded load completes
+  // after the guards of its time were cleared).
+  void ClearEnemysOf(const eng::Scene& stage);
   // Asks for the unloading of every superseded stage load whose scene can go now.
   void SweepStages();
   void LoadStage(const std::string& name);

@@ -33,7 +33,11 @@ std::vector<std::function<void(EnemyControl&)>>& EnemyControl::DeathSteps() {
 void EnemyControl::onEnable() {
   // Guards live under the main scene's "Enemys" so the HUD can count them.
   if (eng::Object* enemys = world().findObject(object_names::kEnemys)) {
-    if (object().parent() != enemys) object().setParent(enemys, true);
+    if (object().parent() != enemys) {
+      eng::Object& root = object().transform().root().object();
+      if (&root != &object()) homeStage_ = eng::Ref<eng::Object>(&root);
+      object().setParent(enemys, true);
+    }
   } else {
     Tool::Log(&object(), "没有找到 Enemys：守卫不计入关卡", Tool::LogType::Warning);
   }

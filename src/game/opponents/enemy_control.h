@@ -46,6 +46,11 @@ class EnemyControl : public eng::Component, public Hurtable {
   // guard count); run after the death is staged, in order. Class-wide: the run state's.
   static std::vector<std::function<void(EnemyControl&)>>& DeathSteps();
 
+  // The root object of the stage scene the guard was loaded with (null for a guard made
+  // elsewhere): the guard leaves that scene for "Enemys", so this is how a stage that is
+  // dropped takes its guards with it.
+  eng::Object* homeStage() const { return homeStage_.get(); }
+
   void ShowHaemal(int value);
   // Every kind of hit takes its harm off the guard's health.
   void TakeHit(const Hit& hit) override { ShowHaemal(hit.harm); }
@@ -70,6 +75,7 @@ class EnemyControl : public eng::Component, public Hurtable {
   void onUpdate() override;
 
  private:
+  eng::Ref<eng::Object> homeStage_;
   int coneLook_ = -1;  // the alertness the cone was last dressed for
   double chaseBegan_ = -1.0;
   std::uint64_t attackBinding_ = 0;

@@ -26,8 +26,11 @@ namespace {
 
 Audio_Manager* audio() { return Audio_Manager::instance(); }
 
+// Built once: the name is past the short-string size, and footsteps are set every step.
+const std::string kFootstepsSound = "footsteps_normal_1";
+
 void footsteps(float volume) {
-  if (Audio_Manager* a = audio()) a->VolumeControl("footsteps_normal_1", volume);
+  if (Audio_Manager* a = audio()) a->VolumeControl(kFootstepsSound, volume);
 }
 
 }  // namespace

@@ -69,9 +69,21 @@ eng::AssetResult<SoundAsset> SoundAsset::Load(eng::AudioBackend& backend) {
   const std::string file = GameContent::Assets().pathOf(kResourceName).string();
   eng::AssetErrors errors;
   SoundAsset asset;
+  // An output that keeps names and lengths only (headless runs) gets no samples:
+  // rendering them is most of a headless start.
+  const bool render = backend.needsSamples();
   for (const Entry& e : *list) {
     std::string error;
-    const eng::Pcm* pcm = synthesizeCached(e.recipe, e.recipePath, error);
+    if (!render) {
+      const eng::RecipeCheck check = eng::checkRecipe(e.recipe, e.recipePath);
+      if (check.ok()) {
+        e.info->Clip = backend.createClipOfLength(e.info->name, check.frames, check.sampleRate);
+        asset.sounds.push_back(e.info);
+        continue;
+      }
+      error = check.error;
+    }
+    const eng::Pcm* pcm = error.empty() ? synthesizeCached(e.recipe, e.recipePath, error) : nullptr;
     if (!pcm) {
       const auto colon = error.find(": ");
       errors.push_back({file, colon == std::string::npos ? e.recipePath : error.substr(0, colon),

@@ -52,6 +52,7 @@ struct Entry {
   bool playOnStart = false;
   bool sequenceForm = false;
   Pcm pcm;
+  nlohmann::json recipe;
 };
 
 double rms(const Pcm& pcm) {
@@ -78,6 +79,7 @@ class SoundListTest : public ::testing::Test {
         e.playOnStart = item.requireBool("playOnStart");
         item.object("clip", [&](JsonReader& clip) {
           e.sequenceForm = clip.has("sequence");
+          e.recipe = clip.value();
           const SoundRecipe recipe = readRecipe(clip);
           if (clip.ok()) e.pcm = renderRecipe(recipe);
         });
@@ -123,6 +125,19 @@ TEST_F(SoundListTest, EveryClipIsAudibleAndUnclipped) {
     int peak = 0;
     for (auto v : e.pcm.samples) peak = std::max(peak, std::abs(int(v)));
     EXPECT_LT(peak, 32767);  // full scale means the mix was cut off
+  }
+}
+
+// Headless runs take each clip's length from checkRecipe without rendering it: the
+// lengths their dumps and sound timings rest on must be the rendered ones, exactly.
+TEST_F(SoundListTest, CheckedLengthIsTheRenderedLength) {
+  for (const Entry& e : entries()) {
+    SCOPED_TRACE(e.name);
+    const RecipeCheck check = checkRecipe(e.recipe);
+    ASSERT_TRUE(check.ok()) << check.error;
+    EXPECT_EQ(check.frames, e.pcm.frames());
+    EXPECT_EQ(check.sampleRate, e.pcm.sampleRate);
+    EXPECT_EQ(check.seconds(), e.pcm.seconds());
   }
 }
 

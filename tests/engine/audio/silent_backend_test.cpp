@@ -55,6 +55,12 @@ TEST_F(SilentBackendTest, ClipsKnowTheirLengthAndName) {
   EXPECT_DOUBLE_EQ(audio.clipLength(fromWav), 0.25);
   EXPECT_EQ(audio.createClipFromWav("junk", std::vector<std::uint8_t>{1, 2, 3}), kNoAudioId);
   EXPECT_EQ(Log::countAt(LogLevel::Warning), 1u);
+  // A clip made from its length alone lasts exactly as long as the same frames would.
+  EXPECT_FALSE(audio.needsSamples());
+  const Pcm odd = silence(0.3);
+  const ClipId measured = audio.createClipOfLength("measured", odd.frames(), odd.sampleRate);
+  EXPECT_EQ(audio.clipLength(measured), audio.clipLength(audio.createClip("rendered", odd)));
+  EXPECT_EQ(audio.clipName(measured), "measured");
 }
 
 TEST_F(SilentBackendTest, NewSourceDefaults) {

@@ -333,6 +333,33 @@ TEST(Synth, SynthesizeNamesTheRecipesPlaceInItsFile) {
   EXPECT_TRUE(wav.wav.empty());
 }
 
+// checkRecipe refuses what synthesize refuses, with the same words, and measures
+// what it accepts as synthesize renders it.
+TEST(Synth, CheckRecipeAgreesWithSynthesize) {
+  const char* const recipes[] = {
+      R"({"layers": [{"wave": "sine", "freq": 440, "start": 0.25, "duration": 0.3}]})",
+      R"({"layers": [{"wave": "noise", "duration": 0.2}], "duration": 0.5, "sampleRate": 22050})",
+      R"({"sequence": {"tempo": 97, "bars": 3, "voices": [{"wave": "saw", "pattern": "A2 - ."}]}})",
+      R"({"layers": [{"wave": "sine", "freq": -1}, {"wave": "sine"}]})",
+      R"([])",
+  };
+  for (const char* text : recipes) {
+    SCOPED_TRACE(text);
+    const json recipe = json::parse(text);
+    const SynthResult rendered = synthesize(recipe, "/clip");
+    const RecipeCheck check = checkRecipe(recipe, "/clip");
+    EXPECT_EQ(check.error, rendered.error);
+    ASSERT_EQ(check.errors.size(), rendered.errors.size());
+    for (std::size_t i = 0; i < check.errors.size(); ++i) {
+      EXPECT_EQ(check.errors[i].jsonPath, rendered.errors[i].jsonPath);
+      EXPECT_EQ(check.errors[i].reason, rendered.errors[i].reason);
+    }
+    if (!rendered.ok()) continue;
+    EXPECT_EQ(check.frames, rendered.pcm.frames());
+    EXPECT_EQ(check.sampleRate, rendered.pcm.sampleRate);
+  }
+}
+
 TEST(Synth, ARecipeInsideALargerDocumentReportsItsFullPath) {
   const json doc = json::parse(R"({"sounds": [{"clip": {"layers": []}},
                                               {"clip": {"layers": [{"wave": "sine"}]}}]})");

@@ -42,6 +42,62 @@ TEST(TransformTest, ChildrenFollowParentsAndKeepWorldPoseWhenReparented) {
   EXPECT_TRUE(Near(child.transform().position(), {11, 0, 0}));
 }
 
+// World poses are kept between changes: after every kind of change anywhere up the
+// chain, what a transform reports is what a fresh chain of the same local values
+// reports, bit for bit.
+TEST(TransformTest, WorldPosesFollowEveryChangeUpTheChain) {
+  eng::World world;
+  eng::Transform& a = world.createObject("a").transform();
+  eng::Transform& b = world.createObject("b").transform();
+  eng::Transform& c = world.createObject("c").transform();
+  eng::Transform& other = world.createObject("other").transform();
+  b.setParent(&a, false);
+  c.setParent(&b, false);
+  a.setLocalPosition({1, 2, 3});
+  b.setLocalEulerAngles({0, 30, 0});
+  c.setLocalPosition({0, 0, 2});
+  other.setLocalPosition({-4, 0, 1});
+  other.setLocalScale({2, 2, 2});
+
+  // The same chain built afresh from the local values now.
+  auto fresh = [](const eng::Transform& t) {
+    std::vector<const eng::Transform*> chain;
+    for (const eng::Transform* p = &t; p; p = p->parent()) chain.push_back(p);
+    glm::mat4 m(1.0f);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m * (*it)->localMatrix();
+    return m;
+  };
+  auto expectFresh = [&](const char* after) {
+    SCOPED_TRACE(after);
+    for (const eng::Transform* t : {&a, &b, &c}) {
+      EXPECT_EQ(t->localToWorld(), fresh(*t));
+      EXPECT_EQ(t->position(), glm::vec3(fresh(*t)[3]));
+    }
+  };
+  expectFresh("building");
+  a.setLocalPosition({5, 0, 0});
+  expectFresh("moving the root");
+  b.setLocalRotation(glm::angleAxis(0.3f, glm::vec3(0, 1, 0)));
+  expectFresh("turning the middle");
+  a.setLocalScale({1, 3, 1});
+  expectFresh("scaling the root");
+  a.setLocalEulerAngles({10, 0, 5});
+  expectFresh("turning the root by angles");
+  b.setPosition({0, 1, 0});
+  expectFresh("placing the middle in world space");
+  a.setRotation(glm::angleAxis(-0.7f, glm::vec3(1, 0, 0)));
+  expectFresh("turning the root in world space");
+  b.setParent(&other, false);
+  expectFresh("moving the middle under another parent");
+  other.setLocalPosition({0, 0, -9});
+  expectFresh("moving the new parent");
+  b.setParent(nullptr, true);
+  expectFresh("making the middle a root, keeping its pose");
+  c.setParent(nullptr, false);
+  EXPECT_EQ(c.localToWorld(), c.localMatrix()) << "a root without its old parent's pose";
+  expectFresh("taking the last one out");
+}
+
 TEST(TransformTest, LookAtFacesTheTarget) {
   eng::World world;
   eng::Transform& t = world.createObject("t").transform();

@@ -80,6 +80,44 @@ TEST_F(WorldTest, ComponentAddedDuringUpdateStartsNextFrame) {
   EXPECT_EQ(g_events[2], "late.start");
 }
 
+// Each pass walks only the components that override its hook, in creation order; a
+// component destroyed at once by an earlier one's hook is not called, and one whose
+// object is switched off and on again is called again.
+TEST_F(WorldTest, UpdatePassesKeepCreationOrderThroughDestructionAndReactivation) {
+  struct Named : eng::Component {
+    std::string tag;
+    Object* victim = nullptr;  // destroyed at once on the second update
+    int updates = 0;
+    void onUpdate() override {
+      g_events.push_back(tag);
+      if (++updates == 2 && victim) world().destroyImmediate(*victim);
+    }
+  };
+  struct Idle : eng::Component {};  // overrides no per-frame hook
+  std::vector<Object*> objects;
+  for (const char* tag : {"a", "b", "c", "d"}) {
+    Object& o = world.createObject(tag);
+    o.add<Idle>();
+    o.add<Named>().tag = tag;
+    o.add<Idle>();
+    objects.push_back(&o);
+  }
+  objects[0]->get<Named>()->victim = objects[2];
+  world.step(kFrame);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a", "b", "c", "d"}));
+  g_events.clear();
+  world.step(kFrame);  // "a" destroys "c" before its turn
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a", "b", "d"}));
+  g_events.clear();
+  objects[1]->setActive(false);
+  world.step(kFrame);
+  objects[1]->setActive(true);
+  world.createObject("e").add<Named>().tag = "e";
+  world.step(kFrame);
+  world.step(kFrame);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a", "d", "a", "b", "d", "e", "a", "b", "d", "e"}));
+}
+
 TEST_F(WorldTest, FixedStepRunsAtFiftyHertzOnSixtyHertzFrames) {
   Recorder& r = world.createObject("a").add<Recorder>("a");
   for (int i = 0; i < 60; ++i) world.step(kFrame);

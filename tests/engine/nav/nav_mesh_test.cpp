@@ -349,6 +349,37 @@ TEST_F(NavMeshTest, RaycastStopsAtWallsAndClosedDoors) {
   EXPECT_EQ(mesh_.raycast({30, 0, 30}, {0, 0, 0}).status, NavStatus::StartOffMesh);
 }
 
+// An agent casting from where it stands each frame passes the polygon it started on
+// last time; whatever that hint holds (the right polygon, a neighbour, a closed
+// door's, a stale number), the cast answers exactly what the plain search answers.
+TEST_F(NavMeshTest, HintedRaycastAnswersExactlyAsThePlainOne) {
+  const glm::vec3 extents{0.3f, 1.0f, 0.3f};
+  std::uint32_t hint = 0;
+  std::vector<std::uint32_t> seen;  // polygons met, handed round as wrong hints
+  int hinted = 0;
+  for (int i = 0; i < 4000; ++i) {
+    mesh_.setObstacleOpen(navtest::kDoorId, (i / 500) % 2 == 0);
+    // A walker wandering the stage in small steps, sometimes onto edges and walls.
+    const float t = static_cast<float>(i) * 0.013f;
+    const glm::vec3 from{9.0f * std::sin(t * 1.3f), 0.0f, 9.0f * std::cos(t * 0.7f)};
+    const glm::vec3 to = from + glm::vec3(0.4f * std::cos(t * 5.0f), 0, 0.4f * std::sin(t * 3.0f));
+    if (i % 7 == 3 && !seen.empty()) hint = seen[static_cast<std::size_t>(i) % seen.size()];
+    if (i % 97 == 5) hint = 0xDEADBEEF;
+    const std::uint32_t before = hint;
+    const eng::NavRaycastHit plain = mesh_.raycast(from, to, extents);
+    const eng::NavRaycastHit fast = mesh_.raycast(from, to, extents, hint);
+    SCOPED_TRACE("step " + std::to_string(i));
+    ASSERT_EQ(fast.status, plain.status);
+    EXPECT_EQ(fast.hit, plain.hit);
+    EXPECT_EQ(fast.fraction, plain.fraction);
+    EXPECT_EQ(fast.position, plain.position);
+    EXPECT_EQ(fast.normal, plain.normal);
+    if (hint != 0) seen.push_back(hint);
+    hinted += before != 0 && before == hint;
+  }
+  EXPECT_GT(hinted, 1000) << "the hint was hardly ever used";
+}
+
 TEST_F(NavMeshTest, ReusedPathKeepsItsStorage) {
   NavPath path;
   mesh_.findPath({-5, 0, -8}, {5, 0, -8}, path);  // the long way round: many corners

@@ -79,6 +79,63 @@ TEST_F(PhysicsWorldTest, HandlesOfDestroyedBodiesReadInvalid) {
   EXPECT_GE(Log::countAt(LogLevel::Warning), 2u);
 }
 
+// Bodies of a destroyed primitive are built again for the next body of the same
+// shape: the new body must not remember anything of the old one. Each case runs the
+// same definition in a world where a spinning, sliding, triggering body of that shape
+// was destroyed first, and in a fresh world, and compares the runs bit for bit.
+TEST_F(PhysicsWorldTest, BodyBuiltFromADestroyedOneActsAsANewBody) {
+  struct Case {
+    const char* name;
+    BodyDef def;
+  };
+  BodyDef falling = dynamicBox({0.3f, 2, 0}, glm::vec3(0.5f), 2.0f);
+  falling.freezeRotation = glm::bvec3(true, false, true);
+  BodyDef trigger = staticBox({0, 0.4f, 0}, glm::vec3(0.5f));
+  trigger.isTrigger = true;
+  trigger.motion = MotionType::Kinematic;
+  const Case cases[] = {{"dynamic box", falling}, {"kinematic trigger box", trigger}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto run = [&](bool afterDestroyed) {
+      PhysicsWorld w;
+      addFloor(w);
+      if (afterDestroyed) {
+        BodyDef old = dynamicBox({4, 1, 0}, glm::vec3(0.5f), 9.0f);
+        old.isTrigger = true;
+        old.layer = 3;
+        old.linearVelocity = {3, 5, -2};
+        old.friction = 0;
+        old.restitution = 1;
+        old.linearDamping = 0.5f;
+        const BodyId id = w.createBody(old);
+        w.setAngularVelocity(id, {7, 1, 2});
+        for (int i = 0; i < 5; ++i) w.step(kStep);
+        w.destroyBody(id);
+      }
+      const BodyId probe = w.createBody(dynamicBox({0, 3, 0}, glm::vec3(0.2f)));
+      const BodyId body = w.createBody(c.def);
+      std::vector<float> trace;
+      std::size_t entries = 0;
+      for (int i = 0; i < 80; ++i) {
+        w.step(kStep);
+        entries += w.entries().size();
+        const glm::vec3 p = w.position(body), q = w.position(probe);
+        const glm::vec3 v = w.linearVelocity(body), a = w.angularVelocity(body);
+        trace.insert(trace.end(), {p.x, p.y, p.z, q.x, q.y, q.z, v.x, v.y, v.z, a.x, a.y, a.z});
+      }
+      EXPECT_EQ(w.isTrigger(body), c.def.isTrigger);
+      EXPECT_EQ(w.layer(body), c.def.layer);
+      EXPECT_EQ(w.motionType(body), c.def.motion);
+      trace.push_back(static_cast<float>(entries));
+      return trace;
+    };
+    const std::vector<float> fresh = run(false);
+    const std::vector<float> reused = run(true);
+    ASSERT_EQ(fresh.size(), reused.size());
+    EXPECT_EQ(0, std::memcmp(fresh.data(), reused.data(), fresh.size() * sizeof(float)));
+  }
+}
+
 struct BadDefCase {
   const char* name;
   void (*edit)(BodyDef&);

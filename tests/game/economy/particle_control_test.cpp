@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/handle.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/fx/canvas_particle_system.h"
@@ -115,6 +116,7 @@ TEST_F(ParticleControlTest, AFlightCutShortPaysEveryIconNotYetPaidAtOnce) {
     GameSaveData::GameCoin(0);
     eng::Object& screen =
         ui_factory::makePanel(*world, *canvas, "Lottery", {540, 960}, {1080, 1920}, {0, 0, 0, 0});
+    const eng::Ref<eng::Object> screenRef(&screen);  // reads null once the screen is gone
     ParticleControl& f = ParticleControl::Spawn(*world, screen);
     f.PlayControlledParticles(target, 300, 0, nullptr);
     frames(30);
@@ -124,7 +126,7 @@ TEST_F(ParticleControlTest, AFlightCutShortPaysEveryIconNotYetPaidAtOnce) {
     frames(4 * 60);
     EXPECT_EQ(GameSaveData::GameCoin(), 300) << c.how << ": paid once, not again";
     EXPECT_EQ(flights(), 0) << c.how;
-    if (!screen.isDestroyed()) world->destroy(screen);
+    if (eng::Object* left = screenRef.get()) world->destroy(*left);
     frames(1);
   }
 }

@@ -2,6 +2,8 @@
 // scenes loaded on menu entry and replaced after each finished stage, chapters that wrap.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "levels_fixture.h"
 
 namespace {
@@ -84,6 +86,43 @@ TEST_F(LevelsTest, FinishingStagesWalksTheChapterAndWrapsPastTheLastOne) {
   EXPECT_EQ(maps->SceneName[0], "Room_1_O");
   EXPECT_EQ(stats(*maps), (Names{"Past", "future", "future", "future"}));
   EXPECT_EQ(maprect.count, 3);
+}
+
+// A saved stage or chapter number that a damaged or foreign save left anywhere in the int
+// range: finishing a stage never overflows and always leaves the menu a stage to load.
+TEST_F(LevelsTest, FinishingFromASavedNumberOutsideTheChapterLandsOnARealStage) {
+  struct Case {
+    int level, chapter;  // saved before the finish
+    int nextLevel, nextChapter;
+    const char* stat;    // GStat after the finish
+    const char* loaded;  // the stage in use once the menu is entered
+  };
+  const Case cases[] = {
+      // Past the chapter's last stage: the chapter is done.
+      {INT_MAX, 0, 0, 1, "OnCompate", "Room_5_x"},
+      {4, 0, 0, 1, "OnCompate", "Room_5_x"},
+      // Before its first stage: back to the first.
+      {-7, 0, 0, 0, "OnMenu", "Room_1_O"},
+      {INT_MIN, 0, 0, 0, "OnMenu", "Room_1_O"},
+      // Past the last chapter the game starts again with chapter 0.
+      {3, INT_MAX, 0, 0, "OnCompate", "Room_1_O"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " in chapter " + std::to_string(c.chapter));
+    start();
+    frames(1);
+    GameSaveData::Level(c.level);
+    GameSaveData::Secen(c.chapter);
+    maps->MapFinish();
+    frames(1);
+    EXPECT_EQ(GameSaveData::Level(), c.nextLevel);
+    EXPECT_EQ(GameSaveData::Secen(), c.nextChapter);
+    EXPECT_STREQ(UImanager::StatName(UImanager::GStat()), c.stat);
+    if (UImanager::GStat() != UImanager::GameStat::OnMenu) UImanager::Instant().onMenu();
+    frames(3);
+    EXPECT_EQ(liveStages(), Names{c.loaded});
+    restart();
+  }
 }
 
 TEST_F(LevelsTest, TheChestScreenStillSeesTheFinishedChapterAndStage) {
