@@ -52,6 +52,7 @@ nlohmann::json guards(eng::World& world) {
         {"state", g->enemy ? eng::toString(g->enemy->state()) : "None"},
         {"weapon", WeaponTypeName(g->weaponType)},
         {"cone", g->chasing() ? "chase" : "calm"},
+        {"alert", EnemyControl::AlertName(g->AlertLevel())},
     });
   }
   return out;

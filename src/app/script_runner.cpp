@@ -163,6 +163,15 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::size_t first) {
       return 1;
     }
     if (code != 0) return code;
+    // Leaving the game (the host's exit question confirmed) ends the run as it would
+    // end the application: the lines after it are not run.
+    if (app_.quitRequested()) {
+      if (i + 1 < lines.size()) {
+        err_ << "script line " << lines[i].number << ": the game was left; " << lines.size() - i - 1
+             << " later line(s) not run\n";
+      }
+      return 0;
+    }
   }
   return 0;
 }

@@ -14,10 +14,13 @@
 #include "game/economy/compate_control.h"
 #include "game/economy/lottery_manager.h"
 #include "game/economy/particle_control.h"
+#include "game/hud/exit_marker.h"
 #include "game/hud/game_ui_control.h"
+#include "game/hud/pause_control.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/meta/game_post_control.h"
 #include "game/meta/task_control.h"
+#include "game/player/key_icon.h"
 #include "game/services/android_honor.h"
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
@@ -81,6 +84,7 @@ nlohmann::json adsState(eng::World& world) {
   a["native"] = host && host->nativeAdShown();
   a["interstitials"] = host ? host->interstitialsShown() : 0;
   a["video"] = host && host->videoShowing();
+  a["exitQuestion"] = host && host->exitQuestionShown();
   a["tips"] = tips && tips->activeInHierarchy() && tipsLabel ? nlohmann::json(tipsLabel->text)
                                                              : nlohmann::json(nullptr);
   a["requests"] = host ? nlohmann::json(host->requestCounts()) : nlohmann::json::object();
@@ -102,6 +106,10 @@ nlohmann::json hudState(eng::World& world) {
   h["label"] = label && label->object().activeInHierarchy() ? nlohmann::json(label->text)
                                                             : nlohmann::json(nullptr);
   h["allClear"] = over && over->activeInHierarchy();
+  const KeyIcon* key = world.findComponent<KeyIcon>();
+  h["key"] = key && key->Showing();
+  const ExitMarker* exit = world.findComponent<ExitMarker>();
+  h["exitMarker"] = exit && exit->Showing();
   h["hint"] = hint && hint->activeInHierarchy();
   h["bossBar"] = bar && bar->activeInHierarchy() && fill
                      ? nlohmann::json(std::round(fill->fillAmount * 1000.0) / 1000.0)
@@ -235,6 +243,8 @@ nlohmann::json dumpState(GameApp& app) {
   d["flights"] = flightsState(world);
   d["chest"] = chestState(world);
   d["lottery"] = lotteryState(world);
+  const PauseControl* pause = world.findComponent<PauseControl>();
+  d["pause"] = pause && pause->Showing();
   const CameraControl* camera = world.findComponent<CameraControl>();
   d["camera"] = camera ? nlohmann::json(camera->Framing()) : nlohmann::json(nullptr);
   d["log"] = eng::Log::recent(kLogLines);

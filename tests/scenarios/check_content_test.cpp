@@ -210,7 +210,7 @@ TEST(CheckContentTest, LayoutFaultsAndElementsTheGameWiresAreNamedWithFileAndPat
 
   const ContentReport report = checkContent(copy);
   ASSERT_FALSE(report.ok());
-  EXPECT_EQ(report.layouts, 15);
+  EXPECT_EQ(report.layouts, 16);  // the shipped files, one removed, two added
   struct Want {
     std::string file, jsonPath, reasonPart;
   };

@@ -135,7 +135,10 @@ TEST_F(DoorsTest, AKeyIsTakenAndUsedUpOnItsDoor) {
       content.options(data.path()));
   ASSERT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_EQ(ok.dumps[0]["player"]["key"], true) << "touching the key takes it";
+  EXPECT_EQ(ok.dumps[0]["hud"]["key"], true) << "and the HUD shows its icon";
+  EXPECT_EQ(ok.dumps[0]["hud"]["exitMarker"], true) << "no guards: all clear from the start";
   EXPECT_EQ(ok.dumps[1]["player"]["key"], false) << "the door uses it up";
+  EXPECT_EQ(ok.dumps[1]["hud"]["key"], false);
 }
 
 TEST_F(DoorsTest, ACoinTouchedByThePlayerChimesAndVanishes) {

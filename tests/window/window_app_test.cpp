@@ -120,6 +120,35 @@ TEST_F(WindowAppTest, MenuShowsTheStartButtonColourWhereItsLayoutPutsIt) {
   EXPECT_GT(testwin::colorDistance(testwin::rgbAt(image, outside.x, outside.y), expected), 60);
 }
 
+// A landscape window: the stage fills its whole width while the screens keep their
+// portrait layout, centred at its reference scale.
+TEST_F(WindowAppTest, ALandscapeWindowShowsTheStageAcrossItsWholeWidth) {
+  options_.windowWidth = 960;
+  options_.windowHeight = 540;
+  open();
+  eng::Object* start = untilMenu();
+  ASSERT_NE(start, nullptr);
+  eng::RgbaImage image;
+  app_->frame(kFrame);
+  ASSERT_TRUE(app_->capture(image));
+  ASSERT_EQ(image.width, 960);
+  for (int x : {8, 951}) {
+    int black = 0, samples = 0;
+    for (int y = 0; y < image.height; y += 6, ++samples) {
+      if (testwin::colorDistance(testwin::rgbAt(image, x, y), {0, 0, 0, 1}) <= 4) ++black;
+    }
+    EXPECT_LT(black, samples / 4) << "column " << x << " is a black bar, not the stage";
+  }
+  const eng::Rect r = start->get<eng::RectTransform>()->displayedRect();
+  // Beside the label, which covers the button's centre at this scale.
+  const glm::vec2 beside{r.min.x + 0.08f * (r.max.x - r.min.x), r.center().y};
+  const glm::ivec2 at = testwin::canvasToImage(beside, {1080, 1920}, image);
+  EXPECT_LE(testwin::colorDistance(testwin::rgbAt(image, at.x, at.y),
+                                   eng::drawColor(*start->get<eng::Image>())),
+            3)
+      << "the menu keeps its fitted place";
+}
+
 class WindowShapes : public WindowAppTest, public ::testing::WithParamInterface<glm::ivec2> {};
 
 // The pointer maps through the fitted screen, bars and all, whatever the window's shape.

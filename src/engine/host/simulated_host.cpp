@@ -253,7 +253,22 @@ bool SimulatedHost::canExit() {
 
 void SimulatedHost::requestExit() {
   note("exit");
+  // A phone asks before it lets the game go; asking twice shows one question.
+  exitQuestionOpen_ = true;
+  refresh();
+}
+
+void SimulatedHost::confirmExit() {
+  if (!exitQuestionOpen_) return;
+  exitQuestionOpen_ = false;
+  refresh();
   if (exitHandler_) exitHandler_();
+}
+
+void SimulatedHost::cancelExit() {
+  if (!exitQuestionOpen_) return;
+  exitQuestionOpen_ = false;
+  refresh();
 }
 
 void SimulatedHost::showToast(const std::string& text) {
@@ -309,7 +324,16 @@ void SimulatedHost::build() {
   button(w, video, "AdClose", "关闭", {900, 1800}, {240, 120}, kDecline,
          call(&SimulatedHost::closeVideo));
 
+  Object& exitQuestion = blocker(w, root, "HostExitQuestion", {0, 0, 0, 0.6f});
+  Object& exitPanel = panel(w, exitQuestion, "Panel", {540, 960}, {860, 560}, kPlaceholder, true);
+  label(w, exitPanel, "HostExitText", kExitQuestionText, {430, 400}, {800, 160}, 80);
+  button(w, exitPanel, "HostExitConfirm", "确定", {230, 140}, {320, 140}, kAccept,
+         call(&SimulatedHost::confirmExit));
+  button(w, exitPanel, "HostExitCancel", "取消", {630, 140}, {320, 140}, kDecline,
+         call(&SimulatedHost::cancelExit));
+
   overlay_ = &root;
+  exitQuestion_ = &exitQuestion;
   video_ = &video;
   banner_ = &banner;
   native_ = &native;
@@ -320,14 +344,15 @@ void SimulatedHost::build() {
 }
 
 void SimulatedHost::refresh() {
-  const bool anything =
-      videosWaiting_ > 0 || bannerShown_ || nativeShown_ || interstitialOpen_ || pageOpen_;
+  const bool anything = videosWaiting_ > 0 || bannerShown_ || nativeShown_ || interstitialOpen_ ||
+                        pageOpen_ || exitQuestionOpen_;
   if (!anything && !overlay_) return;
   build();
   if (Object* o = banner_.get()) o->setActive(bannerShown_);
   if (Object* o = native_.get()) o->setActive(nativeShown_);
   if (Object* o = interstitial_.get()) o->setActive(interstitialOpen_);
   if (Object* o = page_.get()) o->setActive(pageOpen_);
+  if (Object* o = exitQuestion_.get()) o->setActive(exitQuestionOpen_);
   if (Text* t = pageText_.get()) t->text = pageTitle_;
   if (Object* o = video_.get()) o->setActive(videosWaiting_ > 0);
   if (Object* o = video_.get()) {

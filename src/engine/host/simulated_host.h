@@ -6,7 +6,9 @@
 // game's screens and pop-up, below the toasts): a rewarded video as a short overlay
 // with "看完广告" (watch to the end: the result "1" after kWatchSeconds of loop time)
 // and "关闭" (close: the result "0" at once), the banner, the native ad and the
-// interstitial as labelled placeholder panels, and the two host pages. Videos shown
+// interstitial as labelled placeholder panels, the two host pages, and the question a
+// phone asks before the game is left ("退出游戏?" with "HostExitConfirm", which runs the
+// exit handler, and "HostExitCancel", which only closes the question). Videos shown
 // while one is open wait their turn, so each shown video gets exactly one result.
 //
 // With a scripted video result the host decides in the frame after a video appears,
@@ -45,6 +47,7 @@ class SimulatedHost : public HostApplication {
   static constexpr int kOverlaySortOrder = 1050;  // pop-up 1000, toast 1100
   static constexpr std::chrono::milliseconds kHandOverWait{2000};
   static constexpr std::size_t kJournalSize = 256;
+  static constexpr const char* kExitQuestionText = "退出游戏?";
 
   explicit SimulatedHost(std::string channel = kDefaultChannel);
   ~SimulatedHost() override;
@@ -72,6 +75,7 @@ class SimulatedHost : public HostApplication {
   bool bannerShown() const { return bannerShown_; }
   bool nativeAdShown() const { return nativeShown_; }
   bool interstitialOpen() const { return interstitialOpen_; }
+  bool exitQuestionShown() const { return exitQuestionOpen_; }
   int interstitialsShown() const { return requestCount("interstitial.show"); }
   // How often a request was made: "init", "login", "video.ready", "video.show",
   // "interstitial.ready", "interstitial.show", "message 4:0" (type and text),
@@ -89,6 +93,8 @@ class SimulatedHost : public HostApplication {
   void closeVideo();
   void closeInterstitial();
   void closePage();
+  void confirmExit();
+  void cancelExit();
 
   // ---- HostApplication
   void attach(World& world, HostReplyQueue& replies) override;
@@ -143,12 +149,13 @@ class SimulatedHost : public HostApplication {
   bool nativeShown_ = false;
   bool interstitialOpen_ = false;
   bool pageOpen_ = false;
+  bool exitQuestionOpen_ = false;
   std::string pageTitle_;
 
   std::map<std::string, int, std::less<>> counts_;
   std::deque<std::string> journal_;
 
-  Ref<Object> overlay_, video_, banner_, native_, interstitial_, page_;
+  Ref<Object> overlay_, video_, banner_, native_, interstitial_, page_, exitQuestion_;
   Ref<Text> videoText_, pageText_;
   // Overlay buttons reach the host through this; cleared when the host goes.
   std::shared_ptr<SimulatedHost*> self_;

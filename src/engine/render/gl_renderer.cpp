@@ -226,6 +226,16 @@ glm::ivec4 fittedViewport(glm::vec2 reference, glm::ivec2 drawable) {
   return {x, drawable.y - yTop - h, w, h};
 }
 
+// Where the 3D view goes: a window wider than the reference screen gets the view across
+// its whole width (the camera keeps its vertical field of view and sees more to the
+// sides, so a point inside the fitted screen lands on the same pixel); a narrower one
+// keeps the fitted screen, so the view never loses width to a tall window.
+glm::ivec4 sceneViewport(glm::vec2 reference, glm::ivec2 drawable) {
+  const bool wider = reference.y > 0.0f && static_cast<float>(drawable.x) * reference.y >
+                                               static_cast<float>(drawable.y) * reference.x;
+  return wider ? glm::ivec4(0, 0, drawable.x, drawable.y) : fittedViewport(reference, drawable);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ [gpu]
@@ -502,7 +512,7 @@ void GlRenderer::render(const World& world, glm::ivec2 drawable) {
   lastDrawable_ = drawable;
   if (!gpu_ || drawable.x <= 0 || drawable.y <= 0) return;
 
-  const glm::ivec4 viewport = fittedViewport(screenReference, drawable);
+  const glm::ivec4 viewport = sceneViewport(screenReference, drawable);
   glDisable(GL_SCISSOR_TEST);
   if (viewport != glm::ivec4(0, 0, drawable.x, drawable.y)) {
     // Bars beside the fitted screen (a software rasteriser pays for every cleared pixel).

@@ -66,10 +66,19 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ =
-      SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       std::max(1, config.width), std::max(1, config.height), flags);
+  int width = std::max(1, config.width), height = std::max(1, config.height);
+  if (config.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Without a window manager (a virtual display) nothing resizes a fullscreen window:
+    // it is made at the desktop's size from the start.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
+  }
+  w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w->window_) {
     const std::string sdlError = SDL_GetError();
     if (sdlError.find("GL") != std::string::npos || sdlError.find("GLX") != std::string::npos) {

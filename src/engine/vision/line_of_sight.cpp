@@ -28,4 +28,22 @@ bool PhysicsLineOfSight::blocked(const glm::vec3& from, const glm::vec3& to) con
   return physics_->rayCast(from, to, mask_, TriggerQuery::Ignore).hit;
 }
 
+float PhysicsLineOfSight::clearFraction(const glm::vec3& from, const glm::vec3& to) const {
+  const RayHit hit = physics_->rayCast(from, to, mask_, TriggerQuery::Ignore);
+  return hit.hit ? hit.fraction : 1.0f;
+}
+
+float LineOfSight::clearFraction(const glm::vec3& from, const glm::vec3& to) const {
+  if (!blocked(from, to)) return 1.0f;
+  float clear = 0.0f, stop = 1.0f;
+  for (int i = 0; i < 8; ++i) {
+    const float mid = 0.5f * (clear + stop);
+    if (blocked(from, from + (to - from) * mid))
+      stop = mid;
+    else
+      clear = mid;
+  }
+  return clear;
+}
+
 }  // namespace eng

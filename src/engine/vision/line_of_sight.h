@@ -13,12 +13,16 @@ class LineOfSight {
   virtual ~LineOfSight() = default;
   // True when the straight segment from -> to is obstructed [Units: m].
   virtual bool blocked(const glm::vec3& from, const glm::vec3& to) const = 0;
+  // How far along from -> to the segment stays clear, 0..1 (1: not blocked at all).
+  // The default halves the segment with blocked() (within 1/256 of its length).
+  virtual float clearFraction(const glm::vec3& from, const glm::vec3& to) const;
 };
 
 // Nothing ever blocks: the default when a world has no physics.
 class ClearLineOfSight final : public LineOfSight {
  public:
   bool blocked(const glm::vec3&, const glm::vec3&) const override { return false; }
+  float clearFraction(const glm::vec3&, const glm::vec3&) const override { return 1.0f; }
 };
 
 // Ray tests of a PhysicsWorld against the "Obstacle" layer (walls), triggers ignored.
@@ -31,6 +35,7 @@ class PhysicsLineOfSight final : public LineOfSight {
   // Uses the given layer mask instead [Limits: any bits of the 32 layers].
   PhysicsLineOfSight(const PhysicsWorld& physics, std::uint32_t layerMask);
   bool blocked(const glm::vec3& from, const glm::vec3& to) const override;
+  float clearFraction(const glm::vec3& from, const glm::vec3& to) const override;
   std::uint32_t layerMask() const { return mask_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -181,7 +182,57 @@ void Perception::syncSlices() {
   syncedUsed_ = slicesUsed_;
 }
 
-void Perception::onLateUpdate() { syncSlices(); }
+void Perception::clipSlices() {
+  Object* centre = cone_.get();
+  const MeshRenderer* master = coneRenderer();
+  if (!centre || !master || !master->visible || !centre->activeSelf() || shutDown_) return;
+  const glm::vec3 at = transform().position();
+  glm::vec3 facing = transform().forward();
+  facing.y = 0.0f;
+  if (glm::dot(facing, facing) < 1e-8f) return;
+  facing = glm::normalize(facing);
+  // Unmoved and unturned (within a centimetre and a third of a degree): still right.
+  if (!clipStale_ && glm::distance(at, clippedAt_) < 0.01f &&
+      glm::dot(facing, clippedFacing_) > 0.99998f)
+    return;
+  // The fan's rays: every slice's two edges and centre, neighbours sharing an edge.
+  const int rays = 2 * slicesUsed_ + 1;
+  VisionRegistry& registry = registry_ ? *registry_ : world().system<VisionRegistry>();
+  if (coneSlot_ < 0) coneSlot_ = registry.coneSlot();
+  if (!registry.coneTurn(coneSlot_, rays)) return;
+  const LineOfSight& los = sight();
+  const float drawn = sliceDegrees_ * static_cast<float>(slicesUsed_);
+  const float halfStep = 0.5f * sliceDegrees_;
+  const glm::vec3 eye = at + glm::vec3(0.0f, eyeHeight, 0.0f);
+  float reach[2 * kMaxSlices + 1];
+  for (int q = 0; q < rays; ++q) {
+    const float angle = (-0.5f * drawn + static_cast<float>(q) * halfStep) * kPi / 180.0f;
+    const glm::vec3 dir = glm::angleAxis(angle, glm::vec3(0.0f, 1.0f, 0.0f)) * facing;
+    reach[q] = los.clearFraction(eye, eye + dir * range_);
+  }
+  coneRays_ += static_cast<std::uint64_t>(rays);
+  const float spread = std::tan(halfStep * kPi / 180.0f);
+  auto clip = [&](Object& slice, float step) {
+    const int q =
+        std::clamp(static_cast<int>(std::lround((step + 0.5f * drawn) / halfStep)), 1, rays - 2);
+    const float length = range_ * std::min({reach[q - 1], reach[q], reach[q + 1]});
+    slice.transform().setLocalScale({length * spread, coneThickness, length});
+  };
+  clip(*centre, 0.0f);
+  for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(slicesUsed_) && i < slices_.size();
+       ++i) {
+    const float step = static_cast<float>(i / 2 + 1) * sliceDegrees_ * (i % 2 == 0 ? 1.0f : -1.0f);
+    if (Object* o = slices_[i].get()) clip(*o, step);
+  }
+  clipStale_ = false;
+  clippedAt_ = at;
+  clippedFacing_ = facing;
+}
+
+void Perception::onLateUpdate() {
+  if (clipConeToSight) clipSlices();
+  syncSlices();
+}
 
 void Perception::setConeVisible(bool visible) {
   if (MeshRenderer* r = coneRenderer()) r->visible = visible;
@@ -218,6 +269,8 @@ void Perception::resizeCone() {
     syncedUsed_ = -1;
   }
   const float slice = drawn / static_cast<float>(slicesUsed_);
+  sliceDegrees_ = slice;
+  clipStale_ = true;
   // The cone primitive has radius 1 at z = 1: scale x by range * tan(half a slice).
   const glm::vec3 scale{range_ * std::tan(0.5f * slice * kPi / 180.0f), coneThickness, range_};
   c->transform().setLocalPosition({0.0f, coneLift, 0.0f});

@@ -124,6 +124,14 @@ class Perception : public Component {
   // next range or angle change [Units: m].
   float coneThickness = 0.02f;
   float coneLift = 0.05f;
+  // When set, each drawn slice ends where the line of sight of its centre or either
+  // edge first meets an obstacle (the same test the perception sees by, at eye height),
+  // so the cone covers what the watcher can really see. It is redone while the cone
+  // shows and the watcher has moved or turned since, within the registry's ray budget
+  // (every frame for a stage's few guards). Sight itself is never changed by it.
+  bool clipConeToSight = true;
+  // Rays the cone's clipping cast so far.
+  std::uint64_t coneRays() const { return coneRays_; }
 
   // Stops looking and hides the cone; used when the owner dies.
   void shutDown();
@@ -155,6 +163,7 @@ class Perception : public Component {
   const LineOfSight& sight() const;
   void resizeCone();
   void syncSlices();
+  void clipSlices();
   void clearTracks();
 
   float coneAngle_ = 90.0f;
@@ -177,6 +186,11 @@ class Perception : public Component {
   float enabledTime_ = 0.0f;  // game seconds since onEnable
   std::vector<Track> tracks_;
   mutable std::uint64_t rays_ = 0;
+  std::uint64_t coneRays_ = 0;
+  float sliceDegrees_ = 0.0f;  // opening of one drawn slice
+  int coneSlot_ = -1;          // turn in the registry's ray budget, drawn on first use
+  bool clipStale_ = true;      // the fan was re-sized since its last clipping
+  glm::vec3 clippedAt_{0.0f}, clippedFacing_{0.0f};
   bool linked_ = false;
   bool shutDown_ = false;
 };

@@ -22,4 +22,19 @@ void VisionRegistry::setLineOfSight(std::unique_ptr<LineOfSight> service) {
   lineOfSight_ = service ? std::move(service) : std::make_unique<ClearLineOfSight>();
 }
 
+void VisionRegistry::step(World&, float) {
+  lastDemand_ = demand_;
+  demand_ = 0;
+  ++frame_;
+}
+
+bool VisionRegistry::coneTurn(int slot, int rays) {
+  demand_ += rays;
+  const long long every =
+      std::max<long long>(1, (lastDemand_ + kConeRayBudget - 1) / kConeRayBudget);
+  return (frame_ + static_cast<unsigned long long>(slot)) %
+             static_cast<unsigned long long>(every) ==
+         0;
+}
+
 }  // namespace eng

@@ -19,7 +19,8 @@ class VisionRegistry final : public WorldSystem {
   ~VisionRegistry() override;
 
   Phase phase() const override { return Phase::Late; }
-  void step(World&, float) override {}
+  // Ends the frame's count of cone-clipping rays.
+  void step(World&, float) override;
 
   // Active targets, oldest registration first.
   const std::vector<VisionTarget*>& targets() const { return targets_; }
@@ -31,7 +32,19 @@ class VisionRegistry final : public WorldSystem {
   void setLineOfSight(std::unique_ptr<LineOfSight> service);
   const LineOfSight& lineOfSight() const { return *lineOfSight_; }
 
+  // Drawn cones that clip themselves to sight share kConeRayBudget rays a frame: when
+  // the last frame asked for more, each cone takes its turn every few frames, by the
+  // slot it drew once (coneSlot), so a crowd of guards costs what a stage's few do.
+  static constexpr int kConeRayBudget = 48;
+  int coneSlot() { return nextSlot_++; }
+  // Whether the cone in `slot` clips this frame; the `rays` it would cast count to the
+  // frame's demand either way.
+  bool coneTurn(int slot, int rays);
+
  private:
+  int nextSlot_ = 0;
+  long long demand_ = 0, lastDemand_ = 0;
+  unsigned long long frame_ = 0;
   std::vector<VisionTarget*> targets_;
   std::unique_ptr<LineOfSight> lineOfSight_;
 };

@@ -5,18 +5,21 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/tween/transform_tweens.h"
 #include "engine/vision/patrol.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
 #include "game/combat/effects.h"
 #include "game/services/audio_manager.h"
 #include "game/services/object_names.h"
+#include "game/services/play_pause.h"
 #include "game/services/run_state.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
 namespace {
-bool inPlay() { return UImanager::GStat() == UImanager::GameStat::OnGame; }
+// The pause panel holds play still: a paused guard neither walks nor answers its kit.
+bool inPlay() { return UImanager::GStat() == UImanager::GameStat::OnGame && !PlayPause::Paused(); }
 
 struct DeathStepList {
   std::vector<std::function<void(EnemyControl&)>> steps;
@@ -71,11 +74,25 @@ void EnemyControl::onUpdate() {
     p->unpause();
   else
     p->pause();
-  // The cone's colour follows the chase; it is written when the chase starts or ends.
-  const int chasingNow = p->chasing() ? 1 : 0;
-  if (eng::Perception* v = perception.get(); v && chasingNow != coneChasing_) {
-    v->setConeColor(chasingNow ? material : mater);
-    coneChasing_ = chasingNow;
+  // The cone's look follows the guard's alertness; it is written when that changes.
+  const Alertness level = AlertLevel();
+  if (level == Alertness::Spotted && chaseBegan_ < 0.0) {
+    chaseBegan_ = world().time().time;
+    Audio_Manager::Play(kSpottedSound);
+  } else if (level != Alertness::Spotted) {
+    chaseBegan_ = -1.0;
+  }
+  if (eng::Perception* v = perception.get(); v && static_cast<int>(level) != coneLook_) {
+    if (eng::MeshRenderer* r = v->coneRenderer()) {
+      r->material.texture = level == Alertness::Spotted   ? kChasePattern
+                            : level == Alertness::Suspect ? kAlertPattern
+                                                          : "";
+      r->material.worldUv = true;
+    }
+    v->setConeColor(level == Alertness::Spotted   ? material
+                    : level == Alertness::Suspect ? alertCone
+                                                  : mater);
+    coneLook_ = static_cast<int>(level);
   }
   eng::Animator* a = animator.get();
   if (!a) return;
@@ -119,7 +136,21 @@ void EnemyControl::Death() {
   if (eng::Patrol* p = enemy.get()) p->setEnabled(false);
   if (eng::Object* blood = Fx_Blood.get()) blood->setActive(true);
   if (eng::Animator* a = animator.get()) a->setEnabled(false);
-  SpawnVanish(world(), object(), transform().position() + glm::vec3(0.0f, 0.2f, 0.0f));
+  // The frozen figure falls to lying (a tween, the animator being off) and the vanish
+  // puff comes when it lands.
+  if (eng::Object* figure = object().find("Figure")) {
+    eng::tweenLocalRotate(*figure, {-90.0f, 0.0f, 0.0f}, kFallSeconds).ease(eng::Ease::InQuad);
+    eng::Ref<EnemyControl> self(this);
+    startSequence(Tool::Delay(
+        &object(),
+        [self] {
+          if (EnemyControl* e = self.get())
+            SpawnVanish(e->world(), e->object(), e->transform().position() + glm::vec3(0, 0.2f, 0));
+        },
+        kFallSeconds));
+  } else {
+    SpawnVanish(world(), object(), transform().position() + glm::vec3(0.0f, 0.2f, 0.0f));
+  }
   for (auto& step : DeathSteps()) step(*this);
 }
 
@@ -130,4 +161,28 @@ void EnemyControl::ChooseWeapon(::WeaponType weapon) {
   for (const WeaponBinding& b : w->Weapons) {
     if (eng::Object* o = b.Weapon.get()) o->setActive(b.WeaponType == weapon);
   }
+}
+
+EnemyControl::Alertness EnemyControl::AlertLevel() const {
+  const eng::Patrol* p = enemy.get();
+  // Outside play a paused patrol may still hold its Alert state: it shows nothing then.
+  if (!p || isDeath || UImanager::GStat() != UImanager::GameStat::OnGame) return Alertness::None;
+  if (p->chasing()) return Alertness::Spotted;
+  return p->state() == eng::PatrolState::Alert ? Alertness::Suspect : Alertness::None;
+}
+
+const char* EnemyControl::AlertName(Alertness a) {
+  switch (a) {
+    case Alertness::Suspect:
+      return "suspect";
+    case Alertness::Spotted:
+      return "spotted";
+    case Alertness::None:
+      break;
+  }
+  return "none";
+}
+
+float EnemyControl::SpottedSeconds() const {
+  return chaseBegan_ < 0.0 ? -1.0f : static_cast<float>(world().time().time - chaseBegan_);
 }

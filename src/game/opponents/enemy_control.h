@@ -30,6 +30,13 @@ class EnemyControl : public eng::Component, public Hurtable {
   eng::Ref<eng::Animator> animator;
   glm::vec4 mater{1.0f, 0.92f, 0.3f, 0.28f};     // cone colour while not chasing
   glm::vec4 material{1.0f, 0.15f, 0.1f, 0.38f};  // cone colour while chasing
+  // The warning look of the cone while the patrol is in its Alert state: a shade
+  // between the two, darker than calm and patterned, so the three read apart in grey.
+  glm::vec4 alertCone{1.0f, 0.55f, 0.1f, 0.34f};
+  static constexpr const char* kAlertPattern = "grid";
+  static constexpr const char* kChasePattern = "stripes";
+  static constexpr const char* kSpottedSound = "spotted";
+  static constexpr float kFallSeconds = 0.4f;  // the dead figure's fall before the puff
   eng::Ref<eng::Perception> perception;
   std::string disappea;            // template of the vanish effect made at death
   eng::Ref<eng::Object> Fx_Blood;  // shown at death
@@ -52,6 +59,15 @@ class EnemyControl : public eng::Component, public Hurtable {
   void ChooseWeapon(::WeaponType weapon);
   bool chasing() const;
 
+  // How aware of the player the guard shows itself (presentation only; the patrol
+  // decides): None, Suspect in the patrol's Alert state, Spotted while chasing; None
+  // outside play and once dead.
+  enum class Alertness { None, Suspect, Spotted };
+  Alertness AlertLevel() const;
+  static const char* AlertName(Alertness a);
+  // Game seconds since the current chase began; negative while not chasing.
+  float SpottedSeconds() const;
+
  protected:
   void onCreate() override { _showDeathEfect = false; }
   void onEnable() override;
@@ -60,7 +76,8 @@ class EnemyControl : public eng::Component, public Hurtable {
 
  private:
   eng::Ref<eng::Object> homeStage_;
-  int coneChasing_ = -1;  // the chase state the cone was last coloured for
+  int coneLook_ = -1;  // the alertness the cone was last dressed for
+  double chaseBegan_ = -1.0;
   std::uint64_t attackBinding_ = 0;
   std::uint64_t deathBinding_ = 0;
 };

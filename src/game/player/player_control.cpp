@@ -11,6 +11,7 @@
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
 #include "game/combat/arsenal.h"
+#include "game/combat/hit_flash.h"
 #include "game/economy/coin_fvx.h"
 #include "game/player/haemal_control.h"
 #include "game/services/audio_manager.h"
@@ -270,6 +271,11 @@ void PAnimaRun::onStateExit(eng::Animator& animator, int /*state*/) { animator.s
 void PlayerControl::TakeHit(const Hit& hit) {
   if (hit.kind == HitKind::Blow) return;
   haemalControl::Instant().ShowHaemal(hit.harm);
+  // The hit shows on the hero himself, not only on the bar.
+  if (eng::Object* figure = object().find("Figure")) {
+    HitFlash* flash = figure->get<HitFlash>();
+    (flash ? *flash : figure->add<HitFlash>()).Flash();
+  }
   // The vibration switch governs the feel of a hit: a brief shake and the device's buzz.
   if (GameSaveData::ShockStat()) {
     if (CameraControl* camera = world().findComponent<CameraControl>()) camera->Shake();

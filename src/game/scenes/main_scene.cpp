@@ -18,7 +18,10 @@
 #include "game/economy/particle_control.h"
 #include "game/economy/ui_show_coin.h"
 #include "game/economy/wallet_labels.h"
+#include "game/hud/exit_marker.h"
 #include "game/hud/game_ui_control.h"
+#include "game/hud/guard_alerts.h"
+#include "game/hud/pause_control.h"
 #include "game/levels/level_control.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/meta/game_post_control.h"
@@ -26,6 +29,7 @@
 #include "game/meta/task_control.h"
 #include "game/player/attack_range.h"
 #include "game/player/haemal_control.h"
+#include "game/player/key_icon.h"
 #include "game/player/player_builder.h"
 #include "game/player/player_control.h"
 #include "game/scenes/lottery_screen.h"
@@ -84,6 +88,13 @@ void wireHud(eng::World& w, eng::Object& hud) {
     shown.coin = Part<eng::Text>(*pickup, "Count");
     shown.icon = Part<eng::Image>(*pickup, "Icon");
   }
+  // The guards' "?", "!" and off-screen arrows, the exit marker and the key icon: made in
+  // code, as their number and places follow the stage.
+  eng::Object& marks = eng::createUiObject(w, "AlertMarks", &hud);
+  marks.get<eng::RectTransform>()->stretch();
+  marks.add<GuardAlerts>().enemyCont = w.findObject(on::kEnemys);
+  ExitMarker::Build(w, hud);
+  KeyIcon::Build(w, hud, {120, 1745});
   GameUiControl& game = hud.add<GameUiControl>();
   game.haemal = bar;
   game.Joystick = stick;
@@ -179,6 +190,9 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   BuildPostScreen(w, *post, HeroLooks());
   // The banner, the native ad, the interstitial and the host links of each screen.
   BuildAdWidgets(w, *canvas, {menu, task, fail, post, weapon});
+
+  // The pause panel of play, over the screens and under the wipe.
+  if (!PauseControl::Build(w)) return false;
 
   // The transition wipe above the screens and below the overlays; it rests off screen,
   // active, so the first call finds it.

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/tween/transform_tweens.h"
+#include "game/services/occluder_fade.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
@@ -106,6 +107,7 @@ CameraControl& CameraControl::BuildRig(eng::World& world) {
   eng::Camera& camera = cameraObject.add<eng::Camera>();
   camera.fieldOfView = 45.0f;
   camera.farClip = 120.0f;
+  cameraObject.add<OccluderFade>();
   world.createObject("Sun").add<eng::Light>();
   CameraControl& control = rig.add<CameraControl>();
   control.arm = &armObject;

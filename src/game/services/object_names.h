@@ -26,8 +26,9 @@ inline constexpr const char* kCompateScreen = "CompateScreen";
 inline constexpr const char* kFailScreen = "FailScreen";
 inline constexpr const char* kPostScreen = "PostScreen";
 inline constexpr const char* kLevelStrip = "LevelStrip";
-inline constexpr const char* kLotter = "Lotter";  // the lottery, on GameHud
-inline constexpr const char* kSign = "Sign";      // one sign of the level strip, made per stage
+inline constexpr const char* kLotter = "Lotter";            // the lottery, on GameHud
+inline constexpr const char* kPauseCanvas = "PauseCanvas";  // the pause panel of play
+inline constexpr const char* kSign = "Sign";  // one sign of the level strip, made per stage
 
 // ---- elements inside the layouts
 inline constexpr const char* kOperating = "Operating";  // the virtual joystick, on GameHud
@@ -64,9 +65,12 @@ inline constexpr const char* kNavdioControl = "navdioControl";
 inline constexpr const char* kContanct = "Contanct";
 inline constexpr const char* kOpenGame = "openGame";
 inline constexpr const char* kOpenProtocol = "openProtocol";
-inline constexpr const char* kTaskSign = "TaskSign";  // the board's band track, on TaskScreen
-inline constexpr const char* kTaskStack = "Task";     // the board's card stack, on TaskScreen
-inline constexpr const char* kRoles = "Roles";        // the roster's card grid, on PostScreen
-inline constexpr const char* kPostBack = "Back";      // the roster's scrolling back texture
+inline constexpr const char* kTaskSign = "TaskSign";      // the board's band track, on TaskScreen
+inline constexpr const char* kTaskStack = "Task";         // the board's card stack, on TaskScreen
+inline constexpr const char* kRoles = "Roles";            // the roster's card grid, on PostScreen
+inline constexpr const char* kPostBack = "Back";          // the roster's scrolling back texture
+inline constexpr const char* kPausePanel = "PausePanel";  // on PauseCanvas
+inline constexpr const char* kBtnContinue = "PausePanel/Sheet/Btn_Continue";
+inline constexpr const char* kBtnPauseMenu = "PausePanel/Sheet/Btn_PauseMenu";
 
 }  // namespace object_names

@@ -152,7 +152,17 @@ TEST_F(HostFixture, ReadinessAndExitAreTheHostsToDecide) {
   host->setExitHandler([&] { ++exits; });
   EXPECT_TRUE(b.canExit());
   b.requestExit();
+  EXPECT_EQ(exits, 0) << "the host asks first";
+  EXPECT_TRUE(host->exitQuestionShown());
+  host->cancelExit();
+  EXPECT_FALSE(host->exitQuestionShown());
+  EXPECT_EQ(exits, 0) << "cancel stays";
+  host->confirmExit();
+  EXPECT_EQ(exits, 0) << "no question, nothing to confirm";
+  b.requestExit();
+  host->confirmExit();
   EXPECT_EQ(exits, 1);
+  EXPECT_FALSE(host->exitQuestionShown());
   host->setLoginSucceeds(false);
   b.requestLogin();
   frames(1);

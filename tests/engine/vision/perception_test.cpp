@@ -278,6 +278,63 @@ TEST_F(PerceptionTest, ConeFanFollowsRangeAndAngle) {
   expectFanCovers(*eye_, 3.0f, 45.0f);
 }
 
+// The drawn cone ends where sight does: slices that meet the wall stop at it, the others
+// keep the full range; without the wall, or with clipping off, all reach the range.
+TEST_F(PerceptionTest, ConeSlicesStopAtTheFirstObstacle) {
+  WallAt wall(3.0f);
+  eye_->eyeHeight = 0.0f;
+  eye_->setLineOfSight(&wall);
+  frames(1);
+  auto lengths = [&] {
+    std::vector<std::pair<float, float>> out;  // (yaw of the slice, its length)
+    for (const eng::MeshRenderer* r : eye_->coneSlices()) {
+      const glm::vec3 f = r->object().transform().forward();
+      out.push_back({glm::degrees(std::atan2(f.x, f.z)), r->object().transform().localScale().z});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const auto clipped = lengths();
+  ASSERT_EQ(clipped.size(), 5u);
+  // (within the halving step of the default clearFraction: 8 m / 256)
+  EXPECT_NEAR(clipped[2].second, 3.0f, 0.035f) << "the centre slice stops at the wall";
+  EXPECT_LT(clipped[1].second, 3.2f);
+  EXPECT_LT(clipped[3].second, 3.2f);
+  EXPECT_NEAR(clipped[0].second, 8.0f, 1e-3f) << "past the wall's end the cone reaches its range";
+  EXPECT_NEAR(clipped[4].second, 8.0f, 1e-3f);
+  EXPECT_GT(eye_->coneRays(), 0u);
+
+  // Turned away from the wall, the next frame draws the whole range again.
+  watcher_->transform().setEulerAngles({0, 180, 0});
+  frames(1);
+  for (const auto& [yaw, length] : lengths()) EXPECT_NEAR(length, 8.0f, 1e-3f) << yaw;
+
+  // A wall on the watcher's right only (+x): the right-hand slices stop, the left ones
+  // keep the range.
+  struct RightWall final : eng::LineOfSight {
+    bool blocked(const glm::vec3& from, const glm::vec3& to) const override {
+      if ((from.z - 3.0f) * (to.z - 3.0f) > 0.0f) return false;
+      const float t = (3.0f - from.z) / (to.z - from.z);
+      return from.x + t * (to.x - from.x) >= 0.0f;
+    }
+  } right;
+  eye_->setLineOfSight(&right);
+  watcher_->transform().setEulerAngles({0, 0, 0});
+  frames(1);
+  for (const auto& [yaw, length] : lengths()) {
+    if (yaw > 5.0f) {
+      EXPECT_LT(length, 4.5f) << yaw;
+    } else if (yaw < -5.0f) {
+      EXPECT_NEAR(length, 8.0f, 1e-3f) << yaw;
+    }
+  }
+
+  eye_->clipConeToSight = false;
+  eye_->setRange(8.0f);  // re-sizes the fan unclipped
+  frames(1);
+  for (const auto& [yaw, length] : lengths()) EXPECT_NEAR(length, 8.0f, 1e-3f) << yaw;
+}
+
 TEST_F(PerceptionTest, ConeHidesAndRecoloursAsOne) {
   frames(1);
   const auto slices = eye_->coneSlices();
@@ -348,6 +405,11 @@ TEST(PhysicsLineOfSightTest, ObstacleLayerBlocksOtherLayersDoNot) {
   EXPECT_TRUE(sight.blocked({0, 1, 0}, {0, 1, 6}));
   EXPECT_FALSE(sight.blocked({5, 1, 0}, {5, 1, 6}));  // crate is not an obstacle
   EXPECT_FALSE(sight.blocked({0, 1, 0}, {0, 1, 2.5f}));
+  EXPECT_NEAR(sight.clearFraction({0, 1, 0}, {0, 1, 6}), 2.9f / 6.0f, 1e-3f);
+  EXPECT_EQ(sight.clearFraction({5, 1, 0}, {5, 1, 6}), 1.0f);
+  // The halving default of other services agrees within its step.
+  WallAt plane(3.0f);
+  EXPECT_NEAR(plane.eng::LineOfSight::clearFraction({0, 0, 0}, {0, 0, 6}), 0.5f, 1.0f / 256);
 
   // Through a world: the registry's service is used by every perception.
   eng::World world;
