@@ -69,13 +69,14 @@ class SwitchPressTest : public ::testing::Test {
 };
 
 TEST_F(SwitchPressTest, TheUsedSwitchSinksAndChangesColourTheOtherStaysUp) {
-  ASSERT_EQ(run(R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Press_O"}, "timeout": 10}
+  ASSERT_EQ(
+      run(R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Test_Press_O"}, "timeout": 10}
 {"click": "Btn_Start"}
 {"wait": 0.3}
 {"click": "Btn_LotterySkip"}
 {"wait": 0.2}
 )"),
-            0)
+      0)
       << err_.str();
   const Button before = button("Switch_1");
   EXPECT_FALSE(before.pressed);

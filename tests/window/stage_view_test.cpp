@@ -15,7 +15,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/png_file.h"
 #include "engine/ui/clickable.h"
+#include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
 #include "engine/vision/perception.h"
 #include "game/opponents/enemy_control.h"
@@ -32,8 +34,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class StageView {
  public:
   StageView(const std::string& stage, const std::string& objects, const std::string& geometry)
-      : content_({{stage, walledRoom(stage, 8, 16, objects, geometry)}}, {{stage, "Level_03_S"}}) {
-  }
+      : content_({{stage, walledRoom(stage, 8, 16, objects, geometry)}}, {{stage, "Level_03_S"}}) {}
 
   // Empty when the game is in play; otherwise why not (a skip when no window opens).
   std::string open(bool& skip) {
@@ -110,15 +111,16 @@ bool conePixel(const eng::RgbaImage& with, const eng::RgbaImage& without, glm::i
   return c.r - f.r >= 12 && c.g - f.g >= 8 && (c.r - f.r) > (c.b - f.b) + 8;
 }
 
-// A guard stands 2 m in front of a 2 m high wall across the whole room, facing it, with
-// 10 m of floor behind it that the camera sees over the wall; his sight reaches 7 m.
-constexpr float kGuardZ = 4.0f;
-constexpr float kWallZ = 6.0f;
+// A guard stands 3.5 m in front of a wall across the whole room, facing it: higher than
+// his eyes, low enough for the camera to see the floor behind it, which his 7 m sight
+// would reach. The floor just in front of him is left out: his figure hides it.
+constexpr float kGuardZ = 5.0f;
+constexpr float kWallZ = 8.5f;
 const char* kFacingWall = R"([
     {"template": "spawn_point", "name": "SpawnPoint", "position": [4, 0, 1.5]},
-    {"template": "guard_knife", "name": "Guard_1", "position": [4, 0, 4], "yaw": 0},
-    {"template": "exit_lift", "name": "ExitLift", "position": [6.5, 0, 14.5]}])";
-const char* kCrossWall = R"([{"type": "wall", "position": [4, 1, 6], "size": [8, 2, 0.3]}])";
+    {"template": "guard_knife", "name": "Guard_1", "position": [4, 0, 5], "yaw": 0},
+    {"template": "exit_lift", "name": "ExitLift", "position": [6.8, 0, 3]}])";
+const char* kCrossWall = R"([{"type": "wall", "position": [4, 0.65, 8.5], "size": [8, 1.3, 0.3]}])";
 
 // Floor points on the guard's line of sight: just before the wall, and far enough
 // behind it that the wall does not hide the floor from the camera.
@@ -139,9 +141,11 @@ TEST(StageViewTest, AGuardsConeStopsAtTheWallBetweenHimAndTheFloorBehind) {
   ASSERT_NE(guard, nullptr);
   eng::Perception* sight = guard->perception.get();
   ASSERT_NE(sight, nullptr);
+  ASSERT_FALSE(guard->isDeath);
   ASSERT_EQ(guard->AlertLevel(), EnemyControl::Alertness::None) << "he must not see the hero";
   ASSERT_TRUE(sight->clipConeToSight);
-  ASSERT_GT(kGuardZ + sight->range(), 10.0f) << "unclipped, the cone would reach the far floor";
+  ASSERT_GT(kGuardZ + sight->range(), kGuardZ + 6.5f)
+      << "unclipped, the cone would reach the far floor";
 
   const eng::RgbaImage clipped = view.capture();
   sight->setConeVisible(false);
@@ -154,26 +158,37 @@ TEST(StageViewTest, AGuardsConeStopsAtTheWallBetweenHimAndTheFloorBehind) {
   view.frames(1);
   const eng::RgbaImage unclipped = view.capture();
 
-  const std::vector<glm::vec3> before = pointsAlong(kGuardZ + 0.9f, kWallZ - 0.35f);
-  const std::vector<glm::vec3> behind = pointsAlong(kWallZ + 2.5f, kGuardZ + 6.5f);
+  const std::vector<glm::vec3> before = pointsAlong(kGuardZ + 2.5f, kWallZ - 0.35f);
+  const std::vector<glm::vec3> behind = pointsAlong(kWallZ + 2.25f, kGuardZ + 6.5f);
   int beforeHits = 0, behindClipped = 0, behindUnclipped = 0;
   for (const glm::vec3& p : before) {
     const glm::ivec2 px = view.pixelOf(p, clipped);
     ASSERT_TRUE(inside(px, clipped)) << "point " << p.x << ", " << p.z << " off the screen";
-    if (conePixel(clipped, bare, px)) ++beforeHits;
+    if (conePixel(clipped, bare, px))
+      ++beforeHits;
+    else
+      ADD_FAILURE() << "no cone at " << p.x << ", " << p.z;
   }
   for (const glm::vec3& p : behind) {
     const glm::ivec2 px = view.pixelOf(p, clipped);
     ASSERT_TRUE(inside(px, clipped)) << "point " << p.x << ", " << p.z << " off the screen";
     if (conePixel(clipped, bare, px)) ++behindClipped;
-    if (conePixel(unclipped, bare, px)) ++behindUnclipped;
+    if (conePixel(unclipped, bare, px))
+      ++behindUnclipped;
+    else
+      ADD_FAILURE() << "no unclipped cone at " << p.x << ", " << p.z;
+  }
+  if (::testing::Test::HasFailure()) {
+    std::string error;
+    for (const auto& [name, image] :
+         {std::pair{"clipped", &clipped}, {"bare", &bare}, {"unclipped", &unclipped}})
+      eng::writePng(::testing::TempDir() + "cone_" + name + ".png", *image, error);
   }
   EXPECT_EQ(beforeHits, static_cast<int>(before.size())) << "the cone in front of the wall";
   EXPECT_EQ(behindClipped, 0) << "the cone drawn past the wall";
   EXPECT_EQ(behindUnclipped, static_cast<int>(behind.size()))
       << "the floor behind the wall must show an unclipped cone, or the test sees nothing";
 }
-
 
 // The hero's figure drawn, or hidden for the frame without him.
 void showFigure(eng::Object& hero, bool shown, std::vector<eng::MeshRenderer*>& hidden) {
