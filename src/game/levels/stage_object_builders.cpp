@@ -79,7 +79,11 @@ void BuildKeyDoor(eng::Object& o, const eng::StageObject& d) {
 }
 
 void BuildSwitch(eng::Object& o, const eng::StageObject& d) {
-  o.add<SwitchControl>().opens = d.fields.value("opens", std::string());
+  SwitchControl& s = o.add<SwitchControl>();
+  s.opens = d.fields.value("opens", std::string());
+  for (eng::Transform* child : o.transform().children()) {
+    if (child->object().name() == "Model") s.Model = eng::Ref<eng::Object>(&child->object());
+  }
 }
 
 void BuildOfficeDoor(eng::Object& o, const eng::StageObject& d) {

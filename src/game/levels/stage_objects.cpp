@@ -1,10 +1,14 @@
 #include "game/levels/stage_objects.h"
 
+#include <algorithm>
+
 #include "engine/assets/stage_root.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/tween/easing.h"
+#include "engine/tween/material_tweens.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/player/player_control.h"
@@ -169,8 +173,18 @@ void SwitchControl::onStart() {
 
 void SwitchControl::touched(eng::Object& other) {
   if (!isPlayer(other)) return;
-  pressed_ = true;
-  eng::tweenMove(object(), withY(transform().position(), 0.0f), 0.5f);
+  if (!pressed_) {
+    pressed_ = true;
+    if (eng::Object* button = Model.get()) {
+      // Down until only its top disc shows; the trigger stays where it was.
+      const eng::Transform& t = button->transform();
+      const float top = t.localPosition().y + 0.5f * t.localScale().y;
+      const float sink = std::max(0.0f, top - kPressedHeight);
+      eng::tweenLocalMove(*button, t.localPosition() - glm::vec3(0.0f, sink, 0.0f), kPressSeconds);
+      if (eng::MeshRenderer* r = button->get<eng::MeshRenderer>())
+        eng::tweenColor(*r, kPressedColor, kPressSeconds);
+    }
+  }
   for (const auto& d : officedoors) {
     if (Officedoor* door = d.get()) door->onOpen();
   }

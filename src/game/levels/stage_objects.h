@@ -2,6 +2,7 @@
 // The small interactive objects stages are built from: the entry lift, the exit lift
 // that finishes a stage, the key-locked door, the floor switch and its sliding doors,
 // and the rising platform.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -71,11 +72,17 @@ class Officedoor : public eng::Component {
   void onOpen();
 };
 
-// A floor switch that slides its office doors open.
+// A floor switch that slides its office doors open. Once used it stays down: its button
+// sinks to a low disc and turns kPressedColor, so a player sees which switches are done.
 class SwitchControl : public eng::Component {
  public:
+  static constexpr glm::vec4 kPressedColor{0.3f, 0.75f, 0.3f, 1.0f};
+  static constexpr float kPressedHeight = 0.1f;  // what stays above the floor [Units: m]
+  static constexpr float kPressSeconds = 0.3f;
+
   std::vector<eng::Ref<Officedoor>> officedoors;
-  std::string opens;  // id of the doors it opens; found when the stage has started
+  std::string opens;            // id of the doors it opens; found when the stage has started
+  eng::Ref<eng::Object> Model;  // the button drawn; the stage builds it from the template
   bool pressed() const { return pressed_; }
 
  protected:
