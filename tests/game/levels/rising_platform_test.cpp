@@ -35,9 +35,12 @@ TEST(RisingPlatformTest, RisesAtTheHerosTouchAndSinksBackTwoSecondsLater) {
   p.world.dispatchTriggerEnter(*p.platform, *p.hero);
   p.run(1.05f);
   EXPECT_NEAR(p.y(), 4.6f, 1e-3f);
+  p.run(0.85f);
+  EXPECT_NEAR(p.y(), 4.6f, 1e-3f) << "still up until 2 s after the touch";
+  p.run(0.3f);
+  EXPECT_LT(p.y(), 4.6f) << "sinking";
+  EXPECT_GT(p.y(), 1.3f);
   p.run(1.0f);
-  EXPECT_NEAR(p.y(), 4.6f, 0.2f) << "still up until 2 s after the touch";
-  p.run(1.1f);
   EXPECT_NEAR(p.y(), 1.3f, 1e-3f);
 }
 
