@@ -1,5 +1,7 @@
 #include "app/state_dump.h"
 
+#include <algorithm>
+
 #include "app/game_app.h"
 #include "app/play_dump.h"
 #include "app/state_hash.h"
@@ -148,8 +150,22 @@ nlohmann::json rosterState(eng::World& world, const nlohmann::json& screens) {
     const eng::Object* card = ref.get();
     const RoleData* data = card ? card->get<RoleData>() : nullptr;
     if (!data) continue;
-    cards.push_back(
-        {{"unlocked", data->unlocked()}, {"level", data->lv}, {"dispatched", data->dispatched()}});
+    // The stars as drawn, not as the level says they should be: a star left showing an
+    // earlier look is what a player would see.
+    nlohmann::json looks = nlohmann::json::array();
+    int lit = 0, tier = -1;
+    for (int i = 0; i < static_cast<int>(data->M_Lv.size()); ++i) {
+      const int shown = data->starTier(i);
+      looks.push_back(shown);
+      if (shown >= 0) ++lit;
+      tier = std::max(tier, shown);
+    }
+    cards.push_back({{"unlocked", data->unlocked()},
+                     {"level", data->lv},
+                     {"dispatched", data->dispatched()},
+                     {"stars", lit},
+                     {"tier", tier},
+                     {"looks", looks}});
   }
   return {{"cards", cards}};
 }

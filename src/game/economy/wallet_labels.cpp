@@ -9,6 +9,9 @@
 
 void CoinShow::onEnable() {
   UImanager::UPCoin().add(this, "updataCoin", [this] { updataCoin(); });
+  // A label that appears (the lottery's, the chest's) shows the balance at once rather
+  // than its layout's text until the wallet next changes.
+  updataCoin();
 }
 void CoinShow::onDisable() { UImanager::UPCoin().remove(this, "updataCoin"); }
 
@@ -21,6 +24,7 @@ void CoinShow::updataCoin() {
 
 void GemShow::onEnable() {
   UImanager::UPGem().add(this, "updataGem", [this] { updataGem(); });
+  updataGem();
 }
 void GemShow::onDisable() { UImanager::UPGem().remove(this, "updataGem"); }
 

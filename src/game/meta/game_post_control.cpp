@@ -74,6 +74,16 @@ void RoleData::PlayerLv(int n) {
   }
 }
 
+int RoleData::starTier(int i) const {
+  if (i < 0 || i >= static_cast<int>(M_Lv.size())) return -1;
+  const eng::Image* star = M_Lv[static_cast<std::size_t>(i)].get();
+  if (!star) return -1;
+  for (std::size_t t = 0; t < LvSprite.size(); ++t) {
+    if (star->color == LvSprite[t]) return static_cast<int>(t);
+  }
+  return -1;
+}
+
 void RoleData::NoLock() { showPopup(kLockedText); }
 
 bool RoleData::dispatched() const {

@@ -39,6 +39,9 @@ class RoleData : public eng::Component {
   // Shows level n (held within 0..9) on all five stars: stars up to n mod 5 show the
   // tier's picture, the others the tier below (none below tier 0).
   void PlayerLv(int n);
+  // The tier whose picture star `i` shows now, -1 when it shows the empty star (or
+  // there is no such star).
+  int starTier(int i) const;
   void NoLock();
   // The card's tap: select it, or buy a level when it is the selected hero.
   void onTap();

@@ -1,7 +1,12 @@
 // The wallet and the coins of a stage, through the real game.
 #include <gtest/gtest.h>
 
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/economy/wallet_labels.h"
+#include "game/services/game_save_data.h"
 #include "support/game_fixture.h"
+#include "support/game_world.h"
 #include "support/menu_script.h"
 
 namespace {
@@ -73,6 +78,34 @@ TEST(WalletTest, AKilledGuardPaysFiveAndTheMenuShowsTheBalance) {
   EXPECT_EQ(r.dumps[0]["prefs"]["coin"], 5) << "credited as the guard falls";
   EXPECT_NE(r.dumps[1]["sounds_playing"].dump().find("money_pickup_2_L"), std::string::npos)
       << "the chime as the coins turn to the player";
+}
+
+// A balance label that appears (the lottery's, the chest's) shows the balance at once,
+// not whatever its layout file says until the next change of the wallet.
+TEST(WalletTest, ABalanceLabelShowsTheBalanceAsItAppears) {
+  GameWorld game;
+  GameSaveData::GameCoin(900);
+  GameSaveData::GameGem(40);
+  // Wired while hidden, as the screens wire theirs, then shown.
+  eng::Object& coin = eng::createUiObject(game.world(), "Coin", nullptr);
+  coin.setActive(false);
+  eng::Text& coins = coin.add<eng::Text>("0", 50.0f);
+  coin.add<CoinShow>().coinValue = &coins;
+  eng::Object& gem = eng::createUiObject(game.world(), "Gem", nullptr);
+  gem.setActive(false);
+  eng::Text& gems = gem.add<eng::Text>("0", 50.0f);
+  gem.add<CoinShow>().coinValue = &gems;
+  coin.setActive(true);
+  gem.setActive(true);
+  game.step();
+  EXPECT_EQ(coins.text, "900");
+  EXPECT_EQ(gems.text, "40") << "a label named Gem shows the gems";
+
+  coin.setActive(false);
+  GameSaveData::GameCoin(12);  // changed while hidden, with no notification heard
+  coin.setActive(true);
+  game.step();
+  EXPECT_EQ(coins.text, "12");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The bounty board and the hero roster, through the real main scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/game_fixture.h"
 #include "support/menu_script.h"
@@ -199,6 +201,72 @@ TEST(RosterTest, LevelsAndTheSelectedHeroSurviveARestart) {
   EXPECT_EQ(cards[1]["dispatched"], true);
   EXPECT_EQ(cards[2]["unlocked"], false);
   EXPECT_EQ(again.last()["prefs"]["RoleData"], "1,0,0|1,1,1|0,0,0|0,0,0|");
+}
+
+// The stars a card shows must follow from its level alone: a live level-up paints them
+// over the previous level's, a restart over blank ones, and both must end the same.
+TEST(RosterTest, StarsMatchTheLevelAfterARestartAsAfterALiveLevelUp) {
+  struct Case {
+    const char* name;
+    int buys;            // levels bought live on hero 0 from a fresh device
+    const char* stored;  // the roster text the restart reads; null: the one the live run left
+    int level;           // the level both runs show
+    int stars, tier;     // lit stars and the highest tier they show
+    std::vector<int> looks;
+  };
+  const Case cases[] = {
+      {"level 0", 0, nullptr, 0, 1, 0, {0, -1, -1, -1, -1}},
+      {"level 1", 1, nullptr, 1, 2, 0, {0, 0, -1, -1, -1}},
+      {"level 5", 5, nullptr, 5, 5, 1, {1, 0, 0, 0, 0}},
+      {"level 9", 9, nullptr, 9, 5, 1, {1, 1, 1, 1, 1}},
+      // One tap past the top changes nothing; a stored 12 is held at the top level, whose
+      // tier exists.
+      {"stored 12", 10, "1,1,12|1,0,0|0,0,0|0,0,0|", 9, 5, 1, {1, 1, 1, 1, 1}},
+  };
+  auto stars = [](const nlohmann::json& card) {
+    return nlohmann::json{{"level", card["level"]},
+                          {"stars", card["stars"]},
+                          {"tier", card["tier"]},
+                          {"looks", card["looks"]}};
+  };
+  for (const Case& c : cases) {
+    TempDir data;
+    int gems = 0;
+    for (int lv = 0; lv < std::min(c.buys, 9); ++lv) gems += 100 * lv + 50;
+    std::string taps;
+    for (int i = 0; i < c.buys; ++i) taps += "{\"click\": \"Card_0\"}\n";
+    auto live = runScript("{\"pref\": {\"gem\": " + std::to_string(gems) + "}}\n" + kMenu + R"(
+{"click": "Btn_Post"}
+{"wait": 0.2}
+)" + taps + "{\"dump\": true}\n",
+                          testOptions(data.path()));
+    ASSERT_EQ(live.exitCode, 0) << c.name << ": " << live.err;
+    EXPECT_EQ(live.last()["prefs"]["gem"], 0) << c.name << ": every level bought";
+
+    const std::string prefs =
+        c.stored ? std::string(R"({"pref": {"RoleData": ")") + c.stored + "\"}}\n" : "";
+    auto restart = runScript(prefs + kMenu + R"(
+{"click": "Btn_Post"}
+{"wait": 0.2}
+{"dump": true}
+)",
+                             testOptions(data.path()));
+    ASSERT_EQ(restart.exitCode, 0) << c.name << ": " << restart.err;
+
+    const nlohmann::json expected{
+        {"level", c.level}, {"stars", c.stars}, {"tier", c.tier}, {"looks", c.looks}};
+    const auto& liveCard = live.last()["roster"]["cards"][0];
+    const auto& restartCard = restart.last()["roster"]["cards"][0];
+    EXPECT_EQ(stars(liveCard), expected) << c.name << ": after the live level-up";
+    EXPECT_EQ(stars(restartCard), expected) << c.name << ": after the restart";
+    // Hero 1 stays at level 0 and the locked heroes show no stars, in both runs.
+    for (const auto* run : {&live, &restart}) {
+      const auto& cards = run->last()["roster"]["cards"];
+      EXPECT_EQ(cards[1]["looks"], (std::vector<int>{0, -1, -1, -1, -1})) << c.name;
+      EXPECT_EQ(cards[2]["stars"], 0) << c.name;
+      EXPECT_EQ(cards[2]["tier"], -1) << c.name;
+    }
+  }
 }
 
 }  // namespace
