@@ -38,7 +38,7 @@ TEST(AutoplayTest, TheBotWinsEveryStageOfEveryChapterOnSeveralSeeds) {
     const nlohmann::json summary = play(seed, 1200);
     EXPECT_EQ(summary["result"], "won") << summary.dump();
     EXPECT_EQ(summary["deaths"], 0) << summary.dump();
-    EXPECT_GE(summary["stages"].get<int>(), 13) << summary.dump();
+    EXPECT_GE(summary["stages"].get<int>(), 23) << summary.dump();
     EXPECT_EQ(summary["stagesFinished"], summary["stages"]) << summary.dump();
     EXPECT_EQ(summary["GStat"], "OnMenu") << summary.dump();
     // It stopped when it had won, well before its time was up.

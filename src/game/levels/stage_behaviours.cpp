@@ -52,6 +52,8 @@ void AttachStageBehaviours(eng::StageKinds& kinds) {
   withBuild(kinds, "Door", BuildKeyDoor);
   withBuild(kinds, "Switch", BuildSwitch);
   withBuild(kinds, "Barrier", BuildOfficeDoor);
+  withBuild(kinds, "RisingPlatform",
+            [](eng::Object& o, const eng::StageObject&) { o.add<GameCompate>(); });
   withBuild(kinds, "Coin",
             [](eng::Object& o, const eng::StageObject&) { o.add<coinMoveControl>(); });
   withBuild(kinds, "Guard", BuildGuard);

@@ -108,8 +108,8 @@ void reachable(const eng::StageRuleContext& c) {
     const eng::NavPath p = c.nav.findPath(from, to);
     if (!p.ok() || p.partial) c.fail(path, what);
   };
-  for (const char* kind :
-       {object_names::kExitLift, "Key", "Switch", "Coin", "CoinBox", "Guard", "Boss"}) {
+  for (const char* kind : {object_names::kExitLift, "Key", "Switch", "RisingPlatform", "Coin",
+                           "CoinBox", "Guard", "Boss"}) {
     for (const eng::StageObject* o : c.stage.objectsOf(kind)) {
       reach(spawn.position, o->position, eng::StageDescription::objectPath(o->index) + "/position",
             std::string("this ") + kind +
@@ -194,6 +194,7 @@ void RegisterStageKinds(eng::StageKinds& kinds) {
              INT_MAX,
              true,
              {}});
+  kinds.add({"RisingPlatform", noFields, 0, INT_MAX, false, {}});
   kinds.add({"Coin",
              [](eng::JsonReader& f) {
                f.optionalInt("value", 1, 1, 1000);

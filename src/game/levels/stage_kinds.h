@@ -11,6 +11,7 @@
 //   Door        id                                                         closed obstacle
 //   Switch      opens (id of a Barrier)
 //   Barrier     id                                                         closed obstacle
+//   RisingPlatform -  (rises when the hero touches it, sinks back after 2 s)
 //   Coin        value (1..1000, default 1)
 //   CoinBox     coins (1..100, default 5)
 //
