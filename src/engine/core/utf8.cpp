@@ -9,11 +9,18 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 }
 
 std::size_t utf8SequenceLength(std::string_view s) {
+  char32_t cp = 0;
+  return decodeUtf8Sequence(s, cp);
+}
+
+std::size_t decodeUtf8Sequence(std::string_view s, char32_t& cp) {
   if (s.empty()) return 0;
   const auto b0 = static_cast<unsigned char>(s[0]);
-  if (b0 < 0x80) return 1;
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  }
   std::size_t len = 0;
-  char32_t cp = 0;
   if ((b0 & 0xE0) == 0xC0) {
     len = 2;
     cp = b0 & 0x1F;

@@ -10,6 +10,8 @@ namespace eng {
 // Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it is
 // malformed (a stray continuation byte, a truncated, overlong or surrogate form).
 std::size_t utf8SequenceLength(std::string_view s);
+// The same, also giving the code point of a well-formed sequence in `cp`.
+std::size_t decodeUtf8Sequence(std::string_view s, char32_t& cp);
 
 // `s` with each malformed byte replaced by U+FFFD.
 std::string validUtf8(std::string_view s);
