@@ -41,6 +41,7 @@ const char* const kGameSoundNames[] = {
     "choose_equip_popup_element_select",
     "contract_done_cut",
     "level_done_popup_appear",
+    "spotted",
 };
 
 struct Entry {

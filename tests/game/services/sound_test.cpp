@@ -67,7 +67,8 @@ TEST_F(AudioManagerTest, EverySoundNameTheGameUsesIsInTheList) {
                          "choose_equip_popup_appear",
                          "choose_equip_popup_element_select",
                          "contract_done_cut",
-                         "level_done_popup_appear"};
+                         "level_done_popup_appear",
+                         "spotted"};
   for (const char* n : names) EXPECT_NE(manager->find(n), nullptr) << n;
   EXPECT_EQ(Audio_Manager::instance(), manager);
   EXPECT_TRUE(manager->object().survivesSceneLoads());
