@@ -8,6 +8,7 @@
 
 #include "app/content_check.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -33,17 +34,6 @@ TEST(CheckContentTest, TheShippedContentIsSound) {
   EXPECT_GE(report.stages, 10);
   EXPECT_GE(report.templates, 10);
   EXPECT_GE(report.skeletons, 1);
-}
-
-void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string s = text.str();
-  const auto at = s.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " in " << file;
-  s.replace(at, from.size(), to);
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << s;
 }
 
 TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "support/game_fixture.h"
+#include "support/menu_script.h"
 
 namespace {
 
@@ -93,18 +94,11 @@ TEST_F(LotteryTest, TheLotteryShowsAtEachChaptersStartTheStoreStageAndAfterARevi
 {"until": {"GStat": "OnMenu", "stage": "Test_B_O"}, "timeout": 6}
 )",
        "Test_B_O", true},
-      {"after a chapter change", toStore + R"({"call": "MapCreatManager.MapFinish"}
+      {"after a chapter change",
+       toStore + R"({"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
-{"click": "Open"}
-{"until": {"chest": {"NoThanke": true}}, "timeout": 5}
-{"click": "AdInterClose"}
-{"click": "NoThanke"}
-{"until": {"screens": ["TaskScreen"]}, "timeout": 3}
-{"wait": 1}
-{"click": "AdInterClose"}
-{"until": {"board": {"start": true}}, "timeout": 6}
-{"click": "TaskScreen/Btn_Start"}
-{"until": {"GStat": "OnMenu", "stage": "Test_C_O"}, "timeout": 5}
+)" + std::string(kChestThroughBoard) +
+           R"({"until": {"GStat": "OnMenu", "stage": "Test_C_O"}, "timeout": 5}
 )",
        "Test_C_O", true},
   };

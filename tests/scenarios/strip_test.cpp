@@ -2,13 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "support/game_fixture.h"
+#include "support/menu_script.h"
 
 namespace {
 
 // Finishes stages with MapFinish, and the chapter with its free chest, up to chapter 1,
 // stage 1.
-const char* kToChapterOneStageOne =
-    R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10}
+const std::string kToChapterOneStageOne =
+    std::string(
+        R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10}
 {"dump": true}
 {"call": "MapCreatManager.MapFinish"}
 {"until": {"stage": "Level_02_O"}, "timeout": 5}
@@ -18,16 +20,8 @@ const char* kToChapterOneStageOne =
 {"until": {"stage": "Level_04_O"}, "timeout": 5}
 {"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
-{"click": "Open"}
-{"until": {"chest": {"NoThanke": true}}, "timeout": 5}
-{"click": "AdInterClose"}
-{"click": "NoThanke"}
-{"until": {"screens": ["TaskScreen"]}, "timeout": 3}
-{"wait": 1}
-{"click": "AdInterClose"}
-{"until": {"board": {"start": true}}, "timeout": 6}
-{"click": "TaskScreen/Btn_Start"}
-{"until": {"GStat": "OnMenu", "stage": "Level_05_O"}, "timeout": 5}
+)") +
+    kChestThroughBoard + R"({"until": {"GStat": "OnMenu", "stage": "Level_05_O"}, "timeout": 5}
 {"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnMenu", "stage": "Level_06_G"}, "timeout": 5}
 {"wait": 0.1}

@@ -13,3 +13,17 @@ inline constexpr const char* kMenuOverFirstStage =
 // Lines that reach the menu over stage `index` (0-based) of `chapter`: the menu of a
 // fresh start over its first stage, then each stage finished by MapFinish.
 std::string menuAt(const std::vector<std::string>& chapter, int index);
+
+// From the chapter-complete chest to the next menu as a player goes: open the free
+// chest, close its interstitial, decline the video chest, close the board's
+// interstitial, wait for the board's start button and press it.
+inline constexpr const char* kChestThroughBoard = R"({"click": "Open"}
+{"until": {"chest": {"NoThanke": true}}, "timeout": 5}
+{"click": "AdInterClose"}
+{"click": "NoThanke"}
+{"until": {"screens": ["TaskScreen"]}, "timeout": 3}
+{"wait": 1}
+{"click": "AdInterClose"}
+{"until": {"board": {"start": true}}, "timeout": 6}
+{"click": "TaskScreen/Btn_Start"}
+)";

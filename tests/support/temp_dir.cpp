@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <sstream>
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quietus-test-XXXXXX").string();
@@ -30,4 +31,15 @@ TempContent::TempContent() {
   for (const char* d : {"scenes", "templates", "data"}) {
     std::filesystem::create_directories(path() / d);
   }
+}
+
+void replaceIn(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  const auto at = s.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " in " << file;
+  s.replace(at, from.size(), to);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << s;
 }

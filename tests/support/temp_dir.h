@@ -21,6 +21,10 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Replaces the first `from` in the file at `file` by `to` (a copied content file made
+// faulty on purpose); a `from` the file does not hold fails the test.
+void replaceIn(const std::filesystem::path& file, const std::string& from, const std::string& to);
+
 // A temporary content folder: empty scenes/, templates/ and data/, for the content a
 // test writes itself.
 class TempContent : public TempDir {

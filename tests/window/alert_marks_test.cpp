@@ -34,9 +34,7 @@ class AlertMarksTest : public ::testing::Test {
                  {{"Test_Marks_O", "Level_03_S"}}) {}
 
   void SetUp() override {
-    std::string why;
-    if (!eng::GlWindow::displayAvailable(why)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testwin::useTestDrivers();
     AppOptions options = content_.options(data_.path());
     options.headless = false;
     std::string error;
@@ -44,13 +42,7 @@ class AlertMarksTest : public ::testing::Test {
     if (!app_) GTEST_SKIP() << error;
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      app_->pumpEvents();
-      app_->frame(kFrame);
-      app_->present();
-    }
-  }
+  void frames(int n) { testwin::stepFrames(*app_, n); }
 
   // Plays until the guard shows `level`; false when it never does within `seconds`.
   bool until(EnemyControl::Alertness level, float seconds) {

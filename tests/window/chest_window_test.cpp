@@ -16,14 +16,10 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 class ChestWindow : public ::testing::TestWithParam<glm::ivec2> {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!eng::GlWindow::displayAvailable(why)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testwin::useTestDrivers();
     options_ = testOptions(data_.path());
     options_.headless = false;
     options_.windowWidth = GetParam().x;
@@ -33,13 +29,7 @@ class ChestWindow : public ::testing::TestWithParam<glm::ivec2> {
     if (!app_) GTEST_SKIP() << error;
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      app_->pumpEvents();
-      app_->frame(kFrame);
-      app_->present();
-    }
-  }
+  void frames(int n) { testwin::stepFrames(*app_, n); }
 
   void click(const char* name) {
     eng::Object* o = eng::findClickable(app_->game().world(), name);

@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 // Runs the real game in a window on a stage of the test's own and starts play on it.
 class StageView {
  public:
@@ -38,9 +36,7 @@ class StageView {
 
   // Empty when the game is in play; otherwise why not (a skip when no window opens).
   std::string open(bool& skip) {
-    std::string why;
-    if (!eng::GlWindow::displayAvailable(why)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testwin::useTestDrivers();
     AppOptions options = content_.options(data_.path());
     options.headless = false;
     std::string error;
@@ -62,13 +58,7 @@ class StageView {
     return "";
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      app_->pumpEvents();
-      app_->frame(kFrame);
-      app_->present();
-    }
-  }
+  void frames(int n) { testwin::stepFrames(*app_, n); }
   eng::RgbaImage capture() {
     eng::RgbaImage image;
     EXPECT_TRUE(app_->capture(image));

@@ -34,9 +34,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class WindowAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!eng::GlWindow::displayAvailable(why)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testwin::useTestDrivers();
     options_ = testOptions(data_.path());
     options_.headless = false;
   }
@@ -47,13 +45,7 @@ class WindowAppTest : public ::testing::Test {
     if (!app_) GTEST_SKIP() << error;
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      app_->pumpEvents();
-      app_->frame(kFrame);
-      app_->present();
-    }
-  }
+  void frames(int n) { testwin::stepFrames(*app_, n); }
 
   void pushMouse(Uint32 type, glm::vec2 canvas) {
     const glm::vec2 w = app_->canvasToWindow(canvas);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "app/window_app.h"
+
 namespace testwin {
 
 Rgb rgbAt(const eng::RgbaImage& image, int x, int y) {
@@ -31,6 +33,20 @@ glm::ivec2 canvasToImage(glm::vec2 canvas, glm::vec2 reference, const eng::RgbaI
   const glm::vec2 offset = (glm::vec2(image.width, image.height) - reference * s) * 0.5f;
   return {static_cast<int>(offset.x + canvas.x * s),
           static_cast<int>(offset.y + (reference.y - canvas.y) * s)};
+}
+
+void useTestDrivers() {
+  std::string why;
+  if (!eng::GlWindow::displayAvailable(why)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+void stepFrames(WindowApp& app, int n) {
+  for (int i = 0; i < n; ++i) {
+    app.pumpEvents();
+    app.frame(1.0f / 60.0f);
+    app.present();
+  }
 }
 
 void WindowTest::SetUp() {

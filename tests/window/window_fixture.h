@@ -11,7 +11,16 @@
 #include "engine/render/gl_window.h"
 #include "engine/render/png_file.h"
 
+class WindowApp;
+
 namespace testwin {
+
+// Without a display, SDL's offscreen driver draws the same pixels; the audio is the
+// dummy driver unless the caller chose one.
+void useTestDrivers();
+// `n` frames of the windowed game as its loop runs them: events, one 1/60 s step, the
+// draw and the swap.
+void stepFrames(WindowApp& app, int n);
 
 struct Rgb {
   int r, g, b;

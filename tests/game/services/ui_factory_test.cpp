@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "support/game_fixture.h"
 #include "support/log_lines.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -47,17 +48,6 @@ struct Game {
   ScriptRunner runner;
   bool opened = false;
 };
-
-void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string s = text.str();
-  const auto at = s.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " in " << file;
-  s.replace(at, from.size(), to);
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << s;
-}
 
 TEST(UiFactoryTest, TheShippedLayoutsBuildEveryScreenWithEveryPartWired) {
   TempDir data;
