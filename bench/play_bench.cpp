@@ -15,6 +15,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/input/virtual_joystick.h"
+#include "engine/ui/clickable.h"
 #include "game/combat/bullets_control.h"
 #include "game/combat/weapon_control.h"
 #include "game/combat/weapon_kinds.h"
@@ -127,8 +128,17 @@ void BM_TypicalStageFrame(benchmark::State& state) {
   if (!startBenchGame(state, app, content)) return;
   for (int i = 0; i < 120; ++i) app.frame(GameApp::kHeadlessFrame);
   UImanager::Instant().onGame();
-  eng::VirtualJoystick* stick =
-      app.world().findObject(object_names::kOperating)->get<eng::VirtualJoystick>();
+  // The first start of a run opens the weapon lottery: skip it as a player would.
+  for (int i = 0; i < 20; ++i) app.frame(GameApp::kHeadlessFrame);
+  if (eng::Object* skip = app.world().findObject(object_names::kBtnLotterySkip)) {
+    eng::clickIfClickable(*skip);
+  }
+  eng::Object* stickObject = app.world().findObject(object_names::kOperating);
+  if (!stickObject) {
+    state.SkipWithError("the joystick did not show after the lottery");
+    return;
+  }
+  eng::VirtualJoystick* stick = stickObject->get<eng::VirtualJoystick>();
   int frame = 0;
   for (auto _ : state) {
     // Walks up and down the middle of the room, out of the guards' reach.
