@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/levels/stage_content.h"
+#include "game/services/run_state.h"
 
 #ifndef QUIETUS_DEFAULT_CONTENT
 #define QUIETUS_DEFAULT_CONTENT "content"
@@ -17,13 +18,27 @@
 
 namespace {
 
-eng::StageLoader& loader() {
-  static bool opened = [] {
+// The stage content lives in a game's run state, so the benchmarks keep one world with
+// its run state attached and current for the whole process.
+struct BenchRun {
+  RunState run;
+  eng::World world;
+
+  BenchRun() {
     eng::Log::setEcho(false);
+    run.attach(world);
+    world.makeCurrent();
     StageContent::Open(QUIETUS_DEFAULT_CONTENT);
-    return true;
-  }();
-  (void)opened;
+  }
+};
+
+BenchRun& benchRun() {
+  static BenchRun run;
+  return run;
+}
+
+eng::StageLoader& loader() {
+  benchRun().world.makeCurrent();
   return *StageContent::Loader();
 }
 
@@ -68,7 +83,8 @@ BENCHMARK(BM_StagePrepareLargest)->Unit(benchmark::kMillisecond);
 void BM_StageLoadLargest(benchmark::State& state) {
   const std::string name = largestStage();
   state.SetLabel(name);
-  eng::World world;
+  eng::World& world = benchRun().world;
+  world.makeCurrent();
   world.setSceneProvider([](const std::string& n) { return StageContent::BuilderFor(n); });
   for (auto _ : state) {
     auto op = world.loadScene(name, eng::LoadMode::Additive);
