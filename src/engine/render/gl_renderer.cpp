@@ -28,7 +28,11 @@ namespace eng {
 // ------------------------------------------------------------------ [shaders]
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
+// Lighting is worked out per vertex, front and back (double-sided faces show their
+// back), and the fragment only picks one: on a software rasteriser the fragments are
+// most of the cost. Every primitive's faces are flat or gently curved, so this looks
+// the same as lighting each pixel (exactly the same on flat faces).
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -40,48 +44,72 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUv;     // offset xy, scale zw
 layout(location = 9) in vec4 iFlags;  // x: unlit, y: world uv
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#ifdef TEXTURED
 out vec2 vUv;
-out vec4 vColor;
-out float vUnlit;
+flat out vec4 vColor;
+#else
+flat out float vAlpha;
+#endif
+out vec3 vFront;  // what multiplies the surface colour on a front face
+out vec3 vBack;   // and on a back face
+vec3 light(vec3 n) {
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  // A little sky light from above keeps faces turned from the sun readable.
+  return uAmbient * (0.85 + 0.15 * n.y) + uLightColor * diffuse;
+}
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPos, 1.0);
   gl_Position = uViewProj * world;
-  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+  vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+  vec3 front = iFlags.x > 0.5 ? vec3(1.0) : light(n);
+  vec3 back = iFlags.x > 0.5 ? vec3(1.0) : light(-n);
+#ifdef TEXTURED
   vec2 uv = aUv;
   if (iFlags.y > 0.5) {
-    vec3 n = abs(vNormal);
-    uv = n.y >= max(n.x, n.z) ? world.xz : (n.x >= n.z ? world.zy : world.xy);
+    vec3 a = abs(n);
+    uv = a.y >= max(a.x, a.z) ? world.xz : (a.x >= a.z ? world.zy : world.xy);
   }
   vUv = uv * iUv.zw + iUv.xy;
   vColor = iColor;
-  vUnlit = iFlags.x;
+  vFront = front;
+  vBack = back;
+#else
+  vAlpha = iColor.a;
+  vFront = iColor.rgb * front;
+  vBack = iColor.rgb * back;
+#endif
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kMeshFragment = R"(
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColor;
-in float vUnlit;
+flat in vec4 vColor;
 uniform sampler2D uTex;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+#else
+flat in float vAlpha;
+#endif
+in vec3 vFront;
+in vec3 vBack;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   vec4 base = vColor * texture(uTex, vUv);
-  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-  float diffuse = max(dot(n, -uLightDir), 0.0);
-  // A little sky light from above keeps faces turned from the sun readable.
-  vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-  vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
-  fragColor = vec4(mix(lit, base.rgb, vUnlit), base.a);
+  fragColor = vec4(base.rgb * (gl_FrontFacing ? vFront : vBack), base.a);
+#else
+  fragColor = vec4(gl_FrontFacing ? vFront : vBack, vAlpha);
+#endif
 }
 )";
 
-const char* kCanvasVertex = R"(#version 330 core
+// The canvas programs: one general program for every image and label, and cheaper
+// ones made from the same source for what large quads need (a plain rectangle, flat
+// or textured): each works out exactly what the general one does for its quads.
+const char* kCanvasVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec2 aHalf;
@@ -91,11 +119,11 @@ layout(location = 5) in vec4 aParams;  // corner radius, fill method, fill amoun
 layout(location = 6) in float aMode;   // 0 flat, 1 textured, 2 text coverage
 uniform mat4 uProj;
 out vec2 vLocal;
-out vec2 vHalf;
+flat out vec2 vHalf;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vParams;
-out float vMode;
+flat out vec4 vColor;
+flat out vec4 vParams;
+flat out float vMode;
 void main() {
   gl_Position = uProj * vec4(aPos, 0.0, 1.0);
   vLocal = aLocal;
@@ -107,17 +135,31 @@ void main() {
 }
 )";
 
-const char* kCanvasFragment = R"(#version 330 core
+const char* kCanvasFragment = R"(
 in vec2 vLocal;
-in vec2 vHalf;
+flat in vec2 vHalf;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vParams;
-in float vMode;
+flat in vec4 vColor;
+flat in vec4 vParams;
+flat in float vMode;
 uniform sampler2D uTex;
 uniform float uPixelsPerUnit;
 out vec4 fragColor;
 const float PI = 3.14159265;
+#if defined(FLAT_RECT) || defined(TEXTURED_RECT)
+void main() {
+  vec4 color = vColor;
+#ifdef TEXTURED_RECT
+  color *= texture(uTex, vUv);
+#endif
+  // The general program's edge with no corner radius.
+  vec2 q = abs(vLocal) - vHalf;
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+  color.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
+  if (color.a <= 0.0) discard;
+  fragColor = color;
+}
+#else
 void main() {
   vec4 color = vColor;
   if (vMode > 1.5) {
@@ -145,7 +187,14 @@ void main() {
   if (color.a <= 0.0) discard;
   fragColor = color;
 }
+#endif
 )";
+
+// Which canvas program draws a quad (see kCanvasFragment).
+enum CanvasProgramKind : int { kCanvasGeneral, kCanvasFlatRect, kCanvasTexturedRect };
+constexpr int kCanvasProgramCount = 3;
+// Pixels a plain rectangle must cover to be worth a draw call of its own program.
+constexpr float kLargeQuadPixels = 128.0f * 128.0f;
 
 struct MeshInstance {
   float model[16];
@@ -164,9 +213,11 @@ struct CanvasVertex {
   float mode;
 };
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
+// `defines` ("#define X\n" lines) pick a variant of `source`.
+GLuint compile(GLenum type, const char* source, const char* defines, std::string& error) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {"#version 330 core\n", defines, source};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -184,10 +235,10 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
   return s;
 }
 
-GLuint link(const char* vs, const char* fs, std::string& error) {
-  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+GLuint link(const char* vs, const char* fs, const char* defines, std::string& error) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, defines, error);
   if (!v) return 0;
-  GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+  GLuint f = compile(GL_FRAGMENT_SHADER, fs, defines, error);
   if (!f) {
     glDeleteShader(v);
     return 0;
@@ -292,17 +343,39 @@ struct GlRenderer::Gpu {
     GLsizei count = 0;
   };
 
-  GLuint meshProgram = 0;
-  GLint meshViewProj = -1, meshTex = -1, meshLightDir = -1, meshLightColor = -1, meshAmbient = -1;
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, tex = -1, lightDir = -1, lightColor = -1, ambient = -1;
+  };
+  MeshProgram meshFlat, meshTextured;  // untextured materials need no texture lookup
   GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
   std::array<Range, kPrimitiveKindCount> ranges{};
   std::vector<MeshInstance> instances;
 
-  GLuint canvasProgram = 0;
-  GLint canvasProj = -1, canvasTex = -1, canvasPpu = -1;
+  struct CanvasProgram {
+    GLuint id = 0;
+    GLint proj = -1, tex = -1, ppu = -1;
+  };
+  std::array<CanvasProgram, kCanvasProgramCount> canvasPrograms{};
   GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
   std::size_t canvasQuadCapacity = 0;
+  // This frame's canvas pass, kept between frames for their storage.
+  struct CanvasLayer {
+    glm::mat4 proj{1.0f};
+    float pixelsPerUnit = 1.0f;
+    glm::ivec4 scissor{0};
+    std::size_t firstBatch = 0;
+  };
+  struct CanvasBatch {
+    int program = kCanvasGeneral;
+    GLuint texture = 0;
+    std::size_t firstQuad = 0;
+    std::size_t quads = 0;
+    bool sampled = false;  // a quad in it reads the texture
+  };
   std::vector<CanvasVertex> canvasVertices;
+  std::vector<CanvasLayer> canvasLayers;
+  std::vector<CanvasBatch> canvasBatches;
 
   GLuint white = 0;
   std::unordered_map<std::string, GLuint> textures;  // generated, by name
@@ -332,8 +405,12 @@ struct GlRenderer::Gpu {
     }
     if (meshVao) glDeleteVertexArrays(1, &meshVao);
     if (canvasVao) glDeleteVertexArrays(1, &canvasVao);
-    if (meshProgram) glDeleteProgram(meshProgram);
-    if (canvasProgram) glDeleteProgram(canvasProgram);
+    for (const MeshProgram* p : {&meshFlat, &meshTextured}) {
+      if (p->id) glDeleteProgram(p->id);
+    }
+    for (const CanvasProgram& p : canvasPrograms) {
+      if (p.id) glDeleteProgram(p.id);
+    }
   }
 };
 
@@ -357,18 +434,27 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
 
   gpu_ = std::make_unique<Gpu>();
   Gpu& g = *gpu_;
-  g.meshProgram = link(kMeshVertex, kMeshFragment, error);
-  if (!g.meshProgram) return false;
-  g.canvasProgram = link(kCanvasVertex, kCanvasFragment, error);
-  if (!g.canvasProgram) return false;
-  g.meshViewProj = glGetUniformLocation(g.meshProgram, "uViewProj");
-  g.meshTex = glGetUniformLocation(g.meshProgram, "uTex");
-  g.meshLightDir = glGetUniformLocation(g.meshProgram, "uLightDir");
-  g.meshLightColor = glGetUniformLocation(g.meshProgram, "uLightColor");
-  g.meshAmbient = glGetUniformLocation(g.meshProgram, "uAmbient");
-  g.canvasProj = glGetUniformLocation(g.canvasProgram, "uProj");
-  g.canvasTex = glGetUniformLocation(g.canvasProgram, "uTex");
-  g.canvasPpu = glGetUniformLocation(g.canvasProgram, "uPixelsPerUnit");
+  auto linkMesh = [&](Gpu::MeshProgram& p, const char* defines) {
+    p.id = link(kMeshVertex, kMeshFragment, defines, error);
+    if (!p.id) return false;
+    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+    p.tex = glGetUniformLocation(p.id, "uTex");
+    p.lightDir = glGetUniformLocation(p.id, "uLightDir");
+    p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+    p.ambient = glGetUniformLocation(p.id, "uAmbient");
+    return true;
+  };
+  if (!linkMesh(g.meshFlat, "") || !linkMesh(g.meshTextured, "#define TEXTURED\n")) return false;
+  const char* canvasDefines[kCanvasProgramCount] = {"", "#define FLAT_RECT\n",
+                                                    "#define TEXTURED_RECT\n"};
+  for (int k = 0; k < kCanvasProgramCount; ++k) {
+    Gpu::CanvasProgram& p = g.canvasPrograms[static_cast<std::size_t>(k)];
+    p.id = link(kCanvasVertex, kCanvasFragment, canvasDefines[k], error);
+    if (!p.id) return false;
+    p.proj = glGetUniformLocation(p.id, "uProj");
+    p.tex = glGetUniformLocation(p.id, "uTex");
+    p.ppu = glGetUniformLocation(p.id, "uPixelsPerUnit");
+  }
 
   // All primitives in one pair of buffers.
   std::vector<MeshVertex> vertices;
@@ -576,13 +662,16 @@ void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
   for (const auto& item : scene_.opaque) append(item);
   for (const auto& item : scene_.transparent) append(item);
 
-  glUseProgram(g.meshProgram);
   const glm::mat4 viewProj = scene_.projection * scene_.view;
-  glUniformMatrix4fv(g.meshViewProj, 1, GL_FALSE, &viewProj[0][0]);
-  glUniform3fv(g.meshLightDir, 1, &scene_.lightDirection[0]);
-  glUniform3fv(g.meshLightColor, 1, &scene_.lightColor[0]);
-  glUniform3fv(g.meshAmbient, 1, &scene_.ambient[0]);
-  glUniform1i(g.meshTex, 0);
+  for (const Gpu::MeshProgram* p : {&g.meshFlat, &g.meshTextured}) {
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3fv(p->lightDir, 1, &scene_.lightDirection[0]);
+    glUniform3fv(p->lightColor, 1, &scene_.lightColor[0]);
+    glUniform3fv(p->ambient, 1, &scene_.ambient[0]);
+    if (p->tex >= 0) glUniform1i(p->tex, 0);
+  }
+  GLuint program = g.meshTextured.id;
   glActiveTexture(GL_TEXTURE0);
 
   glBindVertexArray(g.meshVao);
@@ -611,7 +700,14 @@ void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
       } else {
         glEnable(GL_CULL_FACE);
       }
-      glBindTexture(GL_TEXTURE_2D, textureFor(world, first.material->texture));
+      // A material without a texture (or with an unknown one) draws the white one.
+      const GLuint texture = textureFor(world, first.material->texture);
+      const GLuint wanted = texture == g.white ? g.meshFlat.id : g.meshTextured.id;
+      if (wanted != program) {
+        program = wanted;
+        glUseProgram(program);
+      }
+      if (texture != g.white) glBindTexture(GL_TEXTURE_2D, texture);
       const std::size_t offset = (base + i) * sizeof(MeshInstance);
       for (GLuint c = 0; c < 4; ++c) {
         setFloatAttrib(3 + c, 4, sizeof(MeshInstance),
@@ -767,15 +863,52 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
   Gpu& g = *gpu_;
   if (canvas_.size() <= firstItem) return;
 
-  glUseProgram(g.canvasProgram);
-  glUniform1i(g.canvasTex, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(g.canvasVao);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glViewport(0, 0, drawable.x, drawable.y);
+  // First every layer's quads into one vertex buffer, noting where the program or the
+  // bound texture changes; then one upload and the draws.
+  g.canvasVertices.clear();
+  g.canvasLayers.clear();
+  g.canvasBatches.clear();
+  auto addQuad = [&](int program, GLuint texture, const Rect& rect, const glm::mat3& xf,
+                     const glm::vec2 uv0, const glm::vec2 uv1, const glm::vec4& color,
+                     const glm::vec4& params, float mode) {
+    const glm::vec2 half = rect.size() * 0.5f;
+    const glm::vec2 centre = rect.center();
+    const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const glm::vec2& k : corners) {
+      CanvasVertex v{};
+      const glm::vec2 local = k * half;
+      const glm::vec3 p = xf * glm::vec3(centre + local, 1.0f);
+      v.pos[0] = p.x;
+      v.pos[1] = p.y;
+      v.local[0] = local.x;
+      v.local[1] = local.y;
+      v.half[0] = half.x;
+      v.half[1] = half.y;
+      const glm::vec2 t = k * 0.5f + 0.5f;
+      v.uv[0] = uv0.x + (uv1.x - uv0.x) * t.x;
+      v.uv[1] = uv0.y + (uv1.y - uv0.y) * t.y;
+      std::memcpy(v.color, &color[0], sizeof(v.color));
+      std::memcpy(v.params, &params[0], sizeof(v.params));
+      v.mode = mode;
+      g.canvasVertices.push_back(v);
+    }
+    const std::size_t quad = g.canvasVertices.size() / 4 - 1;
+    // Flat quads (mode 0) never sample, so they join whatever batch of their program is open.
+    const bool needsTexture = mode > 0.5f;
+    std::vector<Gpu::CanvasBatch>& batches = g.canvasBatches;
+    const bool layerStart = batches.size() == g.canvasLayers.back().firstBatch;
+    if (layerStart || batches.back().program != program) {
+      batches.push_back({program, texture, quad, 0, false});
+    } else if (needsTexture && batches.back().texture != texture) {
+      if (batches.back().sampled) {
+        batches.push_back({program, texture, quad, 0, false});
+      } else {
+        batches.back().texture = texture;
+      }
+    }
+    batches.back().sampled = batches.back().sampled || needsTexture;
+    ++batches.back().quads;
+  };
 
   std::size_t i = firstItem;
   while (i < canvas_.size()) {
@@ -790,65 +923,15 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
     // Canvas units to GL pixels (origin bottom-left), then to clip space.
     const glm::vec2 origin(fit.offsetPixels.x,
                            static_cast<float>(drawable.y) - fit.offsetPixels.y - ref.y * s);
-    glm::mat4 proj(1.0f);
-    proj[0][0] = 2.0f * s / static_cast<float>(drawable.x);
-    proj[1][1] = 2.0f * s / static_cast<float>(drawable.y);
-    proj[3][0] = 2.0f * origin.x / static_cast<float>(drawable.x) - 1.0f;
-    proj[3][1] = 2.0f * origin.y / static_cast<float>(drawable.y) - 1.0f;
-    glUniformMatrix4fv(g.canvasProj, 1, GL_FALSE, &proj[0][0]);
-    glUniform1f(g.canvasPpu, s);
-    const glm::ivec4 vp = fittedViewport(ref, drawable);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vp.x, vp.y, vp.z, vp.w);
-
-    // Build the layer's quads, remembering where the bound texture changes.
-    struct Batch {
-      GLuint texture;
-      std::size_t firstQuad;
-      std::size_t quads;
-      bool sampled = false;  // a quad in it reads the texture
-    };
-    std::vector<Batch> batches;
-    g.canvasVertices.clear();
-    auto addQuad = [&](GLuint texture, const Rect& rect, const glm::mat3& xf, const glm::vec2 uv0,
-                       const glm::vec2 uv1, const glm::vec4& color, const glm::vec4& params,
-                       float mode) {
-      const glm::vec2 half = rect.size() * 0.5f;
-      const glm::vec2 centre = rect.center();
-      const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-      for (const glm::vec2& k : corners) {
-        CanvasVertex v{};
-        const glm::vec2 local = k * half;
-        const glm::vec3 p = xf * glm::vec3(centre + local, 1.0f);
-        v.pos[0] = p.x;
-        v.pos[1] = p.y;
-        v.local[0] = local.x;
-        v.local[1] = local.y;
-        v.half[0] = half.x;
-        v.half[1] = half.y;
-        const glm::vec2 t = k * 0.5f + 0.5f;
-        v.uv[0] = uv0.x + (uv1.x - uv0.x) * t.x;
-        v.uv[1] = uv0.y + (uv1.y - uv0.y) * t.y;
-        std::memcpy(v.color, &color[0], sizeof(v.color));
-        std::memcpy(v.params, &params[0], sizeof(v.params));
-        v.mode = mode;
-        g.canvasVertices.push_back(v);
-      }
-      const std::size_t quad = g.canvasVertices.size() / 4 - 1;
-      // Flat images (mode 0) never sample, so they join whatever batch is open.
-      const bool needsTexture = mode > 0.5f;
-      if (batches.empty()) {
-        batches.push_back({texture, quad, 0, false});
-      } else if (needsTexture && batches.back().texture != texture) {
-        if (batches.back().sampled) {
-          batches.push_back({texture, quad, 0, false});
-        } else {
-          batches.back().texture = texture;
-        }
-      }
-      batches.back().sampled = batches.back().sampled || needsTexture;
-      ++batches.back().quads;
-    };
+    Gpu::CanvasLayer& drawn = g.canvasLayers.emplace_back();
+    drawn.proj = glm::mat4(1.0f);
+    drawn.proj[0][0] = 2.0f * s / static_cast<float>(drawable.x);
+    drawn.proj[1][1] = 2.0f * s / static_cast<float>(drawable.y);
+    drawn.proj[3][0] = 2.0f * origin.x / static_cast<float>(drawable.x) - 1.0f;
+    drawn.proj[3][1] = 2.0f * origin.y / static_cast<float>(drawable.y) - 1.0f;
+    drawn.pixelsPerUnit = s;
+    drawn.scissor = fittedViewport(ref, drawable);
+    drawn.firstBatch = g.canvasBatches.size();
 
     for (std::size_t k = i; k < end; ++k) {
       const CanvasDrawItem& item = canvas_[k];
@@ -866,8 +949,15 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
                                im.fillOrigin != 0 ? 1.0f : 0.0f);
         const bool textured = !im.sprite.empty();
         const GLuint tex = textured ? textureFor(world, im.sprite) : g.white;
-        addQuad(tex, item.rect, item.transform, im.uvOffset, im.uvOffset + im.uvScale, item.color,
-                params, textured ? 1.0f : 0.0f);
+        // A large plain rectangle (dimmers, backgrounds, wipes) takes the program made for
+        // it; small ones stay with the general program so a layer draws in few calls.
+        const glm::vec2 px = item.rect.size() * s;
+        const bool plain = radius <= 0.0f && method == 0 && px.x * px.y >= kLargeQuadPixels;
+        const int program = !plain     ? kCanvasGeneral
+                            : textured ? kCanvasTexturedRect
+                                       : kCanvasFlatRect;
+        addQuad(program, tex, item.rect, item.transform, im.uvOffset, im.uvOffset + im.uvScale,
+                item.color, params, textured ? 1.0f : 0.0f);
       } else {
         const Text& text = *item.text;
         const int px = std::clamp(static_cast<int>(std::lround(text.fontSize * s)),
@@ -890,39 +980,73 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
         const glm::vec2 uvTopLeft = glm::vec2(e->origin) * scale;
         const glm::vec2 uvBottomRight =
             glm::vec2(e->origin + glm::ivec2(e->width, e->height)) * scale;
-        addQuad(e->texture, r, item.transform, {uvTopLeft.x, uvBottomRight.y},
+        addQuad(kCanvasGeneral, e->texture, r, item.transform, {uvTopLeft.x, uvBottomRight.y},
                 {uvBottomRight.x, uvTopLeft.y}, item.color, glm::vec4(0.0f), 2.0f);
       }
     }
-    stats_.canvasItems += static_cast<int>(g.canvasVertices.size() / 4);
-
-    const std::size_t quads = g.canvasVertices.size() / 4;
-    if (quads > 0) {
-      glBindBuffer(GL_ARRAY_BUFFER, g.canvasVbo);
-      glBufferData(GL_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(g.canvasVertices.size() * sizeof(CanvasVertex)),
-                   g.canvasVertices.data(), GL_STREAM_DRAW);
-      if (quads > g.canvasQuadCapacity) {
-        g.canvasQuadCapacity = std::max<std::size_t>(quads, g.canvasQuadCapacity * 2);
-        std::vector<std::uint32_t> idx;
-        idx.reserve(g.canvasQuadCapacity * 6);
-        for (std::uint32_t q = 0; q < g.canvasQuadCapacity; ++q) {
-          const std::uint32_t b = q * 4;
-          idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.canvasIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                     GL_STATIC_DRAW);
-      }
-      for (const Batch& b : batches) {
-        glBindTexture(GL_TEXTURE_2D, b.texture);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(std::uint32_t)));
-        ++stats_.drawCalls;
-      }
-    }
     i = end;
+  }
+  const std::size_t quads = g.canvasVertices.size() / 4;
+  stats_.canvasItems += static_cast<int>(quads);
+  if (quads == 0) return;
+
+  glBindVertexArray(g.canvasVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.canvasVbo);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(g.canvasVertices.size() * sizeof(CanvasVertex)),
+               g.canvasVertices.data(), GL_STREAM_DRAW);
+  if (quads > g.canvasQuadCapacity) {
+    g.canvasQuadCapacity = std::max<std::size_t>(quads, g.canvasQuadCapacity * 2);
+    std::vector<std::uint32_t> idx;
+    idx.reserve(g.canvasQuadCapacity * 6);
+    for (std::uint32_t q = 0; q < g.canvasQuadCapacity; ++q) {
+      const std::uint32_t b = q * 4;
+      idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.canvasIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+  }
+
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glViewport(0, 0, drawable.x, drawable.y);
+  glEnable(GL_SCISSOR_TEST);
+  // Each program's uniforms are set once per layer, when it first draws there.
+  std::array<std::size_t, kCanvasProgramCount> programLayer;
+  programLayer.fill(g.canvasLayers.size());
+  int bound = -1;
+  GLuint boundTexture = 0;
+  for (std::size_t l = 0; l < g.canvasLayers.size(); ++l) {
+    const Gpu::CanvasLayer& layer = g.canvasLayers[l];
+    glScissor(layer.scissor.x, layer.scissor.y, layer.scissor.z, layer.scissor.w);
+    const std::size_t last =
+        l + 1 < g.canvasLayers.size() ? g.canvasLayers[l + 1].firstBatch : g.canvasBatches.size();
+    for (std::size_t k = layer.firstBatch; k < last; ++k) {
+      const Gpu::CanvasBatch& b = g.canvasBatches[k];
+      const Gpu::CanvasProgram& p = g.canvasPrograms[static_cast<std::size_t>(b.program)];
+      if (b.program != bound) {
+        bound = b.program;
+        glUseProgram(p.id);
+      }
+      if (programLayer[static_cast<std::size_t>(b.program)] != l) {
+        programLayer[static_cast<std::size_t>(b.program)] = l;
+        glUniformMatrix4fv(p.proj, 1, GL_FALSE, &layer.proj[0][0]);
+        glUniform1f(p.ppu, layer.pixelsPerUnit);
+        if (p.tex >= 0) glUniform1i(p.tex, 0);
+      }
+      if (b.sampled && b.texture != boundTexture) {
+        boundTexture = b.texture;
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+      }
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(std::uint32_t)));
+      ++stats_.drawCalls;
+    }
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
