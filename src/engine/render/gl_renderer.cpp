@@ -106,9 +106,10 @@ void main() {
 }
 )";
 
-// The canvas programs: one general program for every image and label, and cheaper
-// ones made from the same source for what large quads need (a plain rectangle, flat
-// or textured): each works out exactly what the general one does for its quads.
+// The canvas programs, made from one source: a general one that draws every image and
+// label, and one each for labels, flat images and textured images without a fill.
+// Each works out exactly what the general one does for its quads, for a fraction of
+// the cost on a software rasteriser (which runs both sides of every branch).
 const char* kCanvasVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aLocal;
@@ -146,15 +147,23 @@ uniform sampler2D uTex;
 uniform float uPixelsPerUnit;
 out vec4 fragColor;
 const float PI = 3.14159265;
-#if defined(FLAT_RECT) || defined(TEXTURED_RECT)
+#if defined(TEXT)
 void main() {
   vec4 color = vColor;
-#ifdef TEXTURED_RECT
+  color.a *= texture(uTex, vUv).r;
+  if (color.a <= 0.0) discard;
+  fragColor = color;
+}
+#elif defined(FLAT) || defined(TEXTURED)
+// An image with no fill: a rectangle, its corners rounded by vParams.x (0: square).
+void main() {
+  vec4 color = vColor;
+#ifdef TEXTURED
   color *= texture(uTex, vUv);
 #endif
-  // The general program's edge with no corner radius.
-  vec2 q = abs(vLocal) - vHalf;
-  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+  float r = vParams.x;
+  vec2 q = abs(vLocal) - vHalf + r;
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   color.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
   if (color.a <= 0.0) discard;
   fragColor = color;
@@ -191,10 +200,8 @@ void main() {
 )";
 
 // Which canvas program draws a quad (see kCanvasFragment).
-enum CanvasProgramKind : int { kCanvasGeneral, kCanvasFlatRect, kCanvasTexturedRect };
-constexpr int kCanvasProgramCount = 3;
-// Pixels a plain rectangle must cover to be worth a draw call of its own program.
-constexpr float kLargeQuadPixels = 128.0f * 128.0f;
+enum CanvasProgramKind : int { kCanvasGeneral, kCanvasText, kCanvasFlat, kCanvasTextured };
+constexpr int kCanvasProgramCount = 4;
 
 struct MeshInstance {
   float model[16];
@@ -362,6 +369,7 @@ struct GlRenderer::Gpu {
   // This frame's canvas pass, kept between frames for their storage.
   struct CanvasLayer {
     glm::mat4 proj{1.0f};
+    glm::vec2 origin{0.0f};  // GL pixel of the layer's canvas origin
     float pixelsPerUnit = 1.0f;
     glm::ivec4 scissor{0};
     std::size_t firstBatch = 0;
@@ -445,8 +453,8 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
     return true;
   };
   if (!linkMesh(g.meshFlat, "") || !linkMesh(g.meshTextured, "#define TEXTURED\n")) return false;
-  const char* canvasDefines[kCanvasProgramCount] = {"", "#define FLAT_RECT\n",
-                                                    "#define TEXTURED_RECT\n"};
+  const char* canvasDefines[kCanvasProgramCount] = {"", "#define TEXT\n", "#define FLAT\n",
+                                                    "#define TEXTURED\n"};
   for (int k = 0; k < kCanvasProgramCount; ++k) {
     Gpu::CanvasProgram& p = g.canvasPrograms[static_cast<std::size_t>(k)];
     p.id = link(kCanvasVertex, kCanvasFragment, canvasDefines[k], error);
@@ -874,10 +882,21 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
     const glm::vec2 half = rect.size() * 0.5f;
     const glm::vec2 centre = rect.center();
     const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const glm::vec2& k : corners) {
+    glm::vec2 at[4];
+    for (int c = 0; c < 4; ++c) at[c] = glm::vec2(xf * glm::vec3(centre + corners[c] * half, 1.0f));
+    // A quad wholly outside its layer (a wipe waiting off screen) would cover no pixel.
+    const Gpu::CanvasLayer& layer = g.canvasLayers.back();
+    const glm::vec2 lo = layer.origin + glm::min(glm::min(at[0], at[1]), glm::min(at[2], at[3])) *
+                                            layer.pixelsPerUnit;
+    const glm::vec2 hi = layer.origin + glm::max(glm::max(at[0], at[1]), glm::max(at[2], at[3])) *
+                                            layer.pixelsPerUnit;
+    const glm::vec4 sc(layer.scissor);
+    if (hi.x <= sc.x || hi.y <= sc.y || lo.x >= sc.x + sc.z || lo.y >= sc.y + sc.w) return;
+    for (int c = 0; c < 4; ++c) {
+      const glm::vec2& k = corners[c];
       CanvasVertex v{};
       const glm::vec2 local = k * half;
-      const glm::vec3 p = xf * glm::vec3(centre + local, 1.0f);
+      const glm::vec2& p = at[c];
       v.pos[0] = p.x;
       v.pos[1] = p.y;
       v.local[0] = local.x;
@@ -930,6 +949,7 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
     drawn.proj[3][0] = 2.0f * origin.x / static_cast<float>(drawable.x) - 1.0f;
     drawn.proj[3][1] = 2.0f * origin.y / static_cast<float>(drawable.y) - 1.0f;
     drawn.pixelsPerUnit = s;
+    drawn.origin = origin;
     drawn.scissor = fittedViewport(ref, drawable);
     drawn.firstBatch = g.canvasBatches.size();
 
@@ -949,13 +969,7 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
                                im.fillOrigin != 0 ? 1.0f : 0.0f);
         const bool textured = !im.sprite.empty();
         const GLuint tex = textured ? textureFor(world, im.sprite) : g.white;
-        // A large plain rectangle (dimmers, backgrounds, wipes) takes the program made for
-        // it; small ones stay with the general program so a layer draws in few calls.
-        const glm::vec2 px = item.rect.size() * s;
-        const bool plain = radius <= 0.0f && method == 0 && px.x * px.y >= kLargeQuadPixels;
-        const int program = !plain     ? kCanvasGeneral
-                            : textured ? kCanvasTexturedRect
-                                       : kCanvasFlatRect;
+        const int program = method != 0 ? kCanvasGeneral : textured ? kCanvasTextured : kCanvasFlat;
         addQuad(program, tex, item.rect, item.transform, im.uvOffset, im.uvOffset + im.uvScale,
                 item.color, params, textured ? 1.0f : 0.0f);
       } else {
@@ -980,7 +994,7 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
         const glm::vec2 uvTopLeft = glm::vec2(e->origin) * scale;
         const glm::vec2 uvBottomRight =
             glm::vec2(e->origin + glm::ivec2(e->width, e->height)) * scale;
-        addQuad(kCanvasGeneral, e->texture, r, item.transform, {uvTopLeft.x, uvBottomRight.y},
+        addQuad(kCanvasText, e->texture, r, item.transform, {uvTopLeft.x, uvBottomRight.y},
                 {uvBottomRight.x, uvTopLeft.y}, item.color, glm::vec4(0.0f), 2.0f);
       }
     }
