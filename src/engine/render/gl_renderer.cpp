@@ -199,6 +199,21 @@ void main() {
 #endif
 )";
 
+// The meshes in the vertex buffer: one per primitive kind, then a cone of four sides.
+// A cone squashed to a sliver (the vision cones on the floor) shows the same outline
+// and the same two faces over every pixel with four sides as with sixteen, to within
+// half its thickness at the rim, for a quarter of the thin triangles.
+constexpr int kFlatConeMesh = kPrimitiveKindCount;
+constexpr int kMeshCount = kPrimitiveKindCount + 1;
+
+int meshFor(const MeshDrawItem& item) {
+  if (item.kind != PrimitiveKind::Cone) return static_cast<int>(item.kind);
+  const float x = glm::length(glm::vec3(item.model[0]));
+  const float y = glm::length(glm::vec3(item.model[1]));
+  return std::min(x, y) * 8.0f <= std::max(x, y) ? kFlatConeMesh
+                                                 : static_cast<int>(PrimitiveKind::Cone);
+}
+
 // Which canvas program draws a quad (see kCanvasFragment).
 enum CanvasProgramKind : int { kCanvasGeneral, kCanvasText, kCanvasFlat, kCanvasTextured };
 constexpr int kCanvasProgramCount = 4;
@@ -356,7 +371,7 @@ struct GlRenderer::Gpu {
   };
   MeshProgram meshFlat, meshTextured;  // untextured materials need no texture lookup
   GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
-  std::array<Range, kPrimitiveKindCount> ranges{};
+  std::array<Range, kMeshCount> ranges{};
   std::vector<MeshInstance> instances;
 
   struct CanvasProgram {
@@ -467,8 +482,9 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
   // All primitives in one pair of buffers.
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;
-  for (int k = 0; k < kPrimitiveKindCount; ++k) {
-    const MeshData m = makePrimitive(static_cast<PrimitiveKind>(k));
+  for (int k = 0; k < kMeshCount; ++k) {
+    const MeshData m = k == kFlatConeMesh ? makePrimitive(PrimitiveKind::Cone, 4)
+                                          : makePrimitive(static_cast<PrimitiveKind>(k));
     g.ranges[static_cast<std::size_t>(k)] = {static_cast<GLint>(vertices.size()),
                                              static_cast<GLsizei>(indices.size()),
                                              static_cast<GLsizei>(m.indices.size())};
@@ -697,8 +713,9 @@ void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
     std::size_t i = 0;
     while (i < list.size()) {
       const MeshDrawItem& first = list[i];
+      const int mesh = meshFor(first);
       std::size_t j = i + 1;
-      while (j < list.size() && list[j].kind == first.kind &&
+      while (j < list.size() && list[j].kind == first.kind && meshFor(list[j]) == mesh &&
              list[j].material->texture == first.material->texture &&
              list[j].material->doubleSided == first.material->doubleSided) {
         ++j;
@@ -724,7 +741,7 @@ void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
       setFloatAttrib(7, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, color), true);
       setFloatAttrib(8, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, uv), true);
       setFloatAttrib(9, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, flags), true);
-      const Gpu::Range& r = g.ranges[static_cast<std::size_t>(first.kind)];
+      const Gpu::Range& r = g.ranges[static_cast<std::size_t>(mesh)];
       glDrawElementsInstancedBaseVertex(
           GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
           reinterpret_cast<const void*>(static_cast<std::size_t>(r.first) * 4),
