@@ -25,6 +25,12 @@ ClipId AudioBackend::createClipOfLength(std::string_view name, std::size_t frame
   return createClip(name, silence);
 }
 
+ClipId AudioBackend::createDeferredClip(std::string_view name, std::size_t frames, int sampleRate,
+                                        std::function<Pcm()> render) {
+  if (!needsSamples()) return createClipOfLength(name, frames, sampleRate);
+  return createClip(name, render ? render() : Pcm{});
+}
+
 float clampVolume(float volume) {
   if (std::isnan(volume)) return 0.0f;
   return std::clamp(volume, 0.0f, 1.0f);

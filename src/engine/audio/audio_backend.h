@@ -8,6 +8,7 @@
 // long as the backend. Calls with an unknown id log a warning and do nothing.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ class AudioBackend {
   // [8000..96000], for an output that does not need the samples. The default makes
   // that much silence and hands it to createClip.
   virtual ClipId createClipOfLength(std::string_view name, std::size_t frames, int sampleRate);
+  // A clip called `name` lasting `frames` frames of one channel at `sampleRate`, whose
+  // samples `render` makes (that many, as a pure function) only when the clip is first
+  // played: a game keeps in memory only the sounds it has used. The default renders at
+  // once and hands the samples to createClip; an output without samples never renders.
+  virtual ClipId createDeferredClip(std::string_view name, std::size_t frames, int sampleRate,
+                                    std::function<Pcm()> render);
   // Length of the clip at pitch 1, in seconds; 0 for an unknown clip.
   virtual double clipLength(ClipId clip) const = 0;
   // The name the clip was created with; empty for an unknown clip.

@@ -30,7 +30,36 @@ bool openDevice(const SdlMixerBackend::Options& o, std::string& why) {
   return true;
 }
 
+// A chunk holding `pcm` in the device's format. When only the channel count differs
+// from a 16-bit device at the clip's rate, the samples are copied to each channel
+// here: SDL's converter would go through floats in a buffer four times the clip's
+// size (and keep it), and round each sample on the way back.
 Mix_Chunk* loadChunk(const Pcm& pcm) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_S16SYS &&
+      rate == pcm.sampleRate && channels >= 1 && pcm.channels >= 1 &&
+      (pcm.channels == channels || pcm.channels == 1)) {
+    const std::size_t frames = pcm.frames();
+    const auto out = static_cast<std::size_t>(channels);
+    const std::size_t bytes = frames * out * sizeof(std::int16_t);
+    if (bytes > 0 && bytes <= 0xffffffffu) {
+      auto* samples = static_cast<std::int16_t*>(SDL_malloc(bytes));
+      if (!samples) return nullptr;
+      const auto in = static_cast<std::size_t>(pcm.channels);
+      for (std::size_t f = 0; f < frames; ++f) {
+        for (std::size_t c = 0; c < out; ++c) samples[f * out + c] = pcm.samples[f * in + c % in];
+      }
+      Mix_Chunk* chunk =
+          Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples), static_cast<Uint32>(bytes));
+      if (!chunk) {
+        SDL_free(samples);
+        return nullptr;
+      }
+      chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+      return chunk;
+    }
+  }
   const std::vector<std::uint8_t> wav = encodeWav(pcm);
   return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
 }
@@ -83,12 +112,48 @@ ClipId SdlMixerBackend::createClip(std::string_view name, const Pcm& pcm) {
     Log::warning("audio: clip \"" + std::string(name) + "\" did not load: " + sdlError());
     return kNoAudioId;
   }
-  clips_.push_back({std::string(name), pcm, ChunkPtr(chunk)});
+  clips_.push_back({std::string(name), pcm.seconds(), pcm, nullptr, ChunkPtr(chunk)});
   return static_cast<ClipId>(clips_.size());
 }
 
+ClipId SdlMixerBackend::createDeferredClip(std::string_view name, std::size_t frames,
+                                           int sampleRate, std::function<Pcm()> render) {
+  if (!render || sampleRate <= 0) {
+    Log::warning("audio: clip \"" + std::string(name) + "\" has nothing to render");
+    return kNoAudioId;
+  }
+  Clip clip;
+  clip.name = std::string(name);
+  clip.seconds = static_cast<double>(frames) / sampleRate;
+  clip.render = std::move(render);
+  clips_.push_back(std::move(clip));
+  return static_cast<ClipId>(clips_.size());
+}
+
+std::size_t SdlMixerBackend::loadedClips() const {
+  std::size_t n = 0;
+  for (const Clip& c : clips_) n += c.chunk ? 1 : 0;
+  return n;
+}
+
+Mix_Chunk* SdlMixerBackend::loaded(Clip& clip) {
+  if (!clip.chunk && clip.render) {
+    const Pcm pcm = clip.render();
+    if (std::abs(pcm.seconds() - clip.seconds) > 1e-9) {
+      Log::warning("audio: clip \"" + clip.name + "\" rendered " + std::to_string(pcm.seconds()) +
+                   " s, not the " + std::to_string(clip.seconds) + " s it was made with");
+    }
+    clip.chunk.reset(loadChunk(pcm));
+    if (!clip.chunk) {
+      Log::warning("audio: clip \"" + clip.name + "\" did not load: " + sdlError());
+      clip.render = nullptr;  // warn once; the clip stays silent
+    }
+  }
+  return clip.chunk.get();
+}
+
 double SdlMixerBackend::clipLength(ClipId clip) const {
-  return clip >= 1 && clip <= clips_.size() ? clips_[clip - 1].pcm.seconds() : 0.0;
+  return clip >= 1 && clip <= clips_.size() ? clips_[clip - 1].seconds : 0.0;
 }
 
 std::string SdlMixerBackend::clipName(ClipId clip) const {
@@ -120,12 +185,13 @@ void SdlMixerBackend::applyVolume(SourceId id, const Source& s) {
 
 Mix_Chunk* SdlMixerBackend::chunkFor(Source& s) {
   Clip& clip = clips_[s.clip - 1];
-  if (s.pitch == 1.0f) return clip.chunk.get();
+  Mix_Chunk* plain = loaded(clip);
+  if (s.pitch == 1.0f || !plain) return plain;
   if (!s.pitched || s.pitchedFor != s.pitch) {
-    s.pitched.reset(loadChunk(resamplePcm(clip.pcm, s.pitch)));
+    s.pitched.reset(loadChunk(resamplePcm(clip.render ? clip.render() : clip.pcm, s.pitch)));
     s.pitchedFor = s.pitch;
   }
-  return s.pitched ? s.pitched.get() : clip.chunk.get();
+  return s.pitched ? s.pitched.get() : plain;
 }
 
 void SdlMixerBackend::setClip(SourceId id, ClipId clip) {
@@ -144,7 +210,9 @@ void SdlMixerBackend::play(SourceId id) {
   Source* s = find(id, "play");
   if (!s || s->clip == kNoAudioId) return;
   applyVolume(id, *s);
-  if (Mix_PlayChannel(channelOf(id), chunkFor(*s), s->loop ? -1 : 0) < 0) {
+  Mix_Chunk* chunk = chunkFor(*s);
+  if (!chunk) return;  // the reason is in the log already
+  if (Mix_PlayChannel(channelOf(id), chunk, s->loop ? -1 : 0) < 0) {
     Log::warning("audio: play of \"" + clipName(s->clip) + "\" failed: " + sdlError());
   }
 }

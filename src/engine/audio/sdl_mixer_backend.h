@@ -6,7 +6,9 @@
 // Differences from the silent backend, all due to the device running on the
 // wall clock: advance() does nothing, isPlaying() asks the mixer, and a change
 // of pitch or loop flag applies from the next play(). A pitch other than 1 plays
-// a resampled copy of the clip, so it changes speed and pitch together.
+// a resampled copy of the clip, so it changes speed and pitch together. A deferred
+// clip is rendered and loaded on its first play; it keeps no copy of its samples
+// beside the mixer's (a pitched copy renders them again).
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,10 @@ class SdlMixerBackend final : public AudioBackend {
   std::string driverName() const;
 
   ClipId createClip(std::string_view name, const Pcm& pcm) override;
+  ClipId createDeferredClip(std::string_view name, std::size_t frames, int sampleRate,
+                            std::function<Pcm()> render) override;
+  // Clips whose samples are in memory now (created with samples, or played).
+  std::size_t loadedClips() const;
   double clipLength(ClipId clip) const override;
   std::string clipName(ClipId clip) const override;
 
@@ -71,8 +77,10 @@ class SdlMixerBackend final : public AudioBackend {
   using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
   struct Clip {
     std::string name;
-    Pcm pcm;  // kept to make pitched copies
-    ChunkPtr chunk;
+    double seconds = 0.0;
+    Pcm pcm;                      // kept to make pitched copies, unless `render` can
+    std::function<Pcm()> render;  // makes the samples of a deferred clip
+    ChunkPtr chunk;               // null until a deferred clip is first played
   };
   struct Source {
     ClipId clip = kNoAudioId;
@@ -88,6 +96,8 @@ class SdlMixerBackend final : public AudioBackend {
   int channelOf(SourceId id) const { return static_cast<int>(id) - 1; }
   void applyVolume(SourceId id, const Source& s);
   Mix_Chunk* chunkFor(Source& s);
+  // The clip's mixer chunk, rendering and loading a deferred clip first; null on failure.
+  Mix_Chunk* loaded(Clip& clip);
 
   std::vector<Clip> clips_;
   std::vector<Source> sources_;

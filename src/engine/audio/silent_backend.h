@@ -29,6 +29,11 @@ class SilentBackend final : public AudioBackend {
   // Names and lengths are all this backend keeps.
   bool needsSamples() const override { return false; }
   ClipId createClipOfLength(std::string_view name, std::size_t frames, int sampleRate) override;
+  // Never renders: the length is all it keeps.
+  ClipId createDeferredClip(std::string_view name, std::size_t frames, int sampleRate,
+                            std::function<Pcm()> /*render*/) override {
+    return createClipOfLength(name, frames, sampleRate);
+  }
   double clipLength(ClipId clip) const override;
   std::string clipName(ClipId clip) const override;
 

@@ -69,28 +69,25 @@ eng::AssetResult<SoundAsset> SoundAsset::Load(eng::AudioBackend& backend) {
   const std::string file = GameContent::Assets().pathOf(kResourceName).string();
   eng::AssetErrors errors;
   SoundAsset asset;
-  // An output that keeps names and lengths only (headless runs) gets no samples:
-  // rendering them is most of a headless start.
-  const bool render = backend.needsSamples();
+  // Each recipe is checked now and rendered when its sound first plays (never, for an
+  // output that keeps names and lengths only): rendering all of them was most of a
+  // headless start and a sixth of a windowed game's memory.
   for (const Entry& e : *list) {
-    std::string error;
-    if (!render) {
-      const eng::RecipeCheck check = eng::checkRecipe(e.recipe, e.recipePath);
-      if (check.ok()) {
-        e.info->Clip = backend.createClipOfLength(e.info->name, check.frames, check.sampleRate);
-        asset.sounds.push_back(e.info);
-        continue;
-      }
-      error = check.error;
-    }
-    const eng::Pcm* pcm = error.empty() ? synthesizeCached(e.recipe, e.recipePath, error) : nullptr;
-    if (!pcm) {
+    const eng::RecipeCheck check = eng::checkRecipe(e.recipe, e.recipePath);
+    if (!check.ok()) {
+      const std::string& error = check.error;
       const auto colon = error.find(": ");
       errors.push_back({file, colon == std::string::npos ? e.recipePath : error.substr(0, colon),
                         colon == std::string::npos ? error : error.substr(colon + 2)});
       continue;
     }
-    e.info->Clip = backend.createClip(e.info->name, *pcm);
+    auto render = [recipe = e.recipe, path = e.recipePath, name = e.info->name] {
+      eng::SynthResult r = eng::synthesize(recipe, path);
+      if (!r.ok()) eng::Log::error("sound \"" + name + "\" did not render: " + r.error);
+      return std::move(r.pcm);
+    };
+    e.info->Clip =
+        backend.createDeferredClip(e.info->name, check.frames, check.sampleRate, std::move(render));
     asset.sounds.push_back(e.info);
   }
   if (!errors.empty()) return errors;

@@ -121,6 +121,70 @@ TEST_F(SdlMixerBackendTest, DummyDriverPlaysStopsAndMutes) {
   EXPECT_FALSE(audio->isPlaying(b));
 }
 
+// What the mixer plays for `channel`: one sample per channel per frame.
+std::vector<std::int16_t> chunkSamples(int channel) {
+  const Mix_Chunk* chunk = Mix_GetChunk(channel);
+  if (!chunk) return {};
+  const auto* s = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+  return {s, s + chunk->alen / sizeof(std::int16_t)};
+}
+
+TEST_F(SdlMixerBackendTest, ADeferredClipRendersOnItsFirstPlayOnly) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  auto audio = SdlMixerBackend::open();
+  ASSERT_NE(audio, nullptr);
+  const Pcm samples = beep(0.25);
+  int renders = 0;
+  const ClipId clip = audio->createDeferredClip("beep", samples.frames(), samples.sampleRate, [&] {
+    ++renders;
+    return samples;
+  });
+  ASSERT_NE(clip, kNoAudioId);
+  EXPECT_NEAR(audio->clipLength(clip), 0.25, 1e-9) << "known before anything renders";
+  EXPECT_EQ(audio->clipName(clip), "beep");
+  const SourceId a = audio->createSource();
+  const SourceId b = audio->createSource();
+  audio->setClip(a, clip);
+  audio->setClip(b, clip);
+  EXPECT_EQ(renders, 0);
+  EXPECT_EQ(audio->loadedClips(), 0u);
+
+  audio->play(a);
+  EXPECT_TRUE(audio->isPlaying(a));
+  audio->play(b);
+  audio->play(a);
+  EXPECT_EQ(renders, 1) << "rendered once, then shared";
+  EXPECT_EQ(audio->loadedClips(), 1u);
+  // The device is 16-bit stereo: every frame of the clip, exactly, on both channels.
+  const std::vector<std::int16_t> played = chunkSamples(0);
+  ASSERT_EQ(played.size(), 2 * samples.frames());
+  for (std::size_t f = 0; f < samples.frames(); ++f) {
+    ASSERT_EQ(played[2 * f], samples.samples[f]) << f;
+    ASSERT_EQ(played[2 * f + 1], samples.samples[f]) << f;
+  }
+
+  audio->setPitch(b, 2.0f);  // a pitched copy is made from the samples rendered again
+  audio->play(b);
+  EXPECT_EQ(renders, 2);
+  EXPECT_EQ(chunkSamples(1).size(), 2 * resamplePcm(samples, 2.0f).frames());
+  EXPECT_TRUE(audio->isPlaying(b));
+  EXPECT_EQ(Log::countAt(LogLevel::Warning), 0u);
+}
+
+TEST_F(SdlMixerBackendTest, ADeferredClipThatRendersNothingStaysSilent) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  auto audio = SdlMixerBackend::open();
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(audio->createDeferredClip("none", 100, 44100, nullptr), kNoAudioId);
+  // A render that comes back short is played as it is, with a warning.
+  const ClipId clip = audio->createDeferredClip("short", 44100, 44100, [] { return beep(0.1); });
+  const SourceId s = audio->createSource();
+  audio->setClip(s, clip);
+  audio->play(s);
+  EXPECT_TRUE(audio->isPlaying(s));
+  EXPECT_EQ(Log::countAt(LogLevel::Warning), 2u);
+}
+
 TEST_F(SdlMixerBackendTest, FallsBackToTheDummyDriverWhenTheDeviceDoesNotOpen) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
   auto audio = SdlMixerBackend::open();

@@ -61,6 +61,17 @@ TEST_F(SilentBackendTest, ClipsKnowTheirLengthAndName) {
   const ClipId measured = audio.createClipOfLength("measured", odd.frames(), odd.sampleRate);
   EXPECT_EQ(audio.clipLength(measured), audio.clipLength(audio.createClip("rendered", odd)));
   EXPECT_EQ(audio.clipName(measured), "measured");
+  // A deferred clip is never rendered here: the length is all this output keeps.
+  int renders = 0;
+  const ClipId deferred = audio.createDeferredClip("deferred", odd.frames(), odd.sampleRate, [&] {
+    ++renders;
+    return odd;
+  });
+  const SourceId s = audio.createSource();
+  audio.setClip(s, deferred);
+  audio.play(s);
+  EXPECT_EQ(audio.clipLength(deferred), audio.clipLength(measured));
+  EXPECT_EQ(renders, 0);
 }
 
 TEST_F(SilentBackendTest, NewSourceDefaults) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/audio/synth.h"
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
 #include "game/services/audio_manager.h"
@@ -8,6 +10,7 @@
 #include "game/services/game_save_data.h"
 #include "support/game_fixture.h"
 #include "support/game_world.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -45,6 +48,38 @@ class AudioManagerTest : public ::testing::Test {
   eng::World& world = game.world();
   Audio_Manager* manager = nullptr;
 };
+
+// With a sound card, the list is checked at start and each sound rendered when it first
+// plays: a game holds only the sounds it has used.
+TEST(AudioManagerDeviceTest, RendersEachSoundWhenItFirstPlays) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  eng::Log::clear();
+  GameWorld game{contentDir()};
+  eng::World& world = game.world();
+  auto device = eng::SdlMixerBackend::open();
+  ASSERT_NE(device, nullptr);
+  eng::SdlMixerBackend& mixer = *device;
+  world.system<eng::AudioSystem>().setBackend(std::move(device));
+  Audio_Manager& manager = world.createObject("AudioManager").add<Audio_Manager>();
+  world.step(1.0f / 60);
+  ASSERT_TRUE(manager.loaded());
+  // Only the footsteps loop starts with the game (at volume 0, for walking).
+  EXPECT_EQ(mixer.loadedClips(), 1u);
+  EXPECT_TRUE(manager.find("footsteps_normal_1")->Source->isPlaying());
+
+  GameSaveData::MusicStat(true);
+  manager.play("button_click");
+  manager.play("button_click");
+  EXPECT_EQ(mixer.loadedClips(), 2u);
+  EXPECT_TRUE(manager.find("button_click")->Source->isPlaying());
+  // Lengths are known before rendering; the mixer warns when a render differs.
+  const SoundInfo* spotted = manager.find("spotted");
+  ASSERT_NE(spotted, nullptr);
+  EXPECT_GT(mixer.clipLength(spotted->Clip), 0.0);
+  manager.play("spotted");
+  EXPECT_EQ(mixer.loadedClips(), 3u);
+  EXPECT_EQ(eng::Log::countAt(eng::LogLevel::Warning), 0u);
+}
 
 TEST_F(AudioManagerTest, EverySoundNameTheGameUsesIsInTheList) {
   const char* names[] = {"button_click",
