@@ -305,6 +305,12 @@ TEST_F(CanvasPixels, LabelsBeyondTheAtlasStillShowAndTheAtlasStartsOverWhenItCan
   const eng::RgbaImage first = renderOnce(world);
   EXPECT_EQ(renderer_->stats().textsRasterized, 40);
   EXPECT_GT(redInk(first), 500) << "the label that did not fit the atlas is missing";
+  // They overflow the first, small atlas: it grows once, and they are set again in it.
+  EXPECT_EQ(renderer_->stats().atlasResets, 1);
+  const eng::RgbaImage grown = renderOnce(world);
+  EXPECT_EQ(renderer_->stats().textsRasterized, 40);
+  EXPECT_EQ(renderer_->stats().atlasResets, 0) << "the largest atlas does not grow";
+  EXPECT_GT(redInk(grown), 500);
   // All forty are still in use: no starting over, nothing set again.
   const eng::RgbaImage second = renderOnce(world);
   EXPECT_EQ(renderer_->stats().textsRasterized, 0);

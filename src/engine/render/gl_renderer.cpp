@@ -326,34 +326,45 @@ namespace {
 // Label rasters share one coverage texture, packed in shelves, so a whole canvas
 // layer draws in a handful of calls. Space is reclaimed by starting the atlas over
 // between frames once it runs full.
-constexpr int kAtlasSize = 2048;
+// The atlas starts small (a phone-sized window's labels fit it) and doubles, up to
+// the largest, when what a frame draws no longer fits it.
+constexpr int kAtlasStartSize = 1024;
+constexpr int kAtlasMaxSize = 2048;
 constexpr int kAtlasPad = 2;
 
 struct Atlas {
   GLuint texture = 0;
+  int size = kAtlasStartSize;
   int shelfY = 0;  // top of the current shelf
   int shelfHeight = 0;
   int cursorX = 0;
   std::uint64_t generation = 0;  // bumps on each fresh start
 
-  float fill() const { return static_cast<float>(shelfY + shelfHeight) / kAtlasSize; }
+  float fill() const { return static_cast<float>(shelfY + shelfHeight) / size; }
   void reset() {
     shelfY = shelfHeight = cursorX = 0;
     ++generation;
   }
   // Room for w x h texels; false when the atlas is full.
   bool place(int w, int h, glm::ivec2& at) {
-    if (w + kAtlasPad > kAtlasSize || h + kAtlasPad > kAtlasSize) return false;
-    if (cursorX + w + kAtlasPad > kAtlasSize) {
+    if (w + kAtlasPad > size || h + kAtlasPad > size) return false;
+    if (cursorX + w + kAtlasPad > size) {
       shelfY += shelfHeight;
       shelfHeight = 0;
       cursorX = 0;
     }
-    if (shelfY + h + kAtlasPad > kAtlasSize) return false;
+    if (shelfY + h + kAtlasPad > size) return false;
     at = {cursorX, shelfY};
     cursorX += w + kAtlasPad;
     shelfHeight = std::max(shelfHeight, h + kAtlasPad);
     return true;
+  }
+  // Gives the bound texture `size` x `size` texels of nothing.
+  void clearTexture() const {
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(size) * size, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   }
 };
 }  // namespace
@@ -533,13 +544,7 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
 
   glGenTextures(1, &g.atlas.texture);
   glBindTexture(GL_TEXTURE_2D, g.atlas.texture);
-  {
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 zeros.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  }
+  g.atlas.clearTexture();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -832,19 +837,19 @@ void GlRenderer::releaseStaleTexts() {
     if (e.lastUsed == frame_)
       liveArea += static_cast<double>(e.width + kAtlasPad) * (e.height + kAtlasPad);
   }
-  if (crowded && liveArea < 0.5 * kAtlasSize * kAtlasSize) {
+  // What does not fit with room to spare makes the atlas grow, while it can.
+  const double area = static_cast<double>(g.atlas.size) * g.atlas.size;
+  const bool grow = crowded && liveArea >= 0.5 * area && g.atlas.size < kAtlasMaxSize;
+  if (crowded && (liveArea < 0.5 * area || grow)) {
     for (auto& [key, e] : texts) {
       if (e.ownTexture) glDeleteTextures(1, &e.texture);
     }
     texts.clear();
     g.atlas.reset();
+    if (grow) g.atlas.size *= 2;
     // Old glyphs must not show through the padding of new ones.
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     glBindTexture(GL_TEXTURE_2D, g.atlas.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
-                    zeros.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    g.atlas.clearTexture();
     ++stats_.atlasResets;
   }
 }
@@ -1005,7 +1010,7 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
           r.max = r.min + glm::vec2(e->width, e->height) / s;
         }
         // Bitmap rows run from the top: the quad's bottom edge takes the raster's last row.
-        const float texSize = e->ownTexture ? 0.0f : static_cast<float>(kAtlasSize);
+        const float texSize = e->ownTexture ? 0.0f : static_cast<float>(g.atlas.size);
         const glm::vec2 scale =
             e->ownTexture ? 1.0f / glm::vec2(e->width, e->height) : glm::vec2(1.0f / texSize);
         const glm::vec2 uvTopLeft = glm::vec2(e->origin) * scale;
@@ -1087,18 +1092,25 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
 bool GlRenderer::readPixels(RgbaImage& out) {
   if (!gpu_ || lastDrawable_.x <= 0 || lastDrawable_.y <= 0) return false;
   const int w = lastDrawable_.x, h = lastDrawable_.y;
-  std::vector<std::uint8_t> raw(static_cast<std::size_t>(w * h * 4));
+  out.pixels.resize(static_cast<std::size_t>(w) * h * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-  if (glGetError() != GL_NO_ERROR) return false;
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+  if (glGetError() != GL_NO_ERROR) {
+    out.pixels.clear();
+    return false;
+  }
   out.width = w;
   out.height = h;
-  out.pixels.resize(raw.size());
+  // GL's rows run from the bottom: turned over in place, one row of scratch.
   const std::size_t row = static_cast<std::size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(&out.pixels[static_cast<std::size_t>(y) * row],
-                &raw[static_cast<std::size_t>(h - 1 - y) * row], row);
+  std::vector<std::uint8_t> scratch(row);
+  for (int y = 0; y < h / 2; ++y) {
+    std::uint8_t* top = &out.pixels[static_cast<std::size_t>(y) * row];
+    std::uint8_t* bottom = &out.pixels[static_cast<std::size_t>(h - 1 - y) * row];
+    std::memcpy(scratch.data(), top, row);
+    std::memcpy(top, bottom, row);
+    std::memcpy(bottom, scratch.data(), row);
   }
   for (std::size_t p = 3; p < out.pixels.size(); p += 4)
     out.pixels[p] = 255;  // the window is opaque

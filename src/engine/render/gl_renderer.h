@@ -1,18 +1,21 @@
 #pragma once
 // GlRenderer: the OpenGL 3.3 core renderer (through libepoxy).
 //
-//  - Meshes: the seven primitives live in one vertex and index buffer; runs of
-//    equal mesh and texture draw as one instanced call. Lambert lighting from one
-//    directional light plus ambient; clockwise triangles are front faces (see
-//    camera.h for why).
-//  - Canvas: images and texts become quads in one vertex buffer per layer; the
-//    fragment shader cuts rounded corners (signed distance, one pixel of
-//    antialiasing) and partial fills. Texts are set white by SDL2_ttf, once per
-//    distinct (text, pixel size, weight, alignment), into a shared coverage atlas
-//    and tinted when drawn, so a colour or alpha tween never sets text again.
-//    Labels not drawn for a while are forgotten; a full atlas starts over between
-//    frames. Flat images need no texture, so a layer of buttons and labels draws
-//    in a call or two.
+//  - Meshes: the seven primitives (and a four-sided cone for cones squashed to a
+//    sliver) live in one vertex and index buffer; runs of equal mesh and texture
+//    draw as one instanced call. Lambert lighting from one directional light plus
+//    ambient, worked out per vertex; untextured materials draw with a program that
+//    samples no texture. Clockwise triangles are front faces (see camera.h for why).
+//  - Canvas: every layer's images and texts become quads in one vertex buffer,
+//    uploaded once a frame; quads wholly outside their layer are left out. Images
+//    cut rounded corners (signed distance, one pixel of antialiasing); fills have a
+//    general program, labels, flat and textured images a cheaper one each (a
+//    software rasteriser pays for every instruction of every pixel). Texts are set
+//    white by SDL2_ttf, once per distinct (text, pixel size, weight, alignment), into
+//    a shared coverage atlas and tinted when drawn, so a colour or alpha tween never
+//    sets text again. Labels not drawn for a while are forgotten; a full atlas
+//    starts over between frames, or grows (1024 to 2048 texels square) when what a
+//    frame draws does not fit it.
 //  - Generated textures load on first use by name; a name the World's
 //    TextureLibrary holds draws that entry instead (uploaded again when it changes).
 #include <memory>
