@@ -48,6 +48,7 @@ bool samePath(const std::string& a, const std::string& b) {
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
   ParsedOptions r;
   AppOptions& o = r.options;
+  bool windowSize = false, afterGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -105,6 +106,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return r;
       }
       (a == "--after" ? o.screenshotAfter : o.demoSeconds) = f;
+      if (a == "--after") afterGiven = true;
     } else if (a == "--window") {
       if (!value(v)) return r;
       const auto x = v.find('x');
@@ -116,6 +118,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       }
       o.windowWidth = static_cast<int>(w);
       o.windowHeight = static_cast<int>(h);
+      windowSize = true;
     } else {
       r.error = "unknown option " + shown(a);
       return r;
@@ -130,6 +133,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     return refuse("--screenshot needs the window; it cannot be used with --headless");
   if (o.headless && o.fullscreen)
     return refuse("--fullscreen needs the window; it cannot be used with --headless");
+  if (o.headless && windowSize)
+    return refuse("--window needs the window; it cannot be used with --headless");
+  // Alone, --after would be a wait that changes nothing.
+  if (afterGiven && o.screenshotFile.empty())
+    return refuse("--after says when --screenshot saves its frame; give --screenshot FILE too");
   if (o.headless && o.stats)
     return refuse("--stats measures windowed play; it cannot be used with --headless");
   // A script's frames are paced by the script, not by the display.

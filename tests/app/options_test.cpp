@@ -51,6 +51,10 @@ TEST(OptionsTest, UnsoundCommandLinesAreRefusedWithTheirReason) {
       {{"--record", ""}, "--record needs a value, got an empty one"},
       {{"--fullscreen", "--headless"},
        "--fullscreen needs the window; it cannot be used with --headless"},
+      {{"--headless", "--window", "960x540"},
+       "--window needs the window; it cannot be used with --headless"},
+      {{"--after", "6"},
+       "--after says when --screenshot saves its frame; give --screenshot FILE too"},
       // Echoed arguments are valid UTF-8 and short.
       {{"--\xff"}, "unknown option \"--\xEF\xBF\xBD\""},
       {{"--seed", std::string(1000, '9') + "x"},

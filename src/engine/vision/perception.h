@@ -128,7 +128,8 @@ class Perception : public Component {
   // edge first meets an obstacle (the same test the perception sees by, at eye height),
   // so the cone covers what the watcher can really see. It is redone while the cone
   // shows and the watcher has moved or turned since, within the registry's ray budget
-  // (every frame for a stage's few guards). Sight itself is never changed by it.
+  // (every frame for a stage's few guards), in frames that are drawn only (see
+  // World::framesDrawn). Sight itself is never changed by it.
   bool clipConeToSight = true;
   // Rays the cone's clipping cast so far.
   std::uint64_t coneRays() const { return coneRays_; }
