@@ -142,7 +142,11 @@ glm::vec2 WindowApp::canvasToWindow(glm::vec2 canvasPos) const {
 }
 
 eng::VirtualJoystick* WindowApp::joystick() {
-  return game_->world().findComponent<eng::VirtualJoystick>();
+  if (eng::VirtualJoystick* stick = joystick_.get(); stick && stick->object().activeInHierarchy())
+    return stick;
+  eng::VirtualJoystick* stick = game_->world().findComponent<eng::VirtualJoystick>();
+  joystick_ = eng::Ref<eng::VirtualJoystick>(stick);
+  return stick;
 }
 
 // ------------------------------------------------------------------ events

@@ -23,6 +23,7 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "app/script_runner.h"
+#include "engine/core/handle.h"
 #include "engine/render/png_file.h"
 
 union SDL_Event;
@@ -94,6 +95,8 @@ class WindowApp {
   void pointerMove(glm::vec2 windowPos);
   void pointerUp(glm::vec2 windowPos);
   void setFocus(bool focused);
+  // The active joystick; the last one found is kept while it stays active, so a frame
+  // does not search every object for it.
   eng::VirtualJoystick* joystick();
   glm::vec2 canvasReference() const;
   std::string timestampedName() const;
@@ -110,6 +113,7 @@ class WindowApp {
   std::unique_ptr<eng::UiEvents> ui_;
   std::unique_ptr<InputRecorder> recorder_;  // with --record
   std::unique_ptr<ScriptRunner> runner_;     // with --script
+  eng::Ref<eng::VirtualJoystick> joystick_;
   std::vector<ScriptLine> script_;
   std::size_t firstScriptLine_ = 0;
   bool paused_ = false;

@@ -257,6 +257,30 @@ TEST_F(CanvasPixels, AnOpaqueFullScreenImageHidesTheStageWithoutChangingThePictu
   }
 }
 
+// An image wholly outside its layer (a wipe waiting off screen) is not drawn; one that
+// reaches in shows its part.
+TEST_F(CanvasPixels, AnImageWhollyOutsideItsLayerIsNotDrawn) {
+  eng::World world;
+  eng::Object& canvas = world.createObject("Canvas");
+  canvas.add<eng::Canvas>();
+  const glm::vec4 red(0.9f, 0.1f, 0.1f, 1), green(0.1f, 0.9f, 0.1f, 1);
+  struct Placed {
+    const char* name;
+    float x;  // centre, canvas units from the layer's middle
+    glm::vec4 color;
+  } placed[] = {{"Away", -800, red}, {"Edge", -700, green}};  // x -460..-60 and -360..40
+  for (const Placed& p : placed) {
+    eng::Object& o = eng::createUiObject(world, p.name, &canvas);
+    o.get<eng::RectTransform>()->sizeDelta = {400, 400};
+    o.get<eng::RectTransform>()->anchoredPosition = {p.x, 0};
+    o.add<eng::Image>().color = p.color;
+  }
+  const eng::RgbaImage image = renderOnce(world);
+  EXPECT_EQ(renderer_->stats().canvasItems, 1) << "only the image that reaches in";
+  EXPECT_LE(distanceAt(image, {20, 960}, green), 2);
+  EXPECT_LE(distanceAt(image, {100, 960}, {0.1f, 0.1f, 0.12f, 1}), 2);
+}
+
 TEST_F(CanvasPixels, LabelsAreSetOnceAndReusedUntilTheirShapeChanges) {
   eng::World world;
   TestScene scene;

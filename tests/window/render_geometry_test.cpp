@@ -30,30 +30,34 @@ constexpr float kPi = 3.14159265f;
 
 struct MeshCase {
   PrimitiveKind kind;
+  int segments;  // around the axis of round bodies
   bool closed;
   float volume;      // exact volume of the smooth body (closed shapes)
   glm::vec3 lo, hi;  // documented bounds
 };
 
 const MeshCase kMeshCases[] = {
-    {PrimitiveKind::Box, true, 1.0f, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-    {PrimitiveKind::Sphere, true, kPi / 6.0f, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-    {PrimitiveKind::Cylinder, true, kPi * 0.25f, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+    {PrimitiveKind::Box, 16, true, 1.0f, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+    {PrimitiveKind::Sphere, 16, true, kPi / 6.0f, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+    {PrimitiveKind::Cylinder, 16, true, kPi * 0.25f, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
     {PrimitiveKind::Capsule,
+     16,
      true,
      kPi * 0.25f + kPi / 6.0f,
      {-0.5f, -1.0f, -0.5f},
      {0.5f, 1.0f, 0.5f}},
-    {PrimitiveKind::Cone, true, kPi / 3.0f, {-1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
-    {PrimitiveKind::Plane, false, 0.0f, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}},
-    {PrimitiveKind::Quad, false, 0.0f, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
+    {PrimitiveKind::Cone, 16, true, kPi / 3.0f, {-1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+    // The renderer draws cones squashed to a sliver with four sides: a square pyramid.
+    {PrimitiveKind::Cone, 4, true, 2.0f / 3.0f, {-1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+    {PrimitiveKind::Plane, 16, false, 0.0f, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}},
+    {PrimitiveKind::Quad, 16, false, 0.0f, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
 };
 
 class PrimitiveMeshes : public ::testing::TestWithParam<MeshCase> {};
 
 TEST_P(PrimitiveMeshes, AreWellFormedOutwardAndTheDocumentedSize) {
   const MeshCase& c = GetParam();
-  const eng::MeshData m = eng::makePrimitive(c.kind);
+  const eng::MeshData m = eng::makePrimitive(c.kind, c.segments);
   ASSERT_FALSE(m.indices.empty());
   ASSERT_EQ(m.indices.size() % 3, 0u);
   glm::vec3 lo(1e9f), hi(-1e9f);
@@ -109,7 +113,9 @@ TEST_P(PrimitiveMeshes, AreWellFormedOutwardAndTheDocumentedSize) {
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, PrimitiveMeshes, ::testing::ValuesIn(kMeshCases),
                          [](const auto& info) {
-                           return std::string(eng::primitiveKindName(info.param.kind));
+                           const int n = info.param.segments;
+                           return std::string(eng::primitiveKindName(info.param.kind)) +
+                                  (n == 16 ? "" : std::to_string(n));
                          });
 
 TEST(PrimitiveKindNames, RoundTripAndRejectUnknown) {
