@@ -44,6 +44,9 @@ class AudioBackend {
   // once and hands the samples to createClip; an output without samples never renders.
   virtual ClipId createDeferredClip(std::string_view name, std::size_t frames, int sampleRate,
                                     std::function<Pcm()> render);
+  // Renders a deferred clip now, for a long one that is about to play: its first play
+  // then does not hold up a frame. Does nothing for other clips and outputs.
+  virtual void prepareClip(ClipId /*clip*/) {}
   // Length of the clip at pitch 1, in seconds; 0 for an unknown clip.
   virtual double clipLength(ClipId clip) const = 0;
   // The name the clip was created with; empty for an unknown clip.

@@ -130,6 +130,10 @@ ClipId SdlMixerBackend::createDeferredClip(std::string_view name, std::size_t fr
   return static_cast<ClipId>(clips_.size());
 }
 
+void SdlMixerBackend::prepareClip(ClipId clip) {
+  if (clip >= 1 && clip <= clips_.size()) loaded(clips_[clip - 1]);
+}
+
 std::size_t SdlMixerBackend::loadedClips() const {
   std::size_t n = 0;
   for (const Clip& c : clips_) n += c.chunk ? 1 : 0;

@@ -48,7 +48,8 @@ class SdlMixerBackend final : public AudioBackend {
   ClipId createClip(std::string_view name, const Pcm& pcm) override;
   ClipId createDeferredClip(std::string_view name, std::size_t frames, int sampleRate,
                             std::function<Pcm()> render) override;
-  // Clips whose samples are in memory now (created with samples, or played).
+  void prepareClip(ClipId clip) override;
+  // Clips whose samples are in memory now (created with samples, played or prepared).
   std::size_t loadedClips() const;
   double clipLength(ClipId clip) const override;
   std::string clipName(ClipId clip) const override;

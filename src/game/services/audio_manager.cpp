@@ -88,6 +88,10 @@ eng::AssetResult<SoundAsset> SoundAsset::Load(eng::AudioBackend& backend) {
     };
     e.info->Clip =
         backend.createDeferredClip(e.info->name, check.frames, check.sampleRate, std::move(render));
+    // The music starts with the menu: rendered with the rest of the start, it does not
+    // stall the menu's first frame (it is the longest sound by far).
+    if (e.info->audioType == AudioType::Music && GameSaveData::MusicStat())
+      backend.prepareClip(e.info->Clip);
     asset.sounds.push_back(e.info);
   }
   if (!errors.empty()) return errors;

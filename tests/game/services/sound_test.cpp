@@ -50,35 +50,42 @@ class AudioManagerTest : public ::testing::Test {
 };
 
 // With a sound card, the list is checked at start and each sound rendered when it first
-// plays: a game holds only the sounds it has used.
+// plays: a game holds only the sounds it has used. The music, which the menu starts,
+// is rendered with the start when the sound switch is on.
 TEST(AudioManagerDeviceTest, RendersEachSoundWhenItFirstPlays) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-  eng::Log::clear();
-  GameWorld game{contentDir()};
-  eng::World& world = game.world();
-  auto device = eng::SdlMixerBackend::open();
-  ASSERT_NE(device, nullptr);
-  eng::SdlMixerBackend& mixer = *device;
-  world.system<eng::AudioSystem>().setBackend(std::move(device));
-  Audio_Manager& manager = world.createObject("AudioManager").add<Audio_Manager>();
-  world.step(1.0f / 60);
-  ASSERT_TRUE(manager.loaded());
-  // Only the footsteps loop starts with the game (at volume 0, for walking).
-  EXPECT_EQ(mixer.loadedClips(), 1u);
-  EXPECT_TRUE(manager.find("footsteps_normal_1")->Source->isPlaying());
+  for (bool music : {false, true}) {
+    SCOPED_TRACE(music ? "sound on" : "sound off");
+    eng::Log::clear();
+    GameWorld game{contentDir()};
+    eng::World& world = game.world();
+    GameSaveData::MusicStat(music);
+    auto device = eng::SdlMixerBackend::open();
+    ASSERT_NE(device, nullptr);
+    eng::SdlMixerBackend& mixer = *device;
+    world.system<eng::AudioSystem>().setBackend(std::move(device));
+    Audio_Manager& manager = world.createObject("AudioManager").add<Audio_Manager>();
+    world.step(1.0f / 60);
+    ASSERT_TRUE(manager.loaded());
+    // The footsteps loop starts with the game (at volume 0, for walking).
+    const std::size_t atStart = music ? 2u : 1u;
+    EXPECT_EQ(mixer.loadedClips(), atStart);
+    EXPECT_TRUE(manager.find("footsteps_normal_1")->Source->isPlaying());
 
-  GameSaveData::MusicStat(true);
-  manager.play("button_click");
-  manager.play("button_click");
-  EXPECT_EQ(mixer.loadedClips(), 2u);
-  EXPECT_TRUE(manager.find("button_click")->Source->isPlaying());
-  // Lengths are known before rendering; the mixer warns when a render differs.
-  const SoundInfo* spotted = manager.find("spotted");
-  ASSERT_NE(spotted, nullptr);
-  EXPECT_GT(mixer.clipLength(spotted->Clip), 0.0);
-  manager.play("spotted");
-  EXPECT_EQ(mixer.loadedClips(), 3u);
-  EXPECT_EQ(eng::Log::countAt(eng::LogLevel::Warning), 0u);
+    GameSaveData::MusicStat(true);
+    manager.play("Umbrastep_gameplay_3");
+    manager.play("button_click");
+    manager.play("button_click");
+    EXPECT_EQ(mixer.loadedClips(), 3u);
+    EXPECT_TRUE(manager.find("button_click")->Source->isPlaying());
+    // Lengths are known before rendering; the mixer warns when a render differs.
+    const SoundInfo* spotted = manager.find("spotted");
+    ASSERT_NE(spotted, nullptr);
+    EXPECT_GT(mixer.clipLength(spotted->Clip), 0.0);
+    manager.play("spotted");
+    EXPECT_EQ(mixer.loadedClips(), 4u);
+    EXPECT_EQ(eng::Log::countAt(eng::LogLevel::Warning), 0u);
+  }
 }
 
 TEST_F(AudioManagerTest, EverySoundNameTheGameUsesIsInTheList) {
