@@ -37,8 +37,7 @@ std::string largestStageFile(const fs::path& content) {
   for (const auto& entry : fs::directory_iterator(content / "scenes")) {
     std::ifstream in(entry.path());
     const nlohmann::json stage = nlohmann::json::parse(in, nullptr, false);
-    if (stage.is_discarded() || !stage.contains("geometry") || !stage.contains("objects"))
-      continue;
+    if (stage.is_discarded() || !stage.contains("geometry") || !stage.contains("objects")) continue;
     const std::size_t size = stage["geometry"].size() + stage["objects"].size();
     if (size > most || (size == most && entry.path().stem().string() < best)) {
       most = size;
@@ -54,8 +53,7 @@ fs::path contentStartingOn(const std::string& stage) {
   fs::remove_all(dir);
   fs::copy(QUIETUS_DEFAULT_CONTENT, dir, fs::copy_options::recursive);
   std::ofstream(dir / "data" / "LevelSceneNames.json")
-      << nlohmann::json{{"LevelItems", {{{"Level", 0}, {"Scenes", {stage, "Level_03_S"}}}}}}
-             .dump();
+      << nlohmann::json{{"LevelItems", {{{"Level", 0}, {"Scenes", {stage, "Level_03_S"}}}}}}.dump();
   return dir;
 }
 

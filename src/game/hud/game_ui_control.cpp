@@ -12,6 +12,7 @@
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/play_pause.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
 #include "game/services/tool.h"
@@ -101,6 +102,22 @@ void GameUiControl::LotterDue() {
 
 void GameUiControl::GuardDied() { --E_coun; }
 
+void GameUiControl::PlayHidden(bool hidden) {
+  if (hidden == playHidden_) return;
+  playHidden_ = hidden;
+  if (hidden) {
+    stickWasShown_ = shown(Joystick);
+    barWasShown_ = shown(haemal);
+    show(indication, false);
+    show(Joystick, false);
+    show(haemal, false);
+    return;
+  }
+  // The idle hint comes back by itself, on its timer.
+  if (stickWasShown_) show(Joystick, true);
+  if (barWasShown_) show(haemal, true);
+}
+
 void GameUiControl::Game() {
   if (SDK::HasInstance()) SDK::Instance().Banner("0");
   // Guards that already died (a stage entered again without a reload) are not counted:
@@ -178,6 +195,7 @@ void GameUiControl::colose() {
 
 void GameUiControl::onUpdate() {
   if (shown(Lotter) || UImanager::GStat() != UImanager::GameStat::OnGame) return;
+  if (playHidden_ || PlayPause::Paused()) return;
 
   eng::Text* label = TaskNum.get();
   if (E_coun != 0) {

@@ -54,6 +54,9 @@ class GameUiControl : public GameInstant<GameUiControl> {
   void Rect();
   // The guard-death step: one guard fewer.
   void GuardDied();
+  // While play is paused its pieces on this screen (the idle hint, the joystick, the
+  // hero's health bar) hide, and come back as they were when play goes on.
+  void PlayHidden(bool hidden);
 
   // True while `guard` has not yet run its first death.
   static bool GuardAlive(const eng::Object& guard);
@@ -64,4 +67,8 @@ class GameUiControl : public GameInstant<GameUiControl> {
   void onDisable() override;
   void onUpdate() override;
   void onDestroy() override;
+
+ private:
+  bool playHidden_ = false;
+  bool stickWasShown_ = false, barWasShown_ = false;
 };
