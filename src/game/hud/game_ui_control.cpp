@@ -93,6 +93,7 @@ void GameUiControl::onDisable() {
 
 void GameUiControl::Rect() {
   E_coun = -1;
+  countPending_ = false;
   isLotter = true;
 }
 
@@ -100,7 +101,35 @@ void GameUiControl::LotterDue() {
   if (GameSaveData::Level() == 0 || stageIs(LevelType::Store)) isLotter = true;
 }
 
-void GameUiControl::GuardDied() { --E_coun; }
+void GameUiControl::GuardDied() {
+  // Before the count is taken there is nothing to take a death from.
+  if (countPending_ || E_coun <= 0) return;
+  --E_coun;
+}
+
+bool GameUiControl::StageInPlace() {
+  return !MapCreatManager::HasInstant() || !MapCreatManager::Instant().LoadedStage().empty();
+}
+
+int GameUiControl::LiveGuards() const {
+  // Guards that already died (a stage entered again without a reload) are not counted:
+  // their death step has run and will not run again, so counting them would keep the
+  // all-clear from ever showing.
+  int guards = 0;
+  if (eng::Object* cont = enemyCont.get()) {
+    for (eng::Transform* child : cont->transform().children()) {
+      if (GuardAlive(child->object())) ++guards;
+    }
+  }
+  return guards;
+}
+
+void GameUiControl::TakeCount() {
+  countPending_ = !StageInPlace();
+  E_coun = countPending_ ? -1 : LiveGuards();
+  if (eng::Text* label = TaskNum.get(); label && !countPending_)
+    label->text = std::to_string(E_coun);
+}
 
 void GameUiControl::PlayHidden(bool hidden) {
   if (hidden == playHidden_) return;
@@ -120,16 +149,9 @@ void GameUiControl::PlayHidden(bool hidden) {
 
 void GameUiControl::Game() {
   if (SDK::HasInstance()) SDK::Instance().Banner("0");
-  // Guards that already died (a stage entered again without a reload) are not counted:
-  // their death step has run and will not run again, so counting them would keep the
-  // all-clear from ever showing.
-  int guards = 0;
-  if (eng::Object* cont = enemyCont.get()) {
-    for (eng::Transform* child : cont->transform().children()) {
-      if (GuardAlive(child->object())) ++guards;
-    }
-  }
-  E_coun = guards;
+  // Entered before the stage's guards are in place (the stage loads as the menu shows):
+  // the count waits for them (onUpdate).
+  TakeCount();
   show(indication, false);
   show(haemal, false);
   show(Joystick, false);
@@ -159,7 +181,6 @@ void GameUiControl::Game() {
     show(indication, false);
   }
   isLotter = false;
-  if (eng::Text* label = TaskNum.get()) label->text = std::to_string(guards);
   if (bossStage()) {
     show(Health, true);
     if (eng::Image* fill = RedHealth.get()) fill->fillAmount = 1.0f;
@@ -194,11 +215,16 @@ void GameUiControl::colose() {
 }
 
 void GameUiControl::onUpdate() {
+  if (countPending_) TakeCount();
   if (shown(Lotter) || UImanager::GStat() != UImanager::GameStat::OnGame) return;
   if (playHidden_ || PlayPause::Paused()) return;
 
   eng::Text* label = TaskNum.get();
-  if (E_coun != 0) {
+  if (countPending_) {
+    // No count yet: neither a number nor the all-clear.
+    if (label) label->object().setActive(false);
+    show(over, false);
+  } else if (E_coun != 0) {
     if (label) {
       label->object().setActive(true);
       label->text = std::to_string(E_coun);
