@@ -2,6 +2,8 @@
 // for a chaser off the screen points at him with its "!" upright, and "the screen" is
 // the view the stage is drawn in, so in a landscape window a guard beside the portrait
 // column is on it (his "!" over him, no arrow).
+#include "game/hud/guard_alerts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +18,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "game/hud/guard_alerts.h"
 #include "game/opponents/enemy_control.h"
 #include "support/game_fixture.h"
 #include "support/menu_script.h"
