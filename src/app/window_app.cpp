@@ -105,6 +105,7 @@ std::unique_ptr<WindowApp> WindowApp::open(const AppOptions& options, std::strin
   }
   app->game_ = std::make_unique<GameApp>();
   if (!app->game_->open(options, std::move(audio), error)) return nullptr;
+  app->game_->world().setFramesDrawn(true);  // every frame() ends with render()
   // Layout measures with the font the labels are drawn in.
   app->game_->world().system<eng::UiSystem>().setTextMeasurer(
       std::make_unique<eng::FontTextMeasurer>(app->renderer_->textRasterizer()));

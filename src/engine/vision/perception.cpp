@@ -244,7 +244,13 @@ void Perception::clipSlices() {
 }
 
 void Perception::onLateUpdate() {
-  if (clipConeToSight) clipSlices();
+  // The fit only shapes the picture: frames nobody draws skip its rays, and the first
+  // drawn frame after them fits afresh.
+  if (!world().framesDrawn()) {
+    clipStale_ = true;
+  } else if (clipConeToSight) {
+    clipSlices();
+  }
   syncSlices();
 }
 

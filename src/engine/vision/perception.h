@@ -130,7 +130,8 @@ class Perception : public Component {
   // service's groundFraction from the ground under the watcher), so the cone covers
   // the floor the watcher can really see. It is redone while the cone shows and the
   // watcher has moved or turned since, within the registry's ray budget (every frame
-  // for a stage's few guards). Sight itself is never changed by it.
+  // for a stage's few guards), in frames that are drawn only (see World::framesDrawn).
+  // Sight itself is never changed by it.
   bool clipConeToSight = true;
   // Rays of the fan the cone's clipping cast so far (each a sight ray and its ground
   // check).

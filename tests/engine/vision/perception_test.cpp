@@ -335,6 +335,34 @@ TEST_F(PerceptionTest, ConeSlicesStopAtTheFirstObstacle) {
   for (const auto& [yaw, length] : lengths()) EXPECT_NEAR(length, 8.0f, 1e-3f) << yaw;
 }
 
+// A world nobody draws casts no rays for the cone, and sees as before; once it is drawn
+// again the cone fits the wall in that frame, even though the watcher never moved.
+TEST_F(PerceptionTest, ConeFitsToSightOnlyInDrawnFrames) {
+  WallAt wall(3.0f);
+  eye_->eyeHeight = 0.0f;
+  eye_->setLineOfSight(&wall);
+  eng::VisionTarget& near = makeTarget("Near", {0, 0, 2});
+  auto centreLength = [&] { return eye_->coneRenderer()->object().transform().localScale().z; };
+
+  frames(1);
+  EXPECT_NEAR(centreLength(), 3.0f, 0.035f);
+  eye_->setRange(8.0f);  // re-sized to full length, to be fitted again
+  world_.setFramesDrawn(false);
+  const std::uint64_t coneRays = eye_->coneRays();
+  const std::uint64_t sightRays = eye_->rayCount();
+  frames(40);
+  EXPECT_EQ(eye_->coneRays(), coneRays);
+  EXPECT_NEAR(centreLength(), 8.0f, 1e-3f) << "left as it was";
+  EXPECT_GT(eye_->rayCount(), sightRays) << "sight keeps casting";
+  ASSERT_FALSE(reports_.empty());
+  EXPECT_EQ(reports_.back().target, &near);
+
+  world_.setFramesDrawn(true);
+  frames(1);
+  EXPECT_GT(eye_->coneRays(), coneRays);
+  EXPECT_NEAR(centreLength(), 3.0f, 0.035f);
+}
+
 TEST_F(PerceptionTest, ConeHidesAndRecoloursAsOne) {
   frames(1);
   const auto slices = eye_->coneSlices();
