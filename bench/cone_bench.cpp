@@ -1,4 +1,5 @@
-// The drawn cones' clipping on the largest shipped stage, in the real game headless:
+// The drawn cones' clipping on the largest shipped stage, in the real game headless
+// with its frames counted as drawn (as the window's are):
 // every guard turns a little every frame, so each cone must be clipped again, and the
 // frame is measured with the clipping off, with walls only, and with walls and the
 // floor's edge; the differences are the clipping's cost. The cones share the vision
@@ -75,6 +76,8 @@ void BM_ConeClipLargestStage(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  // The cones are fitted in drawn frames only: these stand for the window's.
+  app.world().setFramesDrawn(true);
   app.start();
   for (int i = 0; i < 120; ++i) app.frame(GameApp::kHeadlessFrame);
   UImanager::Instant().onGame();
