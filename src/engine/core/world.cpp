@@ -87,6 +87,7 @@ void World::destroy(Object& object) {
 void World::destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  if (component.object_) component.object_->forgetLookups();
   pendingComponentDestroy_.push_back(Ref<Component>(&component));
 }
 
