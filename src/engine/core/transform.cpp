@@ -44,6 +44,8 @@ Transform::~Transform() {
 
 void Transform::dropWorld() {
   worldValid_ = false;
+  inverseValid_ = false;
+  rotationValid_ = false;
   for (Transform* c : children_) c->changed();
 }
 
@@ -67,6 +69,14 @@ glm::mat4 Transform::localToWorld() const {
   return world_;
 }
 
+glm::mat4 Transform::worldToLocal() const {
+  if (!inverseValid_) {
+    inverse_ = glm::inverse(localToWorld());
+    inverseValid_ = true;
+  }
+  return inverse_;
+}
+
 glm::vec3 Transform::position() const {
   return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
 }
@@ -77,7 +87,11 @@ void Transform::setPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (!rotationValid_) {
+    rotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    rotationValid_ = true;
+  }
+  return rotation_;
 }
 
 void Transform::setRotation(const glm::quat& q) {

@@ -67,11 +67,22 @@ TEST(TransformTest, WorldPosesFollowEveryChangeUpTheChain) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m * (*it)->localMatrix();
     return m;
   };
+  auto freshRotation = [](const eng::Transform& t) {
+    std::vector<const eng::Transform*> chain;
+    for (const eng::Transform* p = &t; p; p = p->parent()) chain.push_back(p);
+    glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) q = q * (*it)->localRotation();
+    return q;
+  };
   auto expectFresh = [&](const char* after) {
     SCOPED_TRACE(after);
     for (const eng::Transform* t : {&a, &b, &c}) {
       EXPECT_EQ(t->localToWorld(), fresh(*t));
+      EXPECT_EQ(t->worldToLocal(), glm::inverse(fresh(*t)));
       EXPECT_EQ(t->position(), glm::vec3(fresh(*t)[3]));
+      const glm::quat q = freshRotation(*t);
+      EXPECT_EQ(t->rotation(), q);
+      EXPECT_EQ(t->forward(), q * glm::vec3(0, 0, 1));
     }
   };
   expectFresh("building");
