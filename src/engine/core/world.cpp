@@ -68,7 +68,7 @@ Object& World::createObjectIn(Scene& scene, std::string name, Object* parent) {
 void World::registerComponent(Component& c) {
   components_.push_back(&c);
   for (auto& list : hookLists_) list.push_back(&c);
-  pendingStart_.push_back(Ref<Component>(&c));
+  pendingStart_.push_back(&c);
 }
 
 void World::destroy(Object& object) {
@@ -125,6 +125,7 @@ void World::flushDestroyed() {
     if (c->created_) c->onDestroy();
     auto& list = c->object_->components_;
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
     for (auto& hooked : hookLists_) {
       std::replace(hooked.begin(), hooked.end(), c, static_cast<Component*>(nullptr));
     }
@@ -175,6 +176,7 @@ void World::forgetComponents(std::vector<Component*>& gone) {
     }
   };
   forget(components_);
+  forget(pendingStart_);
   for (auto& list : hookLists_) forget(list);
 }
 
@@ -260,7 +262,7 @@ void World::runStarts() {
   const std::size_t count = pendingStart_.size();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = pendingStart_[i].get();
+    Component* c = pendingStart_[i];
     if (!c || c->destroyed_ || c->started_) continue;
     if (!c->live_ || c->startFrame_ > time_.frameCount) {
       pendingStart_[kept++] = pendingStart_[i];
