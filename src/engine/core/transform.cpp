@@ -12,10 +12,14 @@ namespace eng {
 glm::quat quatFromEuler(const glm::vec3& degrees) {
   // Composed from half angles (Ry * Rx * Rz): the pose driver calls this for every part
   // of every figure each frame, and a matrix round trip costs several times more.
+  // Limbs turn about one axis: a zero angle skips its sine and cosine, whose values
+  // (1, and the zero itself with its sign) are exact.
   const glm::vec3 h = glm::radians(degrees) * 0.5f;
-  const glm::quat qy(std::cos(h.y), 0.0f, std::sin(h.y), 0.0f);
-  const glm::quat qx(std::cos(h.x), std::sin(h.x), 0.0f, 0.0f);
-  const glm::quat qz(std::cos(h.z), 0.0f, 0.0f, std::sin(h.z));
+  auto cosOf = [](float a) { return a == 0.0f ? 1.0f : std::cos(a); };
+  auto sinOf = [](float a) { return a == 0.0f ? a : std::sin(a); };
+  const glm::quat qy(cosOf(h.y), 0.0f, sinOf(h.y), 0.0f);
+  const glm::quat qx(cosOf(h.x), sinOf(h.x), 0.0f, 0.0f);
+  const glm::quat qz(cosOf(h.z), 0.0f, 0.0f, sinOf(h.z));
   return qy * qx * qz;
 }
 
@@ -46,6 +50,7 @@ void Transform::dropWorld() {
   worldValid_ = false;
   inverseValid_ = false;
   rotationValid_ = false;
+  positionValid_ = false;
   for (Transform* c : children_) c->changed();
 }
 
@@ -78,7 +83,11 @@ glm::mat4 Transform::worldToLocal() const {
 }
 
 glm::vec3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+  if (!positionValid_) {
+    position_ = parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    positionValid_ = true;
+  }
+  return position_;
 }
 
 void Transform::setPosition(const glm::vec3& p) {

@@ -7,9 +7,9 @@
 //    (rotation = Ry(y) * Rx(x) * Rz(z)); so y is the heading: y = 0 faces +Z,
 //    y = 90 faces +X.
 //  - World values follow the parent chain: moving a parent moves its children at
-//    once. The local-to-world matrix, its inverse and the world rotation are kept
-//    between changes (every setter of this transform or an ancestor drops them),
-//    computed exactly as they would be afresh.
+//    once. The local-to-world matrix, its inverse, the world position and rotation
+//    are kept between changes (every setter of this transform or an ancestor drops
+//    them), computed exactly as they would be afresh.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -84,7 +84,7 @@ class Transform {
  private:
   // This transform's pose changed: its world values and its descendants' are stale.
   void changed() {
-    if (worldValid_ || rotationValid_) dropWorld();
+    if (worldValid_ || rotationValid_ || positionValid_) dropWorld();
   }
   void dropWorld();
 
@@ -94,13 +94,16 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
-  // A valid matrix implies a valid parent matrix, and a valid rotation a valid parent
-  // rotation (computing one computes the other), so a transform with neither has no
-  // descendant with either. The inverse is valid only with the matrix.
+  // A valid matrix implies a valid parent matrix, a valid rotation a valid parent
+  // rotation, and a valid position a valid parent matrix (computing one computes the
+  // other), so a transform with none of them has no descendant with any. The inverse
+  // is valid only with the matrix.
   mutable glm::mat4 world_{1.0f};
   mutable glm::mat4 inverse_{1.0f};
   mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 position_{0.0f};
   mutable bool worldValid_ = false;
+  mutable bool positionValid_ = false;
   mutable bool inverseValid_ = false;
   mutable bool rotationValid_ = false;
 };
