@@ -244,11 +244,20 @@ void World::eachLiveComponent(std::uint8_t hook, Fn&& fn) {
   // Components added by the hooks join the end and wait for the next pass; one
   // destroyed at once by a hook reads null here.
   const std::size_t count = list.size();
+  bool prune = false;  // an entry to drop was seen: most passes have none
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = list[i];
-    if (c && c->live_ && c->started_ && !c->destroyed_ && !(c->unusedHooks_ & hook)) fn(*c);
+    if (!c || (c->unusedHooks_ & hook)) {
+      prune = true;
+      continue;
+    }
+    if (!c->live_ || !c->started_ || c->destroyed_) continue;
+    fn(*c);
+    // Read again: the hook may have found itself unused, or freed its component.
+    if (const Component* after = list[i]; !after || (after->unusedHooks_ & hook)) prune = true;
   }
   // The unused mark is never taken back, so those components leave the list for good.
+  if (!prune) return;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [hook](const Component* c) { return !c || (c->unusedHooks_ & hook); }),
              list.end());
