@@ -28,19 +28,25 @@ std::string explanation(const char* what) {
 }  // namespace
 
 AssetResult<nlohmann::json> parseJson(std::string_view text, const std::string& file) {
-  try {
-    return nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    // e.byte counts the characters read, so the offending one is at e.byte - 1.
-    std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+  auto malformedAt = [&](std::size_t at, const std::string& why) {
     std::string_view before = text.substr(0, at);
     std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     std::size_t lastBreak = before.rfind('\n');
     std::size_t column = lastBreak == std::string_view::npos ? at + 1 : at - lastBreak;
     return AssetError{file, "",
                       "malformed JSON at line " + std::to_string(line) + ", column " +
-                          std::to_string(column) + " (byte " + std::to_string(at) +
-                          "): " + explanation(e.what())};
+                          std::to_string(column) + " (byte " + std::to_string(at) + "): " + why};
+  };
+  // The parser takes a NUL byte for the end of the input and would quietly drop
+  // whatever follows it.
+  if (std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+    return malformedAt(nul, "a NUL byte");
+  try {
+    return nlohmann::json::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::parse_error& e) {
+    // e.byte counts the characters read, so the offending one is at e.byte - 1.
+    std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+    return malformedAt(at, explanation(e.what()));
   } catch (const nlohmann::json::exception& e) {
     return AssetError{file, "", "malformed JSON: " + validUtf8(e.what())};
   }

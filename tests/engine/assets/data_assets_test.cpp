@@ -67,7 +67,7 @@ TEST_F(DataAssetsTest, DirectoryInPlaceOfTheFileIsRefused) {
 
 struct MalformedCase {
   const char* name;
-  const char* text;
+  std::string_view text;
   const char* start;  // the reason must begin with this
 };
 
@@ -75,7 +75,7 @@ class DataAssetsMalformed : public DataAssetsTest,
                             public ::testing::WithParamInterface<MalformedCase> {};
 
 TEST_P(DataAssetsMalformed, ReportsLineColumnAndByte) {
-  write("data/Broken.json", GetParam().text);
+  write("data/Broken.json", std::string(GetParam().text));
   DataAssets assets(content_);
   auto r = assets.load("Broken");
   ASSERT_FALSE(r.ok());
@@ -92,6 +92,10 @@ const MalformedCase kMalformed[] = {
     {"Empty", "", "malformed JSON at line 1, column 1 (byte 0): syntax error"},
     {"TrailingText", "{}\nx", "malformed JSON at line 2, column 1 (byte 3): syntax error"},
     {"Comment", "// note\n{}", "malformed JSON at line 1, column 1 (byte 0): syntax error"},
+    // Whatever follows a NUL byte would otherwise be dropped without a word.
+    {"NulByte",
+     {"{\"a\": 1}\n\0{\"b\"", 14},
+     "malformed JSON at line 2, column 1 (byte 9): a NUL byte"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataAssetsMalformed, ::testing::ValuesIn(kMalformed),
