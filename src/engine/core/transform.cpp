@@ -23,16 +23,29 @@ glm::quat quatFromEuler(const glm::vec3& degrees) {
   return qy * qx * qz;
 }
 
+namespace {
+// Angles in [0, 360), as editors of this convention usually show them.
+float wrapped(float degrees) {
+  if (degrees < 0.0f) degrees += 360.0f;
+  if (degrees >= 360.0f - 1e-4f) degrees = 0.0f;
+  return degrees;
+}
+}  // namespace
+
 glm::vec3 eulerFromQuat(const glm::quat& q) {
   float y = 0, x = 0, z = 0;
   glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(q)), y, x, z);
-  glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
-  // Report angles in [0, 360) as editors of this convention usually show them.
-  for (int i = 0; i < 3; ++i) {
-    if (d[i] < 0.0f) d[i] += 360.0f;
-    if (d[i] >= 360.0f - 1e-4f) d[i] = 0.0f;
-  }
-  return d;
+  const glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+  return {wrapped(d.x), wrapped(d.y), wrapped(d.z)};
+}
+
+float headingFromQuat(const glm::quat& q) {
+  // The two entries of mat4_cast that extractEulerAngleYXZ takes the heading from,
+  // with the same arithmetic, so the value is the same to the bit.
+  const glm::quat n = glm::normalize(q);
+  const float m20 = 2.0f * (n.x * n.z + n.w * n.y);
+  const float m22 = 1.0f - 2.0f * (n.x * n.x + n.y * n.y);
+  return wrapped(glm::degrees(std::atan2(m20, m22)));
 }
 
 Transform::~Transform() {
@@ -109,6 +122,7 @@ void Transform::setRotation(const glm::quat& q) {
 }
 
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
+float Transform::heading() const { return headingFromQuat(rotation()); }
 void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
 
 glm::vec3 Transform::lossyScale() const {

@@ -54,6 +54,9 @@ class Transform {
   void setRotation(const glm::quat& q);
   glm::vec3 eulerAngles() const;
   void setEulerAngles(const glm::vec3& degrees);
+  // eulerAngles().y alone, the same value for a fraction of the work: walkers ask for
+  // their heading every step [Units: deg, 0..360).
+  float heading() const;
   glm::vec3 lossyScale() const;
 
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -111,5 +114,7 @@ class Transform {
 // Euler helpers of the convention above.
 glm::quat quatFromEuler(const glm::vec3& degrees);
 glm::vec3 eulerFromQuat(const glm::quat& q);
+// eulerFromQuat(q).y, computed alone.
+float headingFromQuat(const glm::quat& q);
 
 }  // namespace eng

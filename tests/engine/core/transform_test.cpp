@@ -109,6 +109,27 @@ TEST(TransformTest, WorldPosesFollowEveryChangeUpTheChain) {
   expectFresh("taking the last one out");
 }
 
+// The heading alone is eulerAngles().y to the bit, for turns about every axis, both
+// signs of a quaternion, and a parent's turn.
+TEST(TransformTest, HeadingIsTheEulerHeadingExactly) {
+  eng::World world;
+  eng::Transform& parent = world.createObject("parent").transform();
+  eng::Transform& t = world.createObject("t").transform();
+  t.setParent(&parent, false);
+  const glm::vec3 cases[] = {{0, 0, 0},       {0, 90, 0},    {0, 180, 0},   {0, -90, 0},
+                             {0, 359.99f, 0}, {0, 1e-5f, 0}, {10, 33, 5},   {-80, 200, 170},
+                             {90, 45, 0},     {0, -0.0f, 0}, {179, 181, 1}, {0.5f, 271.3f, -3}};
+  for (const glm::vec3& parentTurn : {glm::vec3(0), glm::vec3(0, 70, 0), glm::vec3(20, -15, 8)}) {
+    parent.setLocalEulerAngles(parentTurn);
+    for (const glm::vec3& e : cases) {
+      t.setLocalEulerAngles(e);
+      EXPECT_EQ(t.heading(), t.eulerAngles().y) << e.x << " " << e.y << " " << e.z;
+      for (const glm::quat& q : {t.rotation(), -t.rotation()})
+        EXPECT_EQ(eng::headingFromQuat(q), eng::eulerFromQuat(q).y) << e.y;
+    }
+  }
+}
+
 TEST(TransformTest, LookAtFacesTheTarget) {
   eng::World world;
   eng::Transform& t = world.createObject("t").transform();
