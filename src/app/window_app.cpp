@@ -268,6 +268,8 @@ void WindowApp::handle(const SDL_Event& e) {
 // ------------------------------------------------------------------ frame
 
 void WindowApp::frame(float dt) {
+  // Play places what it hangs over the stage by the view's real shape.
+  game_->world().system<eng::UiSystem>().setScreenPixels(glm::vec2(window_->drawableSize()));
   if (!paused_) {
     const float step = std::clamp(dt, 0.0f, kMaxFrameSeconds);
     if (eng::VirtualJoystick* stick = joystick()) {
