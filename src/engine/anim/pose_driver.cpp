@@ -40,6 +40,7 @@ void PoseDriver::rebind() {
   for (int i = 0; i < kPartCount; ++i) {
     Transform* t = findBelow(transform(), kPartNames[i]);
     parts_[i].object = Ref<Object>(t ? &t->object() : nullptr);
+    parts_[i].posed = false;
     if (t) {
       parts_[i].restPosition = t->localPosition();
       parts_[i].restRotation = t->localRotation();
@@ -60,8 +61,20 @@ void PoseDriver::onStart() {
 void PoseDriver::pose(Part p, const glm::vec3& offset, const glm::vec3& eulerDegrees) {
   Transform* t = part(p);
   if (!t) return;
-  t->setLocalPosition(parts_[p].restPosition + offset);
-  t->setLocalRotation(parts_[p].restRotation * quatFromEuler(eulerDegrees));
+  Bound& b = parts_[p];
+  // Writing the same pose again would leave the same values: skipped, unless something
+  // else moved the part since.
+  if (!b.posed || offset != b.offset || t->localPosition() != b.wrotePosition) {
+    t->setLocalPosition(b.restPosition + offset);
+    b.offset = offset;
+    b.wrotePosition = t->localPosition();
+  }
+  if (!b.posed || eulerDegrees != b.euler || t->localRotation() != b.wroteRotation) {
+    t->setLocalRotation(b.restRotation * quatFromEuler(eulerDegrees));
+    b.euler = eulerDegrees;
+    b.wroteRotation = t->localRotation();
+  }
+  b.posed = true;
 }
 
 void PoseDriver::onLateUpdate() {

@@ -54,6 +54,12 @@ class PoseDriver : public Component {
     Ref<Object> object;
     glm::vec3 restPosition{0.0f};
     glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The last pose given and the local values it left, so a part whose pose did not
+    // change (a head while walking, a figure standing still) is not written again.
+    bool posed = false;
+    glm::vec3 offset{0.0f}, euler{0.0f};
+    glm::vec3 wrotePosition{0.0f};
+    glm::quat wroteRotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
   void pose(Part p, const glm::vec3& offset, const glm::vec3& eulerDegrees);
 

@@ -1,55 +1,56 @@
 #include "engine/core/handle.h"
 
-#include <vector>
+#include <cstdlib>
 
 namespace eng {
+
+namespace handle_slots {
+constinit Table table;
+}  // namespace handle_slots
+
 namespace {
 
-struct Slot {
-  Trackable* target = nullptr;
-  std::uint32_t generation = 1;
-};
+using handle_slots::Slot;
 
-struct SlotTable {
-  std::vector<Slot> slots{Slot{}};  // index 0 stays unused so a zero handle is null
-  std::vector<std::uint32_t> freeList;
-};
-
-SlotTable& table() {
-  static SlotTable t;
-  return t;
+// Doubles `capacity` (from 64) and moves the `used` items of `items` into new storage.
+template <class T>
+T* grown(T* items, std::uint32_t used, std::uint32_t& capacity) {
+  const std::uint32_t wanted = capacity == 0 ? 64u : capacity * 2u;
+  T* more = static_cast<T*>(std::malloc(sizeof(T) * wanted));
+  if (!more) std::abort();  // out of memory: nothing sensible is left to do
+  for (std::uint32_t i = 0; i < used; ++i) more[i] = items[i];
+  std::free(items);
+  capacity = wanted;
+  return more;
 }
 
 }  // namespace
 
 Trackable::Trackable() {
-  SlotTable& t = table();
+  handle_slots::Table& t = handle_slots::table;
+  if (t.size == 0) {  // the unused slot 0
+    if (t.capacity == 0) t.slots = grown(t.slots, 0, t.capacity);
+    t.slots[t.size++] = Slot{};
+  }
   std::uint32_t index;
-  if (!t.freeList.empty()) {
-    index = t.freeList.back();
-    t.freeList.pop_back();
+  if (t.freeCount > 0) {
+    index = t.freeList[--t.freeCount];
   } else {
-    index = static_cast<std::uint32_t>(t.slots.size());
-    t.slots.push_back(Slot{});
+    if (t.size == t.capacity) t.slots = grown(t.slots, t.size, t.capacity);
+    index = t.size++;
+    t.slots[index] = Slot{};
   }
   t.slots[index].target = this;
   handle_ = Handle{index, t.slots[index].generation};
 }
 
 Trackable::~Trackable() {
-  SlotTable& t = table();
+  handle_slots::Table& t = handle_slots::table;
   Slot& s = t.slots[handle_.index];
   s.target = nullptr;
   if (++s.generation == 0) s.generation = 1;
-  t.freeList.push_back(handle_.index);
-}
-
-Trackable* resolveHandle(Handle h) {
-  if (h.isNull()) return nullptr;
-  const SlotTable& t = table();
-  if (h.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[h.index];
-  return s.generation == h.generation ? s.target : nullptr;
+  if (t.freeCount == t.freeCapacity) t.freeList = grown(t.freeList, t.freeCount, t.freeCapacity);
+  t.freeList[t.freeCount++] = handle_.index;
 }
 
 }  // namespace eng

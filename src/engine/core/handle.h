@@ -27,8 +27,30 @@ class Trackable {
   Handle handle_;
 };
 
+namespace handle_slots {
+// The one slot table of the process, read inline: weak references resolve many times
+// a frame. It is never freed (plain arrays, no destructor), so objects that outlive
+// every other static still find it.
+struct Slot {
+  Trackable* target = nullptr;
+  std::uint32_t generation = 1;
+};
+struct Table {
+  Slot* slots = nullptr;  // [0] stays unused so a zero handle is null
+  std::uint32_t size = 0, capacity = 0;
+  std::uint32_t* freeList = nullptr;
+  std::uint32_t freeCount = 0, freeCapacity = 0;
+};
+extern constinit Table table;
+}  // namespace handle_slots
+
 // Resolves a handle; null when the target was destroyed.
-Trackable* resolveHandle(Handle h);
+inline Trackable* resolveHandle(Handle h) {
+  const handle_slots::Table& t = handle_slots::table;
+  if (h.isNull() || h.index >= t.size) return nullptr;
+  const handle_slots::Slot& s = t.slots[h.index];
+  return s.generation == h.generation ? s.target : nullptr;
+}
 
 // Weak reference to an object or component of type T.
 template <class T>

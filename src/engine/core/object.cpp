@@ -94,11 +94,17 @@ std::string Object::path() const {
   return p ? p->path() + "/" + name_ : name_;
 }
 
+void Object::remember(const std::type_info* type, void* found) const {
+  lookups_[nextLookup_] = Lookup{type, found};
+  nextLookup_ = static_cast<std::uint8_t>((nextLookup_ + 1) % lookups_.size());
+}
+
 void Object::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   c.startFrame_ = world_->time().frameCount + (world_->updatePhaseBegun() ? 1 : 0);
   components_.push_back(std::move(component));
+  forgetLookups();  // the new one may be the first of a type that had none
   world_->registerComponent(c);
   if (activeInHierarchy() && !destroyed_) {
     c.created_ = true;

@@ -1,7 +1,10 @@
 #pragma once
 // Object: a named thing in a scene with a transform and components.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -55,13 +58,23 @@ class Object : public Trackable {
     return ref;
   }
 
+  // First component of type T not being destroyed, in component order, or null. The
+  // answers for the last few types asked are remembered (a miss too), so a lookup made
+  // every frame costs a compare instead of a cast per component; adding or destroying a
+  // component forgets them.
   template <class T>
   T* get() const {
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& l : lookups_) {
+      if (l.type == type) return static_cast<T*>(l.found);
+    }
+    T* found = nullptr;
     for (const auto& c : components_) {
       if (c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
     }
-    return nullptr;
+    remember(type, found);
+    return found;
   }
 
   template <class T>
@@ -100,6 +113,14 @@ class Object : public Trackable {
   friend class Component;
   void attach(std::unique_ptr<Component> component);
   void refreshActivation();
+  // A type's answer to get(), keyed by its type_info's address: two addresses for one
+  // type only cost a second entry, and two types never share one.
+  struct Lookup {
+    const std::type_info* type = nullptr;
+    void* found = nullptr;
+  };
+  void remember(const std::type_info* type, void* found) const;
+  void forgetLookups() const { lookups_.fill(Lookup{}); }
 
   World* world_;
   Scene* scene_;
@@ -110,6 +131,8 @@ class Object : public Trackable {
   bool destroyed_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::array<Lookup, 4> lookups_{};
+  mutable std::uint8_t nextLookup_ = 0;  // the entry replaced next, round robin
 };
 
 }  // namespace eng

@@ -12,23 +12,40 @@ namespace eng {
 glm::quat quatFromEuler(const glm::vec3& degrees) {
   // Composed from half angles (Ry * Rx * Rz): the pose driver calls this for every part
   // of every figure each frame, and a matrix round trip costs several times more.
+  // Limbs turn about one axis: a zero angle skips its sine and cosine, whose values
+  // (1, and the zero itself with its sign) are exact.
   const glm::vec3 h = glm::radians(degrees) * 0.5f;
-  const glm::quat qy(std::cos(h.y), 0.0f, std::sin(h.y), 0.0f);
-  const glm::quat qx(std::cos(h.x), std::sin(h.x), 0.0f, 0.0f);
-  const glm::quat qz(std::cos(h.z), 0.0f, 0.0f, std::sin(h.z));
+  auto cosOf = [](float a) { return a == 0.0f ? 1.0f : std::cos(a); };
+  auto sinOf = [](float a) { return a == 0.0f ? a : std::sin(a); };
+  const glm::quat qy(cosOf(h.y), 0.0f, sinOf(h.y), 0.0f);
+  const glm::quat qx(cosOf(h.x), sinOf(h.x), 0.0f, 0.0f);
+  const glm::quat qz(cosOf(h.z), 0.0f, 0.0f, sinOf(h.z));
   return qy * qx * qz;
 }
+
+namespace {
+// Angles in [0, 360), as editors of this convention usually show them.
+float wrapped(float degrees) {
+  if (degrees < 0.0f) degrees += 360.0f;
+  if (degrees >= 360.0f - 1e-4f) degrees = 0.0f;
+  return degrees;
+}
+}  // namespace
 
 glm::vec3 eulerFromQuat(const glm::quat& q) {
   float y = 0, x = 0, z = 0;
   glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(q)), y, x, z);
-  glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
-  // Report angles in [0, 360) as editors of this convention usually show them.
-  for (int i = 0; i < 3; ++i) {
-    if (d[i] < 0.0f) d[i] += 360.0f;
-    if (d[i] >= 360.0f - 1e-4f) d[i] = 0.0f;
-  }
-  return d;
+  const glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+  return {wrapped(d.x), wrapped(d.y), wrapped(d.z)};
+}
+
+float headingFromQuat(const glm::quat& q) {
+  // The two entries of mat4_cast that extractEulerAngleYXZ takes the heading from,
+  // with the same arithmetic, so the value is the same to the bit.
+  const glm::quat n = glm::normalize(q);
+  const float m20 = 2.0f * (n.x * n.z + n.w * n.y);
+  const float m22 = 1.0f - 2.0f * (n.x * n.x + n.y * n.y);
+  return wrapped(glm::degrees(std::atan2(m20, m22)));
 }
 
 Transform::~Transform() {
@@ -44,6 +61,9 @@ Transform::~Transform() {
 
 void Transform::dropWorld() {
   worldValid_ = false;
+  inverseValid_ = false;
+  rotationValid_ = false;
+  positionValid_ = false;
   for (Transform* c : children_) c->changed();
 }
 
@@ -67,8 +87,20 @@ glm::mat4 Transform::localToWorld() const {
   return world_;
 }
 
+glm::mat4 Transform::worldToLocal() const {
+  if (!inverseValid_) {
+    inverse_ = glm::inverse(localToWorld());
+    inverseValid_ = true;
+  }
+  return inverse_;
+}
+
 glm::vec3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+  if (!positionValid_) {
+    position_ = parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    positionValid_ = true;
+  }
+  return position_;
 }
 
 void Transform::setPosition(const glm::vec3& p) {
@@ -77,7 +109,11 @@ void Transform::setPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (!rotationValid_) {
+    rotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    rotationValid_ = true;
+  }
+  return rotation_;
 }
 
 void Transform::setRotation(const glm::quat& q) {
@@ -86,6 +122,7 @@ void Transform::setRotation(const glm::quat& q) {
 }
 
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
+float Transform::heading() const { return headingFromQuat(rotation()); }
 void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
 
 glm::vec3 Transform::lossyScale() const {

@@ -7,8 +7,9 @@
 //    (rotation = Ry(y) * Rx(x) * Rz(z)); so y is the heading: y = 0 faces +Z,
 //    y = 90 faces +X.
 //  - World values follow the parent chain: moving a parent moves its children at
-//    once. The local-to-world matrix is kept between changes (every setter of this
-//    transform or an ancestor drops it), computed exactly as it would be afresh.
+//    once. The local-to-world matrix, its inverse, the world position and rotation
+//    are kept between changes (every setter of this transform or an ancestor drops
+//    them), computed exactly as they would be afresh.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -53,6 +54,9 @@ class Transform {
   void setRotation(const glm::quat& q);
   glm::vec3 eulerAngles() const;
   void setEulerAngles(const glm::vec3& degrees);
+  // eulerAngles().y alone, the same value for a fraction of the work: walkers ask for
+  // their heading every step [Units: deg, 0..360).
+  float heading() const;
   glm::vec3 lossyScale() const;
 
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -61,7 +65,7 @@ class Transform {
 
   glm::mat4 localMatrix() const;
   glm::mat4 localToWorld() const;
-  glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  glm::mat4 worldToLocal() const;
   glm::vec3 transformPoint(const glm::vec3& local) const;
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
 
@@ -81,9 +85,9 @@ class Transform {
   Transform& root();
 
  private:
-  // This transform's pose changed: its world matrix and its descendants' are stale.
+  // This transform's pose changed: its world values and its descendants' are stale.
   void changed() {
-    if (worldValid_) dropWorld();
+    if (worldValid_ || rotationValid_ || positionValid_) dropWorld();
   }
   void dropWorld();
 
@@ -93,14 +97,24 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
-  // A valid matrix implies a valid parent matrix (computing one computes the
-  // other), so an invalid transform has no valid descendant.
+  // A valid matrix implies a valid parent matrix, a valid rotation a valid parent
+  // rotation, and a valid position a valid parent matrix (computing one computes the
+  // other), so a transform with none of them has no descendant with any. The inverse
+  // is valid only with the matrix.
   mutable glm::mat4 world_{1.0f};
+  mutable glm::mat4 inverse_{1.0f};
+  mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 position_{0.0f};
   mutable bool worldValid_ = false;
+  mutable bool positionValid_ = false;
+  mutable bool inverseValid_ = false;
+  mutable bool rotationValid_ = false;
 };
 
 // Euler helpers of the convention above.
 glm::quat quatFromEuler(const glm::vec3& degrees);
 glm::vec3 eulerFromQuat(const glm::quat& q);
+// eulerFromQuat(q).y, computed alone.
+float headingFromQuat(const glm::quat& q);
 
 }  // namespace eng

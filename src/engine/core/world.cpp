@@ -68,7 +68,7 @@ Object& World::createObjectIn(Scene& scene, std::string name, Object* parent) {
 void World::registerComponent(Component& c) {
   components_.push_back(&c);
   for (auto& list : hookLists_) list.push_back(&c);
-  pendingStart_.push_back(Ref<Component>(&c));
+  pendingStart_.push_back(&c);
 }
 
 void World::destroy(Object& object) {
@@ -87,6 +87,7 @@ void World::destroy(Object& object) {
 void World::destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  if (component.object_) component.object_->forgetLookups();
   pendingComponentDestroy_.push_back(Ref<Component>(&component));
 }
 
@@ -124,6 +125,7 @@ void World::flushDestroyed() {
     if (c->created_) c->onDestroy();
     auto& list = c->object_->components_;
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
     for (auto& hooked : hookLists_) {
       std::replace(hooked.begin(), hooked.end(), c, static_cast<Component*>(nullptr));
     }
@@ -174,6 +176,7 @@ void World::forgetComponents(std::vector<Component*>& gone) {
     }
   };
   forget(components_);
+  forget(pendingStart_);
   for (auto& list : hookLists_) forget(list);
 }
 
@@ -241,11 +244,20 @@ void World::eachLiveComponent(std::uint8_t hook, Fn&& fn) {
   // Components added by the hooks join the end and wait for the next pass; one
   // destroyed at once by a hook reads null here.
   const std::size_t count = list.size();
+  bool prune = false;  // an entry to drop was seen: most passes have none
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = list[i];
-    if (c && c->live_ && c->started_ && !c->destroyed_ && !(c->unusedHooks_ & hook)) fn(*c);
+    if (!c || (c->unusedHooks_ & hook)) {
+      prune = true;
+      continue;
+    }
+    if (!c->live_ || !c->started_ || c->destroyed_) continue;
+    fn(*c);
+    // Read again: the hook may have found itself unused, or freed its component.
+    if (const Component* after = list[i]; !after || (after->unusedHooks_ & hook)) prune = true;
   }
   // The unused mark is never taken back, so those components leave the list for good.
+  if (!prune) return;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [hook](const Component* c) { return !c || (c->unusedHooks_ & hook); }),
              list.end());
@@ -259,7 +271,7 @@ void World::runStarts() {
   const std::size_t count = pendingStart_.size();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = pendingStart_[i].get();
+    Component* c = pendingStart_[i];
     if (!c || c->destroyed_ || c->started_) continue;
     if (!c->live_ || c->startFrame_ > time_.frameCount) {
       pendingStart_[kept++] = pendingStart_[i];

@@ -251,7 +251,9 @@ class World {
   // components that do work in it.
   std::array<std::vector<Component*>, 3> hookLists_;
   void forgetComponents(std::vector<Component*>& gone);
-  std::vector<Ref<Component>> pendingStart_;  // not yet started, creation order
+  // Not yet started, creation order; null where destroyed (walked every pass, so plain
+  // pointers: the memory goes only in flushDestroyed, which clears them first).
+  std::vector<Component*> pendingStart_;
   bool componentsDirty_ = false;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;

@@ -188,7 +188,7 @@ void NavAgent::move(float dt) {
   const float dx = to.x - from.x, dz = to.z - from.z;
   if (dx * dx + dz * dz < 1e-10f) return;
   const float want = headingOf(dx, dz);
-  const float have = transform().eulerAngles().y;
+  const float have = transform().heading();
   const float delta = wrapDegrees(want - have);
   const float maxTurn = std::max(0.0f, angularSpeed) * dt;
   const float turn = std::clamp(delta, -maxTurn, maxTurn);

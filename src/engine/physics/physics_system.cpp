@@ -351,8 +351,12 @@ void PhysicsSystem::pushPoses(float dt) {
     const glm::vec3 origin = position + rotation * e.offset;
     switch (e.motion) {
       case MotionType::Kinematic:
-        // Every step, so a kinematic body that stopped moving has no velocity left.
-        physics_.setPose(e.body, origin, rotation);
+        // Whenever its transform changed at all, so it moves exactly as the transform
+        // does. One left where the last step put it keeps that pose, and the step then
+        // finds no motion: a kinematic body that stopped has no velocity left.
+        if (position != e.lastPosition || rotation != e.lastRotation) {
+          physics_.setPose(e.body, origin, rotation);
+        }
         break;
       case MotionType::Static:
       case MotionType::Dynamic:

@@ -748,8 +748,14 @@ void PhysicsWorld::step(float dt) {
   // No sub-steps: the loop owns the fixed rate and calls once per step.
   w.world.stepSimulation(dt, 0, dt);
   // Bring the bounds up to the poses the step ended with, so queries made
-  // before the next step see every body where it is.
-  w.world.updateAabbs();
+  // before the next step see every body where it is. Only dynamic bodies move in
+  // a step: static and kinematic ones got their bounds in it, at the poses they
+  // keep, so they are left out (in the world's order, as updateAabbs goes).
+  const btCollisionObjectArray& objects = w.world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    if (!o->isStaticOrKinematicObject() && o->isActive()) w.world.updateSingleAabb(o);
+  }
   w.gatherEntries();
 }
 

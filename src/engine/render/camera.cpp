@@ -8,22 +8,30 @@
 
 namespace eng {
 
-namespace {
-glm::mat4 poseMatrix(const Transform& t) {
-  return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
-}
-}  // namespace
-
 glm::mat4 Camera::viewMatrix() const {
-  return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) *
-         glm::inverse(poseMatrix(transform()));
+  const glm::vec3 position = transform().position();
+  const glm::quat rotation = transform().rotation();
+  if (!viewKept_ || position != viewPosition_ || rotation != viewRotation_) {
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+    view_ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
+    viewPosition_ = position;
+    viewRotation_ = rotation;
+    viewKept_ = true;
+  }
+  return view_;
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {
-  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
-  const float n = std::max(nearClip, 1e-4f);
-  const float f = std::max(farClip, n * 1.001f);
-  return glm::perspective(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, n, f);
+  const glm::vec4 inputs(fieldOfView, nearClip, farClip, aspect);
+  if (!projectionKept_ || inputs != projectionInputs_) {
+    const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+    const float n = std::max(nearClip, 1e-4f);
+    const float f = std::max(farClip, n * 1.001f);
+    projection_ = glm::perspective(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, n, f);
+    projectionInputs_ = inputs;
+    projectionKept_ = true;
+  }
+  return projection_;
 }
 
 glm::vec3 Camera::worldToScreen(glm::vec3 world, glm::vec2 viewport) const {

@@ -13,6 +13,7 @@
 // Screen positions are pixels from the viewport's bottom-left corner, like canvas
 // positions, so a viewport of the canvas' reference size gives canvas units.
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
 
@@ -49,6 +50,17 @@ class Camera : public Component {
   static Camera* main(const World& world);
 
   std::string typeName() const override { return "Camera"; }
+
+ private:
+  // The last view and projection made and what they were made from: HUD marks place
+  // themselves through worldToScreen one by one, each frame.
+  mutable glm::vec3 viewPosition_{0.0f};
+  mutable glm::quat viewRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::mat4 view_{1.0f};
+  mutable bool viewKept_ = false;
+  mutable glm::vec4 projectionInputs_{0.0f};  // field of view, near, far, aspect
+  mutable glm::mat4 projection_{1.0f};
+  mutable bool projectionKept_ = false;
 };
 
 }  // namespace eng

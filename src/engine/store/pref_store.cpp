@@ -375,6 +375,7 @@ std::vector<std::string> PrefStore::keys() const {
 }
 
 bool PrefStore::write(sqlite3_stmt* stmt, std::string_view key, std::string_view what) {
+  ++revision_;
   if (!stmt) return false;
   StatementUse use(stmt);
   // Autocommit: the statement is its own transaction, committed (and synced) when

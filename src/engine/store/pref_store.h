@@ -16,6 +16,7 @@
 //   the file on disk is left exactly as it was.
 //
 // Single-threaded: use one store from the main thread.
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -57,6 +58,11 @@ class PrefStore {
   // Deletes `key` (absent keys are fine); true once the delete is committed.
   bool remove(std::string_view key);
 
+  // Counts the writes and removes asked of this store (failed ones too): a reader that
+  // keeps a value it read can tell whether it may have changed since, without asking
+  // the database. Writes by other stores on the same file are not counted.
+  std::uint64_t revision() const { return revision_; }
+
   // False when the store lives in memory (openInMemory or the unwritable fallback).
   bool persistent() const { return persistent_; }
   // The file this store writes, empty for an in-memory store.
@@ -92,6 +98,7 @@ class PrefStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* keys_ = nullptr;
   bool persistent_ = false;
+  std::uint64_t revision_ = 0;
   std::filesystem::path file_;
   std::optional<std::filesystem::path> movedAside_;
 };

@@ -7,6 +7,7 @@
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/store/pref_store.h"
 #include "game/services/game_content.h"
 #include "game/services/game_instant.h"
 #include "game/services/game_save_data.h"
@@ -154,10 +155,21 @@ SoundInfo* Audio_Manager::find(const std::string& soundName) const {
   return nullptr;
 }
 
+bool Audio_Manager::soundOn() {
+  const eng::PrefStore* store = GameSaveData::Store();
+  if (!store) return GameSaveData::MusicStat();
+  if (store != soundStore_ || store->revision() != soundRevision_) {
+    soundOn_ = GameSaveData::MusicStat();
+    soundStore_ = store;
+    soundRevision_ = store->revision();
+  }
+  return soundOn_;
+}
+
 void Audio_Manager::play(const std::string& soundName) {
   SoundInfo* s = find(soundName);
   if (!s) return;
-  if (!GameSaveData::MusicStat()) return;
+  if (!soundOn()) return;
   if (eng::AudioSource* source = s->Source.get()) source->play();
 }
 
@@ -171,7 +183,7 @@ void Audio_Manager::stop(const std::string& soundName) {
 }
 
 void Audio_Manager::VolumeControl(const std::string& soundName, float value) {
-  if (value == 1.0f && !GameSaveData::MusicStat()) return;
+  if (value == 1.0f && !soundOn()) return;
   SoundInfo* s = find(soundName);
   if (!s) return;
   if (eng::AudioSource* source = s->Source.get()) source->setVolume(value);

@@ -1,6 +1,7 @@
 #pragma once
 // All sound of the game goes through Audio_Manager: sounds are addressed by name,
 // and the MusicStat switch gates every play.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ struct SoundAsset {
   static eng::AssetErrors Check();
 };
 
+namespace eng {
+class PrefStore;
+}
+
 class Audio_Manager : public eng::Component {
  public:
   std::vector<std::shared_ptr<SoundInfo>> sounds;
@@ -74,5 +79,12 @@ class Audio_Manager : public eng::Component {
   void onStart() override;
 
  private:
+  // MusicStat, read again only after a write to the run's store: the footsteps' volume
+  // is set every physics step, and a read is a database query.
+  bool soundOn();
+
   bool loaded_ = false;
+  const eng::PrefStore* soundStore_ = nullptr;  // the store soundOn_ was read from
+  std::uint64_t soundRevision_ = 0;             // its revision() then
+  bool soundOn_ = true;
 };

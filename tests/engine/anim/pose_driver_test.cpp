@@ -79,6 +79,21 @@ TEST_F(PoseDriverTest, StrikeRaisesThenSwingsTheRightArm) {
   EXPECT_EQ(armR_->transform().localPosition(), glm::vec3(0.4f, 0.5f, 0));  // pivot stays
 }
 
+// A part whose pose does not change from frame to frame (a resting leg) is still put
+// back on the next frame when something else moved or turned it.
+TEST_F(PoseDriverTest, APartMovedByOthersIsPosedAgainEvenWhenItsPoseIsUnchanged) {
+  frames(5);
+  const glm::vec3 restAt = legL_->transform().localPosition();
+  const glm::quat restTurn = legL_->transform().localRotation();
+  legL_->transform().setLocalPosition({0.3f, 0.0f, 0.0f});
+  frames(1);
+  EXPECT_EQ(legL_->transform().localPosition(), restAt);
+  legL_->transform().setLocalEulerAngles({30.0f, 0.0f, 0.0f});
+  frames(1);
+  EXPECT_EQ(legL_->transform().localRotation(), restTurn);
+  EXPECT_NEAR(pitchOf(legL_->transform()), 0.0f, 1e-3f);
+}
+
 TEST_F(PoseDriverTest, DeathLaysTheBodyDownAndADisabledAnimatorFreezesIt) {
   frames(1);
   anim_->play("Death");

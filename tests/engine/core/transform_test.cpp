@@ -67,11 +67,22 @@ TEST(TransformTest, WorldPosesFollowEveryChangeUpTheChain) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m * (*it)->localMatrix();
     return m;
   };
+  auto freshRotation = [](const eng::Transform& t) {
+    std::vector<const eng::Transform*> chain;
+    for (const eng::Transform* p = &t; p; p = p->parent()) chain.push_back(p);
+    glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) q = q * (*it)->localRotation();
+    return q;
+  };
   auto expectFresh = [&](const char* after) {
     SCOPED_TRACE(after);
     for (const eng::Transform* t : {&a, &b, &c}) {
       EXPECT_EQ(t->localToWorld(), fresh(*t));
+      EXPECT_EQ(t->worldToLocal(), glm::inverse(fresh(*t)));
       EXPECT_EQ(t->position(), glm::vec3(fresh(*t)[3]));
+      const glm::quat q = freshRotation(*t);
+      EXPECT_EQ(t->rotation(), q);
+      EXPECT_EQ(t->forward(), q * glm::vec3(0, 0, 1));
     }
   };
   expectFresh("building");
@@ -96,6 +107,27 @@ TEST(TransformTest, WorldPosesFollowEveryChangeUpTheChain) {
   c.setParent(nullptr, false);
   EXPECT_EQ(c.localToWorld(), c.localMatrix()) << "a root without its old parent's pose";
   expectFresh("taking the last one out");
+}
+
+// The heading alone is eulerAngles().y to the bit, for turns about every axis, both
+// signs of a quaternion, and a parent's turn.
+TEST(TransformTest, HeadingIsTheEulerHeadingExactly) {
+  eng::World world;
+  eng::Transform& parent = world.createObject("parent").transform();
+  eng::Transform& t = world.createObject("t").transform();
+  t.setParent(&parent, false);
+  const glm::vec3 cases[] = {{0, 0, 0},       {0, 90, 0},    {0, 180, 0},   {0, -90, 0},
+                             {0, 359.99f, 0}, {0, 1e-5f, 0}, {10, 33, 5},   {-80, 200, 170},
+                             {90, 45, 0},     {0, -0.0f, 0}, {179, 181, 1}, {0.5f, 271.3f, -3}};
+  for (const glm::vec3& parentTurn : {glm::vec3(0), glm::vec3(0, 70, 0), glm::vec3(20, -15, 8)}) {
+    parent.setLocalEulerAngles(parentTurn);
+    for (const glm::vec3& e : cases) {
+      t.setLocalEulerAngles(e);
+      EXPECT_EQ(t.heading(), t.eulerAngles().y) << e.x << " " << e.y << " " << e.z;
+      for (const glm::quat& q : {t.rotation(), -t.rotation()})
+        EXPECT_EQ(eng::headingFromQuat(q), eng::eulerFromQuat(q).y) << e.y;
+    }
+  }
 }
 
 TEST(TransformTest, LookAtFacesTheTarget) {

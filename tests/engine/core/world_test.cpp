@@ -186,6 +186,46 @@ TEST_F(WorldTest, FindSkipsInactiveAndDestroyedObjects) {
   EXPECT_EQ(world.findObject("same"), nullptr);
 }
 
+// get<T> answers the first component of T (or of a type derived from it) that is not
+// being destroyed, however often it was asked before a component came or went.
+struct Base : eng::Component {};
+struct Derived : Base {};
+struct Other : eng::Component {};
+template <int N>
+struct Kind : eng::Component {};
+
+TEST_F(WorldTest, ComponentLookupFollowsAddsAndDestroys) {
+  Object& o = world.createObject("o");
+  EXPECT_EQ(o.get<Base>(), nullptr);
+  EXPECT_EQ(o.get<Base>(), nullptr) << "asked twice";
+  Derived& first = o.add<Derived>();
+  EXPECT_EQ(o.get<Base>(), &first) << "a miss is forgotten when a component comes";
+  EXPECT_EQ(o.get<Derived>(), &first);
+  EXPECT_EQ(o.get<Other>(), nullptr);
+  Base& second = o.add<Base>();
+  EXPECT_EQ(o.get<Base>(), &first);
+  // More types asked than are remembered: each still answers right.
+  Kind<1>& k1 = o.add<Kind<1>>();
+  Kind<2>& k2 = o.add<Kind<2>>();
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(o.get<Kind<1>>(), &k1);
+    EXPECT_EQ(o.get<Kind<2>>(), &k2);
+    EXPECT_EQ(o.get<Kind<3>>(), nullptr);
+    EXPECT_EQ(o.get<Other>(), nullptr);
+    EXPECT_EQ(o.get<Derived>(), &first);
+    EXPECT_EQ(o.get<Base>(), &first);
+  }
+  world.destroy(first);
+  EXPECT_EQ(o.get<Base>(), &second) << "a component being destroyed no longer answers";
+  EXPECT_EQ(o.get<Derived>(), nullptr);
+  world.step(kFrame);
+  EXPECT_EQ(o.get<Base>(), &second);
+  world.destroy(second);
+  world.step(kFrame);
+  EXPECT_EQ(o.get<Base>(), nullptr);
+  EXPECT_EQ(o.get<Kind<2>>(), &k2);
+}
+
 TEST_F(WorldTest, FindByPathWalksNames) {
   Object& canvas = world.createObject("Canvas");
   Object& menu = world.createObject("Menu", &canvas);

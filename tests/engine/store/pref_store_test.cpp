@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <functional>
 
 #include "engine/store/store_files.h"
 
@@ -76,6 +77,24 @@ TEST_P(PrefStoreBasics, KeysAreSortedAndRemoveDeletes) {
   EXPECT_FALSE(store_->has("b"));
   EXPECT_EQ(store_->getInt("b", 7), 7);
   EXPECT_EQ(store_->keys(), (std::vector<std::string>{"a", "c"}));
+}
+
+TEST_P(PrefStoreBasics, RevisionMovesWithEveryWriteAndNeverWithAReadAlone) {
+  const std::uint64_t start = store_->revision();
+  store_->getInt("k", 0);
+  store_->has("k");
+  store_->keys();
+  EXPECT_EQ(store_->revision(), start);
+  std::uint64_t last = start;
+  const std::function<bool()> writes[] = {
+      [&] { return store_->setInt("k", 1); }, [&] { return store_->setInt("k", 1); },  // same value
+      [&] { return store_->setString("s", "x"); }, [&] { return store_->remove("k"); },
+      [&] { return store_->remove("never-there"); }};
+  for (const auto& write : writes) {
+    ASSERT_TRUE(write());
+    EXPECT_GT(store_->revision(), last);
+    last = store_->revision();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(FileAndMemory, PrefStoreBasics, ::testing::Bool(),

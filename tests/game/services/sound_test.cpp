@@ -148,6 +148,26 @@ TEST_F(AudioManagerTest, FullVolumeIsRefusedWhileMutedButOtherValuesApply) {
   EXPECT_FLOAT_EQ(volumeOf("footsteps_normal_1"), 1.0f);
 }
 
+// The switch is read again after any write to the store, also one that bypasses the
+// saved-progress accessors (a script's pref line, a tool), so the step that sets the
+// footsteps every physics step still follows it.
+TEST_F(AudioManagerTest, TheSoundSwitchIsFollowedThroughAnyWriteToTheStore) {
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(game.store().setInt("MusicStat", 0));
+    manager->VolumeControl("footsteps_normal_1", 0.0f);
+    manager->VolumeControl("footsteps_normal_1", 1.0f);
+    EXPECT_FLOAT_EQ(volumeOf("footsteps_normal_1"), 0.0f) << round;
+    manager->play("button_click");
+    EXPECT_FALSE(isPlaying("button_click")) << round;
+    ASSERT_TRUE(game.store().setInt("MusicStat", 1));
+    manager->VolumeControl("footsteps_normal_1", 1.0f);
+    EXPECT_FLOAT_EQ(volumeOf("footsteps_normal_1"), 1.0f) << round;
+    manager->play("button_click");
+    EXPECT_TRUE(isPlaying("button_click")) << round;
+    manager->stop("button_click");
+  }
+}
+
 TEST_F(AudioManagerTest, OnlyTheFirstOfTwoEntriesWithOneNameIsUsed) {
   auto twin = std::make_shared<SoundInfo>(*manager->find("button_click"));
   eng::AudioSource& other = manager->object().add<eng::AudioSource>();
