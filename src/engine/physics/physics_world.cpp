@@ -289,18 +289,25 @@ struct PhysicsWorld::Impl {
   std::size_t liveCount = 0;
 
   // Bullet objects of destroyed primitive bodies, kept for the next body of the
-  // same shape: pooled projectiles come and go every few frames, and a body built
-  // again from these allocates nothing but its broadphase entry.
+  // same shape: pooled projectiles come and go every few frames. A kinematic spare
+  // stays parked in the Bullet world, outside every pair and query (no layer bit, no
+  // mask), so the next kinematic body of its shape is made without a new broadphase
+  // entry: Bullet frees and allocates tree nodes whenever an entry leaves or joins.
+  // Other spares are out of the world and rebuilt in place when taken.
   struct Spare {
     ShapeType type = ShapeType::Box;
     glm::vec3 halfExtents{0.0f};
     float radius = 0.0f;
     float height = 0.0f;
+    bool parked = false;  // still in the Bullet world
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> body;
   };
-  static constexpr std::size_t kMaxSpares = 256;
+  // Parked spares cost the step a few tens of nanoseconds each; beyond this many,
+  // bodies are freed instead.
+  static constexpr std::size_t kMaxSpares = 2048;
   std::vector<Spare> spares;
+  btNodeStack pairSearchStack;  // reused by findPairs
 
   static bool sameShape(const Spare& spare, const ShapeDef& s) {
     if (spare.type != s.type) return false;
@@ -317,28 +324,98 @@ struct PhysicsWorld::Impl {
     return false;
   }
 
-  // Keeps the body's Bullet objects for reuse; the body is out of the world.
+  // Keeps the body's Bullet objects for reuse. The body is still in the world: it
+  // stays parked there when kinematic, and leaves otherwise.
   void keepSpare(Slot& slot) {
-    if (slot.mesh || slot.shapeType == ShapeType::Mesh || spares.size() >= kMaxSpares) return;
+    btRigidBody* body = slot.body.get();
+    if (slot.mesh || slot.shapeType == ShapeType::Mesh || spares.size() >= kMaxSpares) {
+      world.removeRigidBody(body);
+      return;
+    }
     Spare spare;
     spare.type = slot.shapeType;
     spare.halfExtents = slot.halfExtents;
     spare.radius = slot.radius;
     spare.height = slot.height;
+    spare.parked = slot.motion == MotionType::Kinematic;
+    if (spare.parked) {
+      park(*body);
+    } else {
+      world.removeRigidBody(body);
+    }
     spare.shape = std::move(slot.shape);
     spare.body = std::move(slot.body);
     spares.push_back(std::move(spare));
   }
 
-  // A spare of this shape (the most recent one), or false.
-  bool takeSpare(const ShapeDef& def, Spare& out) {
+  // A spare of this shape, or false: the most recent one, parked when the body to
+  // be made is kinematic. A parked spare taken for another kind of body leaves the
+  // world first.
+  bool takeSpare(const ShapeDef& def, MotionType motion, Spare& out) {
+    const bool wantParked = motion == MotionType::Kinematic;
+    std::size_t found = spares.size();
     for (std::size_t i = spares.size(); i-- > 0;) {
       if (!sameShape(spares[i], def)) continue;
-      out = std::move(spares[i]);
-      spares.erase(spares.begin() + static_cast<std::ptrdiff_t>(i));
-      return true;
+      if (found == spares.size()) found = i;
+      if (spares[i].parked == wantParked) {
+        found = i;
+        break;
+      }
     }
-    return false;
+    if (found == spares.size()) return false;
+    out = std::move(spares[found]);
+    spares.erase(spares.begin() + static_cast<std::ptrdiff_t>(found));
+    if (out.parked && !wantParked) {
+      world.removeRigidBody(out.body.get());
+      out.parked = false;
+    }
+    return true;
+  }
+
+  // Takes a body out of every pair and every query while it stays in the world.
+  void park(btRigidBody& body) {
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (!ENG_ASSERT(proxy, "a body in the world has a broadphase proxy")) return;
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    btOverlappingPairCache* pairs = world.getPairCache();
+    pairs->cleanProxyFromPairs(proxy, &dispatcher);
+    pairs->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+  }
+
+  // Brings a parked body (already rebuilt for its next use) back into the pairs and
+  // queries of `layer`, with every pair it overlaps now, as a body just added has.
+  void unpark(btRigidBody& body, std::uint32_t layer) {
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (!ENG_ASSERT(proxy, "a parked body keeps its broadphase proxy")) return;
+    proxy->m_collisionFilterGroup = static_cast<int>(layerBit(layer));
+    proxy->m_collisionFilterMask = static_cast<int>(layers.collisionMask(layer));
+    world.updateSingleAabb(&body);
+    findPairs(static_cast<btDbvtProxy*>(proxy));
+  }
+
+  // Adds the pairs of `proxy` with every entry its bounds overlap, as Bullet does
+  // for an entry it creates (the pair filter decides which are kept).
+  void findPairs(btDbvtProxy* proxy) {
+    struct Collector final : btDbvt::ICollide {
+      btOverlappingPairCache* pairs;
+      btDbvtProxy* proxy;
+      void Process(const btDbvtNode* n) override {
+        auto* other = static_cast<btDbvtProxy*>(n->data);
+        if (other == proxy) return;
+        btDbvtProxy* a = proxy;
+        btDbvtProxy* b = other;
+        if (a > b) std::swap(a, b);  // Bullet's own order for a pair
+        pairs->addOverlappingPair(a, b);
+      }
+    };
+    Collector collector;
+    collector.pairs = broadphase.getOverlappingPairCache();
+    collector.proxy = proxy;
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    for (btDbvt& set : broadphase.m_sets) {
+      set.collideTVNoStackAlloc(set.m_root, bounds, pairSearchStack, collector);
+    }
   }
 
   std::vector<Touch> touching;                         // this step, sorted by pair
@@ -361,6 +438,9 @@ struct PhysicsWorld::Impl {
   ~Impl() {
     for (Slot& s : slots) {
       if (s.body) world.removeRigidBody(s.body.get());
+    }
+    for (Spare& s : spares) {
+      if (s.parked) world.removeRigidBody(s.body.get());
     }
   }
 
@@ -518,7 +598,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   Impl& w = *impl_;
   Impl::Slot fresh;
   Impl::Spare spare;
-  const bool reused = w.takeSpare(def.shape, spare);
+  const bool reused = w.takeSpare(def.shape, def.motion, spare);
   fresh.shape = reused ? std::move(spare.shape) : Impl::makeShape(def.shape, fresh.mesh);
   fresh.motion = def.motion;
   fresh.layer = def.layer;
@@ -539,10 +619,17 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   info.m_linearDamping = def.linearDamping;
   info.m_angularDamping = def.angularDamping;
   if (reused) {
-    // Built again in place: the same as a new body, without the allocation.
+    // Built again in place: the same as a new body, without the allocation. A parked
+    // body keeps its place in the world: its broadphase entry and world slot.
     btRigidBody* kept = spare.body.release();
+    btBroadphaseProxy* proxy = kept->getBroadphaseHandle();
+    const int worldIndex = kept->getWorldArrayIndex();
     kept->~btRigidBody();
     fresh.body.reset(new (kept) btRigidBody(info));
+    if (spare.parked) {
+      fresh.body->setBroadphaseHandle(proxy);
+      fresh.body->setWorldArrayIndex(worldIndex);
+    }
   } else {
     fresh.body = std::make_unique<btRigidBody>(info);
   }
@@ -573,8 +660,12 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   }
   Impl::Slot& slot = w.slots[index];
   slot.body->setUserIndex(static_cast<int>(index));
-  w.world.addRigidBody(slot.body.get(), static_cast<int>(layerBit(def.layer)),
-                       static_cast<int>(w.layers.collisionMask(def.layer)));
+  if (reused && spare.parked) {
+    w.unpark(*slot.body, def.layer);
+  } else {
+    w.world.addRigidBody(slot.body.get(), static_cast<int>(layerBit(def.layer)),
+                         static_cast<int>(w.layers.collisionMask(def.layer)));
+  }
   ++w.liveCount;
   return BodyId{index + 1, slot.generation};
 }
@@ -584,8 +675,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
   Impl::Slot* s = w.get(id);
   if (!s) return;
   w.wakeTouching(s->body.get());
-  w.world.removeRigidBody(s->body.get());
-  w.keepSpare(*s);
+  w.keepSpare(*s);  // parks the body or takes it out of the world
   s->body.reset();
   s->shape.reset();
   s->mesh.reset();
