@@ -425,6 +425,35 @@ struct PhysicsWorld::Impl {
   // Query scratch, kept to avoid allocating per call.
   mutable std::vector<RawHit> rawHits;
   mutable std::vector<RawPenetration> rawPenetrations;
+  btNodeStack contactStack;
+  std::vector<btCollisionObject*> contactCandidates;
+
+  // Bullet's contactTest (every body whose bounds meet the probe's, in the same
+  // order, through the callback's filter), but walking the broadphase on a kept
+  // stack: Bullet's own walk allocates whenever more than 64 tree nodes wait, as
+  // when a character stands among a crowd of bolts.
+  void contactTest(btCollisionObject& probe, btCollisionWorld::ContactResultCallback& cb) {
+    struct Gather final : btDbvt::ICollide {
+      std::vector<btCollisionObject*>* out;
+      void Process(const btDbvtNode* n) override {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+        out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      }
+    };
+    btVector3 lo, hi;
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    contactCandidates.clear();
+    Gather gather;
+    gather.out = &contactCandidates;
+    for (btDbvt& set : broadphase.m_sets) {
+      set.collideTVNoStackAlloc(set.m_root, bounds, contactStack, gather);
+    }
+    for (btCollisionObject* other : contactCandidates) {
+      if (other == &probe || !cb.needsCollision(other->getBroadphaseHandle())) continue;
+      world.contactPairTest(&probe, other, cb);
+    }
+  }
 
   explicit Impl(const WorldDef& def) {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
@@ -952,7 +981,7 @@ void PhysicsWorld::penetrations(BodyId id, glm::vec3 at, std::uint32_t layerMask
   probe.setWorldTransform(btTransform(s->body->getWorldTransform().getRotation(), toBt(at)));
   w.rawPenetrations.clear();
   Overlap cb(s->body.get(), &probe, layerMask, triggers, w.rawPenetrations);
-  w.world.contactTest(&probe, cb);
+  w.contactTest(probe, cb);
   for (const RawPenetration& r : w.rawPenetrations) {
     if (r.normal.fuzzyZero()) continue;
     Penetration p;
