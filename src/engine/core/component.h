@@ -17,7 +17,6 @@
 //
 // Hooks of one phase run in creation order of the components. Objects and
 // components created during a phase do not run that phase's hook in that frame.
-#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -80,7 +79,6 @@ class Component : public Trackable {
  private:
   friend class World;
   friend class Object;
-  friend void* allocateSequenceFrame(std::size_t size, const Component* owner);
   Object* object_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;          // onCreate has run

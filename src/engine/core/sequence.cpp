@@ -4,21 +4,14 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/object.h"
-#include "engine/core/scheduler.h"
 #include "engine/core/sequence_frames.h"
 #include "engine/core/world.h"
 
 namespace eng {
 
-void* allocateSequenceFrame(std::size_t size, const Object* owner) {
-  return SequenceFramePool::allocate(owner ? &owner->world().sequences().frames() : nullptr, size);
-}
-
-void* allocateSequenceFrame(std::size_t size, const Component* owner) {
-  // A component still being constructed has no object (and so no world) yet.
-  const Object* object = owner ? owner->object_ : nullptr;
-  return allocateSequenceFrame(size, object);
+void* allocateSequenceFrame(std::size_t size) {
+  World* world = World::current();
+  return SequenceFramePool::allocate(world ? world->sequenceFrames() : nullptr, size);
 }
 
 void freeSequenceFrame(void* frame, std::size_t size) noexcept {

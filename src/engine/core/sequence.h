@@ -14,10 +14,9 @@
 // Coroutine parameters are copied into the frame: pass values or handles, never
 // references to temporaries.
 //
-// Frames of a component's own coroutines (member functions), and of coroutines whose
-// first parameter is an Object*, come from their world's SequenceFramePool and go back
-// to it when they end, so a sequence started per attack or per hit allocates nothing
-// in steady state; other coroutines' frames come from the heap.
+// Coroutine frames come from the current world's SequenceFramePool and go back to it
+// when they end, so a sequence started per attack or per hit allocates nothing in
+// steady state; with no current world they come from the heap.
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -26,13 +25,9 @@
 
 namespace eng {
 
-class Component;
-class Object;
-
-// Memory for a coroutine frame: from the pool of the owner's world, or the heap when
-// there is no owner. Used by Sequence::promise_type.
-void* allocateSequenceFrame(std::size_t size, const Component* owner);
-void* allocateSequenceFrame(std::size_t size, const Object* owner);
+// Memory for a coroutine frame: from the current world's pool, or the heap when no
+// world is current. Used by Sequence::promise_type.
+void* allocateSequenceFrame(std::size_t size);
 void freeSequenceFrame(void* frame, std::size_t size) noexcept;
 
 class Sequence {
@@ -56,19 +51,9 @@ class Sequence {
     void return_void() {}
     void unhandled_exception();
 
-    // The coroutine's arguments pick the pool: `*this` of a member coroutine, or a
-    // first parameter of Object*; anything else falls back to the heap.
-    static void* operator new(std::size_t size) {
-      return allocateSequenceFrame(size, static_cast<const Component*>(nullptr));
-    }
-    template <class... Args>
-    static void* operator new(std::size_t size, const Component& owner, const Args&...) {
-      return allocateSequenceFrame(size, &owner);
-    }
-    template <class... Args>
-    static void* operator new(std::size_t size, const Object* owner, const Args&...) {
-      return allocateSequenceFrame(size, owner);
-    }
+    // Sequences are made where they start: on the main thread, in the frame or call
+    // of the world that is current (see World::current), so that world's pool serves.
+    static void* operator new(std::size_t size) { return allocateSequenceFrame(size); }
     static void operator delete(void* frame, std::size_t size) noexcept {
       freeSequenceFrame(frame, size);
     }

@@ -3,11 +3,10 @@
 // next sequence of the same frame size, so a weapon that starts a sequence per attack
 // allocates nothing once it has fired a few times.
 //
-// Each World's scheduler holds one. A sequence whose coroutine is a member of a
-// Component (or takes an Object* first) gets its frame from that world's pool; any
-// other coroutine's frame comes from the heap as usual (see Sequence::promise_type).
-// A frame records where it came from, so it can end anywhere, even after its world is
-// gone: a pool lives on, emptied, until its last frame in use has returned.
+// Each World's scheduler holds one; a sequence's frame comes from the pool of the world
+// current when its coroutine is called (see Sequence::promise_type). A frame records
+// where it came from, so it can end anywhere, even after its world is gone: a pool
+// lives on, emptied, until its last frame in use has returned.
 //
 // Only the coroutine machinery touches the memory: every frame is built fresh by its
 // coroutine (parameters copied, promise and locals constructed), so nothing of an earlier

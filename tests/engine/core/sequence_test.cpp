@@ -16,7 +16,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct Host : eng::Component {};
 
-// A component whose own sequences take their frames from the world's pool.
+// A component with sequences of two frame sizes.
 struct Shooter : eng::Component {
   // Notes `id` when it begins and again after `seconds`; `marks` of the frame's own
   // start from zero, so a frame that showed an earlier volley's would count on.
@@ -34,12 +34,6 @@ struct Shooter : eng::Component {
     log->push_back(room[100] + 1);
   }
 };
-
-// A coroutine that is not a member: its first parameter names whose world it is.
-eng::Sequence Later(const eng::Object* /*owner*/, int* fired) {
-  co_await eng::nextFrame();
-  ++*fired;
-}
 
 eng::Sequence Steps(std::vector<std::uint64_t>* frames, World* w) {
   frames->push_back(w->sequenceFrame());
@@ -145,6 +139,7 @@ TEST(SequenceFramesTest, ARecycledFrameStartsAfreshHoweverTheLastSequenceEnded) 
   for (End end : {End::Finished, End::Stopped, End::OwnerDeactivated, End::OwnerDestroyed}) {
     SCOPED_TRACE(static_cast<int>(end));
     World world;
+    world.makeCurrent();
     eng::Object& first = world.createObject("first");
     Shooter& a = first.add<Shooter>();
     Shooter& b = world.createObject("second").add<Shooter>();
@@ -188,8 +183,9 @@ TEST(SequenceFramesTest, ARecycledFrameStartsAfreshHoweverTheLastSequenceEnded) 
   }
 }
 
-TEST(SequenceFramesTest, OnlyFramesOfTheirWorldAndOfTheirSizeAreShared) {
+TEST(SequenceFramesTest, FramesComeFromTheCurrentWorldsPoolAndOnlyMatchTheirSize) {
   World world;
+  world.makeCurrent();
   Shooter& s = world.createObject("s").add<Shooter>();
   world.step(kFrame);
   eng::SequenceFramePool& frames = world.sequences().frames();
@@ -205,14 +201,8 @@ TEST(SequenceFramesTest, OnlyFramesOfTheirWorldAndOfTheirSizeAreShared) {
   EXPECT_EQ(frames.spareCount(), 2u);
   EXPECT_EQ(log.back(), 1);
 
-  // A coroutine taking an Object* first draws on that object's world too...
+  // Any coroutine made while the world is current draws on its pool, a lambda too.
   int fired = 0;
-  s.startSequence(Later(&s.object(), &fired));
-  world.step(kFrame);
-  world.step(kFrame);
-  EXPECT_EQ(fired, 1);
-  EXPECT_EQ(frames.spareCount(), 3u);
-  // ...and one with neither a component nor an object comes from the heap.
   auto loose = [](int* fired) -> eng::Sequence {
     co_await eng::nextFrame();
     ++*fired;
@@ -220,16 +210,28 @@ TEST(SequenceFramesTest, OnlyFramesOfTheirWorldAndOfTheirSizeAreShared) {
   s.startSequence(loose(&fired));
   world.step(kFrame);
   world.step(kFrame);
-  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(fired, 1);
   EXPECT_EQ(frames.spareCount(), 3u);
 
-  // Another world's sequences keep to their own pool.
+  // Another world's sequences keep to their own pool while it is current...
   World other;
-  Shooter& t = other.createObject("t").add<Shooter>();
-  other.step(kFrame);
-  t.startSequence(t.volley(2, 0.0f, &log));
-  EXPECT_EQ(other.sequences().frames().reuseCount(), 0u);
+  {
+    World::CurrentScope scope(&other);
+    Shooter& t = other.createObject("t").add<Shooter>();
+    other.step(kFrame);
+    t.startSequence(t.volley(2, 0.0f, &log));
+    EXPECT_EQ(other.sequences().frames().reuseCount(), 0u);
+  }
   EXPECT_EQ(frames.spareCount(), 3u);
+  EXPECT_EQ(frames.reuseCount(), 0u);
+  // ...and with no world current, frames come from the heap and go back there.
+  {
+    World::CurrentScope none(nullptr);
+    eng::Sequence made = s.volley(3, 0.0f, &log);
+    EXPECT_TRUE(made.valid());
+  }
+  EXPECT_EQ(frames.spareCount(), 3u);
+  EXPECT_EQ(frames.reuseCount(), 0u);
 }
 
 // A sequence may outlive the world its frame came from; it ends without touching the
@@ -239,6 +241,7 @@ TEST(SequenceFramesTest, ASequenceHeldPastItsWorldEndsSafely) {
   eng::Sequence kept;
   {
     World world;
+    world.makeCurrent();
     Shooter& s = world.createObject("s").add<Shooter>();
     kept = s.volley(1, 1.0f, &log);
     std::vector<int> other;
