@@ -69,14 +69,20 @@ void NavAgentGroup::separate() {
   }
   std::sort(cells_.begin(), cells_.end());
   bool anyPush = false;
+  // Where each of the three neighbouring columns begins. Agents are taken in key
+  // order, and a column's first key is the agent's own key plus a constant, so each
+  // only moves forward: the whole search is linear in the agents.
+  std::size_t columnStart[3] = {0, 0, 0};
   for (const Cell& c : cells_) {
     const glm::vec3& pa = positions_[c.index];
     const std::int32_t cx = cellOf(pa.x, cell), cz = cellOf(pa.z, cell);
     for (std::int32_t ox = -1; ox <= 1; ++ox) {
-      // Keys of one column of cells are consecutive, so one search finds all three.
+      // Keys of one column of cells are consecutive, so one range holds all three.
       const std::int64_t first = cellKey(cx + ox, cz - 1), last = cellKey(cx + ox, cz + 1);
-      auto it = std::lower_bound(cells_.begin(), cells_.end(), Cell{first, 0});
-      for (; it != cells_.end() && it->key <= last; ++it) {
+      std::size_t& start = columnStart[ox + 1];
+      while (start < cells_.size() && cells_[start].key < first) ++start;
+      for (auto it = cells_.begin() + static_cast<std::ptrdiff_t>(start);
+           it != cells_.end() && it->key <= last; ++it) {
         if (it->index <= c.index) continue;  // each pair once, lower index first
         const glm::vec3& pb = positions_[it->index];
         const float want = agents_[c.index]->radius + agents_[it->index]->radius;
