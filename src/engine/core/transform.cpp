@@ -31,6 +31,19 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
   return d;
 }
 
+float eulerYFromQuat(const glm::quat& q) {
+  // The two entries of mat4_cast that the YXZ extraction's first angle reads, by the
+  // same operations, then the same conversion and wrap as eulerFromQuat.
+  const glm::quat n = glm::normalize(q);
+  const float qxx = n.x * n.x, qyy = n.y * n.y, qxz = n.x * n.z, qwy = n.w * n.y;
+  const float m20 = 2.0f * (qxz + qwy);
+  const float m22 = 1.0f - 2.0f * (qxx + qyy);
+  float y = glm::degrees(glm::atan2<float, glm::defaultp>(m20, m22));
+  if (y < 0.0f) y += 360.0f;
+  if (y >= 360.0f - 1e-4f) y = 0.0f;
+  return y;
+}
+
 Transform::~Transform() {
   if (parent_) {
     auto& siblings = parent_->children_;
@@ -86,6 +99,7 @@ void Transform::setRotation(const glm::quat& q) {
 }
 
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
+float Transform::eulerAngleY() const { return eulerYFromQuat(rotation()); }
 void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
 
 glm::vec3 Transform::lossyScale() const {

@@ -52,6 +52,8 @@ class Transform {
   glm::quat rotation() const;
   void setRotation(const glm::quat& q);
   glm::vec3 eulerAngles() const;
+  // eulerAngles().y alone (the heading), bit for bit, at a fraction of the cost.
+  float eulerAngleY() const;
   void setEulerAngles(const glm::vec3& degrees);
   glm::vec3 lossyScale() const;
 
@@ -102,5 +104,7 @@ class Transform {
 // Euler helpers of the convention above.
 glm::quat quatFromEuler(const glm::vec3& degrees);
 glm::vec3 eulerFromQuat(const glm::quat& q);
+// eulerFromQuat(q).y, computed without the other two angles.
+float eulerYFromQuat(const glm::quat& q);
 
 }  // namespace eng

@@ -65,7 +65,9 @@ void NavAgentGroup::separate() {
   for (std::uint32_t i = 0; i < agents_.size(); ++i) {
     positions_[i] = agents_[i]->transform().position();
     if (!agents_[i]->keepApart) continue;
-    cells_.push_back({cellKey(cellOf(positions_[i].x, cell), cellOf(positions_[i].z, cell)), i});
+    const glm::vec3& p = positions_[i];
+    const std::int32_t cx = cellOf(p.x, cell), cz = cellOf(p.z, cell);
+    cells_.push_back({cellKey(cx, cz), i, cx, cz, p.x, p.z, agents_[i]->radius});
   }
   std::sort(cells_.begin(), cells_.end());
   bool anyPush = false;
@@ -74,19 +76,16 @@ void NavAgentGroup::separate() {
   // only moves forward: the whole search is linear in the agents.
   std::size_t columnStart[3] = {0, 0, 0};
   for (const Cell& c : cells_) {
-    const glm::vec3& pa = positions_[c.index];
-    const std::int32_t cx = cellOf(pa.x, cell), cz = cellOf(pa.z, cell);
     for (std::int32_t ox = -1; ox <= 1; ++ox) {
       // Keys of one column of cells are consecutive, so one range holds all three.
-      const std::int64_t first = cellKey(cx + ox, cz - 1), last = cellKey(cx + ox, cz + 1);
+      const std::int64_t first = cellKey(c.cx + ox, c.cz - 1), last = cellKey(c.cx + ox, c.cz + 1);
       std::size_t& start = columnStart[ox + 1];
       while (start < cells_.size() && cells_[start].key < first) ++start;
       for (auto it = cells_.begin() + static_cast<std::ptrdiff_t>(start);
            it != cells_.end() && it->key <= last; ++it) {
         if (it->index <= c.index) continue;  // each pair once, lower index first
-        const glm::vec3& pb = positions_[it->index];
-        const float want = agents_[c.index]->radius + agents_[it->index]->radius;
-        float dx = pb.x - pa.x, dz = pb.z - pa.z;
+        const float want = c.radius + it->radius;
+        float dx = it->x - c.x, dz = it->z - c.z;
         const float d2 = dx * dx + dz * dz;
         if (d2 >= want * want) continue;
         float d = std::sqrt(d2);
@@ -194,7 +193,7 @@ void NavAgent::move(float dt) {
   const float dx = to.x - from.x, dz = to.z - from.z;
   if (dx * dx + dz * dz < 1e-10f) return;
   const float want = headingOf(dx, dz);
-  const float have = transform().eulerAngles().y;
+  const float have = transform().eulerAngleY();
   const float delta = wrapDegrees(want - have);
   const float maxTurn = std::max(0.0f, angularSpeed) * dt;
   const float turn = std::clamp(delta, -maxTurn, maxTurn);

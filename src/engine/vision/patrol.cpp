@@ -388,7 +388,7 @@ void Patrol::turnToward(const glm::vec3& point, float dt) {
   const float dx = point.x - p.x, dz = point.z - p.z;
   if (dx * dx + dz * dz < 1e-8f) return;
   const float want = std::atan2(dx, dz) * kRadToDeg;
-  const float have = transform().eulerAngles().y;
+  const float have = transform().eulerAngleY();
   const float maxTurn = std::max(0.0f, turnSpeed) * dt;
   const float turn = std::clamp(wrapDegrees(want - have), -maxTurn, maxTurn);
   transform().setEulerAngles({0.0f, have + turn, 0.0f});
