@@ -54,6 +54,8 @@ class Transform {
   glm::vec3 eulerAngles() const;
   // eulerAngles().y alone (the heading), bit for bit, at a fraction of the cost.
   float eulerAngleY() const;
+  // setEulerAngles({0, degrees, 0}), without the two turns that are none.
+  void setHeading(float degrees);
   void setEulerAngles(const glm::vec3& degrees);
   glm::vec3 lossyScale() const;
 
@@ -106,5 +108,7 @@ glm::quat quatFromEuler(const glm::vec3& degrees);
 glm::vec3 eulerFromQuat(const glm::quat& q);
 // eulerFromQuat(q).y, computed without the other two angles.
 float eulerYFromQuat(const glm::quat& q);
+// quatFromEuler({0, degrees, 0}) bit for bit: a turn about y alone.
+glm::quat quatFromHeading(float degrees);
 
 }  // namespace eng

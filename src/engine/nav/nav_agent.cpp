@@ -59,17 +59,28 @@ void NavAgentGroup::separate() {
   // depend on which pair is looked at first; each pushed agent then costs at
   // most one mesh ray, which keeps it from being shoved through a wall.
   const float cell = 2.0f * maxRadius;
-  cells_.clear();
-  positions_.resize(agents_.size());
-  pushes_.assign(agents_.size(), glm::vec3(0.0f));
-  for (std::uint32_t i = 0; i < agents_.size(); ++i) {
-    positions_[i] = agents_[i]->transform().position();
-    if (!agents_[i]->keepApart) continue;
+  const std::size_t n = agents_.size();
+  positions_.resize(n);
+  pushes_.assign(n, glm::vec3(0.0f));
+  for (std::size_t i = 0; i < n; ++i) positions_[i] = agents_[i]->transform().position();
+  auto cellFor = [&](std::uint32_t i) {
     const glm::vec3& p = positions_[i];
     const std::int32_t cx = cellOf(p.x, cell), cz = cellOf(p.z, cell);
-    cells_.push_back({cellKey(cx, cz), i, cx, cz, p.x, p.z, agents_[i]->radius});
+    return Cell{cellKey(cx, cz), i, cx, cz, p.x, p.z, agents_[i]->radius};
+  };
+  // Agents barely move between frames, so last frame's order is nearly this one's:
+  // built in that order, the cells sort with few moves. The order is (key, agent),
+  // which has no ties, so the result is the same whichever order they start in.
+  cells_.clear();
+  if (orderStillFits()) {
+    for (std::uint32_t i : order_) cells_.push_back(cellFor(i));
+  } else {
+    for (std::uint32_t i = 0; i < n; ++i)
+      if (agents_[i]->keepApart) cells_.push_back(cellFor(i));
   }
-  std::sort(cells_.begin(), cells_.end());
+  sortCells();
+  order_.clear();
+  for (const Cell& c : cells_) order_.push_back(c.index);
   bool anyPush = false;
   // Where each of the three neighbouring columns begins. Agents are taken in key
   // order, and a column's first key is the agent's own key plus a constant, so each
@@ -120,6 +131,40 @@ void NavAgentGroup::separate() {
       if (hit.hit) to = {hit.position.x, from.y, hit.position.z};
     }
     agents_[i]->transform().setPosition(to);
+  }
+}
+
+bool NavAgentGroup::orderStillFits() {
+  // Last frame's order names each agent that keeps apart now exactly once.
+  seen_.assign(agents_.size(), 0);
+  std::size_t keeping = 0;
+  for (const NavAgent* a : agents_) keeping += a->keepApart ? 1 : 0;
+  if (order_.size() != keeping) return false;
+  for (std::uint32_t i : order_) {
+    if (i >= agents_.size() || seen_[i] || !agents_[i]->keepApart) return false;
+    seen_[i] = 1;
+  }
+  return true;
+}
+
+void NavAgentGroup::sortCells() {
+  // Insertion sort while the cells are nearly in order; a big reshuffle (a first
+  // frame, agents warped about) hands over to the general sort.
+  const std::size_t budget = 8 * cells_.size() + 64;
+  std::size_t moves = 0;
+  for (std::size_t i = 1; i < cells_.size(); ++i) {
+    const Cell c = cells_[i];
+    std::size_t j = i;
+    while (j > 0 && c < cells_[j - 1]) {
+      cells_[j] = cells_[j - 1];
+      --j;
+      if (++moves > budget) {
+        cells_[j] = c;
+        std::sort(cells_.begin(), cells_.end());
+        return;
+      }
+    }
+    cells_[j] = c;
   }
 }
 
@@ -197,7 +242,7 @@ void NavAgent::move(float dt) {
   const float delta = wrapDegrees(want - have);
   const float maxTurn = std::max(0.0f, angularSpeed) * dt;
   const float turn = std::clamp(delta, -maxTurn, maxTurn);
-  transform().setEulerAngles({0.0f, have + turn, 0.0f});
+  transform().setHeading(have + turn);
 }
 
 }  // namespace eng

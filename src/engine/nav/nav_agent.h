@@ -57,8 +57,12 @@ class NavAgentGroup final : public WorldSystem {
   };
   const NavMesh* mesh_ = nullptr;
   std::vector<NavAgent*> agents_;
+  bool orderStillFits();
+  void sortCells();
   // Reused every frame.
   std::vector<Cell> cells_;
+  std::vector<std::uint32_t> order_;  // agents in last frame's sorted order
+  std::vector<char> seen_;
   std::vector<glm::vec3> positions_;
   std::vector<glm::vec3> pushes_;
 };

@@ -32,7 +32,7 @@ TEST(TransformTest, HeadingConventionTable) {
 
 // Walkers read only their heading each frame; it must be the y that eulerAngles gives,
 // to the bit, or their turning (and every replay) would drift.
-TEST(TransformTest, TheHeadingAloneIsEulerAnglesYBitForBit) {
+TEST(TransformTest, TheHeadingAloneIsTheEulerYBitForBitBothWays) {
   std::vector<glm::quat> rotations = {
       glm::quat(1, 0, 0, 0), glm::quat(0, 0, 1, 0), glm::quat(0, 1, 0, 0),
       glm::quat(0.7071068f, 0, -0.7071068f, 0), glm::quat(2, 0, 0.5f, 0)};  // unnormalised
@@ -43,6 +43,16 @@ TEST(TransformTest, TheHeadingAloneIsEulerAnglesYBitForBit) {
     const glm::vec3 e{random.range(-180.0f, 180.0f), random.range(-720.0f, 720.0f),
                       random.range(-180.0f, 180.0f)};
     rotations.push_back(eng::quatFromEuler(i % 2 == 0 ? glm::vec3(0, e.y, 0) : e));
+  }
+  // And the way back: a heading alone gives the rotation all three angles give.
+  for (float h : {0.0f, -0.0f, 1e-30f, -1e-30f, 90.0f, 180.0f, -180.0f, 359.9f, 1e6f}) {
+    const glm::quat whole = eng::quatFromEuler({0, h, 0}), alone = eng::quatFromHeading(h);
+    ASSERT_EQ(std::memcmp(&whole, &alone, sizeof(glm::quat)), 0) << h;
+  }
+  for (int i = 0; i < 20000; ++i) {
+    const float h = random.range(-1000.0f, 1000.0f);
+    const glm::quat whole = eng::quatFromEuler({0, h, 0}), alone = eng::quatFromHeading(h);
+    ASSERT_EQ(std::memcmp(&whole, &alone, sizeof(glm::quat)), 0) << h;
   }
   eng::World world;
   eng::Transform& parent = world.createObject("p").transform();
@@ -55,6 +65,11 @@ TEST(TransformTest, TheHeadingAloneIsEulerAnglesYBitForBit) {
     child.setRotation(q);
     const float a = child.eulerAngles().y, b = child.eulerAngleY();
     ASSERT_EQ(std::memcmp(&a, &b, sizeof(float)), 0);
+    child.setEulerAngles({0, a, 0});
+    const glm::quat viaEuler = child.localRotation();
+    child.setHeading(a);
+    const glm::quat viaHeading = child.localRotation();
+    ASSERT_EQ(std::memcmp(&viaEuler, &viaHeading, sizeof(glm::quat)), 0);
   }
 }
 
