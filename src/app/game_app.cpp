@@ -43,6 +43,9 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
   world_ = std::make_unique<eng::World>(options.seed);
   run_.attach(*world_);
   world_->makeCurrent();
+  // A game alone draws nothing (headless runs, tests, benchmarks): the window frontend,
+  // which draws every frame, says so.
+  world_->setFramesDrawn(false);
   if (audio) world_->system<eng::AudioSystem>().setBackend(std::move(audio));
   world_->system<eng::PhysicsSystem>().physics().setLayerNames(GameLayers::kNames);
   // Bolts, darts and knives react to walls, guards and the player only: pairs of them

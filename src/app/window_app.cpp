@@ -105,6 +105,7 @@ std::unique_ptr<WindowApp> WindowApp::open(const AppOptions& options, std::strin
   }
   app->game_ = std::make_unique<GameApp>();
   if (!app->game_->open(options, std::move(audio), error)) return nullptr;
+  app->game_->world().setFramesDrawn(true);  // every frame() ends with render()
   // Layout measures with the font the labels are drawn in.
   app->game_->world().system<eng::UiSystem>().setTextMeasurer(
       std::make_unique<eng::FontTextMeasurer>(app->renderer_->textRasterizer()));
@@ -267,6 +268,8 @@ void WindowApp::handle(const SDL_Event& e) {
 // ------------------------------------------------------------------ frame
 
 void WindowApp::frame(float dt) {
+  // Play places what it hangs over the stage by the view's real shape.
+  game_->world().system<eng::UiSystem>().setScreenPixels(glm::vec2(window_->drawableSize()));
   if (!paused_) {
     const float step = std::clamp(dt, 0.0f, kMaxFrameSeconds);
     if (eng::VirtualJoystick* stick = joystick()) {

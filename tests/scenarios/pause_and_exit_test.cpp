@@ -33,6 +33,7 @@ TEST_F(PauseTest, BackInPlayHoldsTheChaseStillUntilContinue) {
 {"wait": 0.3}
 {"click": "Btn_LotterySkip"}
 {"until": {"guards": [{"name": "Guard_1", "chasing": true}]}, "timeout": 5}
+{"dump": true}
 {"key": "back"}
 {"wait": 0.05}
 {"dump": true}
@@ -40,12 +41,19 @@ TEST_F(PauseTest, BackInPlayHoldsTheChaseStillUntilContinue) {
 {"dump": true}
 {"click": "Btn_Continue"}
 {"dump": true}
+{"wait": 0.05}
+{"dump": true}
 {"until": {"player": {"alive": false}}, "timeout": 5}
 {"dump": true}
 )");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  ASSERT_EQ(r.dumps.size(), 4u);
-  const auto &opened = r.dumps[0], &later = r.dumps[1], &resumed = r.dumps[2];
+  ASSERT_EQ(r.dumps.size(), 6u);
+  const auto &playing = r.dumps[0], &opened = r.dumps[1], &later = r.dumps[2],
+             &resumed = r.dumps[3];
+  EXPECT_EQ(playing["hud"]["hint"], true) << "the idle hint shows while the stick is let go";
+  EXPECT_EQ(opened["hud"]["hint"], false) << "nothing of play shows around the pause panel";
+  EXPECT_EQ(later["hud"]["hint"], false);
+  EXPECT_EQ(r.dumps[4]["hud"]["hint"], true) << "it comes back with play";
   EXPECT_EQ(opened["pause"], true);
   EXPECT_EQ(opened["GStat"], "OnGame") << "the pause is no screen switch";
   EXPECT_EQ(later["pause"], true);
@@ -56,7 +64,7 @@ TEST_F(PauseTest, BackInPlayHoldsTheChaseStillUntilContinue) {
   EXPECT_EQ(guard1(later)["state"], "Chase");
   EXPECT_EQ(later["ads"]["requests"].value("exit", 0), 0) << "in play the host hears nothing";
   EXPECT_EQ(resumed["pause"], false);
-  EXPECT_EQ(r.dumps[3]["player"]["alive"], false) << "after continue the chase goes on";
+  EXPECT_EQ(r.dumps[5]["player"]["alive"], false) << "after continue the chase goes on";
 }
 
 TEST_F(PauseTest, BackAgainContinuesAndBackToMenuRebuildsTheStage) {

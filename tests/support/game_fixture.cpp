@@ -62,20 +62,35 @@ AppOptions TestContent::options(const std::filesystem::path& dataDir) const {
   return o;
 }
 
-std::string walledRoom(const std::string& name, double w, double d, const std::string& objects,
-                       const std::string& extraGeometry) {
+namespace {
+
+std::string room(const std::string& name, double w, double d, bool farWall,
+                 const std::string& objects, const std::string& extraGeometry) {
   nlohmann::json geo = nlohmann::json::array({
       {{"type", "floor"},
        {"name", "Floor"},
        {"position", {w / 2, -0.1, d / 2}},
        {"size", {w, 0.2, d}}},
       {{"type", "wall"}, {"position", {w / 2, 1.5, 0}}, {"size", {w, 3, 0.3}}},
-      {{"type", "wall"}, {"position", {w / 2, 1.5, d}}, {"size", {w, 3, 0.3}}},
-      {{"type", "wall"}, {"position", {0, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
-      {{"type", "wall"}, {"position", {w, 1.5, d / 2}}, {"size", {0.3, 3, d}}},
   });
+  if (farWall)
+    geo.push_back({{"type", "wall"}, {"position", {w / 2, 1.5, d}}, {"size", {w, 3, 0.3}}});
+  geo.push_back({{"type", "wall"}, {"position", {0, 1.5, d / 2}}, {"size", {0.3, 3, d}}});
+  geo.push_back({{"type", "wall"}, {"position", {w, 1.5, d / 2}}, {"size", {0.3, 3, d}}});
   for (const auto& g : nlohmann::json::parse(extraGeometry)) geo.push_back(g);
   return nlohmann::json{
       {"name", name}, {"geometry", geo}, {"objects", nlohmann::json::parse(objects)}}
       .dump();
+}
+
+}  // namespace
+
+std::string walledRoom(const std::string& name, double w, double d, const std::string& objects,
+                       const std::string& extraGeometry) {
+  return room(name, w, d, true, objects, extraGeometry);
+}
+
+std::string roomOpenAtTheFar(const std::string& name, double w, double d,
+                             const std::string& objects, const std::string& extraGeometry) {
+  return room(name, w, d, false, objects, extraGeometry);
 }

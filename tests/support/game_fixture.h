@@ -27,6 +27,10 @@ std::filesystem::path contentDir();
 // array and `extraGeometry` (a JSON array) added to the room's geometry.
 std::string walledRoom(const std::string& name, double w, double d, const std::string& objects,
                        const std::string& extraGeometry = "[]");
+// The same room without its far wall (at z = d): the floor there is an open edge, with
+// nothing past it.
+std::string roomOpenAtTheFar(const std::string& name, double w, double d,
+                             const std::string& objects, const std::string& extraGeometry = "[]");
 
 // A copy of the repository's content in a temporary folder, with extra stage files and
 // a level list of the test's own, so a scenario can play a stage made for it.

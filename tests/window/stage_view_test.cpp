@@ -32,7 +32,10 @@ namespace {
 class StageView {
  public:
   StageView(const std::string& stage, const std::string& objects, const std::string& geometry)
-      : content_({{stage, walledRoom(stage, 8, 16, objects, geometry)}}, {{stage, "Level_03_S"}}) {}
+      : StageView(stage, walledRoom(stage, 8, 16, objects, geometry)) {}
+  // A stage of the test's own, whole.
+  StageView(const std::string& stage, const std::string& stageJson)
+      : content_({{stage, stageJson}}, {{stage, "Level_03_S"}}) {}
 
   // Empty when the game is in play; otherwise why not (a skip when no window opens).
   std::string open(bool& skip) {
@@ -178,6 +181,69 @@ TEST(StageViewTest, AGuardsConeStopsAtTheWallBetweenHimAndTheFloorBehind) {
   EXPECT_EQ(behindClipped, 0) << "the cone drawn past the wall";
   EXPECT_EQ(behindUnclipped, static_cast<int>(behind.size()))
       << "the floor behind the wall must show an unclipped cone, or the test sees nothing";
+}
+
+// The room ends 5 m in front of a guard who faces its open far side: his 7 m sight would
+// reach 2 m past the floor's edge, over nothing.
+constexpr float kEdgeZ = 10.0f;
+
+TEST(StageViewTest, AGuardsConeStopsAtTheFloorsOpenEdge) {
+  StageView view("Test_Edge_O", roomOpenAtTheFar("Test_Edge_O", 8, kEdgeZ, kFacingWall));
+  bool skip = false;
+  const std::string why = view.open(skip);
+  if (skip) GTEST_SKIP() << why;
+  ASSERT_EQ(why, "");
+  EnemyControl* guard = view.world().findComponent<EnemyControl>();
+  ASSERT_NE(guard, nullptr);
+  eng::Perception* sight = guard->perception.get();
+  ASSERT_NE(sight, nullptr);
+  ASSERT_EQ(guard->AlertLevel(), EnemyControl::Alertness::None) << "he must not see the hero";
+  ASSERT_NEAR(guard->transform().position().z, kGuardZ, 0.05f);
+  ASSERT_GT(kGuardZ + sight->range(), kEdgeZ + 1.5f)
+      << "unclipped, the cone would reach over the void";
+  // Headless, the centre slice already ends at the edge.
+  EXPECT_NEAR(sight->coneRenderer()->object().transform().localScale().z, kEdgeZ - kGuardZ, 0.05f);
+
+  const eng::RgbaImage clipped = view.capture();
+  sight->setConeVisible(false);
+  view.frames(1);
+  const eng::RgbaImage bare = view.capture();
+  sight->setConeVisible(true);
+  sight->clipConeToSight = false;
+  sight->setRange(sight->range());  // re-sized to full length
+  view.frames(1);
+  const eng::RgbaImage unclipped = view.capture();
+
+  const std::vector<glm::vec3> onFloor = pointsAlong(kGuardZ + 2.5f, kEdgeZ - 0.3f);
+  const std::vector<glm::vec3> overVoid = pointsAlong(kEdgeZ + 0.3f, kGuardZ + 6.5f);
+  int floorHits = 0, voidClipped = 0, voidUnclipped = 0;
+  for (const glm::vec3& p : onFloor) {
+    const glm::ivec2 px = view.pixelOf(p, clipped);
+    ASSERT_TRUE(inside(px, clipped)) << "point " << p.x << ", " << p.z << " off the screen";
+    if (conePixel(clipped, bare, px))
+      ++floorHits;
+    else
+      ADD_FAILURE() << "no cone at " << p.x << ", " << p.z;
+  }
+  for (const glm::vec3& p : overVoid) {
+    const glm::ivec2 px = view.pixelOf(p, clipped);
+    ASSERT_TRUE(inside(px, clipped)) << "point " << p.x << ", " << p.z << " off the screen";
+    if (conePixel(clipped, bare, px)) {
+      ++voidClipped;
+      ADD_FAILURE() << "cone over the void at " << p.x << ", " << p.z;
+    }
+    if (conePixel(unclipped, bare, px)) ++voidUnclipped;
+  }
+  if (::testing::Test::HasFailure()) {
+    std::string error;
+    for (const auto& [name, image] :
+         {std::pair{"clipped", &clipped}, {"bare", &bare}, {"unclipped", &unclipped}})
+      eng::writePng(::testing::TempDir() + "edge_" + name + ".png", *image, error);
+  }
+  EXPECT_EQ(floorHits, static_cast<int>(onFloor.size())) << "the cone on the floor";
+  EXPECT_EQ(voidClipped, 0) << "the cone drawn past the floor's edge";
+  EXPECT_EQ(voidUnclipped, static_cast<int>(overVoid.size()))
+      << "an unclipped cone must show over the void, or the test sees nothing";
 }
 
 // The hero's figure drawn, or hidden for the frame without him.

@@ -12,7 +12,8 @@
 //   5. frame systems (tweens)
 //   6. onLateUpdate hooks, late systems
 //   7. deferred destruction: onDisable, onDestroy, then the memory goes
-// Rendering is the caller's, after step() returns.
+// Rendering is the caller's, after step() returns. A world nobody draws (a headless
+// run) says so with setFramesDrawn(false), and work that only feeds the picture skips.
 #include <array>
 #include <functional>
 #include <map>
@@ -94,6 +95,11 @@ class World {
   // between frames may end in the very next frame. Pass it to SequenceScheduler::tick.
   std::uint64_t sequenceFrame() const { return inStep_ ? time_.frameCount + 1 : time_.frameCount; }
   int maxFixedSteps = 8;
+  // Whether the frames of this world are drawn after they are stepped: work that only
+  // shapes the picture (a drawn cone's fit to the walls) skips itself when they are not,
+  // so a headless run pays nothing for it. The simulation never reads it. Default true.
+  bool framesDrawn() const { return framesDrawn_; }
+  void setFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
 
   // ---- objects
   // Creates an active object in the active scene (or under `parent`'s scene).
@@ -239,6 +245,7 @@ class World {
   double fixedAccumulator_ = 0.0;
   bool updatePhaseBegun_ = false;
   bool inStep_ = false;
+  bool framesDrawn_ = true;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;  // creation order; null where destroyed
   // Per hook (fixed, update, late), the components that may still have it, creation

@@ -26,4 +26,16 @@ glm::vec2 CanvasViewport::toPixels(glm::vec2 canvasPos, glm::vec2 referenceResol
   return local * scale + offsetPixels;
 }
 
+Rect sceneAreaOnCanvas(glm::vec2 referenceResolution, glm::vec2 windowPixels) {
+  const Rect own{glm::vec2(0.0f), referenceResolution};
+  if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || windowPixels.x <= 0.0f ||
+      windowPixels.y <= 0.0f)
+    return own;
+  if (windowPixels.x * referenceResolution.y <= windowPixels.y * referenceResolution.x) return own;
+  // Fitted by its height: the sides of the window lie beyond the canvas's x range.
+  const CanvasViewport fit = CanvasViewport::fit(referenceResolution, windowPixels);
+  const float side = fit.offsetPixels.x / fit.scale;
+  return Rect{{-side, 0.0f}, {referenceResolution.x + side, referenceResolution.y}};
+}
+
 }  // namespace eng

@@ -38,4 +38,11 @@ struct CanvasViewport {
   glm::vec2 toPixels(glm::vec2 canvasPos, glm::vec2 referenceResolution) const;
 };
 
+// Where the 3D view lies in the units of a canvas of `referenceResolution` fitted to a
+// window of `windowPixels`: the canvas's own rectangle, widened to the window's sides
+// when the window is wider than the canvas (the stage is drawn across the whole window
+// then, with the canvas a centred column). A window of no size (headless) gives the
+// canvas's rectangle. The GL renderer draws the scene in exactly this area.
+Rect sceneAreaOnCanvas(glm::vec2 referenceResolution, glm::vec2 windowPixels);
+
 }  // namespace eng

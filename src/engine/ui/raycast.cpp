@@ -20,6 +20,14 @@ bool hasTargetGraphic(const Object& o) {
   return false;
 }
 
+// The pointer comes in the first layer's units. Every layer is fitted to the same window
+// around the same centre, and layers of one height share a unit scale (a WideCanvas only
+// widens a layer to the window's sides), so a point moves into a layer's units by the
+// difference of the centres: none for layers of the first one's size.
+glm::vec2 inLayer(glm::vec2 pos, const Canvas& first, const Canvas& layer) {
+  return pos + 0.5f * (layer.referenceResolution - first.referenceResolution);
+}
+
 }  // namespace
 
 bool isRaycastTarget(const Object& o) {
@@ -33,10 +41,11 @@ std::vector<Object*> hitTest(const World& world, glm::vec2 pos) {
   std::vector<Object*> out;
   const std::vector<Canvas*> canvases = canvasesInDrawOrder(world);
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+    const glm::vec2 at = inLayer(pos, *canvases.front(), **c);
     const std::vector<Object*> list = drawOrder(**c);
     for (auto o = list.rbegin(); o != list.rend(); ++o) {
       if (!isRaycastTarget(**o)) continue;
-      if ((*o)->get<RectTransform>()->displayedRect().contains(pos)) out.push_back(*o);
+      if ((*o)->get<RectTransform>()->displayedRect().contains(at)) out.push_back(*o);
     }
   }
   return out;
@@ -46,9 +55,10 @@ Object* topHit(const World& world, glm::vec2 pos) {
   // Same walk as hitTest, stopping at the first target.
   const std::vector<Canvas*> canvases = canvasesInDrawOrder(world);
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+    const glm::vec2 at = inLayer(pos, *canvases.front(), **c);
     const std::vector<Object*> list = drawOrder(**c);
     for (auto o = list.rbegin(); o != list.rend(); ++o) {
-      if (isRaycastTarget(**o) && (*o)->get<RectTransform>()->displayedRect().contains(pos))
+      if (isRaycastTarget(**o) && (*o)->get<RectTransform>()->displayedRect().contains(at))
         return *o;
     }
   }

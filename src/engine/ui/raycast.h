@@ -4,6 +4,9 @@
 // A raycast target is an active, enabled Image or Text with raycastTarget set, on
 // an object with a RectTransform, whose canvas-group chain is interactable, blocks
 // raycasts and has an alpha above 0. Anything else lets the pointer pass through.
+// Positions are in the units of the first layer in draw order; each layer is tested in
+// its own units, which differ from those only for a layer widened to the window's
+// sides (WideCanvas): the same window point, moved by the half of the widening.
 #include <glm/glm.hpp>
 #include <vector>
 

@@ -1,6 +1,8 @@
 #pragma once
 // UiSystem: the user interface's world-wide services, reached through
-// world.system<UiSystem>(). It holds the text measurer that layout uses.
+// world.system<UiSystem>(). It holds the text measurer that layout uses and the size
+// of the screen the world is drawn on.
+#include <glm/vec2.hpp>
 #include <memory>
 
 #include "engine/core/world.h"
@@ -19,9 +21,16 @@ class UiSystem : public WorldSystem {
   // Replaces the measurer (null restores the approximate one).
   void setTextMeasurer(std::unique_ptr<TextMeasurer> measurer);
 
+  // Pixels of the screen the world is drawn on, as the frontend last reported them
+  // (the window's drawable); {0, 0} with no screen (headless): layers then read as
+  // their reference size.
+  glm::vec2 screenPixels() const { return screenPixels_; }
+  void setScreenPixels(glm::vec2 pixels) { screenPixels_ = pixels; }
+
  private:
   ApproximateTextMeasurer approximate_;
   std::unique_ptr<TextMeasurer> installed_;
+  glm::vec2 screenPixels_{0.0f};
 };
 
 }  // namespace eng

@@ -204,18 +204,32 @@ void Perception::clipSlices() {
   const float drawn = sliceDegrees_ * static_cast<float>(slicesUsed_);
   const float halfStep = 0.5f * sliceDegrees_;
   const glm::vec3 eye = at + glm::vec3(0.0f, eyeHeight, 0.0f);
+  // The fan lies on the floor, so it also ends where the floor does. A watcher with no
+  // ground under him (none known, or in the air) is cut by walls alone.
+  float groundHeight = 0.0f;
+  const bool grounded = los.groundUnder(at, groundHeight);
+  const glm::vec3 feet(at.x, groundHeight, at.z);
   float reach[2 * kMaxSlices + 1];
   for (int q = 0; q < rays; ++q) {
     const float angle = (-0.5f * drawn + static_cast<float>(q) * halfStep) * kPi / 180.0f;
     const glm::vec3 dir = glm::angleAxis(angle, glm::vec3(0.0f, 1.0f, 0.0f)) * facing;
     reach[q] = los.clearFraction(eye, eye + dir * range_);
+    // Only up to the wall: ground behind it is out of sight anyway.
+    if (grounded && reach[q] > 0.0f)
+      reach[q] *= los.groundFraction(feet, feet + dir * (range_ * reach[q]));
   }
   coneRays_ += static_cast<std::uint64_t>(rays);
   const float spread = std::tan(halfStep * kPi / 180.0f);
+  const float edgeCos = std::cos(halfStep * kPi / 180.0f);
   auto clip = [&](Object& slice, float step) {
     const int q =
         std::clamp(static_cast<int>(std::lround((step + 0.5f * drawn) / halfStep)), 1, rays - 2);
-    const float length = range_ * std::min({reach[q - 1], reach[q], reach[q + 1]});
+    // A slice is a thin triangle whose far corners lie on its edge rays 1/cos of its
+    // length out: held within a stopped edge ray's reach (and the centre's), its whole
+    // far side stays short of a straight wall or floor edge, however slanted. Unstopped,
+    // the corners may pass the range's arc by that little, as the unclipped fan does.
+    auto edge = [&](float r) { return r < 1.0f ? r * edgeCos : r; };
+    const float length = range_ * std::min({edge(reach[q - 1]), reach[q], edge(reach[q + 1])});
     slice.transform().setLocalScale({length * spread, coneThickness, length});
   };
   clip(*centre, 0.0f);
@@ -230,7 +244,13 @@ void Perception::clipSlices() {
 }
 
 void Perception::onLateUpdate() {
-  if (clipConeToSight) clipSlices();
+  // The fit only shapes the picture: frames nobody draws skip its rays, and the first
+  // drawn frame after them fits afresh.
+  if (!world().framesDrawn()) {
+    clipStale_ = true;
+  } else if (clipConeToSight) {
+    clipSlices();
+  }
   syncSlices();
 }
 

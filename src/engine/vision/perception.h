@@ -126,11 +126,15 @@ class Perception : public Component {
   float coneLift = 0.05f;
   // When set, each drawn slice ends where the line of sight of its centre or either
   // edge first meets an obstacle (the same test the perception sees by, at eye height),
-  // so the cone covers what the watcher can really see. It is redone while the cone
-  // shows and the watcher has moved or turned since, within the registry's ray budget
-  // (every frame for a stage's few guards). Sight itself is never changed by it.
+  // or earlier where the ground under that line ends (a floor's open edge: the
+  // service's groundFraction from the ground under the watcher), so the cone covers
+  // the floor the watcher can really see. It is redone while the cone shows and the
+  // watcher has moved or turned since, within the registry's ray budget (every frame
+  // for a stage's few guards), in frames that are drawn only (see World::framesDrawn).
+  // Sight itself is never changed by it.
   bool clipConeToSight = true;
-  // Rays the cone's clipping cast so far.
+  // Rays of the fan the cone's clipping cast so far (each a sight ray and its ground
+  // check).
   std::uint64_t coneRays() const { return coneRays_; }
 
   // Stops looking and hides the cone; used when the owner dies.

@@ -4,8 +4,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/wide_canvas.h"
 #include "game/hud/game_ui_control.h"
 #include "game/levels/stage_objects.h"
+#include "game/services/play_pause.h"
 #include "game/services/ui_manager.h"
 #include "game/services/ui_shapes.h"
 
@@ -39,8 +41,8 @@ void ExitMarker::onUpdate() {
   if (!badge) return;
   bool show = false;
   glm::vec3 at{0.0f};
-  if (UImanager::GStat() == UImanager::GameStat::OnGame && GameUiControl::HasInstant() &&
-      GameUiControl::Instant().E_coun == 0) {
+  if (UImanager::GStat() == UImanager::GameStat::OnGame && !PlayPause::Paused() &&
+      GameUiControl::HasInstant() && GameUiControl::Instant().E_coun == 0) {
     // The stage's lift: the door whose trigger has not yet taken the player.
     if (const DoorControl* lift = world().findComponent<DoorControl>(); lift && !lift->fired()) {
       show = true;
@@ -48,10 +50,16 @@ void ExitMarker::onUpdate() {
     }
   }
   if (!camera_) camera_ = eng::Camera::main(world());
+  if (!layer_) {
+    for (eng::Object* o = &object(); o && !layer_; o = o->parent())
+      layer_ = o->get<eng::WideCanvas>();
+  }
   if (show && camera_) {
     eng::RectTransform& rt = *badge->get<eng::RectTransform>();
     rt.setAnchors({0, 0}, {0, 0});
-    rt.anchoredPosition = glm::vec2(camera_->worldToScreen(at, {1080.0f, 1920.0f}));
+    const glm::vec2 onColumn(camera_->worldToScreen(at, {1080.0f, 1920.0f}));
+    const eng::WideCanvas* layer = layer_.get();
+    rt.anchoredPosition = layer ? layer->fromColumn(onColumn) : onColumn;
   }
   if (badge->activeSelf() != show) badge->setActive(show);
 }

@@ -1,13 +1,16 @@
 #pragma once
 // Once the stage is all clear, a marker hangs over the exit lift so the player knows
-// where to go; it hides again when the lift has taken him, and outside play.
+// where to go; it hides again when the lift has taken him, outside play and while play
+// is paused. Its object may be a layer over the whole view (a WideCanvas), so a lift
+// beside a landscape window's column is marked too.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 
 namespace eng {
 class Camera;
-}
+class WideCanvas;
+}  // namespace eng
 
 class ExitMarker : public eng::Component {
  public:
@@ -25,4 +28,5 @@ class ExitMarker : public eng::Component {
 
  private:
   eng::Ref<eng::Camera> camera_;
+  eng::Ref<eng::WideCanvas> layer_;
 };

@@ -12,6 +12,7 @@
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
 #include "game/services/game_save_data.h"
+#include "game/services/play_pause.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
 #include "game/services/tool.h"
@@ -92,6 +93,7 @@ void GameUiControl::onDisable() {
 
 void GameUiControl::Rect() {
   E_coun = -1;
+  countPending_ = false;
   isLotter = true;
 }
 
@@ -99,10 +101,17 @@ void GameUiControl::LotterDue() {
   if (GameSaveData::Level() == 0 || stageIs(LevelType::Store)) isLotter = true;
 }
 
-void GameUiControl::GuardDied() { --E_coun; }
+void GameUiControl::GuardDied() {
+  // Before the count is taken there is nothing to take a death from.
+  if (countPending_ || E_coun <= 0) return;
+  --E_coun;
+}
 
-void GameUiControl::Game() {
-  if (SDK::HasInstance()) SDK::Instance().Banner("0");
+bool GameUiControl::StageInPlace() {
+  return !MapCreatManager::HasInstant() || !MapCreatManager::Instant().LoadedStage().empty();
+}
+
+int GameUiControl::LiveGuards() const {
   // Guards that already died (a stage entered again without a reload) are not counted:
   // their death step has run and will not run again, so counting them would keep the
   // all-clear from ever showing.
@@ -112,7 +121,37 @@ void GameUiControl::Game() {
       if (GuardAlive(child->object())) ++guards;
     }
   }
-  E_coun = guards;
+  return guards;
+}
+
+void GameUiControl::TakeCount() {
+  countPending_ = !StageInPlace();
+  E_coun = countPending_ ? -1 : LiveGuards();
+  if (eng::Text* label = TaskNum.get(); label && !countPending_)
+    label->text = std::to_string(E_coun);
+}
+
+void GameUiControl::PlayHidden(bool hidden) {
+  if (hidden == playHidden_) return;
+  playHidden_ = hidden;
+  if (hidden) {
+    stickWasShown_ = shown(Joystick);
+    barWasShown_ = shown(haemal);
+    show(indication, false);
+    show(Joystick, false);
+    show(haemal, false);
+    return;
+  }
+  // The idle hint comes back by itself, on its timer.
+  if (stickWasShown_) show(Joystick, true);
+  if (barWasShown_) show(haemal, true);
+}
+
+void GameUiControl::Game() {
+  if (SDK::HasInstance()) SDK::Instance().Banner("0");
+  // Entered before the stage's guards are in place (the stage loads as the menu shows):
+  // the count waits for them (onUpdate).
+  TakeCount();
   show(indication, false);
   show(haemal, false);
   show(Joystick, false);
@@ -142,7 +181,6 @@ void GameUiControl::Game() {
     show(indication, false);
   }
   isLotter = false;
-  if (eng::Text* label = TaskNum.get()) label->text = std::to_string(guards);
   if (bossStage()) {
     show(Health, true);
     if (eng::Image* fill = RedHealth.get()) fill->fillAmount = 1.0f;
@@ -177,10 +215,16 @@ void GameUiControl::colose() {
 }
 
 void GameUiControl::onUpdate() {
+  if (countPending_) TakeCount();
   if (shown(Lotter) || UImanager::GStat() != UImanager::GameStat::OnGame) return;
+  if (playHidden_ || PlayPause::Paused()) return;
 
   eng::Text* label = TaskNum.get();
-  if (E_coun != 0) {
+  if (countPending_) {
+    // No count yet: neither a number nor the all-clear.
+    if (label) label->object().setActive(false);
+    show(over, false);
+  } else if (E_coun != 0) {
     if (label) {
       label->object().setActive(true);
       label->text = std::to_string(E_coun);

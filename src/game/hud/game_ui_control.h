@@ -33,14 +33,14 @@ class GameUiControl : public GameInstant<GameUiControl> {
   float idleTime = kIdleHintSeconds;  // seconds since the joystick was last held
   eng::Ref<eng::Object> over;         // the all-clear
   bool isLotter = false;              // the lottery is due at the next entry (lottery gate)
-  int E_coun = -1;                    // guards still alive; -1 before the first entry
-  eng::Ref<eng::Object> Health;       // the boss health bar
-  eng::Ref<eng::Image> RedHealth;     // its fill (0..1)
+  int E_coun = -1;  // guards still alive; -1 before the first entry and until its stage is in place
+  eng::Ref<eng::Object> Health;    // the boss health bar
+  eng::Ref<eng::Image> RedHealth;  // its fill (0..1)
   eng::Ref<eng::Image> face;
   std::function<void()> StartLotter;  // runs one draw of the lottery (wired by the scene)
 
-  // Entry into the game screen (DelGame): counts the guards, hides the play controls
-  // and starts play.
+  // Entry into the game screen (DelGame): counts the guards (once the stage is in place,
+  // if it is still loading), hides the play controls and starts play.
   void Game();
   // Starts play: the play framing, the controls shown, GStat OnGame (no screen switch).
   void colose();
@@ -52,8 +52,11 @@ class GameUiControl : public GameInstant<GameUiControl> {
   // Map reset (Maprect): the count is unknown again until the next entry, and the
   // lottery is due.
   void Rect();
-  // The guard-death step: one guard fewer.
+  // The guard-death step: one guard fewer (never fewer than none).
   void GuardDied();
+  // While play is paused its pieces on this screen (the idle hint, the joystick, the
+  // hero's health bar) hide, and come back as they were when play goes on.
+  void PlayHidden(bool hidden);
 
   // True while `guard` has not yet run its first death.
   static bool GuardAlive(const eng::Object& guard);
@@ -64,4 +67,16 @@ class GameUiControl : public GameInstant<GameUiControl> {
   void onDisable() override;
   void onUpdate() override;
   void onDestroy() override;
+
+ private:
+  // Whether the current stage is loaded and in use (true with no level manager).
+  static bool StageInPlace();
+  // Guards under "Enemys" that have not died.
+  int LiveGuards() const;
+  // The count of the entry: the live guards once the stage is in place, else pending.
+  void TakeCount();
+
+  bool countPending_ = false;  // entered before the stage was in place
+  bool playHidden_ = false;
+  bool stickWasShown_ = false, barWasShown_ = false;
 };

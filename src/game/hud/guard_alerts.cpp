@@ -6,7 +6,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/wide_canvas.h"
 #include "game/opponents/enemy_control.h"
+#include "game/services/play_pause.h"
 #include "game/services/ui_manager.h"
 #include "game/services/ui_shapes.h"
 
@@ -67,6 +69,7 @@ GuardAlerts::Marks& GuardAlerts::marksAt(std::size_t i) {
     arrow.setActive(false);
     m.mark = &mark;
     m.arrow = &arrow;
+    m.badge = &badge;
     m.label = &label;
     pool_.push_back(std::move(m));
   }
@@ -83,11 +86,19 @@ void GuardAlerts::hideFrom(std::size_t first) {
 void GuardAlerts::onUpdate() {
   eng::Object* guards = enemyCont.get();
   if (!camera_) camera_ = eng::Camera::main(world());
+  if (!layer_) {
+    for (eng::Object* o = &object(); o && !layer_; o = o->parent())
+      layer_ = o->get<eng::WideCanvas>();
+  }
   eng::Camera* camera = camera_.get();
-  if (!guards || !camera || UImanager::GStat() != UImanager::GameStat::OnGame) {
+  if (!guards || !camera || UImanager::GStat() != UImanager::GameStat::OnGame ||
+      PlayPause::Paused()) {
     hideFrom(0);
     return;
   }
+  // The view in the column's units, and where the layer's units start.
+  const eng::WideCanvas* layer = layer_.get();
+  const eng::Rect view = layer ? layer->sceneArea() : eng::Rect{{0.0f, 0.0f}, kCanvas};
   std::size_t used = 0;
   for (eng::Transform* child : guards->transform().children()) {
     const EnemyControl* guard = child->object().get<EnemyControl>();
@@ -96,14 +107,14 @@ void GuardAlerts::onUpdate() {
     const glm::vec3 screen = camera->worldToScreen(head, kCanvas);
     const bool ahead = screen.z > 0.0f;
     const glm::vec2 at(screen);
-    const bool onScreen =
-        ahead && at.x >= 0.0f && at.y >= 0.0f && at.x <= kCanvas.x && at.y <= kCanvas.y;
+    const bool onScreen = ahead && at.x >= view.min.x && at.y >= view.min.y && at.x <= view.max.x &&
+                          at.y <= view.max.y;
     const Shown shown = ShownFor(*guard, onScreen);
     if (!*shown.mark && !shown.arrow) continue;
     Marks& m = marksAt(used++);
     if (eng::Object* mark = m.mark.get()) {
       mark->setActive(*shown.mark && onScreen);
-      place(*mark, at);
+      place(*mark, at - view.min);
     }
     if (eng::Text* label = m.label.get(); label && *shown.mark) {
       // One character each; assign(1, c) dodges a false -Wrestrict of GCC 12 on literals.
@@ -114,18 +125,25 @@ void GuardAlerts::onUpdate() {
     if (eng::Object* arrow = m.arrow.get()) {
       arrow->setActive(shown.arrow);
       if (shown.arrow) {
-        // From the screen's centre towards the guard, stopped at the inset edge.
-        const glm::vec2 centre = kCanvas * 0.5f;
+        // From the view's centre towards the guard, stopped at the inset edge.
+        const glm::vec2 centre = view.center();
         glm::vec2 dir = (ahead ? at : 2.0f * centre - at) - centre;
         if (glm::length(dir) < 1e-3f) dir = {0.0f, -1.0f};
-        const glm::vec2 half = centre - glm::vec2(kEdgeInset);
+        const glm::vec2 half = 0.5f * view.size() - glm::vec2(kEdgeInset);
         const float t = std::min(half.x / std::max(std::abs(dir.x), 1e-3f),
                                  half.y / std::max(std::abs(dir.y), 1e-3f));
-        place(*arrow, centre + dir * t);
-        arrow->transform().setLocalRotation(
-            glm::angleAxis(std::atan2(dir.y, dir.x), glm::vec3(0, 0, 1)));
+        place(*arrow, centre + dir * t - view.min);
+        const glm::quat turn = glm::angleAxis(std::atan2(dir.y, dir.x), glm::vec3(0, 0, 1));
+        arrow->transform().setLocalRotation(turn);
+        // The wedge turns; the "!" in its badge reads upright.
+        if (eng::Object* badge = m.badge.get())
+          badge->transform().setLocalRotation(glm::inverse(turn));
       }
     }
   }
   hideFrom(used);
+}
+
+void GuardAlerts::onLateUpdate() {
+  if (PlayPause::Paused()) hideFrom(0);
 }

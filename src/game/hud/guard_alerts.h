@@ -2,8 +2,14 @@
 // What the guards' alertness looks like on the game screen: a "?" over a guard in its
 // Alert state, a "!" that pops over it for kExclaimSeconds when its chase begins, and,
 // while a chasing guard stands off the screen, an arrow at the screen's edge pointing
-// at it. Presentation only: it reads the guards (EnemyControl::AlertLevel) and never
-// changes them. Marks are pooled, one per guard of the stage, and hidden outside play.
+// at it (its "!" stays upright however the arrow turns). Presentation only: it reads
+// the guards (EnemyControl::AlertLevel) and never changes them. Marks are pooled, one
+// per guard of the stage, and hidden outside play and while play is paused.
+//
+// "The screen" is where the stage is drawn: in a landscape window that is the whole
+// window, wider than the screens' portrait column. The marks live on a layer that
+// covers it (a WideCanvas above this object), so a guard beside the column is on the
+// screen, with its mark over it, and an arrow stands at the window's edge.
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -14,6 +20,7 @@
 namespace eng {
 class Camera;
 class Text;
+class WideCanvas;
 }  // namespace eng
 class EnemyControl;
 
@@ -38,10 +45,12 @@ class GuardAlerts : public eng::Component {
 
  protected:
   void onUpdate() override;
+  // A pause that began later in the frame hides the marks before it is drawn.
+  void onLateUpdate() override;
 
  private:
   struct Marks {
-    eng::Ref<eng::Object> mark, arrow;
+    eng::Ref<eng::Object> mark, arrow, badge;
     eng::Ref<eng::Text> label;
   };
   Marks& marksAt(std::size_t i);
@@ -49,4 +58,5 @@ class GuardAlerts : public eng::Component {
 
   std::vector<Marks> pool_;
   eng::Ref<eng::Camera> camera_;
+  eng::Ref<eng::WideCanvas> layer_;  // found once: the layer over the whole view
 };

@@ -3,6 +3,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/wide_canvas.h"
+#include "game/hud/game_ui_control.h"
 #include "game/services/object_names.h"
 #include "game/services/play_pause.h"
 #include "game/services/ui_factory.h"
@@ -21,6 +24,12 @@ PauseControl* PauseControl::Build(eng::World& w) {
   if (!canvas) return nullptr;
   PauseControl& control = canvas->add<PauseControl>();
   control.panel = ui_factory::Part(*canvas, on::kPausePanel);
+  const eng::Canvas* own = canvas->get<eng::Canvas>();
+  const int order = own ? own->sortOrder : 0;
+  if (eng::Object* p = control.panel.get()) {
+    p->add<eng::Canvas>().sortOrder = order;
+    p->add<eng::WideCanvas>();
+  }
   // The buttons play the click themselves (the factory's); these add what they do.
   eng::Ref<PauseControl> self(&control);
   if (eng::Button* b = ui_factory::Part<eng::Button>(*canvas, on::kBtnContinue)) {
@@ -45,11 +54,13 @@ void PauseControl::Pause() {
   if (!inPlay()) return;
   PlayPause::Pause();
   if (eng::Object* p = panel.get()) p->setActive(true);
+  if (GameUiControl::HasInstant()) GameUiControl::Instant().PlayHidden(true);
 }
 
 void PauseControl::Continue() {
   if (eng::Object* p = panel.get()) p->setActive(false);
   PlayPause::Resume();
+  if (GameUiControl::HasInstant()) GameUiControl::Instant().PlayHidden(false);
 }
 
 void PauseControl::BackToMenu() {

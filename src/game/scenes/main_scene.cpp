@@ -3,12 +3,14 @@
 #include "engine/core/world.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/popup.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
+#include "engine/ui/wide_canvas.h"
 #include "game/ads/ad_widgets.h"
 #include "game/combat/effects.h"
 #include "game/economy/coin_fvx.h"
@@ -48,6 +50,12 @@ namespace {
 namespace on = object_names;
 using GS = UImanager::GameStat;
 using ui_factory::Part;
+
+// Makes `o` a layer of its own over the whole view, drawn just above the screens.
+void wideLayer(eng::Object& o) {
+  o.add<eng::Canvas>().sortOrder = 1;
+  o.add<eng::WideCanvas>();
+}
 
 // A screen of the screen table from its layout file, hidden until the first frame's
 // screen switch picks the current state.
@@ -89,11 +97,15 @@ void wireHud(eng::World& w, eng::Object& hud) {
     shown.icon = Part<eng::Image>(*pickup, "Icon");
   }
   // The guards' "?", "!" and off-screen arrows, the exit marker and the key icon: made in
-  // code, as their number and places follow the stage.
+  // code, as their number and places follow the stage. The marks and the exit marker hang
+  // over the stage, which a landscape window draws beyond the screens' column: each is a
+  // layer over the whole view (above the screens, below the pause panel) that hides with
+  // the game screen.
   eng::Object& marks = eng::createUiObject(w, "AlertMarks", &hud);
   marks.get<eng::RectTransform>()->stretch();
+  wideLayer(marks);
   marks.add<GuardAlerts>().enemyCont = w.findObject(on::kEnemys);
-  ExitMarker::Build(w, hud);
+  wideLayer(ExitMarker::Build(w, hud).object());
   KeyIcon::Build(w, hud, {120, 1745});
   GameUiControl& game = hud.add<GameUiControl>();
   game.haemal = bar;

@@ -335,6 +335,34 @@ TEST_F(PerceptionTest, ConeSlicesStopAtTheFirstObstacle) {
   for (const auto& [yaw, length] : lengths()) EXPECT_NEAR(length, 8.0f, 1e-3f) << yaw;
 }
 
+// A world nobody draws casts no rays for the cone, and sees as before; once it is drawn
+// again the cone fits the wall in that frame, even though the watcher never moved.
+TEST_F(PerceptionTest, ConeFitsToSightOnlyInDrawnFrames) {
+  WallAt wall(3.0f);
+  eye_->eyeHeight = 0.0f;
+  eye_->setLineOfSight(&wall);
+  eng::VisionTarget& near = makeTarget("Near", {0, 0, 2});
+  auto centreLength = [&] { return eye_->coneRenderer()->object().transform().localScale().z; };
+
+  frames(1);
+  EXPECT_NEAR(centreLength(), 3.0f, 0.035f);
+  eye_->setRange(8.0f);  // re-sized to full length, to be fitted again
+  world_.setFramesDrawn(false);
+  const std::uint64_t coneRays = eye_->coneRays();
+  const std::uint64_t sightRays = eye_->rayCount();
+  frames(40);
+  EXPECT_EQ(eye_->coneRays(), coneRays);
+  EXPECT_NEAR(centreLength(), 8.0f, 1e-3f) << "left as it was";
+  EXPECT_GT(eye_->rayCount(), sightRays) << "sight keeps casting";
+  ASSERT_FALSE(reports_.empty());
+  EXPECT_EQ(reports_.back().target, &near);
+
+  world_.setFramesDrawn(true);
+  frames(1);
+  EXPECT_GT(eye_->coneRays(), coneRays);
+  EXPECT_NEAR(centreLength(), 3.0f, 0.035f);
+}
+
 TEST_F(PerceptionTest, ConeHidesAndRecoloursAsOne) {
   frames(1);
   const auto slices = eye_->coneSlices();
@@ -433,3 +461,173 @@ TEST(PhysicsLineOfSightTest, ObstacleLayerBlocksOtherLayersDoNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A floor box of the ground layer by its extent in plan (x0..x1, z0..z1) and its top.
+struct FloorBox {
+  float x0, x1, z0, z1;
+  float top = 0.0f;
+  bool trigger = false;
+  std::uint32_t layer = eng::PhysicsLayers::kDefault;
+  float yaw = 0.0f;  // degrees about its centre
+};
+
+void addFloor(eng::PhysicsWorld& physics, const FloorBox& f) {
+  eng::BodyDef d;
+  d.shape = eng::ShapeDef::box({0.5f * (f.x1 - f.x0), 0.1f, 0.5f * (f.z1 - f.z0)});
+  d.position = {0.5f * (f.x0 + f.x1), f.top - 0.1f, 0.5f * (f.z0 + f.z1)};
+  d.rotation = glm::angleAxis(glm::radians(f.yaw), glm::vec3(0, 1, 0));
+  d.isTrigger = f.trigger;
+  d.layer = f.layer;
+  physics.createBody(d);
+}
+
+struct GroundCase {
+  const char* name;
+  std::vector<FloorBox> floors;
+  float expected;  // groundFraction from (0, 0, 0) to (0, 0, 8)
+};
+
+}  // namespace
+
+// Where the ground under a level line breaks: at the open edge of the piece the line
+// starts on, not at a seam where another piece takes over, and past overlaps; triggers,
+// other layers and a floor far below are no ground.
+TEST(PhysicsLineOfSightTest, GroundEndsWhereNoFloorPieceCarriesOn) {
+  eng::Log::setEcho(false);
+  const FloorBox home{-4, 4, -2, 5};
+  const std::vector<GroundCase> cases = {
+      {"one piece past the end", {{-4, 4, -2, 10}}, 1.0f},
+      {"an open edge at 5 m", {home}, 5.0f / 8.0f},
+      {"a seam: the next piece carries on", {home, {-4, 4, 5, 12}}, 1.0f},
+      {"a gap of a metre", {home, {-4, 4, 6, 12}}, 5.0f / 8.0f},
+      {"an overlap, then the far piece's edge", {home, {-4, 4, 3, 7}}, 7.0f / 8.0f},
+      {"two overlaps in a row", {home, {-4, 4, 3, 6.5f}, {-4, 4, 6, 9}}, 1.0f},
+      {"a step down carries on", {home, {-4, 4, 5, 12, -0.3f}}, 1.0f},
+      {"a drop is no ground", {home, {-4, 4, 5, 12, -3.0f}}, 5.0f / 8.0f},
+      {"a trigger is no ground", {home, {-4, 4, 5, 12, 0.0f, true}}, 5.0f / 8.0f},
+      {"nor a wall's layer",
+       {home, {-4, 4, 5, 12, 0.0f, false, eng::PhysicsLayers::kObstacle}},
+       5.0f / 8.0f},
+      {"a narrow strip ending at 3 m", {{-0.5f, 0.5f, -1, 3}}, 3.0f / 8.0f},
+  };
+  for (const GroundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::PhysicsWorld physics;
+    for (const FloorBox& f : c.floors) addFloor(physics, f);
+    physics.step(0.02f);
+    const eng::PhysicsLineOfSight sight(physics);
+    float height = -1.0f;
+    ASSERT_TRUE(sight.groundUnder({0, 0, 0}, height));
+    EXPECT_NEAR(height, 0.0f, 1e-4f);
+    EXPECT_NEAR(sight.groundFraction({0, 0, 0}, {0, 0, 8}), c.expected, 1e-3f);
+  }
+
+  eng::PhysicsWorld physics;
+  addFloor(physics, home);
+  physics.step(0.02f);
+  eng::PhysicsLineOfSight sight(physics);
+  float height = 0.0f;
+  EXPECT_FALSE(sight.groundUnder({0, 0, 7}, height)) << "past the edge";
+  EXPECT_FALSE(sight.groundUnder({0, 2.0f, 0}, height)) << "the floor 2 m under a point is far";
+  EXPECT_TRUE(sight.groundUnder({0, 0.4f, 0}, height));
+  // Sideways and slanted lines end where they cross the edge: x = 4, and z = 5 at 45°.
+  EXPECT_NEAR(sight.groundFraction({0, 0, 0}, {6, 5, 0}), 4.0f / 6.0f, 1e-3f);
+  EXPECT_NEAR(sight.groundFraction({0, 0, 0}, {8, 0, 8}), 4.0f / 8.0f, 1e-3f);
+  EXPECT_NEAR(sight.groundFraction({1, 0, 1}, {1, 0, 1}), 1.0f, 1e-6f) << "no length";
+  // No ground layer: nothing is ground, nothing ends.
+  sight.setGroundMask(0);
+  EXPECT_FALSE(sight.groundUnder({0, 0, 0}, height));
+  EXPECT_EQ(sight.groundFraction({0, 0, 0}, {0, 0, 8}), 1.0f);
+  // The service that knows no ground cuts nothing.
+  const eng::ClearLineOfSight clear;
+  EXPECT_FALSE(clear.groundUnder({0, 0, 0}, height));
+  EXPECT_EQ(clear.groundFraction({0, 0, 0}, {0, 0, 8}), 1.0f);
+}
+
+// Over a real floor: the drawn cone stops at the floor's open edge, straight or slanted,
+// with no slice's far side over the void; a wall nearer than the edge still wins; a
+// watcher with no ground under him keeps walls only.
+TEST(PerceptionGroundTest, TheConeEndsAtTheFloorsEdge) {
+  eng::Log::setEcho(false);
+  struct EdgeCase {
+    const char* name;
+    FloorBox floor;
+    float wallZ;         // 0: no wall
+    float centreLength;  // expected length of the centre slice (-1: only the void check)
+  };
+  const std::vector<EdgeCase> cases = {
+      {"an edge 4 m ahead", {-10, 10, -3, 4}, 0.0f, 4.0f},
+      {"the floor past the range", {-10, 10, -3, 20}, 0.0f, 8.0f},
+      {"a slanted edge",
+       {-6, 6, -6, 6, 0.0f, false, eng::PhysicsLayers::kDefault, 30.0f},
+       0.0f,
+       -1.0f},
+      {"a wall before the edge", {-10, 10, -3, 6}, 3.0f, 3.0f - 0.1f},
+  };
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::PhysicsWorld physics;
+    addFloor(physics, c.floor);
+    if (c.wallZ > 0.0f) {
+      eng::BodyDef wall;
+      wall.shape = eng::ShapeDef::box({10.0f, 1.5f, 0.1f});
+      wall.position = {0, 1.5f, c.wallZ};
+      wall.layer = eng::PhysicsLayers::kObstacle;
+      physics.createBody(wall);
+    }
+    physics.step(0.02f);
+    eng::World world;
+    world.system<eng::VisionRegistry>().setLineOfSight(
+        std::make_unique<eng::PhysicsLineOfSight>(physics));
+    eng::Object& guard = world.createObject("Guard");
+    eng::Perception& eye = guard.add<eng::Perception>();
+    eye.setRange(8.0f);
+    eye.setConeAngle(90.0f);
+    world.step(kFrame);
+
+    const eng::PhysicsLineOfSight probe(physics);
+    int slices = 0;
+    for (const eng::MeshRenderer* r : eye.coneSlices()) {
+      const eng::Transform& t = r->object().transform();
+      const float length = t.localScale().z;
+      const float half = std::atan(t.localScale().x / length);
+      const float yaw = glm::radians(t.localEulerAngles().y);
+      // The far corners and the tip of the centre line, pulled back by a millimetre.
+      for (float side : {-1.0f, 0.0f, 1.0f}) {
+        const float a = yaw + side * half;
+        const float out = (side == 0.0f ? length : length / std::cos(half)) - 1e-3f;
+        const glm::vec3 p(out * std::sin(a), 0.0f, out * std::cos(a));
+        float height = 0.0f;
+        EXPECT_TRUE(probe.groundUnder(p, height))
+            << "slice at " << glm::degrees(yaw) << " reaches over the void at " << p.x << ", "
+            << p.z;
+      }
+      if (std::fabs(yaw) < 1e-3f && c.centreLength >= 0.0f) {
+        EXPECT_NEAR(length, c.centreLength, 0.02f);
+      }
+      ++slices;
+    }
+    EXPECT_EQ(slices, 5);
+  }
+
+  // In the air (no ground within reach below): walls alone cut the cone.
+  eng::PhysicsWorld physics;
+  addFloor(physics, {-10, 10, -3, 4});
+  physics.step(0.02f);
+  eng::World world;
+  world.system<eng::VisionRegistry>().setLineOfSight(
+      std::make_unique<eng::PhysicsLineOfSight>(physics));
+  eng::Object& guard = world.createObject("Guard");
+  guard.transform().setPosition({0, 3, 0});
+  eng::Perception& eye = guard.add<eng::Perception>();
+  eye.setRange(8.0f);
+  world.step(kFrame);
+  for (const eng::MeshRenderer* r : eye.coneSlices())
+    EXPECT_NEAR(r->object().transform().localScale().z, 8.0f, 1e-3f);
+  // Brought down onto the floor, the next frame's cone stops at its edge.
+  guard.transform().setPosition({0, 0, 0});
+  world.step(kFrame);
+  EXPECT_NEAR(eye.coneRenderer()->object().transform().localScale().z, 4.0f, 0.02f);
+}

@@ -102,6 +102,46 @@ TEST_F(HudTest, TheGuardCountFallsWithEachDeathAndTheAllClearShowsAtNone) {
   EXPECT_EQ(later["allClear"], true);
 }
 
+// Start pressed in the very frame the menu shows, before the stage (loaded as the menu
+// appears) is in place: the count is taken once its guards are there, and it never
+// reads fewer than the live guards, nor below none, as they die.
+TEST_F(HudTest, StartPressedBeforeTheStageIsInPlaceStillCountsItsGuards) {
+  auto r = run(std::string(kMenu) + R"(
+{"dump": true}
+{"click": "Btn_Start"}
+{"dump": true}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
+{"wait": 0.05}
+{"dump": true}
+{"walk_to": "Guard_1", "radius": 2.0, "timeout": 10}
+{"until": {"guards": [{"name": "Guard_1", "alive": false}]}, "timeout": 3}
+{"wait": 0.05}
+{"dump": true}
+{"walk_to": "Guard_2", "radius": 2.0, "timeout": 10}
+{"until": {"guards": [{"name": "Guard_2", "alive": false}]}, "timeout": 3}
+{"walk_to": "Guard_3", "radius": 2.0, "timeout": 10}
+{"until": {"guards": [{"name": "Guard_3", "alive": false}]}, "timeout": 3}
+{"wait": 0.05}
+{"dump": true}
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 5u);
+  ASSERT_EQ(r.dumps[0]["stage"], nullptr) << "the stage must not be in place yet for this test";
+  EXPECT_EQ(r.dumps[1]["hud"]["guards"], -1) << "not counted before the stage is there";
+  EXPECT_EQ(r.dumps[1]["hud"]["allClear"], false);
+  const auto& play = r.dumps[2];
+  EXPECT_EQ(play["stage"], "Test_Three_O");
+  EXPECT_EQ(play["hud"]["guards"], 3);
+  EXPECT_EQ(play["hud"]["label"], "3");
+  EXPECT_EQ(play["hud"]["allClear"], false);
+  EXPECT_EQ(r.dumps[3]["hud"]["guards"], 2);
+  EXPECT_EQ(r.dumps[3]["hud"]["allClear"], false);
+  const auto& clear = r.dumps[4]["hud"];
+  EXPECT_EQ(clear["guards"], 0);
+  EXPECT_EQ(clear["allClear"], true);
+}
+
 TEST_F(HudTest, ARoomWithoutGuardsIsClearFromTheStart) {
   auto r = run(menuAt(1) + R"({"click": "Btn_Start"}
 {"wait": 0.3}

@@ -1,0 +1,18 @@
+#include "engine/ui/wide_canvas.h"
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
+
+namespace eng {
+
+Rect WideCanvas::sceneArea() const {
+  return sceneAreaOnCanvas(base, world().system<UiSystem>().screenPixels());
+}
+
+void WideCanvas::apply() {
+  if (Canvas* canvas = object().get<Canvas>()) canvas->referenceResolution = sceneArea().size();
+}
+
+}  // namespace eng
