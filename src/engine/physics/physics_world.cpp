@@ -290,10 +290,10 @@ struct PhysicsWorld::Impl {
 
   // Bullet objects of destroyed primitive bodies, kept for the next body of the
   // same shape: pooled projectiles come and go every few frames. A kinematic spare
-  // stays parked in the Bullet world, outside every pair and query (no layer bit, no
-  // mask), so the next kinematic body of its shape is made without a new broadphase
-  // entry: Bullet frees and allocates tree nodes whenever an entry leaves or joins.
-  // Other spares are out of the world and rebuilt in place when taken.
+  // stays parked in the Bullet world, asleep and outside every pair and query (no
+  // layer bit, no mask), so the next kinematic body of its shape is made without a
+  // new broadphase entry: Bullet frees and allocates tree nodes whenever an entry
+  // leaves or joins. Other spares are out of the world and rebuilt in place when taken.
   struct Spare {
     ShapeType type = ShapeType::Box;
     glm::vec3 halfExtents{0.0f};
@@ -373,6 +373,8 @@ struct PhysicsWorld::Impl {
   }
 
   // Takes a body out of every pair and every query while it stays in the world.
+  // It stays where it was: moved elsewhere, its entry would cost the broadphase's
+  // tree more than it saves.
   void park(btRigidBody& body) {
     btBroadphaseProxy* proxy = body.getBroadphaseHandle();
     if (!ENG_ASSERT(proxy, "a body in the world has a broadphase proxy")) return;
@@ -381,38 +383,89 @@ struct PhysicsWorld::Impl {
     btOverlappingPairCache* pairs = world.getPairCache();
     pairs->cleanProxyFromPairs(proxy, &dispatcher);
     pairs->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+    // Asleep, the step leaves it alone (no bounds refresh, no kinematic velocity).
+    body.forceActivationState(ISLAND_SLEEPING);
+    broadphase.m_needcleanup = true;  // as when an entry is removed
   }
 
   // Brings a parked body (already rebuilt for its next use) back into the pairs and
-  // queries of `layer`, with every pair it overlaps now, as a body just added has.
+  // queries of `layer` as a new entry of the broadphase: its tight bounds, a new
+  // number (pairs order their two bodies by it) and its pairs found in Bullet's order.
   void unpark(btRigidBody& body, std::uint32_t layer) {
     btBroadphaseProxy* proxy = body.getBroadphaseHandle();
     if (!ENG_ASSERT(proxy, "a parked body keeps its broadphase proxy")) return;
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+    moveQuietly(*proxy, lo, hi);  // still in no pair: the move finds none
+    proxy->m_uniqueId = ++broadphase.m_gid;
     proxy->m_collisionFilterGroup = static_cast<int>(layerBit(layer));
     proxy->m_collisionFilterMask = static_cast<int>(layers.collisionMask(layer));
-    world.updateSingleAabb(&body);
-    findPairs(static_cast<btDbvtProxy*>(proxy));
+    findPairs(static_cast<btDbvtProxy*>(proxy), lo, hi);
   }
 
-  // Adds the pairs of `proxy` with every entry its bounds overlap, as Bullet does
-  // for an entry it creates (the pair filter decides which are kept).
-  void findPairs(btDbvtProxy* proxy) {
+  // Parked entries never move, yet must stay in the broadphase's set of moving ones:
+  // one left unmoved for two steps goes over to its set of still ones, and that move
+  // frees and allocates tree nodes (and again on the way back). So before each step
+  // they are marked as moved just now.
+  void keepParkedInMotion() {
+    for (Spare& spare : spares) {
+      if (spare.parked) markMoved(*static_cast<btDbvtProxy*>(spare.body->getBroadphaseHandle()));
+    }
+  }
+
+  // Files an entry of the moving set under the step now running, in Bullet's own
+  // lists of entries by the step they last moved in, as its setAabb does.
+  void markMoved(btDbvtProxy& p) {
+    const int now = broadphase.m_stageCurrent;
+    if (p.stage == now || p.stage == btDbvtBroadphase::STAGECOUNT) return;
+    btDbvtProxy*& was = broadphase.m_stageRoots[p.stage];
+    if (p.links[0]) {
+      p.links[0]->links[1] = p.links[1];
+    } else {
+      was = p.links[1];
+    }
+    if (p.links[1]) p.links[1]->links[0] = p.links[0];
+    btDbvtProxy*& list = broadphase.m_stageRoots[now];
+    p.links[0] = nullptr;
+    p.links[1] = list;
+    if (list) list->links[0] = &p;
+    list = &p;
+    p.stage = now;
+  }
+
+  // Puts a parked entry's bounds at lo..hi exactly, as a new entry's are, without
+  // the pair search and bookkeeping of Bullet's own move: it is still in no pair.
+  void moveQuietly(btBroadphaseProxy& proxy, const btVector3& lo, const btVector3& hi) {
+    auto& p = static_cast<btDbvtProxy&>(proxy);
+    if (p.stage == btDbvtBroadphase::STAGECOUNT) {
+      // Among the still entries after all: Bullet's move takes it back to the others.
+      broadphase.setAabb(&proxy, lo, hi, &dispatcher);
+      return;
+    }
+    btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    broadphase.m_sets[0].update(p.leaf, bounds);
+    p.m_aabbMin = lo;
+    p.m_aabbMax = hi;
+    markMoved(p);
+  }
+
+  // Offers the broadphase every pair of `proxy` with an entry that the bounds overlap,
+  // as Bullet does for an entry it creates: the set in motion first, then the still
+  // one, each offer counted as new (the pair filter decides which are kept).
+  void findPairs(btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi) {
     struct Collector final : btDbvt::ICollide {
-      btOverlappingPairCache* pairs;
+      btDbvtBroadphase* broadphase;
       btDbvtProxy* proxy;
       void Process(const btDbvtNode* n) override {
-        auto* other = static_cast<btDbvtProxy*>(n->data);
-        if (other == proxy) return;
-        btDbvtProxy* a = proxy;
-        btDbvtProxy* b = other;
-        if (a > b) std::swap(a, b);  // Bullet's own order for a pair
-        pairs->addOverlappingPair(a, b);
+        if (n == proxy->leaf) return;
+        broadphase->m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(n->data), proxy);
+        ++broadphase->m_newpairs;
       }
     };
     Collector collector;
-    collector.pairs = broadphase.getOverlappingPairCache();
+    collector.broadphase = &broadphase;
     collector.proxy = proxy;
-    const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
     for (btDbvt& set : broadphase.m_sets) {
       set.collideTVNoStackAlloc(set.m_root, bounds, pairSearchStack, collector);
     }
@@ -864,6 +917,7 @@ void PhysicsWorld::step(float dt) {
     return;
   }
   Impl& w = *impl_;
+  w.keepParkedInMotion();
   // No sub-steps: the loop owns the fixed rate and calls once per step.
   w.world.stepSimulation(dt, 0, dt);
   // Bring the bounds up to the poses the step ended with, so queries made
