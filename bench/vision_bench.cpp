@@ -4,6 +4,12 @@
 // Guards carry a perception, a patrol and a navigation agent and walk three
 // waypoints each; one target circles the stage, so guards glimpse, chase,
 // lose it and walk on while the benchmark runs.
+//
+// BM_VisionGuardsFrame packs every count into that one stage: 1,000 guards stand
+// more than one to a square metre, 50 times a real stage's crowd, so the pairs the
+// push-apart finds grow with the square of the count. BM_VisionGuardsFrameSpread
+// grows the grid of rooms with the count instead, keeping 100 guards per 4 x 4
+// rooms, the density the cost per guard should stay flat at.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,10 +31,10 @@
 
 namespace {
 
-constexpr float kStageHalf = 15.0f;  // [m]
-constexpr float kRoomSize = 7.5f;    // [m]
-constexpr float kDoorGap = 1.6f;     // [m]
-constexpr float kWallThick = 0.3f;   // [m]
+constexpr int kRooms = 4;           // per side of the packed stage
+constexpr float kRoomSize = 7.5f;   // [m]
+constexpr float kDoorGap = 1.6f;    // [m]
+constexpr float kWallThick = 0.3f;  // [m]
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 struct VisionStage {
@@ -38,6 +44,7 @@ struct VisionStage {
   std::vector<eng::Object*> guards;
   eng::Object* target = nullptr;
   int frame = 0;
+  float half = 0.5f * kRoomSize * kRooms;  // [m]
 
   ~VisionStage() { world.reset(); }  // components go before the mesh and physics they use
 
@@ -50,17 +57,19 @@ struct VisionStage {
     physics->createBody(body);
   }
 
-  bool build(int guardCount, bool patrols) {
+  // `rooms` per side, each kRoomSize across.
+  bool build(int guardCount, bool patrols, int rooms = kRooms) {
+    half = 0.5f * kRoomSize * static_cast<float>(rooms);
     eng::NavBuildInput in;
-    in.addFloor(-kStageHalf, -kStageHalf, kStageHalf, kStageHalf);
-    wall(in, -kStageHalf, -kStageHalf, kStageHalf, -kStageHalf + kWallThick);
-    wall(in, -kStageHalf, kStageHalf - kWallThick, kStageHalf, kStageHalf);
-    wall(in, -kStageHalf, -kStageHalf, -kStageHalf + kWallThick, kStageHalf);
-    wall(in, kStageHalf - kWallThick, -kStageHalf, kStageHalf, kStageHalf);
-    for (int line = 1; line < 4; ++line) {
-      const float c = -kStageHalf + kRoomSize * static_cast<float>(line);
-      for (int cell = 0; cell < 4; ++cell) {
-        const float a = -kStageHalf + kRoomSize * static_cast<float>(cell);
+    in.addFloor(-half, -half, half, half);
+    wall(in, -half, -half, half, -half + kWallThick);
+    wall(in, -half, half - kWallThick, half, half);
+    wall(in, -half, -half, -half + kWallThick, half);
+    wall(in, half - kWallThick, -half, half, half);
+    for (int line = 1; line < rooms; ++line) {
+      const float c = -half + kRoomSize * static_cast<float>(line);
+      for (int cell = 0; cell < rooms; ++cell) {
+        const float a = -half + kRoomSize * static_cast<float>(cell);
         const float mid = a + kRoomSize * 0.5f;
         wall(in, c - kWallThick / 2, a, c + kWallThick / 2, mid - kDoorGap / 2);
         wall(in, c - kWallThick / 2, mid + kDoorGap / 2, c + kWallThick / 2, a + kRoomSize);
@@ -77,7 +86,8 @@ struct VisionStage {
     eng::Random random(5);
     auto onMesh = [&] {
       for (;;) {
-        const glm::vec3 p{random.range(-14.0f, 14.0f), 0.0f, random.range(-14.0f, 14.0f)};
+        const glm::vec3 p{random.range(1.0f - half, half - 1.0f), 0.0f,
+                          random.range(1.0f - half, half - 1.0f)};
         const eng::NavPoint near = mesh.nearestPoint(p, {0.2f, 2.0f, 0.2f});
         if (near.found) return near.position;
       }
@@ -108,7 +118,8 @@ struct VisionStage {
 
   void step() {
     const float t = static_cast<float>(frame++) * kFrameTime;
-    target->transform().setPosition({11.0f * std::sin(t * 0.4f), 0.0f, 11.0f * std::cos(t * 0.3f)});
+    const float r = 11.0f * (half / 15.0f);  // 11 m on the packed stage
+    target->transform().setPosition({r * std::sin(t * 0.4f), 0.0f, r * std::cos(t * 0.3f)});
     world->step(kFrameTime);
   }
 
@@ -125,12 +136,13 @@ struct VisionStage {
   }
 };
 
-// One whole frame of the world with N guards (perception + patrol + agent).
-void BM_VisionGuardsFrame(benchmark::State& state) {
+// One whole frame of the world with N guards (perception + patrol + agent) in
+// `rooms` x `rooms` rooms.
+void guardsFrame(benchmark::State& state, int rooms) {
   eng::Log::setEcho(false);
   const int n = static_cast<int>(state.range(0));
   VisionStage stage;
-  if (!stage.build(n, true)) {
+  if (!stage.build(n, true, rooms)) {
     state.SkipWithError("stage build failed");
     return;
   }
@@ -149,7 +161,22 @@ void BM_VisionGuardsFrame(benchmark::State& state) {
   state.counters["time_per_guard"] = benchmark::Counter(
       n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+void BM_VisionGuardsFrame(benchmark::State& state) { guardsFrame(state, kRooms); }
 BENCHMARK(BM_VisionGuardsFrame)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The same at a real stage's density: the grid of rooms grows with the count
+// (4 x 4 for 100 guards, 13 x 13 for 1,000, 22 x 22 for 3,000).
+void BM_VisionGuardsFrameSpread(benchmark::State& state) {
+  const double guards = static_cast<double>(state.range(0));
+  const int rooms = static_cast<int>(std::lround(kRooms * std::sqrt(guards / 100.0)));
+  state.counters["rooms_per_side"] = rooms;
+  guardsFrame(state, rooms);
+}
+BENCHMARK(BM_VisionGuardsFrameSpread)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Perceptions alone (guards stand still): the cost of one perception update.
 void BM_VisionPerceptionUpdate(benchmark::State& state) {

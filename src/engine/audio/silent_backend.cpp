@@ -13,6 +13,8 @@ constexpr double kTimeEpsilon = 1e-9;
 
 }  // namespace
 
+SilentBackend::SilentBackend() { events_.reserve(kMaxEvents); }
+
 ClipId SilentBackend::createClip(std::string_view name, const Pcm& pcm) {
   clips_.push_back({std::string(name), pcm.seconds()});
   return static_cast<ClipId>(clips_.size());
@@ -30,9 +32,12 @@ double SilentBackend::clipLength(ClipId clip) const {
   return clip >= 1 && clip <= clips_.size() ? clips_[clip - 1].length : 0.0;
 }
 
-std::string SilentBackend::clipName(ClipId clip) const {
-  return clip >= 1 && clip <= clips_.size() ? clips_[clip - 1].name : std::string();
+std::string_view SilentBackend::nameOf(ClipId clip) const {
+  return clip >= 1 && clip <= clips_.size() ? std::string_view(clips_[clip - 1].name)
+                                            : std::string_view();
 }
+
+std::string SilentBackend::clipName(ClipId clip) const { return std::string(nameOf(clip)); }
 
 SourceId SilentBackend::createSource() {
   sources_.emplace_back();
@@ -50,8 +55,26 @@ const SilentBackend::Source* SilentBackend::find(SourceId id) const {
 }
 
 void SilentBackend::record(AudioEvent::Kind kind, SourceId id, const Source& s) {
-  events_.push_back({kind, id, clipName(s.clip), now_});
-  if (events_.size() > kMaxEvents) events_.pop_front();
+  const AudioEvent event{kind, id, nameOf(s.clip), now_};
+  if (events_.size() < kMaxEvents) {
+    events_.push_back(event);
+    return;
+  }
+  events_[oldest_] = event;
+  oldest_ = (oldest_ + 1) % kMaxEvents;
+}
+
+std::vector<AudioEvent> SilentBackend::events() const {
+  std::vector<AudioEvent> out;
+  out.reserve(events_.size());
+  for (std::size_t i = 0; i < events_.size(); ++i)
+    out.push_back(events_[(oldest_ + i) % events_.size()]);
+  return out;
+}
+
+void SilentBackend::clearEvents() {
+  events_.clear();
+  oldest_ = 0;
 }
 
 void SilentBackend::setClip(SourceId id, ClipId clip) {
@@ -142,7 +165,7 @@ std::vector<std::string> SilentBackend::audibleClipNames() const {
   std::vector<std::string> names;
   if (muted_) return names;
   for (const Source& s : sources_) {
-    if (s.playing && s.volume > 0.0f) names.push_back(clipName(s.clip));
+    if (s.playing && s.volume > 0.0f) names.emplace_back(nameOf(s.clip));
   }
   return names;
 }

@@ -2,9 +2,12 @@
 // The audio output of headless runs and tests: makes no sound, keeps the same
 // state a real device would, on game time. A non-looping clip stops once
 // advance() has covered its length divided by the pitch; a looping one plays
-// until stopped. Every play and stop call is written to an event log.
+// until stopped. Every play and stop call is written to an event log, which
+// allocates nothing per call: a ring of kMaxEvents slots whose clip names point into
+// the backend's own names.
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
@@ -15,8 +18,9 @@ struct AudioEvent {
   enum class Kind { Play, Stop };
   Kind kind = Kind::Play;
   SourceId source = kNoAudioId;
-  std::string clip;   // the source's clip name at the call, empty without a clip
-  double time = 0.0;  // seconds of game time advanced before the call
+  std::string_view clip;  // the source's clip name at the call, empty without a clip;
+                          // valid while the backend lives
+  double time = 0.0;      // seconds of game time advanced before the call
   friend bool operator==(const AudioEvent&, const AudioEvent&) = default;
 };
 
@@ -24,6 +28,8 @@ class SilentBackend final : public AudioBackend {
  public:
   // Most events kept; older ones are dropped first.
   static constexpr std::size_t kMaxEvents = 4096;
+
+  SilentBackend();
 
   ClipId createClip(std::string_view name, const Pcm& pcm) override;
   // Names and lengths are all this backend keeps.
@@ -54,9 +60,9 @@ class SilentBackend final : public AudioBackend {
   void advance(double seconds) override;
   std::vector<std::string> audibleClipNames() const override;
 
-  // The play/stop calls so far, oldest first.
-  const std::deque<AudioEvent>& events() const { return events_; }
-  void clearEvents() { events_.clear(); }
+  // The play/stop calls so far (the newest kMaxEvents), oldest first.
+  std::vector<AudioEvent> events() const;
+  void clearEvents();
   // Game time followed so far, in seconds.
   double time() const { return now_; }
   // Seconds into its clip (at pitch 1) that a playing source has reached; 0 when stopped.
@@ -79,10 +85,12 @@ class SilentBackend final : public AudioBackend {
   Source* find(SourceId id, const char* operation);
   const Source* find(SourceId id) const;
   void record(AudioEvent::Kind kind, SourceId id, const Source& s);
+  std::string_view nameOf(ClipId clip) const;
 
-  std::vector<Clip> clips_;
+  std::deque<Clip> clips_;  // a deque: names stay where they are as clips are added
   std::vector<Source> sources_;
-  std::deque<AudioEvent> events_;
+  std::vector<AudioEvent> events_;  // the ring, its slots reserved up front
+  std::size_t oldest_ = 0;          // slot of the oldest event once the ring is full
   bool muted_ = false;
   double now_ = 0.0;
 };

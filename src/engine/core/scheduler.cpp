@@ -4,8 +4,17 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/component.h"
+#include "engine/core/sequence_frames.h"
 
 namespace eng {
+
+SequenceScheduler::SequenceScheduler() : frames_(SequenceFramePool::create()) {}
+
+SequenceScheduler::~SequenceScheduler() {
+  // Ends every sequence first, so their frames are freed with the pool's spares.
+  running_.clear();
+  frames_->release();
+}
 
 std::uint64_t SequenceScheduler::start(Component& owner, Sequence seq, double now,
                                        std::uint64_t frame) {

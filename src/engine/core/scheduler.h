@@ -12,8 +12,15 @@ namespace eng {
 
 class Component;
 
+class SequenceFramePool;
+
 class SequenceScheduler {
  public:
+  SequenceScheduler();
+  ~SequenceScheduler();
+  SequenceScheduler(const SequenceScheduler&) = delete;
+  SequenceScheduler& operator=(const SequenceScheduler&) = delete;
+
   // Starts `seq` for `owner` and runs it up to its first await.
   std::uint64_t start(Component& owner, Sequence seq, double now, std::uint64_t frame);
   void stop(std::uint64_t id);
@@ -29,6 +36,8 @@ class SequenceScheduler {
   void tick(double now, std::uint64_t frame);
 
   std::size_t runningCount() const;
+  // Recycled coroutine frames of this world's sequences (see sequence_frames.h).
+  SequenceFramePool& frames() { return *frames_; }
 
  private:
   struct Running {
@@ -47,6 +56,7 @@ class SequenceScheduler {
   std::vector<Running> running_;
   std::vector<Call> calls_;
   std::uint64_t nextId_ = 1;
+  SequenceFramePool* frames_;  // shared with the frames in use: released, not deleted
 };
 
 }  // namespace eng

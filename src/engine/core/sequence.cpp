@@ -4,8 +4,19 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/sequence_frames.h"
+#include "engine/core/world.h"
 
 namespace eng {
+
+void* allocateSequenceFrame(std::size_t size) {
+  World* world = World::current();
+  return SequenceFramePool::allocate(world ? world->sequenceFrames() : nullptr, size);
+}
+
+void freeSequenceFrame(void* frame, std::size_t size) noexcept {
+  SequenceFramePool::deallocate(frame, size);
+}
 
 SequenceClock& currentSequenceClock() {
   static SequenceClock clock;

@@ -13,12 +13,22 @@
 // is dropped (its frame destroyed) when its owner is deactivated or destroyed.
 // Coroutine parameters are copied into the frame: pass values or handles, never
 // references to temporaries.
+//
+// Coroutine frames come from the current world's SequenceFramePool and go back to it
+// when they end, so a sequence started per attack or per hit allocates nothing in
+// steady state; with no current world they come from the heap.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
 
 namespace eng {
+
+// Memory for a coroutine frame: from the current world's pool, or the heap when no
+// world is current. Used by Sequence::promise_type.
+void* allocateSequenceFrame(std::size_t size);
+void freeSequenceFrame(void* frame, std::size_t size) noexcept;
 
 class Sequence {
  public:
@@ -40,6 +50,13 @@ class Sequence {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+
+    // Sequences are made where they start: on the main thread, in the frame or call
+    // of the world that is current (see World::current), so that world's pool serves.
+    static void* operator new(std::size_t size) { return allocateSequenceFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      freeSequenceFrame(frame, size);
+    }
   };
 
   Sequence() = default;

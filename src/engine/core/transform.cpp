@@ -48,6 +48,14 @@ float headingFromQuat(const glm::quat& q) {
   return wrapped(glm::degrees(std::atan2(m20, m22)));
 }
 
+glm::quat quatFromHeading(float degrees) {
+  // quatFromEuler's product with two identity turns leaves the y turn as it is, but
+  // for a sine of -0, which the sums there make +0.
+  const float h = glm::radians(degrees) * 0.5f;
+  const float s = std::sin(h);
+  return glm::quat(std::cos(h), 0.0f, s == 0.0f ? 0.0f : s, 0.0f);
+}
+
 Transform::~Transform() {
   if (parent_) {
     auto& siblings = parent_->children_;
@@ -123,6 +131,7 @@ void Transform::setRotation(const glm::quat& q) {
 
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
 float Transform::heading() const { return headingFromQuat(rotation()); }
+void Transform::setHeading(float degrees) { setRotation(quatFromHeading(degrees)); }
 void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
 
 glm::vec3 Transform::lossyScale() const {

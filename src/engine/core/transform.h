@@ -53,6 +53,8 @@ class Transform {
   glm::quat rotation() const;
   void setRotation(const glm::quat& q);
   glm::vec3 eulerAngles() const;
+  // setEulerAngles({0, degrees, 0}), without the two turns that are none.
+  void setHeading(float degrees);
   void setEulerAngles(const glm::vec3& degrees);
   // eulerAngles().y alone, the same value for a fraction of the work: walkers ask for
   // their heading every step [Units: deg, 0..360).
@@ -116,5 +118,7 @@ glm::quat quatFromEuler(const glm::vec3& degrees);
 glm::vec3 eulerFromQuat(const glm::quat& q);
 // eulerFromQuat(q).y, computed alone.
 float headingFromQuat(const glm::quat& q);
+// quatFromEuler({0, degrees, 0}) bit for bit: a turn about y alone.
+glm::quat quatFromHeading(float degrees);
 
 }  // namespace eng

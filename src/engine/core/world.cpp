@@ -39,6 +39,8 @@ World::~World() {
 }
 
 World* World::current() { return g_current; }
+
+SequenceFramePool* World::sequenceFrames() { return sequences_ ? &sequences_->frames() : nullptr; }
 void World::makeCurrent() { g_current = this; }
 
 World::CurrentScope::CurrentScope(World* world) : previous_(g_current.exchange(world)) {}

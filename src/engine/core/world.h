@@ -32,6 +32,7 @@
 namespace eng {
 
 class SequenceScheduler;
+class SequenceFramePool;
 
 // An engine service stepped by the World at one of its loop points.
 class WorldSystem {
@@ -182,6 +183,8 @@ class World {
     return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
   }
   SequenceScheduler& sequences() { return *sequences_; }
+  // The pool of the sequences' coroutine frames; null once the teardown has let it go.
+  SequenceFramePool* sequenceFrames();
 
   // ---- services
   // A service of the world's owner, one per type, found by type: the engine never

@@ -59,28 +59,44 @@ void NavAgentGroup::separate() {
   // depend on which pair is looked at first; each pushed agent then costs at
   // most one mesh ray, which keeps it from being shoved through a wall.
   const float cell = 2.0f * maxRadius;
+  const std::size_t n = agents_.size();
+  positions_.resize(n);
+  pushes_.assign(n, glm::vec3(0.0f));
+  for (std::size_t i = 0; i < n; ++i) positions_[i] = agents_[i]->transform().position();
+  auto cellFor = [&](std::uint32_t i) {
+    const glm::vec3& p = positions_[i];
+    const std::int32_t cx = cellOf(p.x, cell), cz = cellOf(p.z, cell);
+    return Cell{cellKey(cx, cz), i, cx, cz, p.x, p.z, agents_[i]->radius};
+  };
+  // Agents barely move between frames, so last frame's order is nearly this one's:
+  // built in that order, the cells sort with few moves. The order is (key, agent),
+  // which has no ties, so the result is the same whichever order they start in.
   cells_.clear();
-  positions_.resize(agents_.size());
-  pushes_.assign(agents_.size(), glm::vec3(0.0f));
-  for (std::uint32_t i = 0; i < agents_.size(); ++i) {
-    positions_[i] = agents_[i]->transform().position();
-    if (!agents_[i]->keepApart) continue;
-    cells_.push_back({cellKey(cellOf(positions_[i].x, cell), cellOf(positions_[i].z, cell)), i});
+  if (orderStillFits()) {
+    for (std::uint32_t i : order_) cells_.push_back(cellFor(i));
+  } else {
+    for (std::uint32_t i = 0; i < n; ++i)
+      if (agents_[i]->keepApart) cells_.push_back(cellFor(i));
   }
-  std::sort(cells_.begin(), cells_.end());
+  sortCells();
+  order_.clear();
+  for (const Cell& c : cells_) order_.push_back(c.index);
   bool anyPush = false;
+  // Where each of the three neighbouring columns begins. Agents are taken in key
+  // order, and a column's first key is the agent's own key plus a constant, so each
+  // only moves forward: the whole search is linear in the agents.
+  std::size_t columnStart[3] = {0, 0, 0};
   for (const Cell& c : cells_) {
-    const glm::vec3& pa = positions_[c.index];
-    const std::int32_t cx = cellOf(pa.x, cell), cz = cellOf(pa.z, cell);
     for (std::int32_t ox = -1; ox <= 1; ++ox) {
-      // Keys of one column of cells are consecutive, so one search finds all three.
-      const std::int64_t first = cellKey(cx + ox, cz - 1), last = cellKey(cx + ox, cz + 1);
-      auto it = std::lower_bound(cells_.begin(), cells_.end(), Cell{first, 0});
-      for (; it != cells_.end() && it->key <= last; ++it) {
+      // Keys of one column of cells are consecutive, so one range holds all three.
+      const std::int64_t first = cellKey(c.cx + ox, c.cz - 1), last = cellKey(c.cx + ox, c.cz + 1);
+      std::size_t& start = columnStart[ox + 1];
+      while (start < cells_.size() && cells_[start].key < first) ++start;
+      for (auto it = cells_.begin() + static_cast<std::ptrdiff_t>(start);
+           it != cells_.end() && it->key <= last; ++it) {
         if (it->index <= c.index) continue;  // each pair once, lower index first
-        const glm::vec3& pb = positions_[it->index];
-        const float want = agents_[c.index]->radius + agents_[it->index]->radius;
-        float dx = pb.x - pa.x, dz = pb.z - pa.z;
+        const float want = c.radius + it->radius;
+        float dx = it->x - c.x, dz = it->z - c.z;
         const float d2 = dx * dx + dz * dz;
         if (d2 >= want * want) continue;
         float d = std::sqrt(d2);
@@ -115,6 +131,40 @@ void NavAgentGroup::separate() {
       if (hit.hit) to = {hit.position.x, from.y, hit.position.z};
     }
     agents_[i]->transform().setPosition(to);
+  }
+}
+
+bool NavAgentGroup::orderStillFits() {
+  // Last frame's order names each agent that keeps apart now exactly once.
+  seen_.assign(agents_.size(), 0);
+  std::size_t keeping = 0;
+  for (const NavAgent* a : agents_) keeping += a->keepApart ? 1 : 0;
+  if (order_.size() != keeping) return false;
+  for (std::uint32_t i : order_) {
+    if (i >= agents_.size() || seen_[i] || !agents_[i]->keepApart) return false;
+    seen_[i] = 1;
+  }
+  return true;
+}
+
+void NavAgentGroup::sortCells() {
+  // Insertion sort while the cells are nearly in order; a big reshuffle (a first
+  // frame, agents warped about) hands over to the general sort.
+  const std::size_t budget = 8 * cells_.size() + 64;
+  std::size_t moves = 0;
+  for (std::size_t i = 1; i < cells_.size(); ++i) {
+    const Cell c = cells_[i];
+    std::size_t j = i;
+    while (j > 0 && c < cells_[j - 1]) {
+      cells_[j] = cells_[j - 1];
+      --j;
+      if (++moves > budget) {
+        cells_[j] = c;
+        std::sort(cells_.begin(), cells_.end());
+        return;
+      }
+    }
+    cells_[j] = c;
   }
 }
 
@@ -192,7 +242,7 @@ void NavAgent::move(float dt) {
   const float delta = wrapDegrees(want - have);
   const float maxTurn = std::max(0.0f, angularSpeed) * dt;
   const float turn = std::clamp(delta, -maxTurn, maxTurn);
-  transform().setEulerAngles({0.0f, have + turn, 0.0f});
+  transform().setHeading(have + turn);
 }
 
 }  // namespace eng

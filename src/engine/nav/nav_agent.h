@@ -45,17 +45,24 @@ class NavAgentGroup final : public WorldSystem {
 
  private:
   void separate();
+  // An agent in the push-apart grid, with what the pair test reads, kept together.
   struct Cell {
     std::int64_t key;
     std::uint32_t index;
+    std::int32_t cx, cz;  // grid column and row
+    float x, z, radius;
     friend bool operator<(const Cell& a, const Cell& b) {
       return a.key != b.key ? a.key < b.key : a.index < b.index;
     }
   };
   const NavMesh* mesh_ = nullptr;
   std::vector<NavAgent*> agents_;
+  bool orderStillFits();
+  void sortCells();
   // Reused every frame.
   std::vector<Cell> cells_;
+  std::vector<std::uint32_t> order_;  // agents in last frame's sorted order
+  std::vector<char> seen_;
   std::vector<glm::vec3> positions_;
   std::vector<glm::vec3> pushes_;
 };

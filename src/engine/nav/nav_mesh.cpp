@@ -603,9 +603,9 @@ NavRaycastHit NavMesh::raycast(const glm::vec3& start, const glm::vec3& end,
   return raycastFrom(start, end, halfExtents, &startHint);
 }
 
-bool NavMesh::wellInside(std::uint32_t ref, const glm::vec3& point,
-                         const glm::vec3& halfExtents) const {
-  // Farther than this from every edge, no neighbour can tie with the polygon.
+bool NavMesh::insideInPlan(std::uint32_t ref, const glm::vec3& point) const {
+  // Farther than this from every edge, no neighbour can tie with the polygon, and a
+  // segment between two such points stays inside it.
   constexpr float kEdgeMargin = 1e-3f;  // [Units: m]
   if (ref == 0 || !mesh_->isValidPolyRef(ref)) return false;
   const dtMeshTile* tile = nullptr;
@@ -619,21 +619,46 @@ bool NavMesh::wellInside(std::uint32_t ref, const glm::vec3& point,
     return false;
   // Detour's polygons are convex: inside, the point is on the same side of every
   // edge (whichever way they are wound), each time by more than the margin.
+  // The distance to an edge is cross / length; compared squared, no root is needed.
   const int n = poly->vertCount;
   int side = 0;
   for (int i = 0, j = n - 1; i < n; j = i++) {
     const float* a = &tile->verts[poly->verts[j] * 3];
     const float* b = &tile->verts[poly->verts[i] * 3];
     const float ex = b[0] - a[0], ez = b[2] - a[2];
-    const float len = std::sqrt(ex * ex + ez * ez);
-    if (!(len > 0.0f)) return false;
-    const float distance = ((point.x - a[0]) * ez - (point.z - a[2]) * ex) / len;
-    const int here = distance > kEdgeMargin ? 1 : distance < -kEdgeMargin ? -1 : 0;
-    if (here == 0 || (side != 0 && here != side)) return false;
+    const float length2 = ex * ex + ez * ez;
+    if (!(length2 > 0.0f)) return false;
+    const float cross = (point.x - a[0]) * ez - (point.z - a[2]) * ex;
+    if (!(cross * cross > kEdgeMargin * kEdgeMargin * length2)) return false;
+    const int here = cross > 0.0f ? 1 : -1;
+    if (side != 0 && here != side) return false;
     side = here;
   }
-  float height = 0.0f;
+  return true;
+}
+
+std::uint32_t NavMesh::polygonWellAround(std::uint32_t hint, const glm::vec3& point,
+                                         const glm::vec3& halfExtents, float& height) const {
+  if (hint == 0 || !mesh_->isValidPolyRef(hint)) return 0;
+  if (wellInside(hint, point, halfExtents, height)) return hint;
+  // A walker that left its polygon mostly stands in one next to it.
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  mesh_->getTileAndPolyByRefUnsafe(hint, &tile, &poly);
+  for (unsigned int k = poly->firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+    const dtPolyRef next = tile->links[k].ref;
+    if (next != 0 && wellInside(next, point, halfExtents, height)) return next;
+  }
+  return 0;
+}
+
+bool NavMesh::wellInside(std::uint32_t ref, const glm::vec3& point, const glm::vec3& halfExtents,
+                         float& height) const {
+  if (!insideInPlan(ref, point)) return false;
   if (dtStatusFailed(query_->getPolyHeight(ref, ptr(point), &height))) return false;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
   const float dy = std::abs(height - point.y);
   return dy <= tile->header->walkableClimb && dy <= halfExtents.y;
 }
@@ -650,10 +675,26 @@ NavRaycastHit NavMesh::raycastFrom(const glm::vec3& start, const glm::vec3& end,
   Scratch& s = *scratch_;
   dtPolyRef startRef = 0;
   glm::vec3 startPos = start;
-  if (startHint && wellInside(*startHint, start, halfExtents)) {
+  float startHeight = 0.0f;
+  const std::uint32_t around =
+      startHint ? polygonWellAround(*startHint, start, halfExtents, startHeight) : 0;
+  if (around != 0) {
+    startRef = around;
+    if (insideInPlan(startRef, end)) {
+      *startHint = startRef;
+      // Both ends well inside one convex polygon: the ray meets no border, as the
+      // search below would answer, and ends on this polygon. The start point is the
+      // one the search would have started from: the start lifted onto the polygon.
+      out.status = NavStatus::Ok;
+      startPos.y = startHeight;
+      out.position = startPos + (end - startPos) * 1.0f;
+      float height = out.position.y;
+      if (dtStatusSucceed(query_->getPolyHeight(startRef, ptr(out.position), &height)))
+        out.position.y = height;
+      return out;
+    }
     // The point the search would have answered: it asks the same question of the
     // polygon it picks.
-    startRef = *startHint;
     bool over = false;
     query_->closestPointOnPoly(startRef, ptr(start), &startPos.x, &over);
   } else {

@@ -125,8 +125,9 @@ class NavMesh {
                         const glm::vec3& halfExtents = kNavDefaultExtents) const;
   // Same, for a caller that casts from about the same place again and again (an
   // agent each frame): `startHint` holds the polygon the last cast started on (0 at
-  // first) and gets this one's. When start lies well inside that polygon, it is the
-  // one the search would find, and the search is skipped; the result is the same.
+  // first) and gets this one's. When start lies well inside that polygon or one next
+  // to it, that is the one the search would find, and the search is skipped; when the
+  // end lies well inside it too, so is the walk over the mesh. The result is the same.
   NavRaycastHit raycast(const glm::vec3& start, const glm::vec3& end, const glm::vec3& halfExtents,
                         std::uint32_t& startHint) const;
 
@@ -139,10 +140,18 @@ class NavMesh {
   struct Scratch;
   NavRaycastHit raycastFrom(const glm::vec3& start, const glm::vec3& end,
                             const glm::vec3& halfExtents, std::uint32_t* startHint) const;
+  // True when `point` lies inside usable ground polygon `ref` in plan, farther than a
+  // small margin from its edges.
+  bool insideInPlan(std::uint32_t ref, const glm::vec3& point) const;
   // True when `point` lies inside polygon `ref` in plan, farther than a small margin
   // from its edges, within the climb height of its surface and within `halfExtents`
-  // of it: then no other polygon is as near.
-  bool wellInside(std::uint32_t ref, const glm::vec3& point, const glm::vec3& halfExtents) const;
+  // of it: then no other polygon is as near. `height` gets the surface's height there.
+  bool wellInside(std::uint32_t ref, const glm::vec3& point, const glm::vec3& halfExtents,
+                  float& height) const;
+  // The polygon `hint` or one of its neighbours when `point` lies well inside it (see
+  // wellInside), else 0. `height` gets the surface's height there.
+  std::uint32_t polygonWellAround(std::uint32_t hint, const glm::vec3& point,
+                                  const glm::vec3& halfExtents, float& height) const;
   struct DetourMeshDeleter {
     void operator()(dtNavMesh* mesh) const;
   };

@@ -289,18 +289,25 @@ struct PhysicsWorld::Impl {
   std::size_t liveCount = 0;
 
   // Bullet objects of destroyed primitive bodies, kept for the next body of the
-  // same shape: pooled projectiles come and go every few frames, and a body built
-  // again from these allocates nothing but its broadphase entry.
+  // same shape: pooled projectiles come and go every few frames. A kinematic spare
+  // stays parked in the Bullet world, asleep and outside every pair and query (no
+  // layer bit, no mask), so the next kinematic body of its shape is made without a
+  // new broadphase entry: Bullet frees and allocates tree nodes whenever an entry
+  // leaves or joins. Other spares are out of the world and rebuilt in place when taken.
   struct Spare {
     ShapeType type = ShapeType::Box;
     glm::vec3 halfExtents{0.0f};
     float radius = 0.0f;
     float height = 0.0f;
+    bool parked = false;  // still in the Bullet world
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> body;
   };
-  static constexpr std::size_t kMaxSpares = 256;
+  // Parked spares cost the step a few tens of nanoseconds each; beyond this many,
+  // bodies are freed instead.
+  static constexpr std::size_t kMaxSpares = 2048;
   std::vector<Spare> spares;
+  btNodeStack pairSearchStack;  // reused by findPairs
 
   static bool sameShape(const Spare& spare, const ShapeDef& s) {
     if (spare.type != s.type) return false;
@@ -317,28 +324,151 @@ struct PhysicsWorld::Impl {
     return false;
   }
 
-  // Keeps the body's Bullet objects for reuse; the body is out of the world.
+  // Keeps the body's Bullet objects for reuse. The body is still in the world: it
+  // stays parked there when kinematic, and leaves otherwise.
   void keepSpare(Slot& slot) {
-    if (slot.mesh || slot.shapeType == ShapeType::Mesh || spares.size() >= kMaxSpares) return;
+    btRigidBody* body = slot.body.get();
+    if (slot.mesh || slot.shapeType == ShapeType::Mesh || spares.size() >= kMaxSpares) {
+      world.removeRigidBody(body);
+      return;
+    }
     Spare spare;
     spare.type = slot.shapeType;
     spare.halfExtents = slot.halfExtents;
     spare.radius = slot.radius;
     spare.height = slot.height;
+    spare.parked = slot.motion == MotionType::Kinematic;
+    if (spare.parked) {
+      park(*body);
+    } else {
+      world.removeRigidBody(body);
+    }
     spare.shape = std::move(slot.shape);
     spare.body = std::move(slot.body);
     spares.push_back(std::move(spare));
   }
 
-  // A spare of this shape (the most recent one), or false.
-  bool takeSpare(const ShapeDef& def, Spare& out) {
+  // A spare of this shape, or false: the most recent one, parked when the body to
+  // be made is kinematic. A parked spare taken for another kind of body leaves the
+  // world first.
+  bool takeSpare(const ShapeDef& def, MotionType motion, Spare& out) {
+    const bool wantParked = motion == MotionType::Kinematic;
+    std::size_t found = spares.size();
     for (std::size_t i = spares.size(); i-- > 0;) {
       if (!sameShape(spares[i], def)) continue;
-      out = std::move(spares[i]);
-      spares.erase(spares.begin() + static_cast<std::ptrdiff_t>(i));
-      return true;
+      if (found == spares.size()) found = i;
+      if (spares[i].parked == wantParked) {
+        found = i;
+        break;
+      }
     }
-    return false;
+    if (found == spares.size()) return false;
+    out = std::move(spares[found]);
+    spares.erase(spares.begin() + static_cast<std::ptrdiff_t>(found));
+    if (out.parked && !wantParked) {
+      world.removeRigidBody(out.body.get());
+      out.parked = false;
+    }
+    return true;
+  }
+
+  // Takes a body out of every pair and every query while it stays in the world.
+  // It stays where it was: moved elsewhere, its entry would cost the broadphase's
+  // tree more than it saves.
+  void park(btRigidBody& body) {
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (!ENG_ASSERT(proxy, "a body in the world has a broadphase proxy")) return;
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    btOverlappingPairCache* pairs = world.getPairCache();
+    pairs->cleanProxyFromPairs(proxy, &dispatcher);
+    pairs->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+    // Asleep, the step leaves it alone (no bounds refresh, no kinematic velocity).
+    body.forceActivationState(ISLAND_SLEEPING);
+    broadphase.m_needcleanup = true;  // as when an entry is removed
+  }
+
+  // Brings a parked body (already rebuilt for its next use) back into the pairs and
+  // queries of `layer` as a new entry of the broadphase: its tight bounds, a new
+  // number (pairs order their two bodies by it) and its pairs found in Bullet's order.
+  void unpark(btRigidBody& body, std::uint32_t layer) {
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (!ENG_ASSERT(proxy, "a parked body keeps its broadphase proxy")) return;
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+    moveQuietly(*proxy, lo, hi);  // still in no pair: the move finds none
+    proxy->m_uniqueId = ++broadphase.m_gid;
+    proxy->m_collisionFilterGroup = static_cast<int>(layerBit(layer));
+    proxy->m_collisionFilterMask = static_cast<int>(layers.collisionMask(layer));
+    findPairs(static_cast<btDbvtProxy*>(proxy), lo, hi);
+  }
+
+  // Parked entries never move, yet must stay in the broadphase's set of moving ones:
+  // one left unmoved for two steps goes over to its set of still ones, and that move
+  // frees and allocates tree nodes (and again on the way back). So before each step
+  // they are marked as moved just now.
+  void keepParkedInMotion() {
+    for (Spare& spare : spares) {
+      if (spare.parked) markMoved(*static_cast<btDbvtProxy*>(spare.body->getBroadphaseHandle()));
+    }
+  }
+
+  // Files an entry of the moving set under the step now running, in Bullet's own
+  // lists of entries by the step they last moved in, as its setAabb does.
+  void markMoved(btDbvtProxy& p) {
+    const int now = broadphase.m_stageCurrent;
+    if (p.stage == now || p.stage == btDbvtBroadphase::STAGECOUNT) return;
+    btDbvtProxy*& was = broadphase.m_stageRoots[p.stage];
+    if (p.links[0]) {
+      p.links[0]->links[1] = p.links[1];
+    } else {
+      was = p.links[1];
+    }
+    if (p.links[1]) p.links[1]->links[0] = p.links[0];
+    btDbvtProxy*& list = broadphase.m_stageRoots[now];
+    p.links[0] = nullptr;
+    p.links[1] = list;
+    if (list) list->links[0] = &p;
+    list = &p;
+    p.stage = now;
+  }
+
+  // Puts a parked entry's bounds at lo..hi exactly, as a new entry's are, without
+  // the pair search and bookkeeping of Bullet's own move: it is still in no pair.
+  void moveQuietly(btBroadphaseProxy& proxy, const btVector3& lo, const btVector3& hi) {
+    auto& p = static_cast<btDbvtProxy&>(proxy);
+    if (p.stage == btDbvtBroadphase::STAGECOUNT) {
+      // Among the still entries after all: Bullet's move takes it back to the others.
+      broadphase.setAabb(&proxy, lo, hi, &dispatcher);
+      return;
+    }
+    btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    broadphase.m_sets[0].update(p.leaf, bounds);
+    p.m_aabbMin = lo;
+    p.m_aabbMax = hi;
+    markMoved(p);
+  }
+
+  // Offers the broadphase every pair of `proxy` with an entry that the bounds overlap,
+  // as Bullet does for an entry it creates: the set in motion first, then the still
+  // one, each offer counted as new (the pair filter decides which are kept).
+  void findPairs(btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi) {
+    struct Collector final : btDbvt::ICollide {
+      btDbvtBroadphase* broadphase;
+      btDbvtProxy* proxy;
+      void Process(const btDbvtNode* n) override {
+        if (n == proxy->leaf) return;
+        broadphase->m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(n->data), proxy);
+        ++broadphase->m_newpairs;
+      }
+    };
+    Collector collector;
+    collector.broadphase = &broadphase;
+    collector.proxy = proxy;
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    for (btDbvt& set : broadphase.m_sets) {
+      set.collideTVNoStackAlloc(set.m_root, bounds, pairSearchStack, collector);
+    }
   }
 
   std::vector<Touch> touching;                         // this step, sorted by pair
@@ -348,6 +478,35 @@ struct PhysicsWorld::Impl {
   // Query scratch, kept to avoid allocating per call.
   mutable std::vector<RawHit> rawHits;
   mutable std::vector<RawPenetration> rawPenetrations;
+  btNodeStack contactStack;
+  std::vector<btCollisionObject*> contactCandidates;
+
+  // Bullet's contactTest (every body whose bounds meet the probe's, in the same
+  // order, through the callback's filter), but walking the broadphase on a kept
+  // stack: Bullet's own walk allocates whenever more than 64 tree nodes wait, as
+  // when a character stands among a crowd of bolts.
+  void contactTest(btCollisionObject& probe, btCollisionWorld::ContactResultCallback& cb) {
+    struct Gather final : btDbvt::ICollide {
+      std::vector<btCollisionObject*>* out;
+      void Process(const btDbvtNode* n) override {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+        out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      }
+    };
+    btVector3 lo, hi;
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    contactCandidates.clear();
+    Gather gather;
+    gather.out = &contactCandidates;
+    for (btDbvt& set : broadphase.m_sets) {
+      set.collideTVNoStackAlloc(set.m_root, bounds, contactStack, gather);
+    }
+    for (btCollisionObject* other : contactCandidates) {
+      if (other == &probe || !cb.needsCollision(other->getBroadphaseHandle())) continue;
+      world.contactPairTest(&probe, other, cb);
+    }
+  }
 
   explicit Impl(const WorldDef& def) {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
@@ -361,6 +520,9 @@ struct PhysicsWorld::Impl {
   ~Impl() {
     for (Slot& s : slots) {
       if (s.body) world.removeRigidBody(s.body.get());
+    }
+    for (Spare& s : spares) {
+      if (s.parked) world.removeRigidBody(s.body.get());
     }
   }
 
@@ -518,7 +680,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   Impl& w = *impl_;
   Impl::Slot fresh;
   Impl::Spare spare;
-  const bool reused = w.takeSpare(def.shape, spare);
+  const bool reused = w.takeSpare(def.shape, def.motion, spare);
   fresh.shape = reused ? std::move(spare.shape) : Impl::makeShape(def.shape, fresh.mesh);
   fresh.motion = def.motion;
   fresh.layer = def.layer;
@@ -539,10 +701,17 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   info.m_linearDamping = def.linearDamping;
   info.m_angularDamping = def.angularDamping;
   if (reused) {
-    // Built again in place: the same as a new body, without the allocation.
+    // Built again in place: the same as a new body, without the allocation. A parked
+    // body keeps its place in the world: its broadphase entry and world slot.
     btRigidBody* kept = spare.body.release();
+    btBroadphaseProxy* proxy = kept->getBroadphaseHandle();
+    const int worldIndex = kept->getWorldArrayIndex();
     kept->~btRigidBody();
     fresh.body.reset(new (kept) btRigidBody(info));
+    if (spare.parked) {
+      fresh.body->setBroadphaseHandle(proxy);
+      fresh.body->setWorldArrayIndex(worldIndex);
+    }
   } else {
     fresh.body = std::make_unique<btRigidBody>(info);
   }
@@ -573,8 +742,12 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   }
   Impl::Slot& slot = w.slots[index];
   slot.body->setUserIndex(static_cast<int>(index));
-  w.world.addRigidBody(slot.body.get(), static_cast<int>(layerBit(def.layer)),
-                       static_cast<int>(w.layers.collisionMask(def.layer)));
+  if (reused && spare.parked) {
+    w.unpark(*slot.body, def.layer);
+  } else {
+    w.world.addRigidBody(slot.body.get(), static_cast<int>(layerBit(def.layer)),
+                         static_cast<int>(w.layers.collisionMask(def.layer)));
+  }
   ++w.liveCount;
   return BodyId{index + 1, slot.generation};
 }
@@ -584,8 +757,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
   Impl::Slot* s = w.get(id);
   if (!s) return;
   w.wakeTouching(s->body.get());
-  w.world.removeRigidBody(s->body.get());
-  w.keepSpare(*s);
+  w.keepSpare(*s);  // parks the body or takes it out of the world
   s->body.reset();
   s->shape.reset();
   s->mesh.reset();
@@ -745,6 +917,7 @@ void PhysicsWorld::step(float dt) {
     return;
   }
   Impl& w = *impl_;
+  w.keepParkedInMotion();
   // No sub-steps: the loop owns the fixed rate and calls once per step.
   w.world.stepSimulation(dt, 0, dt);
   // Bring the bounds up to the poses the step ended with, so queries made
@@ -868,7 +1041,7 @@ void PhysicsWorld::penetrations(BodyId id, glm::vec3 at, std::uint32_t layerMask
   probe.setWorldTransform(btTransform(s->body->getWorldTransform().getRotation(), toBt(at)));
   w.rawPenetrations.clear();
   Overlap cb(s->body.get(), &probe, layerMask, triggers, w.rawPenetrations);
-  w.world.contactTest(&probe, cb);
+  w.contactTest(probe, cb);
   for (const RawPenetration& r : w.rawPenetrations) {
     if (r.normal.fuzzyZero()) continue;
     Penetration p;

@@ -391,7 +391,7 @@ void Patrol::turnToward(const glm::vec3& point, float dt) {
   const float have = transform().heading();
   const float maxTurn = std::max(0.0f, turnSpeed) * dt;
   const float turn = std::clamp(wrapDegrees(want - have), -maxTurn, maxTurn);
-  transform().setEulerAngles({0.0f, have + turn, 0.0f});
+  transform().setHeading(have + turn);
 }
 
 }  // namespace eng

@@ -3,22 +3,21 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
-namespace {
-void collect(eng::Object& o, std::vector<eng::MeshRenderer*>& out) {
-  for (eng::MeshRenderer* r : o.getAll<eng::MeshRenderer>()) out.push_back(r);
-  for (eng::Transform* child : o.transform().children()) collect(child->object(), out);
+void HitFlash::collect(eng::Object& o) {
+  // Straight into parts_, whose room is kept between hits: a hit allocates nothing.
+  for (const auto& c : o.components()) {
+    if (c->isDestroyed()) continue;
+    auto* r = dynamic_cast<eng::MeshRenderer*>(c.get());
+    if (r && !r->material.transparent)
+      parts_.push_back({eng::Ref<eng::MeshRenderer>(r), r->material.color});
+  }
+  for (eng::Transform* child : o.transform().children()) collect(child->object());
 }
-}  // namespace
 
 void HitFlash::Flash() {
   if (left_ > 0.0f) apply(0.0f);  // back to the own colours before they are read again
   parts_.clear();
-  std::vector<eng::MeshRenderer*> renderers;
-  collect(object(), renderers);
-  for (eng::MeshRenderer* r : renderers) {
-    if (!r->material.transparent)
-      parts_.push_back({eng::Ref<eng::MeshRenderer>(r), r->material.color});
-  }
+  collect(object());
   left_ = kSeconds;
   apply(kStrength);
 }

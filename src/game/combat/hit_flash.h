@@ -27,6 +27,7 @@ class HitFlash : public eng::Component {
     eng::Ref<eng::MeshRenderer> renderer;
     glm::vec4 own;
   };
+  void collect(eng::Object& o);
   void apply(float share);
   std::vector<Part> parts_;
   float left_ = 0.0f;

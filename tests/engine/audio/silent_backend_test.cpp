@@ -148,7 +148,7 @@ TEST_F(SilentBackendTest, EventsRecordEveryPlayAndStopWithClipAndTime) {
   audio.stop(music);
   audio.stop(music);  // stopping a stopped source is still a call
   using K = AudioEvent::Kind;
-  const std::deque<AudioEvent> expected = {
+  const std::vector<AudioEvent> expected = {
       {K::Play, music, "theme", 0.0},
       {K::Play, fx, "blip", audio.time()},
       {K::Stop, music, "theme", audio.time()},
@@ -160,11 +160,25 @@ TEST_F(SilentBackendTest, EventsRecordEveryPlayAndStopWithClipAndTime) {
   EXPECT_TRUE(audio.events().empty());
 }
 
-TEST_F(SilentBackendTest, EventLogKeepsTheNewestCalls) {
-  for (std::size_t i = 0; i < SilentBackend::kMaxEvents + 10; ++i) audio.play(fx);
+TEST_F(SilentBackendTest, EventLogKeepsTheNewestCallsOldestFirst) {
+  // Each call one millisecond after the last, so its time says which call it was.
+  for (std::size_t i = 0; i < SilentBackend::kMaxEvents + 10; ++i) {
+    audio.play(i % 2 == 0 ? fx : music);
+    audio.advance(0.001);
+  }
   audio.stop(fx);
-  EXPECT_EQ(audio.events().size(), SilentBackend::kMaxEvents);
-  EXPECT_EQ(audio.events().back().kind, AudioEvent::Kind::Stop);
+  const std::vector<AudioEvent> events = audio.events();
+  ASSERT_EQ(events.size(), SilentBackend::kMaxEvents);
+  EXPECT_EQ(events.back().kind, AudioEvent::Kind::Stop);
+  // The first 11 calls were dropped: the oldest kept is call 11, on the music source.
+  EXPECT_NEAR(events.front().time, 0.011, 1e-9);
+  EXPECT_EQ(events.front().source, music);
+  EXPECT_EQ(events.front().clip, "theme");
+  for (std::size_t i = 1; i < events.size(); ++i) ASSERT_GE(events[i].time, events[i - 1].time);
+  audio.clearEvents();
+  audio.play(fx);
+  ASSERT_EQ(audio.events().size(), 1u);
+  EXPECT_EQ(audio.events().front().clip, "blip");
 }
 
 TEST_F(SilentBackendTest, AudibleListLeavesOutSilentAndStoppedSources) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <glm/gtc/epsilon.hpp>
+#include <vector>
 
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -24,6 +27,49 @@ TEST(TransformTest, HeadingConventionTable) {
     t.setEulerAngles({0, c.heading, 0});
     EXPECT_TRUE(Near(t.forward(), c.forward)) << "heading " << c.heading;
     EXPECT_NEAR(t.eulerAngles().y, c.heading, 1e-3f);
+  }
+}
+
+// Walkers read only their heading each frame; it must be the y that eulerAngles gives,
+// to the bit, or their turning (and every replay) would drift.
+TEST(TransformTest, TheHeadingAloneIsTheEulerYBitForBitBothWays) {
+  std::vector<glm::quat> rotations = {
+      glm::quat(1, 0, 0, 0), glm::quat(0, 0, 1, 0), glm::quat(0, 1, 0, 0),
+      glm::quat(0.7071068f, 0, -0.7071068f, 0), glm::quat(2, 0, 0.5f, 0)};  // unnormalised
+  for (float h : {0.0f, 1e-5f, 89.99f, 90.0f, 180.0f, 270.0f, 359.99f, -0.001f, 720.5f})
+    rotations.push_back(eng::quatFromEuler({0, h, 0}));
+  eng::Random random(3);
+  for (int i = 0; i < 20000; ++i) {
+    const glm::vec3 e{random.range(-180.0f, 180.0f), random.range(-720.0f, 720.0f),
+                      random.range(-180.0f, 180.0f)};
+    rotations.push_back(eng::quatFromEuler(i % 2 == 0 ? glm::vec3(0, e.y, 0) : e));
+  }
+  // And the way back: a heading alone gives the rotation all three angles give.
+  for (float h : {0.0f, -0.0f, 1e-30f, -1e-30f, 90.0f, 180.0f, -180.0f, 359.9f, 1e6f}) {
+    const glm::quat whole = eng::quatFromEuler({0, h, 0}), alone = eng::quatFromHeading(h);
+    ASSERT_EQ(std::memcmp(&whole, &alone, sizeof(glm::quat)), 0) << h;
+  }
+  for (int i = 0; i < 20000; ++i) {
+    const float h = random.range(-1000.0f, 1000.0f);
+    const glm::quat whole = eng::quatFromEuler({0, h, 0}), alone = eng::quatFromHeading(h);
+    ASSERT_EQ(std::memcmp(&whole, &alone, sizeof(glm::quat)), 0) << h;
+  }
+  eng::World world;
+  eng::Transform& parent = world.createObject("p").transform();
+  parent.setEulerAngles({0, 33.3f, 0});
+  eng::Transform& child = world.createObject("c", &parent.object()).transform();
+  for (const glm::quat& q : rotations) {
+    const float whole = eng::eulerFromQuat(q).y, alone = eng::headingFromQuat(q);
+    ASSERT_EQ(std::memcmp(&whole, &alone, sizeof(float)), 0)
+        << q.w << " " << q.x << " " << q.y << " " << q.z << ": " << whole << " vs " << alone;
+    child.setRotation(q);
+    const float a = child.eulerAngles().y, b = child.heading();
+    ASSERT_EQ(std::memcmp(&a, &b, sizeof(float)), 0);
+    child.setEulerAngles({0, a, 0});
+    const glm::quat viaEuler = child.localRotation();
+    child.setHeading(a);
+    const glm::quat viaHeading = child.localRotation();
+    ASSERT_EQ(std::memcmp(&viaEuler, &viaHeading, sizeof(glm::quat)), 0);
   }
 }
 

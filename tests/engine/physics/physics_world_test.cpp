@@ -136,6 +136,132 @@ TEST_F(PhysicsWorldTest, BodyBuiltFromADestroyedOneActsAsANewBody) {
   }
 }
 
+// A destroyed kinematic body stays parked in the world until the next kinematic body
+// of its shape takes it. While parked it is in no pair and no query; taken again it
+// must act as a body made new, whether it comes back where it was parked (inside its
+// old bounds) or far from there, and whether the next body of its shape is kinematic
+// or not. Each case runs in a world that parked such a body first and in a fresh
+// world, and compares the runs bit for bit.
+TEST_F(PhysicsWorldTest, BodyTakenFromAParkedOneActsAsANewBody) {
+  const glm::vec3 here{0, 0.6f, 0};
+  auto kinematicSphere = [](glm::vec3 at, bool trigger) {
+    BodyDef d;
+    d.shape = ShapeDef::sphere(0.3f);
+    d.motion = MotionType::Kinematic;
+    d.position = at;
+    d.isTrigger = trigger;
+    return d;
+  };
+  BodyDef dynamicSphere = kinematicSphere(here + glm::vec3(0, 1.5f, 0), false);
+  dynamicSphere.motion = MotionType::Dynamic;
+  dynamicSphere.mass = 1.0f;
+  struct Case {
+    const char* name;
+    BodyDef def;
+    glm::vec3 parkedAt;  // where the body of the same shape was destroyed
+  };
+  const Case cases[] = {
+      {"trigger back where it was parked", kinematicSphere(here, true), here},
+      {"trigger far from where it was parked", kinematicSphere(here, true), {6, 0.6f, 4}},
+      {"solid body back where it was parked", kinematicSphere(here, false), here},
+      {"dynamic body of the parked one's shape", dynamicSphere, here},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto run = [&](bool afterParked) {
+      PhysicsWorld w;
+      addFloor(w);
+      // A trigger volume and a box resting in it, both overlapping the new body's spot.
+      BodyDef volume = staticBox(here, glm::vec3(0.4f));
+      volume.isTrigger = true;
+      const BodyId still = w.createBody(volume);
+      const BodyId box = w.createBody(dynamicBox(here + glm::vec3(0.3f, 0.2f, 0), glm::vec3(0.2f)));
+      if (afterParked) {
+        BodyDef old = kinematicSphere(c.parkedAt + glm::vec3(0, 0, -0.5f), true);
+        old.layer = 3;
+        const BodyId id = w.createBody(old);
+        for (int i = 0; i < 5; ++i) {
+          w.setPose(id, c.parkedAt + glm::vec3(0, 0, -0.4f + 0.1f * static_cast<float>(i)),
+                    glm::quat(1, 0, 0, 0));
+          w.step(kStep);
+        }
+        w.destroyBody(id);
+        w.step(kStep);
+      } else {
+        for (int i = 0; i < 6; ++i) w.step(kStep);
+      }
+      const BodyId body = w.createBody(c.def);
+      std::vector<float> trace;
+      for (int i = 0; i < 60; ++i) {
+        if (c.def.motion == MotionType::Kinematic) {
+          w.setPose(body, c.def.position + glm::vec3(0.01f * static_cast<float>(i), 0, 0),
+                    glm::quat(1, 0, 0, 0));
+        }
+        w.step(kStep);
+        for (const ContactEvent& e : w.entries()) {
+          // Which of the three bodies, not the handle, so both runs read alike.
+          auto which = [&](BodyId b) { return b == body ? 1.0f : b == still ? 2.0f : 3.0f; };
+          trace.insert(trace.end(), {static_cast<float>(i), which(e.bodyA), which(e.bodyB),
+                                     e.isTrigger ? 1.0f : 0.0f});
+        }
+        const glm::vec3 p = w.position(body), q = w.position(box);
+        trace.insert(trace.end(), {p.x, p.y, p.z, q.x, q.y, q.z});
+      }
+      const RayHit down = w.rayCast(here + glm::vec3(0, 3, 0), here - glm::vec3(0, 3, 0), ~0u,
+                                    TriggerQuery::Include);
+      trace.push_back(down.body == body ? 1.0f : 0.0f);
+      EXPECT_EQ(w.isTrigger(body), c.def.isTrigger);
+      EXPECT_EQ(w.layer(body), c.def.layer);
+      EXPECT_EQ(w.motionType(body), c.def.motion);
+      EXPECT_EQ(w.bodyCount(), 4u);
+      return trace;
+    };
+    const std::vector<float> fresh = run(false);
+    const std::vector<float> reused = run(true);
+    ASSERT_EQ(fresh.size(), reused.size());
+    EXPECT_EQ(0, std::memcmp(fresh.data(), reused.data(), fresh.size() * sizeof(float)));
+    if (c.def.isTrigger) {
+      EXPECT_EQ(fresh[0], 0.0f) << "the trigger's first entries come in its first step";
+    }
+  }
+}
+
+TEST_F(PhysicsWorldTest, AParkedBodyIsInNoPairAndNoQuery) {
+  const BodyId floor = addFloor(world);
+  BodyDef bolt;
+  bolt.shape = ShapeDef::sphere(0.25f);
+  bolt.motion = MotionType::Kinematic;
+  bolt.isTrigger = true;
+  bolt.position = {0, 1, 0};
+  const BodyId parked = world.createBody(bolt);
+  steps(2);
+  world.destroyBody(parked);
+  EXPECT_EQ(world.bodyCount(), 1u);
+  // A box falls through the spot and a solid body is pushed through it: nothing meets it.
+  const BodyId box = world.createBody(dynamicBox({0, 2, 0}, glm::vec3(0.2f)));
+  std::vector<ContactEvent> seen;
+  for (int i = 0; i < 60; ++i) {
+    world.step(kStep);
+    for (const ContactEvent& e : world.entries()) {
+      if (!(e.bodyA == floor || e.bodyB == floor)) seen.push_back(e);
+    }
+  }
+  EXPECT_TRUE(seen.empty()) << "an entry between " << seen.front().bodyA.index << " and "
+                            << seen.front().bodyB.index;
+  EXPECT_FALSE(world.rayCast({0, 1, -2}, {0, 1, 2}, ~0u, TriggerQuery::Include).hit);
+  std::vector<RayHit> hits;
+  world.rayCastAll({0, 1, -2}, {0, 1, 2}, ~0u, hits, TriggerQuery::Include);
+  EXPECT_TRUE(hits.empty());
+  BodyDef probeDef = dynamicBox({0, 1, 0}, glm::vec3(0.3f));
+  probeDef.motion = MotionType::Kinematic;
+  const BodyId probe = world.createBody(probeDef);
+  std::vector<Penetration> overlaps;
+  world.penetrations(probe, {0, 1, 0}, ~0u, overlaps, TriggerQuery::Include);
+  EXPECT_TRUE(overlaps.empty());
+  EXPECT_FALSE(world.sweepBody(probe, {0, 1, -2}, {0, 1, 2}, ~0u, TriggerQuery::Include).hit);
+  EXPECT_TRUE(world.isValid(box));
+}
+
 struct BadDefCase {
   const char* name;
   void (*edit)(BodyDef&);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -138,6 +140,78 @@ TEST_F(NavAgentTest, PushApartKeepsAgentsOnTheMesh) {
   e.keepApart = f.keepApart = false;
   seconds(0.1f);
   EXPECT_EQ(e.transform().position(), f.transform().position());
+}
+
+// The push-apart sorts its agents starting from last frame's order. Whatever that
+// history (a crowd that barely moved, one shuffled all over, an agent gone and another
+// come, one that stopped keeping apart), a frame must push exactly as it would with no
+// history: each case is stepped after a frame elsewhere and compared bit for bit with a
+// fresh world holding the same agents, in the same order, where they stand now.
+TEST_F(NavAgentTest, PushApartDoesNotDependOnLastFramesOrder) {
+  // 40 agents on a 7 x 6 grid of spots 0.5 m apart, so neighbours overlap.
+  auto spot = [](int k) {
+    return glm::vec3(-4.0f + 0.5f * static_cast<float>(k % 7), 0.0f,
+                     -8.0f + 0.5f * static_cast<float>(k / 7));
+  };
+  enum class Change { Drift, Shuffle, OneGoneOneCome, OneOptsOut };
+  for (Change change :
+       {Change::Drift, Change::Shuffle, Change::OneGoneOneCome, Change::OneOptsOut}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    eng::World history;
+    history.system<eng::NavAgentGroup>().setMesh(&mesh_);
+    std::vector<eng::NavAgent*> agents;
+    for (int k = 0; k < 40; ++k) {
+      eng::Object& o = history.createObject("A" + std::to_string(k));
+      o.transform().setPosition(spot(k));
+      agents.push_back(&o.add<eng::NavAgent>());
+    }
+    history.step(kFrame);
+    switch (change) {
+      case Change::Drift:  // a few centimetres each, some across cell borders
+        for (std::size_t k = 0; k < agents.size(); ++k)
+          agents[k]->transform().setPosition(agents[k]->transform().position() +
+                                             glm::vec3(0.03f * static_cast<float>(k % 5), 0, 0));
+        break;
+      case Change::Shuffle:  // every agent to another agent's spot
+        for (std::size_t k = 0; k < agents.size(); ++k)
+          agents[k]->transform().setPosition(spot(static_cast<int>((k * 17 + 5) % 40)));
+        break;
+      case Change::OneGoneOneCome: {
+        agents[12]->setEnabled(false);
+        eng::Object& o = history.createObject("Late");
+        o.transform().setPosition(spot(12) + glm::vec3(0.1f, 0, 0.1f));
+        o.add<eng::NavAgent>();
+        break;
+      }
+      case Change::OneOptsOut:
+        agents[20]->keepApart = false;
+        break;
+    }
+    // The same agents, in the group's order, where they stand now, with no history.
+    const std::vector<eng::NavAgent*> now = history.system<eng::NavAgentGroup>().agents();
+    eng::World fresh;
+    fresh.system<eng::NavAgentGroup>().setMesh(&mesh_);
+    std::vector<eng::NavAgent*> twins;
+    for (const eng::NavAgent* a : now) {
+      eng::Object& o = fresh.createObject("Twin");
+      o.transform().setPosition(a->transform().position());
+      eng::NavAgent& twin = o.add<eng::NavAgent>();
+      twin.keepApart = a->keepApart;
+      twins.push_back(&twin);
+    }
+    std::vector<glm::vec3> before;
+    for (const eng::NavAgent* a : now) before.push_back(a->transform().position());
+    history.step(kFrame);
+    fresh.step(kFrame);
+    ASSERT_EQ(now.size(), twins.size());
+    int pushed = 0;
+    for (std::size_t k = 0; k < now.size(); ++k) {
+      const glm::vec3 a = now[k]->transform().position(), b = twins[k]->transform().position();
+      EXPECT_EQ(std::memcmp(&a, &b, sizeof(glm::vec3)), 0) << "agent " << k;
+      pushed += a != before[k] ? 1 : 0;
+    }
+    EXPECT_GT(pushed, 20) << "the crowd was pushed apart";
+  }
 }
 
 }  // namespace

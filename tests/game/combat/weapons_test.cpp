@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "combat_fixture.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/sequence_frames.h"
 #include "game/combat/bullets_control.h"
 #include "game/combat/projectiles.h"
 #include "game/combat/weapon_control.h"
@@ -110,6 +112,77 @@ TEST_F(WeaponsTest, SpentBoltsAreHandedOutAgainAndAMissIsPutAwayFarOff) {
   EXPECT_NEAR(bolts()[0]->transform().position().z, 0.0f, 1e-4f)
       << "from the shooter, not where it stopped";
   EXPECT_EQ(Projectiles::Pooled(), 0u);
+}
+
+// Each volley runs in a sequence whose frame the weapon's world recycles: a volley cut
+// short leaves nothing behind for the next one made in its frame.
+TEST_F(WeaponsTest, AVolleyInARecycledFrameFiresAndEndsOnlyAsItself) {
+  WeaponControl& w = shooter(WeaponType::Crossbow);
+  eng::Object& target = world.createObject("Target");
+  target.transform().setPosition({0, 0, 7});
+  int first = 0, second = 0;
+  w.Attack(
+      &target, 10, [&] { ++first; }, 1);
+  step(20);  // in the volley's wait
+  eng::Object& bow = *w.Weapons[0].Weapon.get();
+  bow.setActive(false);  // the attack is dropped with its sequence
+  step(1);
+  bow.setActive(true);
+  eng::SequenceFramePool& frames = world.sequences().frames();
+  const std::uint64_t reused = frames.reuseCount();
+  w.Attack(
+      &target, 7, [&] { ++second; }, 3);
+  EXPECT_EQ(frames.reuseCount(), reused + 1) << "the dropped volley's frame was taken again";
+  int fresh = 0;
+  for (BulletsControl* b : bolts()) {
+    if (b->harm == 7) ++fresh;
+  }
+  EXPECT_EQ(fresh, 3) << "this volley's own count and harm";
+  step(41);
+  EXPECT_EQ(second, 0);
+  step(2);
+  EXPECT_EQ(second, 1) << "0.7 s after this attack, not after the dropped one";
+  step(120);
+  EXPECT_EQ(first, 0) << "the dropped attack never completes";
+  EXPECT_EQ(second, 1);
+}
+
+// A bolt that hit goes back to its pool, its physics body parked; shot again it must hit
+// as a bolt made new does, also point blank, where it comes back inside the bounds it
+// was parked with.
+TEST_F(WeaponsTest, ABoltHandedOutAgainHitsAsANewOneDoes) {
+  for (float distance : {3.0f, 0.4f}) {
+    SCOPED_TRACE(distance);
+    eng::Object& g = guard("Dagger", {0, 0, distance});
+    step(2);
+    EnemyControl* victim = g.get<EnemyControl>();
+    ASSERT_NE(victim, nullptr);
+    victim->health = 1000;
+    WeaponControl& w = shooter(WeaponType::Crossbow, "bolt", 3);
+    w.transform().setPosition({0, 0, 0});
+    auto framesToHit = [&] {
+      const int before = victim->health;
+      w.Attack(&g, 30, {}, 1);
+      for (int f = 1; f <= 60; ++f) {
+        step(1);
+        if (victim->health != before) {
+          EXPECT_EQ(before - victim->health, 30);
+          return f;
+        }
+      }
+      return -1;
+    };
+    const int asNew = framesToHit();
+    ASSERT_GT(asNew, 0) << "the first bolt hits";
+    ASSERT_EQ(Projectiles::Pooled(), 1u) << "and goes back to its pool";
+    step(45);  // the attack completes
+    const int again = framesToHit();
+    EXPECT_EQ(again, asNew);
+    EXPECT_EQ(Projectiles::Pooled(), 1u);
+    world.destroy(g);
+    world.destroy(w.object());
+    step(45);
+  }
 }
 
 TEST_F(WeaponsTest, TheDaggerHitLandsAFifthOfASecondLaterAndTheSwordAtOnce) {

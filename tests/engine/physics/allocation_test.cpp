@@ -1,0 +1,122 @@
+// Bodies that come and go (pooled projectiles) allocate nothing once warm, in Bullet or
+// elsewhere, however long each one stays away.
+//
+// This file replaces the global allocation functions of the physics test program and
+// Bullet's allocator with counting ones; they forward to malloc and free, so the other
+// tests are unaffected.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "physics_test_helpers.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+std::atomic<long> g_bulletAllocations{0};
+
+void* countedAlloc(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return countedAlloc(size); }
+void* operator new[](std::size_t size) { return countedAlloc(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+// Bullet's allocator hook (LinearMath/btAlignedAllocator.h), declared here so the test
+// needs no Bullet include path.
+using btAllocFunc = void*(std::size_t size);
+using btFreeFunc = void(void* memblock);
+void btAlignedAllocSetCustom(btAllocFunc* allocFunc, btFreeFunc* freeFunc);
+
+namespace {
+void* countedBulletAlloc(std::size_t size) {
+  g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+// Installed before any world exists, so every Bullet block goes through it.
+const bool g_bulletCounting = [] {
+  btAlignedAllocSetCustom(countedBulletAlloc, std::free);
+  return true;
+}();
+}  // namespace
+
+namespace eng {
+namespace {
+
+using test::addFloor;
+using test::kStep;
+
+BodyDef bolt(glm::vec3 at) {
+  BodyDef d;
+  d.shape = ShapeDef::sphere(0.25f);
+  d.motion = MotionType::Kinematic;
+  d.isTrigger = true;
+  d.position = at;
+  d.layer = 1;
+  return d;
+}
+
+// A volley of bolts fired across a still trigger and a resting box, every bolt put
+// away after a few steps and fired again after `away` steps; the counts cover the
+// cycles after the first few, which fill every pool. A body away for two steps or
+// more is where Bullet, left alone, would move its entry between its sets.
+TEST(PhysicsAllocationTest, BoltsFiredAgainAndAgainAllocateNothingOnceWarm) {
+  ASSERT_TRUE(g_bulletCounting);
+  Log::setEcho(false);
+  for (int away : {0, 1, 2, 3, 7, 40}) {
+    SCOPED_TRACE("away for " + std::to_string(away) + " steps");
+    PhysicsWorld world;
+    world.setGravity({0, 0, 0});
+    addFloor(world);
+    BodyDef volume = test::staticBox({0, 1, 4}, glm::vec3(1.0f));
+    volume.isTrigger = true;
+    world.createBody(volume);
+    world.createBody(test::dynamicBox({2, 0.5f, 6}, glm::vec3(0.5f)));
+    // The box falls asleep and its entry joins the still ones, which Bullet pays for
+    // once: before the count.
+    for (int i = 0; i < 150; ++i) world.step(kStep);
+    long operatorNew = 0, bullet = 0;
+    std::size_t entries = 0;
+    std::vector<BodyId> volley;
+    volley.reserve(6);
+    for (int cycle = 0; cycle < 12; ++cycle) {
+      const long newBefore = g_allocations.load(), bulletBefore = g_bulletAllocations.load();
+      volley.clear();
+      for (int j = 0; j < 6; ++j)
+        volley.push_back(world.createBody(bolt({0.4f * static_cast<float>(j), 1, 0})));
+      for (int step = 0; step < 10; ++step) {
+        for (std::size_t j = 0; j < volley.size(); ++j) {
+          const glm::vec3 at{0.4f * static_cast<float>(j), 1, 0.8f * static_cast<float>(step)};
+          world.setPose(volley[j], at, glm::quat(1, 0, 0, 0));
+        }
+        world.step(kStep);
+        entries += world.entries().size();
+      }
+      for (BodyId b : volley) world.destroyBody(b);
+      for (int step = 0; step < away; ++step) world.step(kStep);
+      if (cycle >= 4) {
+        operatorNew += g_allocations.load() - newBefore;
+        bullet += g_bulletAllocations.load() - bulletBefore;
+      }
+    }
+    EXPECT_GT(entries, 0u) << "the bolts met the trigger volume";
+    EXPECT_EQ(operatorNew, 0);
+    EXPECT_EQ(bullet, 0);
+    EXPECT_EQ(world.bodyCount(), 3u);
+  }
+  Log::setEcho(true);
+}
+
+}  // namespace
+}  // namespace eng
