@@ -6,6 +6,7 @@
 // registry's ray budget, so a frame clips as many cones as the budget holds; the
 // counters say how many.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,7 +51,8 @@ std::string largestStageFile(const fs::path& content) {
 
 // A copy of the content whose first chapter starts on `stage`.
 fs::path contentStartingOn(const std::string& stage) {
-  const fs::path dir = fs::temp_directory_path() / "quietus-bench-cones";
+  const fs::path dir =
+      fs::temp_directory_path() / ("quietus-bench-cones-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::copy(QUIETUS_DEFAULT_CONTENT, dir, fs::copy_options::recursive);
   std::ofstream(dir / "data" / "LevelSceneNames.json")

@@ -1,6 +1,7 @@
 // Simulation cost of play: a typical stage with 20 guards and the player walking, and a
 // storm of 230 to 800 live bolts (with allocations counted per frame).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -79,7 +80,8 @@ namespace fs = std::filesystem;
 
 // A copy of the content with one 30 x 20 m stage holding `guards` guards in two rows.
 fs::path benchContent(int guards) {
-  const fs::path dir = fs::temp_directory_path() / ("quietus-bench-" + std::to_string(guards));
+  const fs::path dir = fs::temp_directory_path() / ("quietus-bench-" + std::to_string(::getpid()) +
+                                                    "-" + std::to_string(guards));
   fs::remove_all(dir);
   fs::copy(QUIETUS_DEFAULT_CONTENT, dir, fs::copy_options::recursive);
   const double w = 30, d = 20;
