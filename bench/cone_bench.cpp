@@ -6,7 +6,6 @@
 // registry's ray budget, so a frame clips as many cones as the budget holds; the
 // counters say how many.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,18 +14,16 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "bench_game.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_system.h"
-#include "engine/ui/clickable.h"
 #include "engine/vision/line_of_sight.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_registry.h"
 #include "engine/vision/vision_target.h"
 #include "game/opponents/enemy_control.h"
 #include "game/player/player_control.h"
-#include "game/services/object_names.h"
-#include "game/services/ui_manager.h"
 
 namespace {
 
@@ -51,10 +48,7 @@ std::string largestStageFile(const fs::path& content) {
 
 // A copy of the content whose first chapter starts on `stage`.
 fs::path contentStartingOn(const std::string& stage) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("quietus-bench-cones-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::copy(QUIETUS_DEFAULT_CONTENT, dir, fs::copy_options::recursive);
+  const fs::path dir = bench::contentCopy("cones");
   std::ofstream(dir / "data" / "LevelSceneNames.json")
       << nlohmann::json{{"LevelItems", {{{"Level", 0}, {"Scenes", {stage, "Level_03_S"}}}}}}.dump();
   return dir;
@@ -68,24 +62,9 @@ void BM_ConeClipLargestStage(benchmark::State& state) {
   state.SetLabel(stage);
   const fs::path content = contentStartingOn(stage);
   GameApp app;
-  AppOptions o;
-  o.headless = true;
-  o.skipBoot = true;
-  o.contentDir = content.string();
-  o.dataDir = (content / "data-dir").string();
-  std::string error;
-  if (!app.open(o, nullptr, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
   // The cones are fitted in drawn frames only: these stand for the window's.
-  app.world().setFramesDrawn(true);
-  app.start();
-  for (int i = 0; i < 120; ++i) app.frame(GameApp::kHeadlessFrame);
-  UImanager::Instant().onGame();
-  for (int i = 0; i < 20; ++i) app.frame(GameApp::kHeadlessFrame);
-  if (eng::Object* skip = app.world().findObject(object_names::kBtnLotterySkip))
-    eng::clickIfClickable(*skip);
+  if (!bench::startGame(state, app, content, /*framesDrawn=*/true)) return;
+  bench::enterPlay(app);
   for (int i = 0; i < 30; ++i) app.frame(GameApp::kHeadlessFrame);
   eng::World& world = app.world();
   // Nobody sees the hero: the guards keep patrolling for the whole run.

@@ -1,7 +1,6 @@
 // Simulation cost of play: a typical stage with 20 guards and the player walking, and a
 // storm of 230 to 800 live bolts (with allocations counted per frame).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -13,15 +12,14 @@
 
 #include "app/game_app.h"
 #include "app/script_runner.h"
+#include "bench_game.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/input/virtual_joystick.h"
-#include "engine/ui/clickable.h"
 #include "game/combat/bullets_control.h"
 #include "game/combat/weapon_control.h"
 #include "game/combat/weapon_kinds.h"
 #include "game/services/object_names.h"
-#include "game/services/ui_manager.h"
 
 // The replacement operators below pair malloc with free; GCC cannot see that and warns
 // where it inlines them.
@@ -80,10 +78,7 @@ namespace fs = std::filesystem;
 
 // A copy of the content with one 30 x 20 m stage holding `guards` guards in two rows.
 fs::path benchContent(int guards) {
-  const fs::path dir = fs::temp_directory_path() / ("quietus-bench-" + std::to_string(::getpid()) +
-                                                    "-" + std::to_string(guards));
-  fs::remove_all(dir);
-  fs::copy(QUIETUS_DEFAULT_CONTENT, dir, fs::copy_options::recursive);
+  const fs::path dir = bench::contentCopy(std::to_string(guards));
   const double w = 30, d = 20;
   nlohmann::json geo = nlohmann::json::array({
       {{"type", "floor"},
@@ -117,34 +112,12 @@ fs::path benchContent(int guards) {
   return dir;
 }
 
-// Starts the game headless on `content`, past the loading screen.
-bool startBenchGame(benchmark::State& state, GameApp& app, const fs::path& content) {
-  AppOptions o;
-  o.headless = true;
-  o.skipBoot = true;
-  o.contentDir = content.string();
-  o.dataDir = (content / "data-dir").string();
-  std::string error;
-  if (!app.open(o, nullptr, error)) {
-    state.SkipWithError(error.c_str());
-    return false;
-  }
-  app.start();
-  return true;
-}
-
 void BM_TypicalStageFrame(benchmark::State& state) {
   eng::Log::setEcho(false);
   const fs::path content = benchContent(20);
   GameApp app;
-  if (!startBenchGame(state, app, content)) return;
-  for (int i = 0; i < 120; ++i) app.frame(GameApp::kHeadlessFrame);
-  UImanager::Instant().onGame();
-  // The first start of a run opens the weapon lottery: skip it as a player would.
-  for (int i = 0; i < 20; ++i) app.frame(GameApp::kHeadlessFrame);
-  if (eng::Object* skip = app.world().findObject(object_names::kBtnLotterySkip)) {
-    eng::clickIfClickable(*skip);
-  }
+  if (!bench::startGame(state, app, content)) return;
+  bench::enterPlay(app);
   eng::Object* stickObject = app.world().findObject(object_names::kOperating);
   if (!stickObject) {
     state.SkipWithError("the joystick did not show after the lottery");
@@ -175,7 +148,7 @@ void BM_Bolts(benchmark::State& state) {
   const int shooterCount = static_cast<int>(state.range(0));
   const fs::path content = benchContent(0);
   GameApp app;
-  if (!startBenchGame(state, app, content)) return;
+  if (!bench::startGame(state, app, content)) return;
   for (int i = 0; i < 60; ++i) app.frame(GameApp::kHeadlessFrame);
   eng::World& world = app.world();
   eng::Object& target = world.createObject("FarTarget");
