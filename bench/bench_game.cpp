@@ -16,15 +16,14 @@ namespace bench {
 namespace fs = std::filesystem;
 
 fs::path contentCopy(const std::string& tag) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("quietus-bench-" + std::to_string(::getpid()) + "-" + tag);
+  const fs::path dir =
+      fs::temp_directory_path() / ("quietus-bench-" + std::to_string(::getpid()) + "-" + tag);
   fs::remove_all(dir);
   fs::copy(QUIETUS_DEFAULT_CONTENT, dir, fs::copy_options::recursive);
   return dir;
 }
 
-bool startGame(benchmark::State& state, GameApp& app, const fs::path& content,
-               bool framesDrawn) {
+bool startGame(benchmark::State& state, GameApp& app, const fs::path& content, bool framesDrawn) {
   AppOptions o;
   o.headless = true;
   o.skipBoot = true;

@@ -124,6 +124,26 @@ std::vector<glm::vec3> pointsAlong(float from, float to) {
   return out;
 }
 
+// Three frames of the same view: with the cone as it is (clipped), without the cone,
+// and with the cone at its full length, unclipped (the control).
+struct ConeShots {
+  eng::RgbaImage clipped, bare, unclipped;
+};
+
+ConeShots coneShots(StageView& view, eng::Perception& sight) {
+  ConeShots shots;
+  shots.clipped = view.capture();
+  sight.setConeVisible(false);
+  view.frames(1);
+  shots.bare = view.capture();
+  sight.setConeVisible(true);
+  sight.clipConeToSight = false;
+  sight.setRange(sight.range());  // re-sized to full length
+  view.frames(1);
+  shots.unclipped = view.capture();
+  return shots;
+}
+
 TEST(StageViewTest, AGuardsConeStopsAtTheWallBetweenHimAndTheFloorBehind) {
   StageView view("Test_Cone_O", kFacingWall, kCrossWall);
   bool skip = false;
@@ -140,16 +160,8 @@ TEST(StageViewTest, AGuardsConeStopsAtTheWallBetweenHimAndTheFloorBehind) {
   ASSERT_GT(kGuardZ + sight->range(), kGuardZ + 6.5f)
       << "unclipped, the cone would reach the far floor";
 
-  const eng::RgbaImage clipped = view.capture();
-  sight->setConeVisible(false);
-  view.frames(1);
-  const eng::RgbaImage bare = view.capture();
   // The control: the same cone without its clipping lies on the floor behind the wall.
-  sight->setConeVisible(true);
-  sight->clipConeToSight = false;
-  sight->setRange(sight->range());  // re-sized to full length
-  view.frames(1);
-  const eng::RgbaImage unclipped = view.capture();
+  const auto [clipped, bare, unclipped] = coneShots(view, *sight);
 
   const std::vector<glm::vec3> before = pointsAlong(kGuardZ + 2.5f, kWallZ - 0.35f);
   const std::vector<glm::vec3> behind = pointsAlong(kWallZ + 2.25f, kGuardZ + 6.5f);
@@ -204,15 +216,7 @@ TEST(StageViewTest, AGuardsConeStopsAtTheFloorsOpenEdge) {
   // Headless, the centre slice already ends at the edge.
   EXPECT_NEAR(sight->coneRenderer()->object().transform().localScale().z, kEdgeZ - kGuardZ, 0.05f);
 
-  const eng::RgbaImage clipped = view.capture();
-  sight->setConeVisible(false);
-  view.frames(1);
-  const eng::RgbaImage bare = view.capture();
-  sight->setConeVisible(true);
-  sight->clipConeToSight = false;
-  sight->setRange(sight->range());  // re-sized to full length
-  view.frames(1);
-  const eng::RgbaImage unclipped = view.capture();
+  const auto [clipped, bare, unclipped] = coneShots(view, *sight);
 
   const std::vector<glm::vec3> onFloor = pointsAlong(kGuardZ + 2.5f, kEdgeZ - 0.3f);
   const std::vector<glm::vec3> overVoid = pointsAlong(kEdgeZ + 0.3f, kGuardZ + 6.5f);
