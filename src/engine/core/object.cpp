@@ -37,6 +37,7 @@ void Object::refreshActivation() {
     const bool shouldLive = on && c->enabled_ && !c->destroyed_;
     if (shouldLive && !c->live_) {
       c->live_ = true;
+      world_->wake(*c);
       c->onEnable();
     } else if (!shouldLive && c->live_) {
       c->live_ = false;
@@ -111,6 +112,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     c.onCreate();
     if (c.enabled_ && !c.live_ && !c.destroyed_ && activeInHierarchy()) {
       c.live_ = true;
+      world_->wake(c);
       c.onEnable();
     }
   }

@@ -229,6 +229,8 @@ class World {
   };
 
   void registerComponent(Component& c);
+  // The component has just become live: it joins the walk lists it left while it was not.
+  void wake(Component& c);
   void runStarts();
   template <class Fn>
   void eachLiveComponent(std::uint8_t hook, Fn&& fn);
@@ -248,15 +250,25 @@ class World {
   bool framesDrawn_ = true;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;  // creation order; null where destroyed
-  // Per hook (fixed, update, late), the components that may still have it, creation
-  // order, null where destroyed; a component that turns out not to override the hook
-  // leaves its list after the pass that found out, so a pass walks only the few
-  // components that do work in it.
-  std::array<std::vector<Component*>, 3> hookLists_;
+  // The walk lists: per hook (fixed, update, late) the live components that may have it,
+  // and the live components not yet started. Each is in creation order and null where a
+  // component left (destroyed, not live, or found not to override the hook); a pass drops
+  // those at its end. A component that stops being live leaves the lists when a pass sees
+  // it and comes back in its creation place when it is live again, so a pass walks only
+  // the few components that do work in it, not the hidden screens and pooled objects.
+  // Plain pointers: the memory goes only in flushDestroyed, which clears them first.
+  struct Listed {
+    std::uint64_t order;  // the component's creation order, kept when it is cleared
+    Component* component;
+  };
+  static constexpr std::size_t kStartList = 3;
+  std::array<std::vector<Listed>, 4> walkLists_;  // fixed, update, late, not yet started
+  // Per list, the index of the pass walking it (kNoPass when none): a component coming
+  // back at or before it moves it on, so the pass neither repeats nor skips one.
+  static constexpr std::size_t kNoPass = static_cast<std::size_t>(-1);
+  std::array<std::size_t, 4> passIndex_{kNoPass, kNoPass, kNoPass, kNoPass};
+  std::uint64_t nextOrder_ = 0;  // creation order of the last component registered
   void forgetComponents(std::vector<Component*>& gone);
-  // Not yet started, creation order; null where destroyed (walked every pass, so plain
-  // pointers: the memory goes only in flushDestroyed, which clears them first).
-  std::vector<Component*> pendingStart_;
   bool componentsDirty_ = false;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;
