@@ -50,6 +50,7 @@ constexpr std::string_view kDumpParts[] = {
     "board",  "roster", "flights", "chest",  "lottery", "camera"};
 
 std::string objectsDigest(eng::World& world) {
+  world.settleDeferred();  // the poses that wait until somebody reads them
   Digest d;
   for (const auto& o : world.objects()) {
     d.add(o->name());

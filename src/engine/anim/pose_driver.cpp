@@ -37,6 +37,7 @@ float strikeAngle(float n) {
 }  // namespace
 
 void PoseDriver::rebind() {
+  writeWaiting();  // the rest pose is read from the parts as they would stand now
   for (int i = 0; i < kPartCount; ++i) {
     Transform* t = findBelow(transform(), kPartNames[i]);
     parts_[i].object = Ref<Object>(t ? &t->object() : nullptr);
@@ -49,7 +50,8 @@ void PoseDriver::rebind() {
   bound_ = true;
 }
 
-Transform* PoseDriver::part(Part p) const {
+Transform* PoseDriver::part(Part p) {
+  writeWaiting();
   Object* o = parts_[p].object.get();
   return o ? &o->transform() : nullptr;
 }
@@ -58,9 +60,28 @@ void PoseDriver::onStart() {
   if (!bound_) rebind();
 }
 
+void PoseDriver::onDestroy() {
+  if (registered_) world().forgetDeferred(*this);
+  registered_ = false;
+}
+
+void PoseDriver::settle() {
+  registered_ = false;  // the world lets its list go as it settles it
+  writeWaiting();
+}
+
+void PoseDriver::writeWaiting() {
+  if (!waiting_) return;
+  waiting_ = false;
+  for (int i = 0; i < kPartCount; ++i) {
+    pose(static_cast<Part>(i), waitingOffset_[i], waitingEuler_[i]);
+  }
+}
+
 void PoseDriver::pose(Part p, const glm::vec3& offset, const glm::vec3& eulerDegrees) {
-  Transform* t = part(p);
-  if (!t) return;
+  Object* o = parts_[p].object.get();
+  if (!o) return;
+  Transform* t = &o->transform();
   Bound& b = parts_[p];
   // Writing the same pose again would leave the same values: skipped, unless something
   // else moved the part since.
@@ -125,12 +146,24 @@ void PoseDriver::onLateUpdate() {
     case PoseKind::None:
       break;
   }
-  pose(Body, body, bodyTurn);
-  pose(Head, glm::vec3(0.0f), {head, 0.0f, 0.0f});
-  pose(ArmL, glm::vec3(0.0f), {armL, 0.0f, 0.0f});
-  pose(ArmR, glm::vec3(0.0f), {armR, 0.0f, 0.0f});
-  pose(LegL, glm::vec3(0.0f), {legL, 0.0f, 0.0f});
-  pose(LegR, glm::vec3(0.0f), {legR, 0.0f, 0.0f});
+  waitingOffset_[Body] = body;
+  waitingEuler_[Body] = bodyTurn;
+  const float turns[] = {head, armL, armR, legL, legR};
+  for (int i = Head; i < kPartCount; ++i) {
+    waitingOffset_[i] = glm::vec3(0.0f);
+    waitingEuler_[i] = {turns[i - Head], 0.0f, 0.0f};
+  }
+  waiting_ = true;
+  // Nobody sees this frame: the pose waits until somebody reads the parts, and a later
+  // frame's pose replaces it unwritten.
+  if (!world().framesDrawn()) {
+    if (!registered_) {
+      world().deferUntilRead(*this);
+      registered_ = true;
+    }
+    return;
+  }
+  writeWaiting();
 }
 
 }  // namespace eng

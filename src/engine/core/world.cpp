@@ -264,6 +264,20 @@ void World::dispatchCollisionEnter(Object& self, Object& other) {
   }
 }
 
+void World::forgetDeferred(Deferred& work) {
+  deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), &work), deferred_.end());
+  std::replace(settling_.begin(), settling_.end(), &work, static_cast<Deferred*>(nullptr));
+}
+
+void World::settleDeferred() {
+  // Swapped out first: settling may register work again (it then waits for the next call).
+  settling_.swap(deferred_);
+  for (Deferred* work : settling_) {
+    if (work) work->settle();
+  }
+  settling_.clear();
+}
+
 // ------------------------------------------------------------------ loop
 
 template <class Fn>

@@ -101,6 +101,24 @@ class World {
   bool framesDrawn() const { return framesDrawn_; }
   void setFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
 
+  // ---- work that waits until read
+  // Work whose only product is transforms the simulation never reads (a figure's limb
+  // poses) may wait, in frames nobody draws, until somebody reads them: it registers with
+  // deferUntilRead, once, when it has work waiting, and settleDeferred does all of it (in
+  // the order registered). Whoever reads such transforms from outside the simulation (the
+  // state digest, a dump) settles first, and sees exactly what doing the work at once
+  // would have left. Work that goes away first calls forgetDeferred.
+  class Deferred {
+   public:
+    virtual void settle() = 0;
+
+   protected:
+    ~Deferred() = default;
+  };
+  void deferUntilRead(Deferred& work) { deferred_.push_back(&work); }
+  void forgetDeferred(Deferred& work);
+  void settleDeferred();
+
   // ---- objects
   // Creates an active object in the active scene (or under `parent`'s scene).
   Object& createObject(std::string name, Object* parent = nullptr);
@@ -270,6 +288,8 @@ class World {
   std::uint64_t nextOrder_ = 0;  // creation order of the last component registered
   void forgetComponents(std::vector<Component*>& gone);
   bool componentsDirty_ = false;
+  std::vector<Deferred*> deferred_;
+  std::vector<Deferred*> settling_;  // deferred_ while it is settled (kept: no allocation)
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;
 
