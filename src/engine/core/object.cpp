@@ -13,12 +13,6 @@ Object::Object(World& world, Scene* scene, std::string name)
 
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
-  if (!activeSelf_) return false;
-  const Transform* p = transform_.parent();
-  return p ? p->object().activeInHierarchy() : true;
-}
-
 void Object::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

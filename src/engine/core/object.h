@@ -34,7 +34,12 @@ class Object : public Trackable {
   void setLayer(int layer) { layer_ = layer; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+      if (!t->object().activeSelf_) return false;
+    }
+    return true;
+  }
   // Activation walks the subtree and calls onEnable/onDisable as components change.
   void setActive(bool active);
 

@@ -50,7 +50,7 @@ World::ServiceSlot& World::slotFor(std::type_index type) {
   for (ServiceSlot& s : services_) {
     if (s.type == type) return s;
   }
-  return services_.emplace_back(ServiceSlot{type, nullptr, {}});
+  return services_.emplace_back(ServiceSlot{type, nullptr, nullptr, {}});
 }
 
 // ------------------------------------------------------------------ objects

@@ -211,18 +211,25 @@ class World {
   // detaches. ownService hands it to the world, which frees it after the teardown.
   template <class S>
   void setService(S* service) {
-    slotFor(std::type_index(typeid(S))) = ServiceSlot{std::type_index(typeid(S)), service, {}};
+    slotFor(std::type_index(typeid(S))) =
+        ServiceSlot{std::type_index(typeid(S)), &typeid(S), service, {}};
   }
   template <class S>
   S& ownService(std::unique_ptr<S> service) {
     S& ref = *service;
-    slotFor(std::type_index(typeid(S))) =
-        ServiceSlot{std::type_index(typeid(S)), &ref, std::shared_ptr<S>(std::move(service))};
+    slotFor(std::type_index(typeid(S))) = ServiceSlot{std::type_index(typeid(S)), &typeid(S), &ref,
+                                                      std::shared_ptr<S>(std::move(service))};
     return ref;
   }
   // The attached service of type S, or null.
   template <class S>
   S* service() const {
+    // The game asks for its run state many times a frame: the same type_info object
+    // answers at once; comparing type_index values may compare names.
+    const std::type_info* info = &typeid(S);
+    for (const ServiceSlot& s : services_) {
+      if (s.info == info) return static_cast<S*>(s.ptr);
+    }
     for (const ServiceSlot& s : services_) {
       if (s.type == std::type_index(typeid(S))) return static_cast<S*>(s.ptr);
     }
@@ -311,6 +318,7 @@ class World {
   std::unique_ptr<SequenceScheduler> sequences_;
   struct ServiceSlot {
     std::type_index type;
+    const std::type_info* info;
     void* ptr;
     std::shared_ptr<void> owned;  // empty when the owner keeps it
   };
