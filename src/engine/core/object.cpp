@@ -16,7 +16,16 @@ Object::~Object() = default;
 void Object::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  refreshActiveInHierarchy();
   refreshActivation();
+}
+
+void Object::refreshActiveInHierarchy() {
+  const Transform* p = transform_.parent();
+  const bool now = activeSelf_ && (!p || p->object().activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // nor does any descendant's change
+  activeInHierarchy_ = now;
+  for (Transform* c : transform_.children()) c->object().refreshActiveInHierarchy();
 }
 
 void Object::refreshActivation() {

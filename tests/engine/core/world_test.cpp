@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,44 @@ TEST_F(WorldTest, DeactivatingAParentDisablesChildrenAndReactivatingEnablesThem)
   EXPECT_EQ(g_events, (std::vector<std::string>{"c.disable"}));
   parent.setActive(true);
   EXPECT_EQ(g_events, (std::vector<std::string>{"c.disable", "c.enable"}));
+}
+
+// activeInHierarchy follows every switch of an ancestor and every change of parent, by
+// the object or by its transform.
+TEST_F(WorldTest, ActiveInHierarchyFollowsSwitchesAndParents) {
+  Object& top = world.createObject("top");
+  Object& mid = world.createObject("mid", &top);
+  Object& leaf = world.createObject("leaf", &mid);
+  Object& other = world.createObject("other");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool mid, leaf;
+  };
+  const Case cases[] = {
+      {"top off", [&] { top.setActive(false); }, false, false},
+      {"leaf off under an inactive top", [&] { leaf.setActive(false); }, false, false},
+      {"top on, leaf still off", [&] { top.setActive(true); }, true, false},
+      {"leaf on", [&] { leaf.setActive(true); }, true, true},
+      {"other off", [&] { other.setActive(false); }, true, true},
+      {"mid under other by its transform", [&] { mid.transform().setParent(&other.transform()); },
+       false, false},
+      {"mid back under top by the object", [&] { mid.setParent(&top); }, true, true},
+      {"mid under other, then other on",
+       [&] {
+         mid.setParent(&other);
+         other.setActive(true);
+       },
+       true, true},
+      {"other off again", [&] { other.setActive(false); }, false, false},
+      {"mid out to the root by its transform", [&] { mid.transform().setParent(nullptr); }, true,
+       true},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(mid.activeInHierarchy(), c.mid) << c.what;
+    EXPECT_EQ(leaf.activeInHierarchy(), c.leaf) << c.what;
+  }
 }
 
 TEST_F(WorldTest, ComponentOnInactiveObjectIsCreatedOnFirstActivation) {
