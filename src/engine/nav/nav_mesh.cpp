@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <limits>
 
 #include "engine/core/log.h"
 
@@ -220,6 +221,7 @@ bool NavMesh::built() const { return mesh_ != nullptr && query_ != nullptr; }
 void NavMesh::clear() {
   query_.reset();
   mesh_.reset();
+  flatHeights_.clear();
   obstacles_.clear();
 }
 
@@ -410,7 +412,40 @@ std::string NavMesh::build(const NavBuildInput& input, const NavBuildSettings& s
 
   mesh_ = std::move(mesh);
   query_ = std::move(query);
+  findFlatPolygons();
   return {};
+}
+
+void NavMesh::findFlatPolygons() {
+  // Detour's height of a point inside a polygon interpolates within one of its detail
+  // triangles: where every corner stands at one height, that is the height itself
+  // (the terms added to it are zeros), so it can be read here instead. A zero with
+  // its sign bit is left to Detour: adding a zero to it may clear the bit.
+  const dtNavMesh& mesh = *mesh_;
+  const dtMeshTile* tile = mesh.getTile(0);
+  flatHeights_.assign(static_cast<std::size_t>(tile->header->polyCount),
+                      std::numeric_limits<float>::quiet_NaN());
+  for (int i = 0; i < tile->header->polyCount; ++i) {
+    const dtPoly& poly = tile->polys[i];
+    if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+    const float y = tile->verts[poly.verts[0] * 3 + 1];
+    if (!std::isfinite(y) || (y == 0.0f && std::signbit(y))) continue;
+    bool flat = true;
+    for (int k = 1; k < poly.vertCount && flat; ++k) flat = tile->verts[poly.verts[k] * 3 + 1] == y;
+    const dtPolyDetail& detail = tile->detailMeshes[i];
+    for (unsigned int k = 0; k < detail.vertCount && flat; ++k)
+      flat = tile->detailVerts[(detail.vertBase + k) * 3 + 1] == y;
+    if (flat) flatHeights_[static_cast<std::size_t>(i)] = y;
+  }
+}
+
+bool NavMesh::heightInside(std::uint32_t ref, const glm::vec3& point, float& height) const {
+  const std::size_t index = mesh_->decodePolyIdPoly(ref);
+  if (index < flatHeights_.size() && !std::isnan(flatHeights_[index])) {
+    height = flatHeights_[index];
+    return true;
+  }
+  return dtStatusSucceed(query_->getPolyHeight(ref, ptr(point), &height));
 }
 
 int NavMesh::polygonCount() const {
@@ -655,7 +690,7 @@ std::uint32_t NavMesh::polygonWellAround(std::uint32_t hint, const glm::vec3& po
 bool NavMesh::wellInside(std::uint32_t ref, const glm::vec3& point, const glm::vec3& halfExtents,
                          float& height) const {
   if (!insideInPlan(ref, point)) return false;
-  if (dtStatusFailed(query_->getPolyHeight(ref, ptr(point), &height))) return false;
+  if (!heightInside(ref, point, height)) return false;
   const dtMeshTile* tile = nullptr;
   const dtPoly* poly = nullptr;
   mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
@@ -689,8 +724,7 @@ NavRaycastHit NavMesh::raycastFrom(const glm::vec3& start, const glm::vec3& end,
       startPos.y = startHeight;
       out.position = startPos + (end - startPos) * 1.0f;
       float height = out.position.y;
-      if (dtStatusSucceed(query_->getPolyHeight(startRef, ptr(out.position), &height)))
-        out.position.y = height;
+      if (heightInside(startRef, out.position, height)) out.position.y = height;
       return out;
     }
     // The point the search would have answered: it asks the same question of the

@@ -148,6 +148,10 @@ class NavMesh {
   // of it: then no other polygon is as near. `height` gets the surface's height there.
   bool wellInside(std::uint32_t ref, const glm::vec3& point, const glm::vec3& halfExtents,
                   float& height) const;
+  // Height of polygon `ref`'s surface at `point`, which lies inside it in plan (see
+  // insideInPlan): the polygon's own height when it is flat, else Detour's answer.
+  bool heightInside(std::uint32_t ref, const glm::vec3& point, float& height) const;
+  void findFlatPolygons();
   // The polygon `hint` or one of its neighbours when `point` lies well inside it (see
   // wellInside), else 0. `height` gets the surface's height there.
   std::uint32_t polygonWellAround(std::uint32_t hint, const glm::vec3& point,
@@ -170,6 +174,9 @@ class NavMesh {
   std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> query_;
   std::unique_ptr<Scratch> scratch_;
   std::vector<Obstacle> obstacles_;
+  // Per polygon of the tile: its height when all its corners and detail points share
+  // one, else NaN.
+  std::vector<float> flatHeights_;
 };
 
 }  // namespace eng
