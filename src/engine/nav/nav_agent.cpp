@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -68,7 +69,11 @@ void NavAgentGroup::separate() {
     keep_[i] = a.keepApart ? 1 : 0;
     radii_[i] = a.radius;
     if (a.keepApart) maxRadius = std::max(maxRadius, a.radius);
-    positions_[i] = a.transform().position();
+    // A stage's walkers stand at the root, where the position is the local one. Read
+    // without the world position's cache, the push below need not tell the children
+    // (the cone's slices) of the move again: the move just now did.
+    const Transform& t = a.transform();
+    positions_[i] = t.parent() ? t.position() : t.localPosition();
   }
   if (maxRadius <= 0.0f) return;
   // Bucket agents on a grid of cells one contact distance wide, so only the
@@ -99,24 +104,28 @@ void NavAgentGroup::separate() {
   sortCells();
   order_.clear();
   for (const Cell& c : cells_) order_.push_back(c.index);
+  const std::size_t count = cells_.size();
+  // A last cell past every key ends each walk below without a check of the end.
+  cells_.push_back(Cell{std::numeric_limits<std::int64_t>::max(), 0, 0, 0, 0.0f, 0.0f, 0.0f});
   bool anyPush = false;
   // Where each of the three neighbouring columns begins. Agents are taken in key
   // order, and a column's first key is the agent's own key plus a constant, so each
   // only moves forward: the whole search is linear in the agents.
   std::size_t columnStart[3] = {0, 0, 0};
-  for (const Cell& c : cells_) {
+  for (std::size_t ci = 0; ci < count; ++ci) {
+    const Cell& c = cells_[ci];
     for (std::int32_t ox = -1; ox <= 1; ++ox) {
       // Keys of one column of cells are consecutive, so one range holds all three.
       const std::int64_t first = cellKey(c.cx + ox, c.cz - 1), last = cellKey(c.cx + ox, c.cz + 1);
       std::size_t& start = columnStart[ox + 1];
-      while (start < cells_.size() && cells_[start].key < first) ++start;
-      for (auto it = cells_.begin() + static_cast<std::ptrdiff_t>(start);
-           it != cells_.end() && it->key <= last; ++it) {
-        if (it->index <= c.index) continue;  // each pair once, lower index first
+      while (cells_[start].key < first) ++start;
+      for (const Cell* it = &cells_[start]; it->key <= last; ++it) {
         const float want = c.radius + it->radius;
         float dx = it->x - c.x, dz = it->z - c.z;
         const float d2 = dx * dx + dz * dz;
-        if (d2 >= want * want) continue;
+        // Each pair once, lower index first; the two tests in one branch, which is
+        // mostly not taken (the index test alone goes either way half the time).
+        if (!((it->index > c.index) & !(d2 >= want * want))) continue;
         float d = std::sqrt(d2);
         if (d < 1e-5f) {  // exactly on top: part them along x, later agent east
           dx = 1.0f;
@@ -134,6 +143,7 @@ void NavAgentGroup::separate() {
       }
     }
   }
+  cells_.pop_back();
   if (!anyPush) return;
   for (std::size_t i = 0; i < n; ++i) {
     const glm::vec3& push = pushes_[i];

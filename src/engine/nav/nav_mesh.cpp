@@ -193,6 +193,29 @@ const float* ptr(const glm::vec3& v) { return &v.x; }
 
 }  // namespace
 
+// What the hinted ray reads of each polygon, kept beside Detour's tile so the check
+// walks one small record instead of the tile's vertex and polygon arrays.
+struct NavMesh::PlanPolygon {
+  struct Edge {
+    float ax, az, ex, ez;  // start corner and the step to the next corner
+    float margin2;         // kEdgeMargin squared times the edge's length squared
+  };
+  const dtPoly* poly = nullptr;  // null: never "well inside" (not ground, or an edge of no length)
+  // Detour's height of a point inside the polygon interpolates within one of its detail
+  // triangles: where every corner stands at one height, that is the height itself (the
+  // terms added to it are zeros), so it is read here instead. NaN: not flat, or a zero
+  // with its sign bit, which adding a zero may clear.
+  float flatHeight = std::numeric_limits<float>::quiet_NaN();
+  int edgeCount = 0;
+  std::array<Edge, DT_VERTS_PER_POLYGON> edges{};
+};
+
+namespace {
+// Farther than this from every edge, no neighbour can tie with the polygon, and a
+// segment between two such points stays inside it.
+constexpr float kEdgeMargin = 1e-3f;  // [Units: m]
+}  // namespace
+
 struct NavMesh::Scratch {
   Scratch() {
     usableFilter.setIncludeFlags(kFlagWalk);
@@ -221,7 +244,7 @@ bool NavMesh::built() const { return mesh_ != nullptr && query_ != nullptr; }
 void NavMesh::clear() {
   query_.reset();
   mesh_.reset();
-  flatHeights_.clear();
+  polygons_.clear();
   obstacles_.clear();
 }
 
@@ -412,37 +435,51 @@ std::string NavMesh::build(const NavBuildInput& input, const NavBuildSettings& s
 
   mesh_ = std::move(mesh);
   query_ = std::move(query);
-  findFlatPolygons();
+  describePolygons();
   return {};
 }
 
-void NavMesh::findFlatPolygons() {
-  // Detour's height of a point inside a polygon interpolates within one of its detail
-  // triangles: where every corner stands at one height, that is the height itself
-  // (the terms added to it are zeros), so it can be read here instead. A zero with
-  // its sign bit is left to Detour: adding a zero to it may clear the bit.
+void NavMesh::describePolygons() {
   const dtNavMesh& mesh = *mesh_;
   const dtMeshTile* tile = mesh.getTile(0);
-  flatHeights_.assign(static_cast<std::size_t>(tile->header->polyCount),
-                      std::numeric_limits<float>::quiet_NaN());
+  walkableClimb_ = tile->header->walkableClimb;
+  polygons_.assign(static_cast<std::size_t>(tile->header->polyCount), PlanPolygon{});
   for (int i = 0; i < tile->header->polyCount; ++i) {
     const dtPoly& poly = tile->polys[i];
+    PlanPolygon& out = polygons_[static_cast<std::size_t>(i)];
     if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+    const int n = poly.vertCount;
+    bool usable = true;
+    for (int k = 0, j = n - 1; k < n; j = k++) {
+      const float* a = &tile->verts[poly.verts[j] * 3];
+      const float* b = &tile->verts[poly.verts[k] * 3];
+      PlanPolygon::Edge& e = out.edges[static_cast<std::size_t>(k)];
+      e.ax = a[0];
+      e.az = a[2];
+      e.ex = b[0] - a[0];
+      e.ez = b[2] - a[2];
+      const float length2 = e.ex * e.ex + e.ez * e.ez;
+      if (!(length2 > 0.0f)) usable = false;
+      e.margin2 = kEdgeMargin * kEdgeMargin * length2;
+    }
+    if (!usable) continue;
+    out.poly = &poly;
+    out.edgeCount = n;
     const float y = tile->verts[poly.verts[0] * 3 + 1];
     if (!std::isfinite(y) || (y == 0.0f && std::signbit(y))) continue;
     bool flat = true;
-    for (int k = 1; k < poly.vertCount && flat; ++k) flat = tile->verts[poly.verts[k] * 3 + 1] == y;
+    for (int k = 1; k < n && flat; ++k) flat = tile->verts[poly.verts[k] * 3 + 1] == y;
     const dtPolyDetail& detail = tile->detailMeshes[i];
     for (unsigned int k = 0; k < detail.vertCount && flat; ++k)
       flat = tile->detailVerts[(detail.vertBase + k) * 3 + 1] == y;
-    if (flat) flatHeights_[static_cast<std::size_t>(i)] = y;
+    if (flat) out.flatHeight = y;
   }
 }
 
 bool NavMesh::heightInside(std::uint32_t ref, const glm::vec3& point, float& height) const {
-  const std::size_t index = mesh_->decodePolyIdPoly(ref);
-  if (index < flatHeights_.size() && !std::isnan(flatHeights_[index])) {
-    height = flatHeights_[index];
+  const PlanPolygon& p = polygons_[mesh_->decodePolyIdPoly(ref)];
+  if (!std::isnan(p.flatHeight)) {
+    height = p.flatHeight;
     return true;
   }
   return dtStatusSucceed(query_->getPolyHeight(ref, ptr(point), &height));
@@ -639,32 +676,21 @@ NavRaycastHit NavMesh::raycast(const glm::vec3& start, const glm::vec3& end,
 }
 
 bool NavMesh::insideInPlan(std::uint32_t ref, const glm::vec3& point) const {
-  // Farther than this from every edge, no neighbour can tie with the polygon, and a
-  // segment between two such points stays inside it.
-  constexpr float kEdgeMargin = 1e-3f;  // [Units: m]
-  if (ref == 0 || !mesh_->isValidPolyRef(ref)) return false;
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
-  if (poly->getType() != DT_POLYTYPE_GROUND) return false;
+  const PlanPolygon& p = polygons_[mesh_->decodePolyIdPoly(ref)];
+  if (!p.poly) return false;
   // The usable filter's test (its passFilter is not exported by every Detour build).
   const dtQueryFilter& filter = scratch_->usableFilter;
-  if ((poly->flags & filter.getIncludeFlags()) == 0 ||
-      (poly->flags & filter.getExcludeFlags()) != 0)
+  if ((p.poly->flags & filter.getIncludeFlags()) == 0 ||
+      (p.poly->flags & filter.getExcludeFlags()) != 0)
     return false;
   // Detour's polygons are convex: inside, the point is on the same side of every
   // edge (whichever way they are wound), each time by more than the margin.
   // The distance to an edge is cross / length; compared squared, no root is needed.
-  const int n = poly->vertCount;
   int side = 0;
-  for (int i = 0, j = n - 1; i < n; j = i++) {
-    const float* a = &tile->verts[poly->verts[j] * 3];
-    const float* b = &tile->verts[poly->verts[i] * 3];
-    const float ex = b[0] - a[0], ez = b[2] - a[2];
-    const float length2 = ex * ex + ez * ez;
-    if (!(length2 > 0.0f)) return false;
-    const float cross = (point.x - a[0]) * ez - (point.z - a[2]) * ex;
-    if (!(cross * cross > kEdgeMargin * kEdgeMargin * length2)) return false;
+  for (int i = 0; i < p.edgeCount; ++i) {
+    const PlanPolygon::Edge& e = p.edges[static_cast<std::size_t>(i)];
+    const float cross = (point.x - e.ax) * e.ez - (point.z - e.az) * e.ex;
+    if (!(cross * cross > e.margin2)) return false;
     const int here = cross > 0.0f ? 1 : -1;
     if (side != 0 && here != side) return false;
     side = here;
@@ -691,11 +717,8 @@ bool NavMesh::wellInside(std::uint32_t ref, const glm::vec3& point, const glm::v
                          float& height) const {
   if (!insideInPlan(ref, point)) return false;
   if (!heightInside(ref, point, height)) return false;
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
   const float dy = std::abs(height - point.y);
-  return dy <= tile->header->walkableClimb && dy <= halfExtents.y;
+  return dy <= walkableClimb_ && dy <= halfExtents.y;
 }
 
 NavRaycastHit NavMesh::raycastFrom(const glm::vec3& start, const glm::vec3& end,
