@@ -750,10 +750,9 @@ NavRaycastHit NavMesh::raycastFrom(const glm::vec3& start, const glm::vec3& end,
       if (heightInside(startRef, out.position, height)) out.position.y = height;
       return out;
     }
-    // The point the search would have answered: it asks the same question of the
-    // polygon it picks.
-    bool over = false;
-    query_->closestPointOnPoly(startRef, ptr(start), &startPos.x, &over);
+    // The point the search would have answered: for a point over the polygon, Detour's
+    // nearest point on it is the point lifted onto its surface, here already at hand.
+    startPos.y = startHeight;
   } else {
     query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
   }
