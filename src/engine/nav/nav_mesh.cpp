@@ -201,6 +201,9 @@ struct NavMesh::PlanPolygon {
     float margin2;         // kEdgeMargin squared times the edge's length squared
   };
   const dtPoly* poly = nullptr;  // null: never "well inside" (not ground, or an edge of no length)
+  // Bounds of the corners in plan, a millimetre wider than they are; empty (min > max)
+  // for a polygon that is not ground.
+  float minX = 1.0f, minZ = 1.0f, maxX = -1.0f, maxZ = -1.0f;
   // Detour's height of a point inside the polygon interpolates within one of its detail
   // triangles: where every corner stands at one height, that is the height itself (the
   // terms added to it are zeros), so it is read here instead. NaN: not flat, or a zero
@@ -214,6 +217,61 @@ namespace {
 // Farther than this from every edge, no neighbour can tie with the polygon, and a
 // segment between two such points stays inside it.
 constexpr float kEdgeMargin = 1e-3f;  // [Units: m]
+// Widening of a polygon's bounds, far beyond the rounding of a point on its edges.
+constexpr float kBoundsSlack = 1e-3f;  // [Units: m]
+
+// Detour's nearest-polygon search (dtNavMeshQuery::findNearestPoly), asking the same
+// of the same polygons in the same order, but passing over a polygon whose bounds lie
+// clearly farther in plan than the nearest found so far: its nearest point lies within
+// its bounds, so it could not be nearer (and a tie keeps the earlier one anyway). Used
+// where a walker stands on the mesh's border, where the search box holds many polygons.
+class NearestPolygon final : public dtPolyQuery {
+ public:
+  NearestPolygon(const dtNavMeshQuery& query, const dtNavMesh& mesh,
+                 const std::vector<NavMesh::PlanPolygon>& polygons, const float* center)
+      : query_(query), mesh_(mesh), polygons_(polygons), center_(center) {}
+
+  void process(const dtMeshTile* tile, dtPoly**, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      const dtPolyRef ref = refs[i];
+      const NavMesh::PlanPolygon& p = polygons_[mesh_.decodePolyIdPoly(ref)];
+      if (p.minX <= p.maxX) {
+        const float gx = std::max({0.0f, p.minX - center_[0], center_[0] - p.maxX});
+        const float gz = std::max({0.0f, p.minZ - center_[2], center_[2] - p.maxZ});
+        if (gx * gx + gz * gz > nearest_ * 1.0001f + 1e-12f) continue;
+      }
+      float closest[3];
+      bool over = false;
+      query_.closestPointOnPoly(ref, center_, closest, &over);
+      const float dx = center_[0] - closest[0], dy = center_[1] - closest[1],
+                  dz = center_[2] - closest[2];
+      float d = 0.0f;
+      if (over) {
+        // Standing over a polygon within the climb height counts as on it.
+        d = std::fabs(dy) - tile->header->walkableClimb;
+        d = d > 0 ? d * d : 0;
+      } else {
+        d = dx * dx + dy * dy + dz * dz;
+      }
+      if (d < nearest_) {
+        point_ = glm::vec3(closest[0], closest[1], closest[2]);
+        nearest_ = d;
+        ref_ = ref;
+      }
+    }
+  }
+  dtPolyRef ref() const { return ref_; }
+  const glm::vec3& point() const { return point_; }
+
+ private:
+  const dtNavMeshQuery& query_;
+  const dtNavMesh& mesh_;
+  const std::vector<NavMesh::PlanPolygon>& polygons_;
+  const float* center_;
+  float nearest_ = FLT_MAX;
+  dtPolyRef ref_ = 0;
+  glm::vec3 point_{0.0f};
+};
 }  // namespace
 
 struct NavMesh::Scratch {
@@ -449,6 +507,19 @@ void NavMesh::describePolygons() {
     PlanPolygon& out = polygons_[static_cast<std::size_t>(i)];
     if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
     const int n = poly.vertCount;
+    out.minX = out.maxX = tile->verts[poly.verts[0] * 3];
+    out.minZ = out.maxZ = tile->verts[poly.verts[0] * 3 + 2];
+    for (int k = 1; k < n; ++k) {
+      const float* v = &tile->verts[poly.verts[k] * 3];
+      out.minX = std::min(out.minX, v[0]);
+      out.maxX = std::max(out.maxX, v[0]);
+      out.minZ = std::min(out.minZ, v[2]);
+      out.maxZ = std::max(out.maxZ, v[2]);
+    }
+    out.minX -= kBoundsSlack;
+    out.minZ -= kBoundsSlack;
+    out.maxX += kBoundsSlack;
+    out.maxZ += kBoundsSlack;
     bool usable = true;
     for (int k = 0, j = n - 1; k < n; j = k++) {
       const float* a = &tile->verts[poly.verts[j] * 3];
@@ -753,6 +824,14 @@ NavRaycastHit NavMesh::raycastFrom(const glm::vec3& start, const glm::vec3& end,
     // The point the search would have answered: for a point over the polygon, Detour's
     // nearest point on it is the point lifted onto its surface, here already at hand.
     startPos.y = startHeight;
+  } else if (startHint) {
+    NearestPolygon nearest(*query_, *mesh_, polygons_, ptr(start));
+    if (dtStatusSucceed(
+            query_->queryPolygons(ptr(start), ptr(halfExtents), &s.usableFilter, &nearest)) &&
+        nearest.ref() != 0) {
+      startRef = nearest.ref();
+      startPos = nearest.point();
+    }
   } else {
     query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
   }

@@ -138,6 +138,12 @@ class NavMesh {
     std::vector<std::uint32_t> polygons;  // Detour polygon references
   };
   struct Scratch;
+
+ public:
+  // What the hinted ray reads of each polygon (defined in the source).
+  struct PlanPolygon;
+
+ private:
   NavRaycastHit raycastFrom(const glm::vec3& start, const glm::vec3& end,
                             const glm::vec3& halfExtents, std::uint32_t* startHint) const;
   // True when `point` lies inside usable ground polygon `ref` (a valid reference) in
@@ -156,7 +162,6 @@ class NavMesh {
   // wellInside), else 0. `height` gets the surface's height there.
   std::uint32_t polygonWellAround(std::uint32_t hint, const glm::vec3& point,
                                   const glm::vec3& halfExtents, float& height) const;
-  struct PlanPolygon;
   // Fills polygons_ from the built tile.
   void describePolygons();
   struct DetourMeshDeleter {
