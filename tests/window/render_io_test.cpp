@@ -97,6 +97,44 @@ TEST(TextRasterizer, SetsChineseFullWidthAndMeasuresLines) {
   EXPECT_NEAR(measurer.measure("开始游戏", 24.0f).x, one.x / 2.0f, 3.0f);
 }
 
+// The rasterizer keeps one face and sets it to each use's size and weight: a label
+// set after others of different sizes and weights comes out exactly as it does from a
+// rasterizer that set nothing else first.
+TEST(TextRasterizer, SizesAndWeightsInAnyOrderSetTheSameBitmaps) {
+  struct Use {
+    int size;
+    bool bold;
+  };
+  const Use uses[] = {{32, false}, {48, true}, {20, false}, {48, false}, {20, true}, {32, true}};
+  const std::string text = "暂停 Level 12\n继续";
+  std::string error;
+  auto shared = eng::TextRasterizer::open(eng::TextRasterizer::kDefaultFont, error);
+  if (!shared) GTEST_SKIP() << error;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Use& u : uses) {
+      SCOPED_TRACE(std::to_string(u.size) + (u.bold ? " px bold" : " px") + " pass " +
+                   std::to_string(pass));
+      auto fresh = eng::TextRasterizer::open(eng::TextRasterizer::kDefaultFont, error);
+      ASSERT_NE(fresh, nullptr) << error;
+      eng::TextBitmap a, b;
+      ASSERT_TRUE(fresh->rasterize(text, u.size, u.bold, eng::TextAlign::Center, a));
+      ASSERT_TRUE(shared->rasterize(text, u.size, u.bold, eng::TextAlign::Center, b));
+      EXPECT_EQ(shared->measure(text, u.size, u.bold), fresh->measure(text, u.size, u.bold));
+      EXPECT_EQ(b.width, a.width);
+      EXPECT_EQ(b.height, a.height);
+      EXPECT_TRUE(b.coverage == a.coverage);
+    }
+  }
+  // Bold sets wider strokes than regular at one size: the weight really changes.
+  eng::TextBitmap regular, bold;
+  ASSERT_TRUE(shared->rasterize("继续", 48, false, eng::TextAlign::Left, regular));
+  ASSERT_TRUE(shared->rasterize("继续", 48, true, eng::TextAlign::Left, bold));
+  int inkRegular = 0, inkBold = 0;
+  for (auto c : regular.coverage) inkRegular += c;
+  for (auto c : bold.coverage) inkBold += c;
+  EXPECT_GT(inkBold, inkRegular);
+}
+
 TEST(GlWindow, WithoutADisplaySaysWhatIsMissing) {
   ScopedEnv display("DISPLAY", nullptr);
   ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
