@@ -45,6 +45,39 @@ TEST(PngFile, WritesPixelsThatReadBackTheSame) {
   EXPECT_EQ(image.at(3, 0), 0u);
 }
 
+// A screenshot-sized picture with flat fills, gradients, edges and noise (rows pick
+// different filters, and the compressed data spans several chunks) reads back exactly.
+TEST(PngFile, AScreenSizedPictureReadsBackExactly) {
+  eng::RgbaImage image;
+  image.width = 540;
+  image.height = 960;
+  image.pixels.resize(static_cast<std::size_t>(image.width * image.height * 4));
+  std::uint32_t noise = 12345;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      std::uint8_t* p = &image.pixels[static_cast<std::size_t>((y * image.width + x) * 4)];
+      noise = noise * 1664525u + 1013904223u;
+      const int band = y / 120;
+      p[0] = static_cast<std::uint8_t>(band == 0 ? 30 : band % 2 ? x : noise >> 24);
+      p[1] = static_cast<std::uint8_t>(band < 4 ? y : (x / 17 + y / 13) % 2 * 200);
+      p[2] = static_cast<std::uint8_t>(band == 7 ? noise >> 16 : x + y);
+      p[3] = static_cast<std::uint8_t>(band == 3 ? x * 3 : 255);
+    }
+  }
+  const std::string path = ::testing::TempDir() + "screen_sized.png";
+  std::string error;
+  ASSERT_TRUE(eng::writePng(path, image, error)) << error;
+  EXPECT_GT(std::filesystem::file_size(path), 64u * 1024u) << "noise does not compress away";
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr) << stbi_failure_reason();
+  EXPECT_EQ(w, image.width);
+  EXPECT_EQ(h, image.height);
+  EXPECT_EQ(n, 4);
+  EXPECT_TRUE(std::vector<std::uint8_t>(data, data + image.pixels.size()) == image.pixels);
+  stbi_image_free(data);
+}
+
 TEST(PngFile, RefusesEmptyImagesAndUnwritablePaths) {
   std::string error;
   EXPECT_FALSE(eng::writePng(::testing::TempDir() + "empty.png", eng::RgbaImage{}, error));
@@ -55,6 +88,13 @@ TEST(PngFile, RefusesEmptyImagesAndUnwritablePaths) {
   error.clear();
   EXPECT_FALSE(eng::writePng("/nonexistent-folder/shot.png", one, error));
   EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
+  // A write that fails on the way (a full disk) is a failure, with the reason.
+  if (std::filesystem::exists("/dev/full")) {
+    error.clear();
+    EXPECT_FALSE(eng::writePng("/dev/full", one, error));
+    EXPECT_NE(error.find("/dev/full: "), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  }
 }
 
 TEST(TextRasterizer, MissingFontNamesThePackage) {
