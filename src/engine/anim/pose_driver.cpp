@@ -70,14 +70,6 @@ void PoseDriver::settle() {
   writeWaiting();
 }
 
-void PoseDriver::writeWaiting() {
-  if (!waiting_) return;
-  waiting_ = false;
-  for (int i = 0; i < kPartCount; ++i) {
-    pose(static_cast<Part>(i), waitingOffset_[i], waitingEuler_[i]);
-  }
-}
-
 void PoseDriver::pose(Part p, const glm::vec3& offset, const glm::vec3& eulerDegrees) {
   Object* o = parts_[p].object.get();
   if (!o) return;
@@ -104,7 +96,30 @@ void PoseDriver::onLateUpdate() {
   if (!animator || !animator->isActiveAndEnabled()) return;
   const PoseKind kind = animator->currentPose();
   if (kind == PoseKind::None) return;
-  const float n = animator->normalizedTime();
+  // What the pose is made from, kept as it is now (the settings may change before it
+  // is written).
+  waiting_ =
+      Waiting{kind, animator->normalizedTime(), walkSwing, runSwing, walkBob, runBob, runLean};
+  // Nobody sees this frame: the pose waits until somebody reads the parts, and a later
+  // frame's pose replaces it unworked.
+  if (!world().framesDrawn()) {
+    if (!registered_) {
+      world().deferUntilRead(*this);
+      registered_ = true;
+    }
+    return;
+  }
+  writeWaiting();
+}
+
+void PoseDriver::writeWaiting() {
+  if (!waiting_) return;
+  const Waiting w = *waiting_;
+  waiting_.reset();
+  const PoseKind kind = w.kind;
+  const float n = w.normalizedTime;
+  const float walkSwing = w.walkSwing, runSwing = w.runSwing, walkBob = w.walkBob,
+              runBob = w.runBob, runLean = w.runLean;
   const float cycle = n - std::floor(n);
   const float s = std::sin(cycle * kTwoPi);
   const float bobWave = std::fabs(s);  // two lifts per stride cycle
@@ -146,24 +161,12 @@ void PoseDriver::onLateUpdate() {
     case PoseKind::None:
       break;
   }
-  waitingOffset_[Body] = body;
-  waitingEuler_[Body] = bodyTurn;
-  const float turns[] = {head, armL, armR, legL, legR};
-  for (int i = Head; i < kPartCount; ++i) {
-    waitingOffset_[i] = glm::vec3(0.0f);
-    waitingEuler_[i] = {turns[i - Head], 0.0f, 0.0f};
-  }
-  waiting_ = true;
-  // Nobody sees this frame: the pose waits until somebody reads the parts, and a later
-  // frame's pose replaces it unwritten.
-  if (!world().framesDrawn()) {
-    if (!registered_) {
-      world().deferUntilRead(*this);
-      registered_ = true;
-    }
-    return;
-  }
-  writeWaiting();
+  pose(Body, body, bodyTurn);
+  pose(Head, glm::vec3(0.0f), {head, 0.0f, 0.0f});
+  pose(ArmL, glm::vec3(0.0f), {armL, 0.0f, 0.0f});
+  pose(ArmR, glm::vec3(0.0f), {armR, 0.0f, 0.0f});
+  pose(LegL, glm::vec3(0.0f), {legL, 0.0f, 0.0f});
+  pose(LegR, glm::vec3(0.0f), {legR, 0.0f, 0.0f});
 }
 
 }  // namespace eng

@@ -23,8 +23,10 @@
 // have been at once. Reading a part through part() writes the waiting pose first.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/world.h"
@@ -73,10 +75,13 @@ class PoseDriver : public Component, public World::Deferred {
   void writeWaiting();
 
   Bound parts_[kPartCount];
-  // The pose of the last frame, not written yet: per part an offset and Euler angles.
-  glm::vec3 waitingOffset_[kPartCount]{};
-  glm::vec3 waitingEuler_[kPartCount]{};
-  bool waiting_ = false;
+  // What the last frame's pose is made from, when it is not written yet.
+  struct Waiting {
+    PoseKind kind;
+    float normalizedTime;
+    float walkSwing, runSwing, walkBob, runBob, runLean;
+  };
+  std::optional<Waiting> waiting_;
   bool registered_ = false;  // in the world's list of work waiting until read
   Ref<Animator> animator_;   // found once: the lookup is a scan of the object's components
   bool bound_ = false;

@@ -169,6 +169,12 @@ TEST(PoseDriverWaiting, SettledPosesMatchPosingEveryFrameBitForBit) {
   EXPECT_EQ(waiting.driver->part(eng::PoseDriver::LegL)->localRotation(),
             drawn.parts[4]->transform().localRotation());
   samePoses(drawn, waiting, "walking");
+  // The settings of the frame count, not those when the pose is finally written.
+  for (Figure* f : {&drawn, &waiting}) f->driver->walkSwing = 35.0f;
+  drawn.frames(1);
+  waiting.frames(1);
+  for (Figure* f : {&drawn, &waiting}) f->driver->walkSwing = 25.0f;
+  samePoses(drawn, waiting, "walking wider for a frame");
   for (Figure* f : {&drawn, &waiting}) f->anim->play("Strike");
   drawn.frames(9);
   waiting.frames(9);
