@@ -1,12 +1,10 @@
 // Simulation cost of play: a typical stage with 20 guards and the player walking, and a
-// storm of 230 to 800 live bolts (with allocations counted per frame).
+// storm of 230 to 800 live bolts (with allocations counted per frame: the benchmark
+// program links the allocation counter of tests/support).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -20,57 +18,7 @@
 #include "game/combat/weapon_control.h"
 #include "game/combat/weapon_kinds.h"
 #include "game/services/object_names.h"
-
-// The replacement operators below pair malloc with free; GCC cannot see that and warns
-// where it inlines them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-// Bullet allocates through its own hooks, not operator new: counted apart.
-std::atomic<long> g_physicsAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-// Over-aligned types take this form, which the standard library does not route
-// through the one above: counted too.
-void* operator new(std::size_t size, std::align_val_t alignment) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(alignment);
-  if (void* p = std::aligned_alloc(a, ((size ? size : 1) + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
-// Bullet's allocator hook (LinearMath/btAlignedAllocator.h), declared here so the
-// benchmark needs no Bullet include path.
-using btAllocFunc = void*(std::size_t size);
-using btFreeFunc = void(void* memblock);
-void btAlignedAllocSetCustom(btAllocFunc* allocFunc, btFreeFunc* freeFunc);
-
-namespace {
-
-void* countedPhysicsAlloc(std::size_t size) {
-  g_physicsAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-
-// Installed before any world exists, so every Bullet block goes through it.
-const bool g_physicsCounting = [] {
-  btAlignedAllocSetCustom(countedPhysicsAlloc, std::free);
-  return true;
-}();
-
-}  // namespace
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -183,12 +131,12 @@ void BM_Bolts(benchmark::State& state) {
   long physicsAllocations = 0;
   long frames = 0;
   for (auto _ : state) {
-    const long before = g_allocations.load();
-    const long physicsBefore = g_physicsAllocations.load();
+    const long before = alloc_count::heap();
+    const long physicsBefore = alloc_count::physics();
     fire();
     app.frame(GameApp::kHeadlessFrame);
-    allocations += g_allocations.load() - before;
-    physicsAllocations += g_physicsAllocations.load() - physicsBefore;
+    allocations += alloc_count::heap() - before;
+    physicsAllocations += alloc_count::physics() - physicsBefore;
     ++frames;
   }
   state.counters["shooters"] = shooterCount;

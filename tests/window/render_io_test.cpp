@@ -46,6 +46,39 @@ TEST(PngFile, WritesPixelsThatReadBackTheSame) {
   EXPECT_EQ(image.at(3, 0), 0u);
 }
 
+// A screenshot-sized picture with flat fills, gradients, edges and noise (rows pick
+// different filters, and the compressed data spans several chunks) reads back exactly.
+TEST(PngFile, AScreenSizedPictureReadsBackExactly) {
+  eng::RgbaImage image;
+  image.width = 540;
+  image.height = 960;
+  image.pixels.resize(static_cast<std::size_t>(image.width * image.height * 4));
+  std::uint32_t noise = 12345;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      std::uint8_t* p = &image.pixels[static_cast<std::size_t>((y * image.width + x) * 4)];
+      noise = noise * 1664525u + 1013904223u;
+      const int band = y / 120;
+      p[0] = static_cast<std::uint8_t>(band == 0 ? 30 : band % 2 ? x : noise >> 24);
+      p[1] = static_cast<std::uint8_t>(band < 4 ? y : (x / 17 + y / 13) % 2 * 200);
+      p[2] = static_cast<std::uint8_t>(band == 7 ? noise >> 16 : x + y);
+      p[3] = static_cast<std::uint8_t>(band == 3 ? x * 3 : 255);
+    }
+  }
+  const std::string path = ::testing::TempDir() + "screen_sized.png";
+  std::string error;
+  ASSERT_TRUE(eng::writePng(path, image, error)) << error;
+  EXPECT_GT(std::filesystem::file_size(path), 64u * 1024u) << "noise does not compress away";
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr) << stbi_failure_reason();
+  EXPECT_EQ(w, image.width);
+  EXPECT_EQ(h, image.height);
+  EXPECT_EQ(n, 4);
+  EXPECT_TRUE(std::vector<std::uint8_t>(data, data + image.pixels.size()) == image.pixels);
+  stbi_image_free(data);
+}
+
 TEST(PngFile, RefusesEmptyImagesAndUnwritablePaths) {
   std::string error;
   EXPECT_FALSE(eng::writePng(::testing::TempDir() + "empty.png", eng::RgbaImage{}, error));
@@ -56,6 +89,13 @@ TEST(PngFile, RefusesEmptyImagesAndUnwritablePaths) {
   error.clear();
   EXPECT_FALSE(eng::writePng("/nonexistent-folder/shot.png", one, error));
   EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
+  // A write that fails on the way (a full disk) is a failure, with the reason.
+  if (std::filesystem::exists("/dev/full")) {
+    error.clear();
+    EXPECT_FALSE(eng::writePng("/dev/full", one, error));
+    EXPECT_NE(error.find("/dev/full: "), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  }
 }
 
 TEST(TextRasterizer, MissingFontNamesThePackage) {
@@ -96,6 +136,44 @@ TEST(TextRasterizer, SetsChineseFullWidthAndMeasuresLines) {
   eng::FontTextMeasurer measurer(std::move(r));
   EXPECT_NEAR(measurer.measure("开始游戏", 48.0f).x, one.x, 1.0f);
   EXPECT_NEAR(measurer.measure("开始游戏", 24.0f).x, one.x / 2.0f, 3.0f);
+}
+
+// The rasterizer keeps one face and sets it to each use's size and weight: a label
+// set after others of different sizes and weights comes out exactly as it does from a
+// rasterizer that set nothing else first.
+TEST(TextRasterizer, SizesAndWeightsInAnyOrderSetTheSameBitmaps) {
+  struct Use {
+    int size;
+    bool bold;
+  };
+  const Use uses[] = {{32, false}, {48, true}, {20, false}, {48, false}, {20, true}, {32, true}};
+  const std::string text = "暂停 Level 12\n继续";
+  std::string error;
+  auto shared = eng::TextRasterizer::open(eng::TextRasterizer::kDefaultFont, error);
+  if (!shared) GTEST_SKIP() << error;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Use& u : uses) {
+      SCOPED_TRACE(std::to_string(u.size) + (u.bold ? " px bold" : " px") + " pass " +
+                   std::to_string(pass));
+      auto fresh = eng::TextRasterizer::open(eng::TextRasterizer::kDefaultFont, error);
+      ASSERT_NE(fresh, nullptr) << error;
+      eng::TextBitmap a, b;
+      ASSERT_TRUE(fresh->rasterize(text, u.size, u.bold, eng::TextAlign::Center, a));
+      ASSERT_TRUE(shared->rasterize(text, u.size, u.bold, eng::TextAlign::Center, b));
+      EXPECT_EQ(shared->measure(text, u.size, u.bold), fresh->measure(text, u.size, u.bold));
+      EXPECT_EQ(b.width, a.width);
+      EXPECT_EQ(b.height, a.height);
+      EXPECT_TRUE(b.coverage == a.coverage);
+    }
+  }
+  // Bold sets wider strokes than regular at one size: the weight really changes.
+  eng::TextBitmap regular, bold;
+  ASSERT_TRUE(shared->rasterize("继续", 48, false, eng::TextAlign::Left, regular));
+  ASSERT_TRUE(shared->rasterize("继续", 48, true, eng::TextAlign::Left, bold));
+  int inkRegular = 0, inkBold = 0;
+  for (auto c : regular.coverage) inkRegular += c;
+  for (auto c : bold.coverage) inkBold += c;
+  EXPECT_GT(inkBold, inkRegular);
 }
 
 TEST(GlWindow, WithoutADisplaySaysWhatIsMissing) {

@@ -22,8 +22,11 @@ namespace eng {
 class SdlMixerBackend final : public AudioBackend {
  public:
   struct Options {
-    int sampleRate = 44100;   // device frames per second
-    int channels = 2;         // device output channels
+    int sampleRate = 44100;  // device frames per second
+    // Device output channels. Every sound the game makes is mono and none is panned:
+    // a mono device keeps each clip's mixer copy at the clip's own size (stereo doubled
+    // the music's 2.8 MB), and the sound system spreads it over the speakers.
+    int channels = 1;
     int bufferFrames = 1024;  // frames per mixing pass (latency)
   };
 

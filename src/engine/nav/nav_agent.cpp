@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -40,7 +41,15 @@ void NavAgentGroup::add(NavAgent& agent) {
 }
 
 void NavAgentGroup::remove(NavAgent& agent) {
-  agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+  const auto it = std::find(agents_.begin(), agents_.end(), &agent);
+  if (it == agents_.end()) return;
+  const auto gone = static_cast<std::uint32_t>(it - agents_.begin());
+  agents_.erase(it);
+  // Last frame's order stays a good start for the sort: the agents after the one gone
+  // move down one place. (Guards that stop to look round leave and come back often.)
+  std::erase(order_, gone);
+  for (std::uint32_t& i : order_)
+    if (i > gone) --i;
 }
 
 void NavAgentGroup::step(World&, float dt) {
@@ -49,9 +58,23 @@ void NavAgentGroup::step(World&, float dt) {
 }
 
 void NavAgentGroup::separate() {
+  // One pass over the agents gathers what the push-apart reads; the rest walks arrays.
+  const std::size_t n = agents_.size();
+  positions_.resize(n);
+  radii_.resize(n);
+  keep_.resize(n);
   float maxRadius = 0.0f;
-  for (const NavAgent* a : agents_)
-    if (a->keepApart) maxRadius = std::max(maxRadius, a->radius);
+  for (std::size_t i = 0; i < n; ++i) {
+    const NavAgent& a = *agents_[i];
+    keep_[i] = a.keepApart ? 1 : 0;
+    radii_[i] = a.radius;
+    if (a.keepApart) maxRadius = std::max(maxRadius, a.radius);
+    // A stage's walkers stand at the root, where the position is the local one. Read
+    // without the world position's cache, the push below need not tell the children
+    // (the cone's slices) of the move again: the move just now did.
+    const Transform& t = a.transform();
+    positions_[i] = t.parent() ? t.position() : t.localPosition();
+  }
   if (maxRadius <= 0.0f) return;
   // Bucket agents on a grid of cells one contact distance wide, so only the
   // 3 x 3 cells around an agent need looking at. Pushes are summed from the
@@ -59,46 +82,50 @@ void NavAgentGroup::separate() {
   // depend on which pair is looked at first; each pushed agent then costs at
   // most one mesh ray, which keeps it from being shoved through a wall.
   const float cell = 2.0f * maxRadius;
-  const std::size_t n = agents_.size();
-  positions_.resize(n);
   pushes_.assign(n, glm::vec3(0.0f));
-  for (std::size_t i = 0; i < n; ++i) positions_[i] = agents_[i]->transform().position();
   auto cellFor = [&](std::uint32_t i) {
     const glm::vec3& p = positions_[i];
     const std::int32_t cx = cellOf(p.x, cell), cz = cellOf(p.z, cell);
-    return Cell{cellKey(cx, cz), i, cx, cz, p.x, p.z, agents_[i]->radius};
+    return Cell{cellKey(cx, cz), i, cx, cz, p.x, p.z, radii_[i]};
   };
   // Agents barely move between frames, so last frame's order is nearly this one's:
-  // built in that order, the cells sort with few moves. The order is (key, agent),
-  // which has no ties, so the result is the same whichever order they start in.
+  // built in that order (agents that joined since at the end), the cells sort with
+  // few moves. The order is (key, agent), which has no ties, so the result is the
+  // same whichever order they start in.
   cells_.clear();
-  if (orderStillFits()) {
-    for (std::uint32_t i : order_) cells_.push_back(cellFor(i));
-  } else {
-    for (std::uint32_t i = 0; i < n; ++i)
-      if (agents_[i]->keepApart) cells_.push_back(cellFor(i));
+  seen_.assign(n, 0);
+  for (std::uint32_t i : order_) {
+    if (i >= n || !keep_[i] || seen_[i]) continue;
+    seen_[i] = 1;
+    cells_.push_back(cellFor(i));
   }
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (keep_[i] && !seen_[i]) cells_.push_back(cellFor(i));
   sortCells();
   order_.clear();
   for (const Cell& c : cells_) order_.push_back(c.index);
+  const std::size_t count = cells_.size();
+  // A last cell past every key ends each walk below without a check of the end.
+  cells_.push_back(Cell{std::numeric_limits<std::int64_t>::max(), 0, 0, 0, 0.0f, 0.0f, 0.0f});
   bool anyPush = false;
   // Where each of the three neighbouring columns begins. Agents are taken in key
   // order, and a column's first key is the agent's own key plus a constant, so each
   // only moves forward: the whole search is linear in the agents.
   std::size_t columnStart[3] = {0, 0, 0};
-  for (const Cell& c : cells_) {
+  for (std::size_t ci = 0; ci < count; ++ci) {
+    const Cell& c = cells_[ci];
     for (std::int32_t ox = -1; ox <= 1; ++ox) {
       // Keys of one column of cells are consecutive, so one range holds all three.
       const std::int64_t first = cellKey(c.cx + ox, c.cz - 1), last = cellKey(c.cx + ox, c.cz + 1);
       std::size_t& start = columnStart[ox + 1];
-      while (start < cells_.size() && cells_[start].key < first) ++start;
-      for (auto it = cells_.begin() + static_cast<std::ptrdiff_t>(start);
-           it != cells_.end() && it->key <= last; ++it) {
-        if (it->index <= c.index) continue;  // each pair once, lower index first
+      while (cells_[start].key < first) ++start;
+      for (const Cell* it = &cells_[start]; it->key <= last; ++it) {
         const float want = c.radius + it->radius;
         float dx = it->x - c.x, dz = it->z - c.z;
         const float d2 = dx * dx + dz * dz;
-        if (d2 >= want * want) continue;
+        // Each pair once, lower index first; the two tests in one branch, which is
+        // mostly not taken (the index test alone goes either way half the time).
+        if (!((it->index > c.index) & !(d2 >= want * want))) continue;
         float d = std::sqrt(d2);
         if (d < 1e-5f) {  // exactly on top: part them along x, later agent east
           dx = 1.0f;
@@ -116,35 +143,23 @@ void NavAgentGroup::separate() {
       }
     }
   }
+  cells_.pop_back();
   if (!anyPush) return;
-  for (std::size_t i = 0; i < agents_.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     const glm::vec3& push = pushes_[i];
     if (push.x * push.x + push.z * push.z < 1e-10f) continue;
     const glm::vec3 from = positions_[i];
     glm::vec3 to = from + push;
+    NavAgent& agent = *agents_[i];
     if (mesh_) {
       // Walking agents stand on the mesh: a small search box finds their
       // polygon at a fraction of the default box's cost.
-      const NavRaycastHit hit =
-          mesh_->raycast(from, to, kStandingExtents, agents_[i]->standingPolygon_);
+      const NavRaycastHit hit = mesh_->raycast(from, to, kStandingExtents, agent.standingPolygon_);
       if (hit.status != NavStatus::Ok) continue;
       if (hit.hit) to = {hit.position.x, from.y, hit.position.z};
     }
-    agents_[i]->transform().setPosition(to);
+    agent.transform().setPosition(to);
   }
-}
-
-bool NavAgentGroup::orderStillFits() {
-  // Last frame's order names each agent that keeps apart now exactly once.
-  seen_.assign(agents_.size(), 0);
-  std::size_t keeping = 0;
-  for (const NavAgent* a : agents_) keeping += a->keepApart ? 1 : 0;
-  if (order_.size() != keeping) return false;
-  for (std::uint32_t i : order_) {
-    if (i >= agents_.size() || seen_[i] || !agents_[i]->keepApart) return false;
-    seen_[i] = 1;
-  }
-  return true;
 }
 
 void NavAgentGroup::sortCells() {
@@ -229,20 +244,23 @@ float NavAgent::remainingDistance() const {
 void NavAgent::move(float dt) {
   velocity_ = glm::vec3(0.0f);
   if (isStopped || !follower_.hasPath() || !(dt > 0.0f)) return;
-  const glm::vec3 from = transform().position();
+  Transform& t = transform();
+  const glm::vec3 from = t.position();
   const glm::vec3 to = follower_.advance(from, speed, stoppingDistance, dt);
   if (to == from) return;
-  transform().setPosition(to);
-  velocity_ = (to - from) / dt;
-  if (!updateRotation) return;
   const float dx = to.x - from.x, dz = to.z - from.z;
-  if (dx * dx + dz * dz < 1e-10f) return;
+  const bool turns = updateRotation && !(dx * dx + dz * dz < 1e-10f);
+  // The heading is read before the move: read after it, the move's notice to the
+  // children (the drawn cone's slices) would go out a second time with the turn.
+  const float have = turns ? t.heading() : 0.0f;
+  t.setPosition(to);
+  velocity_ = (to - from) / dt;
+  if (!turns) return;
   const float want = headingOf(dx, dz);
-  const float have = transform().heading();
   const float delta = wrapDegrees(want - have);
   const float maxTurn = std::max(0.0f, angularSpeed) * dt;
   const float turn = std::clamp(delta, -maxTurn, maxTurn);
-  transform().setHeading(have + turn);
+  t.setHeading(have + turn);
 }
 
 }  // namespace eng

@@ -57,12 +57,13 @@ class NavAgentGroup final : public WorldSystem {
   };
   const NavMesh* mesh_ = nullptr;
   std::vector<NavAgent*> agents_;
-  bool orderStillFits();
   void sortCells();
-  // Reused every frame.
-  std::vector<Cell> cells_;
+  // Reused every frame, one entry per agent unless said otherwise.
+  std::vector<Cell> cells_;           // the agents that keep apart
   std::vector<std::uint32_t> order_;  // agents in last frame's sorted order
   std::vector<char> seen_;
+  std::vector<char> keep_;  // keepApart
+  std::vector<float> radii_;
   std::vector<glm::vec3> positions_;
   std::vector<glm::vec3> pushes_;
 };

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <limits>
 
 #include "engine/core/log.h"
 
@@ -192,6 +193,87 @@ const float* ptr(const glm::vec3& v) { return &v.x; }
 
 }  // namespace
 
+// What the hinted ray reads of each polygon, kept beside Detour's tile so the check
+// walks one small record instead of the tile's vertex and polygon arrays.
+struct NavMesh::PlanPolygon {
+  struct Edge {
+    float ax, az, ex, ez;  // start corner and the step to the next corner
+    float margin2;         // kEdgeMargin squared times the edge's length squared
+  };
+  const dtPoly* poly = nullptr;  // null: never "well inside" (not ground, or an edge of no length)
+  // Bounds of the corners in plan, a millimetre wider than they are; empty (min > max)
+  // for a polygon that is not ground.
+  float minX = 1.0f, minZ = 1.0f, maxX = -1.0f, maxZ = -1.0f;
+  // Detour's height of a point inside the polygon interpolates within one of its detail
+  // triangles: where every corner stands at one height, that is the height itself (the
+  // terms added to it are zeros), so it is read here instead. NaN: not flat, or a zero
+  // with its sign bit, which adding a zero may clear.
+  float flatHeight = std::numeric_limits<float>::quiet_NaN();
+  int edgeCount = 0;
+  std::array<Edge, DT_VERTS_PER_POLYGON> edges{};
+};
+
+namespace {
+// Farther than this from every edge, no neighbour can tie with the polygon, and a
+// segment between two such points stays inside it.
+constexpr float kEdgeMargin = 1e-3f;  // [Units: m]
+// Widening of a polygon's bounds, far beyond the rounding of a point on its edges.
+constexpr float kBoundsSlack = 1e-3f;  // [Units: m]
+
+// Detour's nearest-polygon search (dtNavMeshQuery::findNearestPoly), asking the same
+// of the same polygons in the same order, but passing over a polygon whose bounds lie
+// clearly farther in plan than the nearest found so far: its nearest point lies within
+// its bounds, so it could not be nearer (and a tie keeps the earlier one anyway). Used
+// where a walker stands on the mesh's border, where the search box holds many polygons.
+class NearestPolygon final : public dtPolyQuery {
+ public:
+  NearestPolygon(const dtNavMeshQuery& query, const dtNavMesh& mesh,
+                 const std::vector<NavMesh::PlanPolygon>& polygons, const float* center)
+      : query_(query), mesh_(mesh), polygons_(polygons), center_(center) {}
+
+  void process(const dtMeshTile* tile, dtPoly**, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      const dtPolyRef ref = refs[i];
+      const NavMesh::PlanPolygon& p = polygons_[mesh_.decodePolyIdPoly(ref)];
+      if (p.minX <= p.maxX) {
+        const float gx = std::max({0.0f, p.minX - center_[0], center_[0] - p.maxX});
+        const float gz = std::max({0.0f, p.minZ - center_[2], center_[2] - p.maxZ});
+        if (gx * gx + gz * gz > nearest_ * 1.0001f + 1e-12f) continue;
+      }
+      float closest[3];
+      bool over = false;
+      query_.closestPointOnPoly(ref, center_, closest, &over);
+      const float dx = center_[0] - closest[0], dy = center_[1] - closest[1],
+                  dz = center_[2] - closest[2];
+      float d = 0.0f;
+      if (over) {
+        // Standing over a polygon within the climb height counts as on it.
+        d = std::fabs(dy) - tile->header->walkableClimb;
+        d = d > 0 ? d * d : 0;
+      } else {
+        d = dx * dx + dy * dy + dz * dz;
+      }
+      if (d < nearest_) {
+        point_ = glm::vec3(closest[0], closest[1], closest[2]);
+        nearest_ = d;
+        ref_ = ref;
+      }
+    }
+  }
+  dtPolyRef ref() const { return ref_; }
+  const glm::vec3& point() const { return point_; }
+
+ private:
+  const dtNavMeshQuery& query_;
+  const dtNavMesh& mesh_;
+  const std::vector<NavMesh::PlanPolygon>& polygons_;
+  const float* center_;
+  float nearest_ = FLT_MAX;
+  dtPolyRef ref_ = 0;
+  glm::vec3 point_{0.0f};
+};
+}  // namespace
+
 struct NavMesh::Scratch {
   Scratch() {
     usableFilter.setIncludeFlags(kFlagWalk);
@@ -220,6 +302,7 @@ bool NavMesh::built() const { return mesh_ != nullptr && query_ != nullptr; }
 void NavMesh::clear() {
   query_.reset();
   mesh_.reset();
+  polygons_.clear();
   obstacles_.clear();
 }
 
@@ -410,7 +493,67 @@ std::string NavMesh::build(const NavBuildInput& input, const NavBuildSettings& s
 
   mesh_ = std::move(mesh);
   query_ = std::move(query);
+  describePolygons();
   return {};
+}
+
+void NavMesh::describePolygons() {
+  const dtNavMesh& mesh = *mesh_;
+  const dtMeshTile* tile = mesh.getTile(0);
+  walkableClimb_ = tile->header->walkableClimb;
+  polygons_.assign(static_cast<std::size_t>(tile->header->polyCount), PlanPolygon{});
+  for (int i = 0; i < tile->header->polyCount; ++i) {
+    const dtPoly& poly = tile->polys[i];
+    PlanPolygon& out = polygons_[static_cast<std::size_t>(i)];
+    if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+    const int n = poly.vertCount;
+    out.minX = out.maxX = tile->verts[poly.verts[0] * 3];
+    out.minZ = out.maxZ = tile->verts[poly.verts[0] * 3 + 2];
+    for (int k = 1; k < n; ++k) {
+      const float* v = &tile->verts[poly.verts[k] * 3];
+      out.minX = std::min(out.minX, v[0]);
+      out.maxX = std::max(out.maxX, v[0]);
+      out.minZ = std::min(out.minZ, v[2]);
+      out.maxZ = std::max(out.maxZ, v[2]);
+    }
+    out.minX -= kBoundsSlack;
+    out.minZ -= kBoundsSlack;
+    out.maxX += kBoundsSlack;
+    out.maxZ += kBoundsSlack;
+    bool usable = true;
+    for (int k = 0, j = n - 1; k < n; j = k++) {
+      const float* a = &tile->verts[poly.verts[j] * 3];
+      const float* b = &tile->verts[poly.verts[k] * 3];
+      PlanPolygon::Edge& e = out.edges[static_cast<std::size_t>(k)];
+      e.ax = a[0];
+      e.az = a[2];
+      e.ex = b[0] - a[0];
+      e.ez = b[2] - a[2];
+      const float length2 = e.ex * e.ex + e.ez * e.ez;
+      if (!(length2 > 0.0f)) usable = false;
+      e.margin2 = kEdgeMargin * kEdgeMargin * length2;
+    }
+    if (!usable) continue;
+    out.poly = &poly;
+    out.edgeCount = n;
+    const float y = tile->verts[poly.verts[0] * 3 + 1];
+    if (!std::isfinite(y) || (y == 0.0f && std::signbit(y))) continue;
+    bool flat = true;
+    for (int k = 1; k < n && flat; ++k) flat = tile->verts[poly.verts[k] * 3 + 1] == y;
+    const dtPolyDetail& detail = tile->detailMeshes[i];
+    for (unsigned int k = 0; k < detail.vertCount && flat; ++k)
+      flat = tile->detailVerts[(detail.vertBase + k) * 3 + 1] == y;
+    if (flat) out.flatHeight = y;
+  }
+}
+
+bool NavMesh::heightInside(std::uint32_t ref, const glm::vec3& point, float& height) const {
+  const PlanPolygon& p = polygons_[mesh_->decodePolyIdPoly(ref)];
+  if (!std::isnan(p.flatHeight)) {
+    height = p.flatHeight;
+    return true;
+  }
+  return dtStatusSucceed(query_->getPolyHeight(ref, ptr(point), &height));
 }
 
 int NavMesh::polygonCount() const {
@@ -604,32 +747,21 @@ NavRaycastHit NavMesh::raycast(const glm::vec3& start, const glm::vec3& end,
 }
 
 bool NavMesh::insideInPlan(std::uint32_t ref, const glm::vec3& point) const {
-  // Farther than this from every edge, no neighbour can tie with the polygon, and a
-  // segment between two such points stays inside it.
-  constexpr float kEdgeMargin = 1e-3f;  // [Units: m]
-  if (ref == 0 || !mesh_->isValidPolyRef(ref)) return false;
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
-  if (poly->getType() != DT_POLYTYPE_GROUND) return false;
+  const PlanPolygon& p = polygons_[mesh_->decodePolyIdPoly(ref)];
+  if (!p.poly) return false;
   // The usable filter's test (its passFilter is not exported by every Detour build).
   const dtQueryFilter& filter = scratch_->usableFilter;
-  if ((poly->flags & filter.getIncludeFlags()) == 0 ||
-      (poly->flags & filter.getExcludeFlags()) != 0)
+  if ((p.poly->flags & filter.getIncludeFlags()) == 0 ||
+      (p.poly->flags & filter.getExcludeFlags()) != 0)
     return false;
   // Detour's polygons are convex: inside, the point is on the same side of every
   // edge (whichever way they are wound), each time by more than the margin.
   // The distance to an edge is cross / length; compared squared, no root is needed.
-  const int n = poly->vertCount;
   int side = 0;
-  for (int i = 0, j = n - 1; i < n; j = i++) {
-    const float* a = &tile->verts[poly->verts[j] * 3];
-    const float* b = &tile->verts[poly->verts[i] * 3];
-    const float ex = b[0] - a[0], ez = b[2] - a[2];
-    const float length2 = ex * ex + ez * ez;
-    if (!(length2 > 0.0f)) return false;
-    const float cross = (point.x - a[0]) * ez - (point.z - a[2]) * ex;
-    if (!(cross * cross > kEdgeMargin * kEdgeMargin * length2)) return false;
+  for (int i = 0; i < p.edgeCount; ++i) {
+    const PlanPolygon::Edge& e = p.edges[static_cast<std::size_t>(i)];
+    const float cross = (point.x - e.ax) * e.ez - (point.z - e.az) * e.ex;
+    if (!(cross * cross > e.margin2)) return false;
     const int here = cross > 0.0f ? 1 : -1;
     if (side != 0 && here != side) return false;
     side = here;
@@ -655,12 +787,9 @@ std::uint32_t NavMesh::polygonWellAround(std::uint32_t hint, const glm::vec3& po
 bool NavMesh::wellInside(std::uint32_t ref, const glm::vec3& point, const glm::vec3& halfExtents,
                          float& height) const {
   if (!insideInPlan(ref, point)) return false;
-  if (dtStatusFailed(query_->getPolyHeight(ref, ptr(point), &height))) return false;
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+  if (!heightInside(ref, point, height)) return false;
   const float dy = std::abs(height - point.y);
-  return dy <= tile->header->walkableClimb && dy <= halfExtents.y;
+  return dy <= walkableClimb_ && dy <= halfExtents.y;
 }
 
 NavRaycastHit NavMesh::raycastFrom(const glm::vec3& start, const glm::vec3& end,
@@ -689,14 +818,20 @@ NavRaycastHit NavMesh::raycastFrom(const glm::vec3& start, const glm::vec3& end,
       startPos.y = startHeight;
       out.position = startPos + (end - startPos) * 1.0f;
       float height = out.position.y;
-      if (dtStatusSucceed(query_->getPolyHeight(startRef, ptr(out.position), &height)))
-        out.position.y = height;
+      if (heightInside(startRef, out.position, height)) out.position.y = height;
       return out;
     }
-    // The point the search would have answered: it asks the same question of the
-    // polygon it picks.
-    bool over = false;
-    query_->closestPointOnPoly(startRef, ptr(start), &startPos.x, &over);
+    // The point the search would have answered: for a point over the polygon, Detour's
+    // nearest point on it is the point lifted onto its surface, here already at hand.
+    startPos.y = startHeight;
+  } else if (startHint) {
+    NearestPolygon nearest(*query_, *mesh_, polygons_, ptr(start));
+    if (dtStatusSucceed(
+            query_->queryPolygons(ptr(start), ptr(halfExtents), &s.usableFilter, &nearest)) &&
+        nearest.ref() != 0) {
+      startRef = nearest.ref();
+      startPos = nearest.point();
+    }
   } else {
     query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
   }

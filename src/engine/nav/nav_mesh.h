@@ -138,20 +138,32 @@ class NavMesh {
     std::vector<std::uint32_t> polygons;  // Detour polygon references
   };
   struct Scratch;
+
+ public:
+  // What the hinted ray reads of each polygon (defined in the source).
+  struct PlanPolygon;
+
+ private:
   NavRaycastHit raycastFrom(const glm::vec3& start, const glm::vec3& end,
                             const glm::vec3& halfExtents, std::uint32_t* startHint) const;
-  // True when `point` lies inside usable ground polygon `ref` in plan, farther than a
-  // small margin from its edges.
+  // True when `point` lies inside usable ground polygon `ref` (a valid reference) in
+  // plan, farther than a small margin from its edges.
   bool insideInPlan(std::uint32_t ref, const glm::vec3& point) const;
-  // True when `point` lies inside polygon `ref` in plan, farther than a small margin
-  // from its edges, within the climb height of its surface and within `halfExtents`
-  // of it: then no other polygon is as near. `height` gets the surface's height there.
+  // True when `point` lies inside polygon `ref` (a valid reference) in plan, farther than
+  // a small margin from its edges, within the climb height of its surface and within
+  // `halfExtents` of it: then no other polygon is as near. `height` gets the surface's
+  // height there.
   bool wellInside(std::uint32_t ref, const glm::vec3& point, const glm::vec3& halfExtents,
                   float& height) const;
+  // Height of polygon `ref`'s surface at `point`, which lies inside it in plan (see
+  // insideInPlan): the polygon's own height when it is flat, else Detour's answer.
+  bool heightInside(std::uint32_t ref, const glm::vec3& point, float& height) const;
   // The polygon `hint` or one of its neighbours when `point` lies well inside it (see
   // wellInside), else 0. `height` gets the surface's height there.
   std::uint32_t polygonWellAround(std::uint32_t hint, const glm::vec3& point,
                                   const glm::vec3& halfExtents, float& height) const;
+  // Fills polygons_ from the built tile.
+  void describePolygons();
   struct DetourMeshDeleter {
     void operator()(dtNavMesh* mesh) const;
   };
@@ -170,6 +182,9 @@ class NavMesh {
   std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> query_;
   std::unique_ptr<Scratch> scratch_;
   std::vector<Obstacle> obstacles_;
+  // Per polygon of the tile: its edges in plan and height, for the hinted ray.
+  std::vector<PlanPolygon> polygons_;
+  float walkableClimb_ = 0.0f;
 };
 
 }  // namespace eng

@@ -16,6 +16,10 @@ void NavPathFollower::setPath(const NavPath& path) {
 
 void NavPathFollower::setCorners(const std::vector<glm::vec3>& corners) {
   corners_ = corners;
+  // The legs' lengths, asked for twice a step: kept, the same values as measured afresh.
+  legs_.resize(corners_.size());
+  for (std::size_t i = 1; i < corners_.size(); ++i)
+    legs_[i] = glm::distance(corners_[i - 1], corners_[i]);
   // The first corner is where the path was planned from, normally where the
   // walker stands: heading back to it would be a step backwards.
   next_ = corners_.size() > 1 ? 1 : 0;
@@ -24,6 +28,7 @@ void NavPathFollower::setCorners(const std::vector<glm::vec3>& corners) {
 
 void NavPathFollower::clear() {
   corners_.clear();
+  legs_.clear();
   next_ = 0;
   arrived_ = true;
 }
@@ -31,8 +36,7 @@ void NavPathFollower::clear() {
 float NavPathFollower::remainingDistance(const glm::vec3& position) const {
   if (next_ >= corners_.size()) return 0.0f;
   float total = glm::distance(position, corners_[next_]);
-  for (std::size_t i = next_ + 1; i < corners_.size(); ++i)
-    total += glm::distance(corners_[i - 1], corners_[i]);
+  for (std::size_t i = next_ + 1; i < corners_.size(); ++i) total += legs_[i];
   return total;
 }
 

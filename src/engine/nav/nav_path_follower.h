@@ -42,6 +42,7 @@ class NavPathFollower {
 
  private:
   std::vector<glm::vec3> corners_;
+  std::vector<float> legs_;  // [i]: length from corner i - 1 to corner i ([0] unused)
   std::size_t next_ = 0;
   bool arrived_ = true;
 };

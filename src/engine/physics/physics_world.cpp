@@ -276,7 +276,16 @@ struct PhysicsWorld::Impl {
     float distance;
   };
 
-  btDefaultCollisionConfiguration config;
+  // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms
+  // (4.4 MB, every page touched up front); beyond its pool it allocates one at a time.
+  // The game's stages peak at 13 of each, the bench with 85 bolt shooters at 79.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -1,16 +1,13 @@
 #include "engine/render/png_file.h"
 
-#include <cerrno>
-#include <cstring>
+#include <zlib.h>
 
-// The single-header writer is third-party C; its warnings are not ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace eng {
 
@@ -21,6 +18,125 @@ std::uint32_t RgbaImage::at(int x, int y) const {
          p[3];
 }
 
+namespace {
+
+// The file is written a row at a time through one deflate stream: a whole-image
+// encoder held a filtered copy of the image and its compressed output at once, about
+// twice the screenshot itself, and a screenshot is taken while the game runs.
+class PngStream {
+ public:
+  explicit PngStream(std::FILE* file) : file_(file) {}
+  ~PngStream() {
+    if (started_) deflateEnd(&z_);
+  }
+  PngStream(const PngStream&) = delete;
+  PngStream& operator=(const PngStream&) = delete;
+
+  bool header(int width, int height) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::uint8_t ihdr[13] = {};
+    putBig(ihdr, static_cast<std::uint32_t>(width));
+    putBig(ihdr + 4, static_cast<std::uint32_t>(height));
+    ihdr[8] = 8;  // bits per channel
+    ihdr[9] = 6;  // RGBA; no interlace
+    if (std::fwrite(kSignature, 1, sizeof kSignature, file_) != sizeof kSignature) return false;
+    if (!chunk("IHDR", ihdr, sizeof ihdr)) return false;
+    started_ = deflateInit(&z_, Z_DEFAULT_COMPRESSION) == Z_OK;
+    return started_;
+  }
+
+  // One row with its filter byte in front.
+  bool row(const std::uint8_t* filtered, std::size_t size) {
+    return pump(filtered, size, Z_NO_FLUSH);
+  }
+
+  bool finish() { return pump(nullptr, 0, Z_FINISH) && chunk("IEND", nullptr, 0); }
+
+ private:
+  static void putBig(std::uint8_t* at, std::uint32_t v) {
+    at[0] = static_cast<std::uint8_t>(v >> 24);
+    at[1] = static_cast<std::uint8_t>(v >> 16);
+    at[2] = static_cast<std::uint8_t>(v >> 8);
+    at[3] = static_cast<std::uint8_t>(v);
+  }
+
+  bool chunk(const char* type, const std::uint8_t* data, std::size_t size) {
+    std::uint8_t head[8];
+    putBig(head, static_cast<std::uint32_t>(size));
+    std::memcpy(head + 4, type, 4);
+    uLong crc = crc32(0, head + 4, 4);
+    if (size > 0) crc = crc32(crc, data, static_cast<uInt>(size));
+    std::uint8_t tail[4];
+    putBig(tail, static_cast<std::uint32_t>(crc));
+    return std::fwrite(head, 1, 8, file_) == 8 &&
+           (size == 0 || std::fwrite(data, 1, size, file_) == size) &&
+           std::fwrite(tail, 1, 4, file_) == 4;
+  }
+
+  bool pump(const std::uint8_t* in, std::size_t size, int flush) {
+    z_.next_in = const_cast<Bytef*>(in);
+    z_.avail_in = static_cast<uInt>(size);
+    while (true) {
+      z_.next_out = out_.data() + used_;
+      z_.avail_out = static_cast<uInt>(out_.size() - used_);
+      const int r = deflate(&z_, flush);
+      if (r == Z_STREAM_ERROR) return false;
+      used_ = out_.size() - z_.avail_out;
+      if (used_ == out_.size() || (r == Z_STREAM_END && used_ > 0)) {
+        if (!chunk("IDAT", out_.data(), used_)) return false;
+        used_ = 0;
+      }
+      if (flush == Z_FINISH ? r == Z_STREAM_END : z_.avail_in == 0 && z_.avail_out > 0) {
+        return true;
+      }
+    }
+  }
+
+  std::FILE* file_;
+  z_stream z_{};
+  bool started_ = false;
+  std::array<std::uint8_t, 64 * 1024> out_{};
+  std::size_t used_ = 0;
+};
+
+int paeth(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc) return a;
+  return pb <= pc ? b : c;
+}
+
+// Filters `row` against `above` (zeros for the first row) with each of the five
+// filters and leaves the one whose bytes, read as signed, sum smallest in `best`.
+void filterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t stride,
+               std::array<std::vector<std::uint8_t>, 5>& candidates, int& best) {
+  long bestSum = -1;
+  for (int f = 0; f < 5; ++f) {
+    std::vector<std::uint8_t>& out = candidates[static_cast<std::size_t>(f)];
+    out[0] = static_cast<std::uint8_t>(f);
+    long sum = 0;
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int a = i >= 4 ? row[i - 4] : 0;
+      const int b = above[i];
+      const int c = i >= 4 ? above[i - 4] : 0;
+      const int predicted = f == 0   ? 0
+                            : f == 1 ? a
+                            : f == 2 ? b
+                            : f == 3 ? (a + b) / 2
+                                     : paeth(a, b, c);
+      const auto v = static_cast<std::uint8_t>(row[i] - predicted);
+      out[i + 1] = v;
+      sum += std::abs(static_cast<int>(static_cast<std::int8_t>(v)));
+    }
+    if (bestSum < 0 || sum < bestSum) {
+      bestSum = sum;
+      best = f;
+    }
+  }
+}
+
+}  // namespace
+
 bool writePng(const std::string& path, const RgbaImage& image, std::string& error) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<std::size_t>(image.width * image.height * 4)) {
@@ -28,10 +144,38 @@ bool writePng(const std::string& path, const RgbaImage& image, std::string& erro
     return false;
   }
   errno = 0;
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(),
-                      image.width * 4)) {
-    error =
-        "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : "");
+    return false;
+  }
+  const auto stride = static_cast<std::size_t>(image.width) * 4;
+  const std::vector<std::uint8_t> zeros(stride, 0);
+  std::array<std::vector<std::uint8_t>, 5> candidates;
+  for (auto& c : candidates) c.resize(stride + 1);
+  bool ok = false;
+  {
+    PngStream png(file);
+    ok = png.header(image.width, image.height);
+    for (int y = 0; ok && y < image.height; ++y) {
+      const std::uint8_t* row = &image.pixels[static_cast<std::size_t>(y) * stride];
+      const std::uint8_t* above = y > 0 ? row - stride : zeros.data();
+      int best = 0;
+      filterRow(row, above, stride, candidates, best);
+      ok = png.row(candidates[static_cast<std::size_t>(best)].data(), stride + 1);
+    }
+    ok = ok && png.finish();
+  }
+  const int writeErrno = errno;
+  ok = std::ferror(file) == 0 && ok;
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) {
+    // A half-written file would open as a broken picture: leave none behind (only
+    // ever a plain file: the path may name a device).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    const int e = writeErrno ? writeErrno : errno;
+    error = "cannot write " + path + (e ? std::string(": ") + std::strerror(e) : "");
     return false;
   }
   return true;

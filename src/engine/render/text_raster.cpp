@@ -58,25 +58,39 @@ std::unique_ptr<TextRasterizer> TextRasterizer::open(const std::string& fontPath
 }
 
 TextRasterizer::~TextRasterizer() {
-  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
-  fonts_.clear();
+  if (face_) TTF_CloseFont(face_);
+  face_ = nullptr;
   if (ttfInit_) TTF_Quit();
 }
 
 TTF_Font* TextRasterizer::font(int pixelSize, bool bold) {
   pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
-  const auto key = std::make_pair(pixelSize, bold);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFontIndex(path_.c_str(), pixelSize, 0);
-  if (!f) {
-    Log::error("cannot open font " + path_ + " at " + std::to_string(pixelSize) +
-               " px: " + TTF_GetError());
-    return nullptr;
+  if (!face_) {
+    face_ = TTF_OpenFontIndex(path_.c_str(), pixelSize, 0);
+    if (!face_) {
+      Log::error("cannot open font " + path_ + " at " + std::to_string(pixelSize) +
+                 " px: " + TTF_GetError());
+      return nullptr;
+    }
+    TTF_SetFontHinting(face_, TTF_HINTING_LIGHT);
+    faceSize_ = pixelSize;
+    faceBold_ = false;
   }
-  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-  fonts_.emplace(key, f);
-  return f;
+  // Each change drops the face's glyph cache; labels are set once into the atlas,
+  // so that costs little.
+  if (faceSize_ != pixelSize) {
+    if (TTF_SetFontSize(face_, pixelSize) != 0) {
+      Log::error("cannot set font " + path_ + " to " + std::to_string(pixelSize) +
+                 " px: " + TTF_GetError());
+      return nullptr;
+    }
+    faceSize_ = pixelSize;
+  }
+  if (faceBold_ != bold) {
+    TTF_SetFontStyle(face_, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    faceBold_ = bold;
+  }
+  return face_;
 }
 
 glm::ivec2 TextRasterizer::measure(const std::string& utf8, int pixelSize, bool bold) {

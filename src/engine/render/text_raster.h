@@ -1,10 +1,11 @@
 #pragma once
 // Text set in the game's font with SDL2_ttf: measurement for layout and coverage
-// bitmaps for the renderer. Fonts open lazily per pixel size and weight and stay
-// open; the file is checked once, up front.
+// bitmaps for the renderer. One face of the file stays open and is set to each
+// use's pixel size and weight: a face open per size and weight kept its own copy of
+// the font's tables and hinting data, about 0.4 MB each for this collection, and the
+// game's labels use eighteen of them. The file is checked once, up front.
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,15 +47,16 @@ class TextRasterizer {
   // gives an empty bitmap. False only when the font fails (logged).
   bool rasterize(const std::string& utf8, int pixelSize, bool bold, TextAlign align,
                  TextBitmap& out);
-  // Number of (size, weight) font instances open, for tests of the cache.
-  std::size_t openFaces() const { return fonts_.size(); }
 
  private:
+  // The face set to `pixelSize` (clamped) and weight; null when it fails (logged).
   TTF_Font* font(int pixelSize, bool bold);
 
   std::string path_;
   bool ttfInit_ = false;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  TTF_Font* face_ = nullptr;
+  int faceSize_ = 0;
+  bool faceBold_ = false;
 };
 
 // The layout measurer backed by the real font: sizes in canvas units at the

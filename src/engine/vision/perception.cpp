@@ -39,8 +39,21 @@ constexpr float kPi = 3.14159265358979f;
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
-float planDistance(const glm::vec3& a, const glm::vec3& b) {
-  return std::hypot(a.x - b.x, a.z - b.z);
+// Tags are a few letters: compared in place, without a library call.
+bool sameTag(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// The first checks, which turn most targets away: a watcher mostly looks at his fellows,
+// who carry his tag (every guard is a target for the player's own eyes). Every check
+// must pass, so the order changes nothing but the cost.
+inline bool turnsAway(const VisionTarget& target, const Object& self, const std::string& tag) {
+  if (!target.visible || !target.enabled() || target.isDestroyed()) return true;
+  const Object& other = target.object();
+  return &other == &self || sameTag(other.tag(), tag);
 }
 }  // namespace
 
@@ -83,15 +96,28 @@ const LineOfSight& Perception::sight() const {
   return registry_ ? registry_->lineOfSight() : world().system<VisionRegistry>().lineOfSight();
 }
 
-Perception::Sight Perception::cheapChecks(const VisionTarget& target, const glm::vec3& eye,
-                                          const glm::vec3& forward, float& distance) const {
-  if (!target.visible || !target.isActiveAndEnabled()) return Sight::No;
+Perception::Sight Perception::cheapChecks(const VisionTarget& target, const glm::vec3& at,
+                                          const glm::vec3& eye, const glm::vec3& forward,
+                                          float& distance) const {
+  if (turnsAway(target, object(), object().tag())) return Sight::No;
+  return nearChecks(target, at, eye, forward, distance);
+}
+
+Perception::Sight Perception::nearChecks(const VisionTarget& target, const glm::vec3& at,
+                                         const glm::vec3& eye, const glm::vec3& forward,
+                                         float& distance) const {
   const Object& other = target.object();
-  if (&other == &object() || other.tag() == object().tag()) return Sight::No;
-  const glm::vec3 aim = target.aimPoint();
+  if (!target.isActiveAndEnabled()) return Sight::No;
   const glm::vec3 feet = other.transform().position();
-  distance = planDistance(feet, transform().position());
+  const float px = feet.x - at.x, pz = feet.z - at.z;
+  // Clearly beyond both ranges (by far more than the plan distance's rounding): that
+  // distance could only say the same.
+  const double reach = std::max(touchRange_, range_);
+  if (static_cast<double>(px) * px + static_cast<double>(pz) * pz > reach * reach * 1.0001)
+    return Sight::No;
+  const glm::vec3 aim = target.aimPoint();
   if (std::fabs(aim.y - eye.y) > heightBand) return Sight::No;
+  distance = std::hypot(px, pz);
   if (distance < touchRange_) return Sight::Touch;
   if (!(distance < range_)) return Sight::No;
   // Cone in plan: compare the cosine of the angle with the cosine of half the opening.
@@ -111,9 +137,10 @@ bool Perception::rayClear(const glm::vec3& eye, const glm::vec3& aim) const {
 }
 
 bool Perception::canSee(const VisionTarget& target) const {
-  const glm::vec3 eye = transform().position() + glm::vec3(0.0f, eyeHeight, 0.0f);
+  const glm::vec3 at = transform().position();
+  const glm::vec3 eye = at + glm::vec3(0.0f, eyeHeight, 0.0f);
   float distance = 0.0f;
-  const Sight s = cheapChecks(target, eye, transform().forward(), distance);
+  const Sight s = cheapChecks(target, at, eye, transform().forward(), distance);
   if (s == Sight::Touch) return true;
   return s == Sight::NeedRay && rayClear(eye, target.aimPoint());
 }
@@ -122,6 +149,7 @@ void Perception::onCreate() {
   registry_ = &world().system<VisionRegistry>();
   slices_.clear();
   cone_ = Ref<Object>(&makeSlice(world(), object(), "VisionCone"));
+  coneRenderer_.reset();
   setConeAngle(coneAngle_);
   if (Patrol* patrol = object().get<Patrol>()) linkPatrol(*patrol);
 }
@@ -143,8 +171,12 @@ void Perception::shutDown() {
 Object* Perception::coneObject() const { return cone_.get(); }
 
 MeshRenderer* Perception::coneRenderer() const {
+  if (MeshRenderer* r = coneRenderer_.get(); r && !r->isDestroyed()) return r;
+  // Not found yet, or the one found was removed: look again.
   Object* c = cone_.get();
-  return c ? c->get<MeshRenderer>() : nullptr;
+  MeshRenderer* r = c ? c->get<MeshRenderer>() : nullptr;
+  coneRenderer_ = Ref<MeshRenderer>(r);
+  return r;
 }
 
 std::vector<MeshRenderer*> Perception::coneSlices() const {
@@ -325,7 +357,8 @@ void Perception::onUpdate() {
   const float dt = world().time().deltaTime;
   enabledTime_ += dt;
   const float waited = delayMode == DetectionDelayMode::SinceEnable ? enabledTime_ : -1.0f;
-  const glm::vec3 eye = transform().position() + glm::vec3(0.0f, eyeHeight, 0.0f);
+  const glm::vec3 at = transform().position();
+  const glm::vec3 eye = at + glm::vec3(0.0f, eyeHeight, 0.0f);
   const glm::vec3 forward = transform().forward();
   for (Track& t : tracks_) t.seenNow = false;
 
@@ -334,10 +367,12 @@ void Perception::onUpdate() {
   float reportDistance = 0.0f;
   // Index loop: a listener of an earlier frame may have changed the registry.
   const std::vector<VisionTarget*>& targets = registry_->targets();
+  const Object& self = object();
   for (std::size_t i = 0; i < targets.size(); ++i) {
     VisionTarget& target = *targets[i];
+    if (turnsAway(target, self, self.tag())) continue;
     float distance = 0.0f;
-    const Sight s = cheapChecks(target, eye, forward, distance);
+    const Sight s = nearChecks(target, at, eye, forward, distance);
     if (s == Sight::No) continue;
     if (s == Sight::NeedRay && !rayClear(eye, target.aimPoint())) continue;
     auto it = std::find_if(tracks_.begin(), tracks_.end(),

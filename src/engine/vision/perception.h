@@ -161,8 +161,12 @@ class Perception : public Component {
   };
   // Plain checks without the ray; true when the ray is still needed.
   enum class Sight { No, Touch, NeedRay };
-  Sight cheapChecks(const VisionTarget& target, const glm::vec3& eye, const glm::vec3& forward,
-                    float& distance) const;
+  // `at` is the watcher's position, `eye` above it.
+  Sight cheapChecks(const VisionTarget& target, const glm::vec3& at, const glm::vec3& eye,
+                    const glm::vec3& forward, float& distance) const;
+  // The checks after the first few (see turnsAway in the source), which `target` passed.
+  Sight nearChecks(const VisionTarget& target, const glm::vec3& at, const glm::vec3& eye,
+                   const glm::vec3& forward, float& distance) const;
   bool rayClear(const glm::vec3& eye, const glm::vec3& aim) const;
   const LineOfSight& sight() const;
   void resizeCone();
@@ -178,8 +182,9 @@ class Perception : public Component {
   const LineOfSight* lineOfSight_ = nullptr;
   VisionRegistry* registry_ = nullptr;
   Ref<Object> cone_;
-  std::vector<Ref<Object>> slices_;  // the slices beside the centre one
-  int slicesUsed_ = 1;               // centre included
+  mutable Ref<MeshRenderer> coneRenderer_;  // cone_'s, looked up once
+  std::vector<Ref<Object>> slices_;         // the slices beside the centre one
+  int slicesUsed_ = 1;                      // centre included
   // What the slices were last given, so unchanged frames cost one comparison.
   Material synced_;
   bool syncedShown_ = false;

@@ -26,15 +26,17 @@ void VisionRegistry::step(World&, float) {
   lastDemand_ = demand_;
   demand_ = 0;
   ++frame_;
+  // Every cone asks each frame: the frame's share of the turn is worked out once here.
+  every_ = static_cast<unsigned long long>(
+      std::max<long long>(1, (lastDemand_ + kConeRayBudget - 1) / kConeRayBudget));
+  phase_ = frame_ % every_;
 }
 
 bool VisionRegistry::coneTurn(int slot, int rays) {
   demand_ += rays;
-  const long long every =
-      std::max<long long>(1, (lastDemand_ + kConeRayBudget - 1) / kConeRayBudget);
-  return (frame_ + static_cast<unsigned long long>(slot)) %
-             static_cast<unsigned long long>(every) ==
-         0;
+  // (frame + slot) % every == 0, with one division.
+  const unsigned long long turn = phase_ + static_cast<unsigned long long>(slot) % every_;
+  return turn == 0 || turn == every_;
 }
 
 }  // namespace eng

@@ -45,6 +45,7 @@ class VisionRegistry final : public WorldSystem {
   int nextSlot_ = 0;
   long long demand_ = 0, lastDemand_ = 0;
   unsigned long long frame_ = 0;
+  unsigned long long every_ = 1, phase_ = 0;  // this frame's turn: frame_ % every_ == phase_
   std::vector<VisionTarget*> targets_;
   std::unique_ptr<LineOfSight> lineOfSight_;
 };

@@ -210,6 +210,7 @@ bool IsPropIcon(std::string_view name) {
 void AddPropIcons(eng::World& world) {
   eng::TextureLibrary& library = world.system<eng::TextureLibrary>();
   for (std::string_view name : kNames) {
-    if (!library.has(name)) library.add(std::string(name), draw(name));
+    // Painted when first drawn: a headless run never pays for the 0.85 MB of pixels.
+    if (!library.has(name)) library.addPainter(std::string(name), [name] { return draw(name); });
   }
 }

@@ -155,20 +155,42 @@ TEST_F(SdlMixerBackendTest, ADeferredClipRendersOnItsFirstPlayOnly) {
   audio->play(a);
   EXPECT_EQ(renders, 1) << "rendered once, then shared";
   EXPECT_EQ(audio->loadedClips(), 1u);
-  // The device is 16-bit stereo: every frame of the clip, exactly, on both channels.
-  const std::vector<std::int16_t> played = chunkSamples(0);
-  ASSERT_EQ(played.size(), 2 * samples.frames());
-  for (std::size_t f = 0; f < samples.frames(); ++f) {
-    ASSERT_EQ(played[2 * f], samples.samples[f]) << f;
-    ASSERT_EQ(played[2 * f + 1], samples.samples[f]) << f;
-  }
+  // The device is 16-bit mono: the clip's samples, exactly.
+  EXPECT_TRUE(chunkSamples(0) == samples.samples);
 
   audio->setPitch(b, 2.0f);  // a pitched copy is made from the samples rendered again
   audio->play(b);
   EXPECT_EQ(renders, 2);
-  EXPECT_EQ(chunkSamples(1).size(), 2 * resamplePcm(samples, 2.0f).frames());
+  EXPECT_EQ(chunkSamples(1).size(), resamplePcm(samples, 2.0f).frames());
   EXPECT_TRUE(audio->isPlaying(b));
   EXPECT_EQ(Log::countAt(LogLevel::Warning), 0u);
+}
+
+// A mono clip goes to the mixer in the device's channel count, each frame exactly on
+// every channel, whether the device was opened mono (the default) or stereo.
+TEST_F(SdlMixerBackendTest, AClipIsCopiedToEachOfTheDevicesChannels) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  const Pcm samples = beep(0.25);
+  for (int channels : {1, 2}) {
+    SCOPED_TRACE(std::to_string(channels) + " channels");
+    SdlMixerBackend::Options options;
+    options.channels = channels;
+    auto audio = SdlMixerBackend::open(options);
+    ASSERT_NE(audio, nullptr);
+    int rate = 0, opened = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &opened), 0);
+    ASSERT_EQ(opened, channels);
+    const SourceId s = audio->createSource();
+    audio->setClip(s, audio->createClip("beep", samples));
+    audio->play(s);
+    const std::vector<std::int16_t> played = chunkSamples(0);
+    const auto n = static_cast<std::size_t>(channels);
+    ASSERT_EQ(played.size(), n * samples.frames());
+    for (std::size_t f = 0; f < samples.frames(); ++f) {
+      for (std::size_t c = 0; c < n; ++c) ASSERT_EQ(played[f * n + c], samples.samples[f]) << f;
+    }
+  }
 }
 
 TEST_F(SdlMixerBackendTest, ADeferredClipThatRendersNothingStaysSilent) {

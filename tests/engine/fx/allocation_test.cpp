@@ -1,45 +1,16 @@
 // Running systems allocate nothing per frame once their pools and buffers have grown.
 //
-// This file replaces the global allocation functions of the fx test program with
-// counting ones; they forward to malloc and free, so the other tests are unaffected.
+// The fx test program links the allocation counter (tests/support), which counts every
+// call of operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/fx/canvas_particle_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "fx_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-
-void* countedAlloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAlloc(size); }
-void* operator new[](std::size_t size) { return countedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace eng::test {
 namespace {
@@ -48,9 +19,9 @@ class ParticleAllocation : public FxFixture {
  protected:
   // Allocations made by `count` frames.
   long allocationsOver(int count) {
-    const long before = g_allocations.load();
+    const long before = alloc_count::heap();
     frames(count);
-    return g_allocations.load() - before;
+    return alloc_count::heap() - before;
   }
 };
 

@@ -352,13 +352,14 @@ TEST_F(NavMeshTest, RaycastStopsAtWallsAndClosedDoors) {
 // An agent casting from where it stands each frame passes the polygon it started on
 // last time; whatever that hint holds (the right polygon, a neighbour, a closed
 // door's, a stale number), the cast answers exactly what the plain search answers.
-TEST_F(NavMeshTest, HintedRaycastAnswersExactlyAsThePlainOne) {
+// Returns how many casts ended above `raisedAbove` (on a ramp or a step).
+int expectHintedRaycastAnswersAsThePlainOne(NavMesh& mesh, float raisedAbove) {
   const glm::vec3 extents{0.3f, 1.0f, 0.3f};
   std::uint32_t hint = 0;
   std::vector<std::uint32_t> seen;  // polygons met, handed round as wrong hints
-  int hinted = 0;
+  int hinted = 0, raised = 0;
   for (int i = 0; i < 4000; ++i) {
-    mesh_.setObstacleOpen(navtest::kDoorId, (i / 500) % 2 == 0);
+    mesh.setObstacleOpen(navtest::kDoorId, (i / 500) % 2 == 0);
     // A walker wandering the stage in small steps, sometimes onto edges and walls.
     const float t = static_cast<float>(i) * 0.013f;
     const glm::vec3 from{9.0f * std::sin(t * 1.3f), 0.0f, 9.0f * std::cos(t * 0.7f)};
@@ -366,18 +367,42 @@ TEST_F(NavMeshTest, HintedRaycastAnswersExactlyAsThePlainOne) {
     if (i % 7 == 3 && !seen.empty()) hint = seen[static_cast<std::size_t>(i) % seen.size()];
     if (i % 97 == 5) hint = 0xDEADBEEF;
     const std::uint32_t before = hint;
-    const eng::NavRaycastHit plain = mesh_.raycast(from, to, extents);
-    const eng::NavRaycastHit fast = mesh_.raycast(from, to, extents, hint);
+    const eng::NavRaycastHit plain = mesh.raycast(from, to, extents);
+    const eng::NavRaycastHit fast = mesh.raycast(from, to, extents, hint);
     SCOPED_TRACE("step " + std::to_string(i));
-    ASSERT_EQ(fast.status, plain.status);
+    EXPECT_EQ(fast.status, plain.status);
+    if (fast.status != plain.status) break;
     EXPECT_EQ(fast.hit, plain.hit);
     EXPECT_EQ(fast.fraction, plain.fraction);
     EXPECT_EQ(fast.position, plain.position);
     EXPECT_EQ(fast.normal, plain.normal);
     if (hint != 0) seen.push_back(hint);
     hinted += before != 0 && before == hint;
+    raised += plain.status == NavStatus::Ok && plain.position.y > raisedAbove;
   }
   EXPECT_GT(hinted, 1000) << "the hint was hardly ever used";
+  return raised;
+}
+
+TEST_F(NavMeshTest, HintedRaycastAnswersExactlyAsThePlainOne) {
+  expectHintedRaycastAnswersAsThePlainOne(mesh_, 1.0f);
+}
+
+// The same on ground that is not level everywhere: a ramp and a low step, built with
+// height samples inside the polygons, so sloped polygons and flat ones sit side by side.
+TEST(NavMeshSlopedTest, HintedRaycastAnswersExactlyAsThePlainOneOnRampsAndSteps) {
+  eng::Log::setEcho(false);
+  navtest::Stage stage = navtest::makeStage();
+  // A ramp rising 0.8 m westward over 6 m, and a 0.2 m step north of it.
+  stage.input.addTriangle({-3, 0, -4}, {-9, 0.8f, -4}, {-9, 0.8f, 4});
+  stage.input.addTriangle({-3, 0, -4}, {-9, 0.8f, 4}, {-3, 0, 4});
+  stage.input.addBox({-8, 0, 5}, {-4, 0.2f, 8}, eng::NavSurface::Walkable);
+  eng::NavBuildSettings settings;
+  settings.detailSampleDistance = 0.5f;
+  NavMesh mesh;
+  ASSERT_EQ(mesh.build(stage.input, settings), "");
+  EXPECT_GT(expectHintedRaycastAnswersAsThePlainOne(mesh, 0.15f), 200)
+      << "the walker hardly left the level floor";
 }
 
 TEST_F(NavMeshTest, ReusedPathKeepsItsStorage) {

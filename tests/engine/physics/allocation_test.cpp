@@ -1,55 +1,16 @@
 // Bodies that come and go (pooled projectiles) allocate nothing once warm, in Bullet or
 // elsewhere, however long each one stays away.
 //
-// This file replaces the global allocation functions of the physics test program and
-// Bullet's allocator with counting ones; they forward to malloc and free, so the other
-// tests are unaffected.
+// The physics test program links the allocation counter (tests/support), which counts
+// operator new and Bullet's own allocations.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "physics_test_helpers.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<long> g_bulletAllocations{0};
-
-void* countedAlloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAlloc(size); }
-void* operator new[](std::size_t size) { return countedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-// Bullet's allocator hook (LinearMath/btAlignedAllocator.h), declared here so the test
-// needs no Bullet include path.
-using btAllocFunc = void*(std::size_t size);
-using btFreeFunc = void(void* memblock);
-void btAlignedAllocSetCustom(btAllocFunc* allocFunc, btFreeFunc* freeFunc);
-
-namespace {
-void* countedBulletAlloc(std::size_t size) {
-  g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-// Installed before any world exists, so every Bullet block goes through it.
-const bool g_bulletCounting = [] {
-  btAlignedAllocSetCustom(countedBulletAlloc, std::free);
-  return true;
-}();
-}  // namespace
+#include "support/allocation_counter.h"
 
 namespace eng {
 namespace {
@@ -72,7 +33,7 @@ BodyDef bolt(glm::vec3 at) {
 // cycles after the first few, which fill every pool. A body away for two steps or
 // more is where Bullet, left alone, would move its entry between its sets.
 TEST(PhysicsAllocationTest, BoltsFiredAgainAndAgainAllocateNothingOnceWarm) {
-  ASSERT_TRUE(g_bulletCounting);
+  ASSERT_TRUE(alloc_count::physicsCounting());
   Log::setEcho(false);
   for (int away : {0, 1, 2, 3, 7, 40}) {
     SCOPED_TRACE("away for " + std::to_string(away) + " steps");
@@ -91,7 +52,7 @@ TEST(PhysicsAllocationTest, BoltsFiredAgainAndAgainAllocateNothingOnceWarm) {
     std::vector<BodyId> volley;
     volley.reserve(6);
     for (int cycle = 0; cycle < 12; ++cycle) {
-      const long newBefore = g_allocations.load(), bulletBefore = g_bulletAllocations.load();
+      const long newBefore = alloc_count::heap(), bulletBefore = alloc_count::physics();
       volley.clear();
       for (int j = 0; j < 6; ++j)
         volley.push_back(world.createBody(bolt({0.4f * static_cast<float>(j), 1, 0})));
@@ -106,8 +67,8 @@ TEST(PhysicsAllocationTest, BoltsFiredAgainAndAgainAllocateNothingOnceWarm) {
       for (BodyId b : volley) world.destroyBody(b);
       for (int step = 0; step < away; ++step) world.step(kStep);
       if (cycle >= 4) {
-        operatorNew += g_allocations.load() - newBefore;
-        bullet += g_bulletAllocations.load() - bulletBefore;
+        operatorNew += alloc_count::heap() - newBefore;
+        bullet += alloc_count::physics() - bulletBefore;
       }
     }
     EXPECT_GT(entries, 0u) << "the bolts met the trigger volume";

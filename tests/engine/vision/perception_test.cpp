@@ -92,6 +92,11 @@ const SightCase kSightCases[] = {
     {"just outside the cone edge", {5.2f, 0, 5}, true, false, 0, false, -1, false},
     {"beside, outside the cone", {5, 0, 1}, true, false, 0, false, -1, false},
     {"beyond range", {0, 0, 8.5f}, true, false, 0, false, -1, false},
+    // Within a millimetre of the range, where a shortcut on the squared distance must
+    // leave the answer to the distance itself.
+    {"a hair inside the range", {0, 0, 7.9998f}, true, false, 0, true, 2, true},
+    {"a hair beyond the range", {0, 0, 8.0002f}, true, false, 0, false, -1, false},
+    {"a hair inside the range, aslant", {4.8f, 0, 6.3998f}, true, false, 0, true, 2, true},
     {"behind a wall", {0, 0, 5}, true, false, 2, false, -1, true},
     {"wall beside the sight line", {3, 0, 5}, true, false, 2, true, 2, true},
     {"carries the watcher's tag", {0, 0, 5}, true, true, 0, false, -1, false},
