@@ -281,6 +281,60 @@ TEST_F(CanvasPixels, AnImageWhollyOutsideItsLayerIsNotDrawn) {
   EXPECT_LE(distanceAt(image, {100, 960}, {0.1f, 0.1f, 0.12f, 1}), 2);
 }
 
+// A big square-cornered image is drawn as a plain inside and soft rims; every pixel
+// must come out as one soft-edged quad draws it. The image's left and bottom edges
+// fall a quarter of a pixel into a column and a row, which show three quarters of
+// it; its right and top edges three quarters into the last column and row, which
+// are left out (their centres are outside).
+TEST_F(CanvasPixels, ABigImageSoftensEdgesOffThePixelGridAndFillsItsInside) {
+  const glm::vec4 back(0.1f, 0.1f, 0.12f, 1);  // the clear colour without a camera
+  struct Case {
+    const char* name;
+    glm::vec4 color;
+    bool textured;
+  } cases[] = {{"opaque", {0.9f, 0.5f, 0.1f, 1.0f}, false},
+               {"translucent", {0.9f, 0.5f, 0.1f, 0.5f}, false},
+               {"textured", {0.9f, 0.5f, 0.1f, 1.0f}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::World world;
+    eng::Object& canvas = world.createObject("Canvas");
+    canvas.add<eng::Canvas>();
+    eng::Object& panel = eng::createUiObject(world, "Panel", &canvas);
+    // 400 units = 200 pixels at 540 x 960; half a unit is a quarter of a pixel. The
+    // rect runs from 170.25 to 370.25 pixels across and 380.25 to 580.25 up.
+    panel.get<eng::RectTransform>()->sizeDelta = {400, 400};
+    panel.get<eng::RectTransform>()->anchoredPosition = {0.5f, 0.5f};
+    eng::Image& image = panel.add<eng::Image>();
+    image.color = c.color;
+    // "checker" is white in its first 64 x 64 texels; these coordinates stay inside them.
+    if (c.textured) {
+      image.sprite = "checker";
+      image.uvOffset = {0.05f, 0.05f};
+      image.uvScale = {0.3f, 0.3f};
+    }
+    const eng::RgbaImage shot = renderOnce(world);
+    ASSERT_EQ(shot.width, 540);
+    EXPECT_EQ(renderer_->stats().canvasItems, 1);
+    const float a = c.color.a;
+    const glm::vec4 inside = back * (1 - a) + c.color * a;
+    const glm::vec4 rim = back * (1 - 0.75f * a) + c.color * 0.75f * a;
+    const int row = 959 - 480;  // image rows run from the top
+    const int col = 270;
+    EXPECT_LE(colorDistance(rgbAt(shot, 169, row), back), 1);
+    EXPECT_LE(colorDistance(rgbAt(shot, 170, row), rim), 2) << "left rim";
+    EXPECT_LE(colorDistance(rgbAt(shot, 171, row), inside), 1);
+    EXPECT_LE(colorDistance(rgbAt(shot, 270, row), inside), 1);
+    EXPECT_LE(colorDistance(rgbAt(shot, 369, row), inside), 1);
+    EXPECT_LE(colorDistance(rgbAt(shot, 370, row), back), 1) << "past the right edge";
+    EXPECT_LE(colorDistance(rgbAt(shot, col, 959 - 379), back), 1);
+    EXPECT_LE(colorDistance(rgbAt(shot, col, 959 - 380), rim), 2) << "bottom rim";
+    EXPECT_LE(colorDistance(rgbAt(shot, col, 959 - 381), inside), 1);
+    EXPECT_LE(colorDistance(rgbAt(shot, col, 959 - 579), inside), 1);
+    EXPECT_LE(colorDistance(rgbAt(shot, col, 959 - 580), back), 1) << "past the top edge";
+  }
+}
+
 TEST_F(CanvasPixels, LabelsAreSetOnceAndReusedUntilTheirShapeChanges) {
   eng::World world;
   TestScene scene;

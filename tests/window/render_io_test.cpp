@@ -1,6 +1,7 @@
 // Screenshots on disk, the font, and the one-line errors of a machine that lacks
 // a display, a font or a writable folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -188,6 +189,42 @@ TEST(GlWindow, WithoutADisplaySaysWhatIsMissing) {
             "a virtual one "
             "install xvfb)");
   EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+// The software rasteriser's thread count is asked for before the driver starts, only
+// when the player has not chosen one (an empty value counts as chosen), and never to
+// more than the machine's cores.
+TEST(GlWindow, AsksTheSoftwareRasteriserForTwoThreadsUnlessThePlayerChose) {
+  ScopedEnv display("DISPLAY", nullptr);  // the choice comes before the display is needed
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  const bool manyCores = sysconf(_SC_NPROCESSORS_ONLN) > 2;
+  struct Case {
+    const char* name;
+    const char* set;       // LP_NUM_THREADS before opening; null: unset
+    int threads;           // WindowConfig::softwareRasterThreads
+    const char* expected;  // after; null: unset
+  } cases[] = {
+      {"unset", nullptr, 2, manyCores ? "2" : nullptr},
+      {"chosen by the player", "7", 2, "7"},
+      {"chosen empty", "", 2, ""},
+      {"left to the driver", nullptr, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv threads("LP_NUM_THREADS", c.set);
+    eng::WindowConfig config;
+    config.softwareRasterThreads = c.threads;
+    std::string error;
+    EXPECT_EQ(eng::GlWindow::open(config, error), nullptr);
+    const char* now = std::getenv("LP_NUM_THREADS");
+    if (c.expected) {
+      ASSERT_NE(now, nullptr);
+      EXPECT_STREQ(now, c.expected);
+    } else {
+      EXPECT_EQ(now, nullptr);
+    }
+  }
 }
 
 class RendererErrors : public testwin::WindowTest {};

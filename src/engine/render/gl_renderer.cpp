@@ -147,7 +147,17 @@ uniform sampler2D uTex;
 uniform float uPixelsPerUnit;
 out vec4 fragColor;
 const float PI = 3.14159265;
-#if defined(TEXT)
+#if defined(PLAIN)
+// The inside of a square-cornered image, a whole pixel or more from its edges: every
+// pixel is wholly covered, so there is no edge to soften and nothing to discard.
+void main() {
+#ifdef TEXTURED
+  fragColor = vColor * texture(uTex, vUv);
+#else
+  fragColor = vColor;
+#endif
+}
+#elif defined(TEXT)
 void main() {
   vec4 color = vColor;
   color.a *= texture(uTex, vUv).r;
@@ -215,8 +225,20 @@ int meshFor(const MeshDrawItem& item) {
 }
 
 // Which canvas program draws a quad (see kCanvasFragment).
-enum CanvasProgramKind : int { kCanvasGeneral, kCanvasText, kCanvasFlat, kCanvasTextured };
-constexpr int kCanvasProgramCount = 4;
+enum CanvasProgramKind : int {
+  kCanvasGeneral,
+  kCanvasText,
+  kCanvasFlat,
+  kCanvasTextured,
+  kCanvasPlain,
+  kCanvasPlainTextured
+};
+constexpr int kCanvasProgramCount = 6;
+
+// Square-cornered images at least this many pixels big draw their inside with a plain
+// program and only their rims with the one that softens edges (the full-screen dims,
+// backgrounds and wipes are most of the canvas's pixels).
+constexpr float kPlainInsideMinPixels = 4096.0f;
 
 struct MeshInstance {
   float model[16];
@@ -406,6 +428,7 @@ struct GlRenderer::Gpu {
     std::size_t firstQuad = 0;
     std::size_t quads = 0;
     bool sampled = false;  // a quad in it reads the texture
+    bool blend = true;     // false: every pixel it draws is opaque
   };
   std::vector<CanvasVertex> canvasVertices;
   std::vector<CanvasLayer> canvasLayers;
@@ -479,8 +502,12 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
     return true;
   };
   if (!linkMesh(g.meshFlat, "") || !linkMesh(g.meshTextured, "#define TEXTURED\n")) return false;
-  const char* canvasDefines[kCanvasProgramCount] = {"", "#define TEXT\n", "#define FLAT\n",
-                                                    "#define TEXTURED\n"};
+  const char* canvasDefines[kCanvasProgramCount] = {"",
+                                                    "#define TEXT\n",
+                                                    "#define FLAT\n",
+                                                    "#define TEXTURED\n",
+                                                    "#define PLAIN\n",
+                                                    "#define PLAIN\n#define TEXTURED\n"};
   for (int k = 0; k < kCanvasProgramCount; ++k) {
     Gpu::CanvasProgram& p = g.canvasPrograms[static_cast<std::size_t>(k)];
     p.id = link(kCanvasVertex, kCanvasFragment, canvasDefines[k], error);
@@ -898,14 +925,22 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
   g.canvasVertices.clear();
   g.canvasLayers.clear();
   g.canvasBatches.clear();
+  // One quad of `rect` (canvas units), or of the part `part` of it: the part's vertices
+  // carry the whole rectangle's local position, size and texture coordinates, so a
+  // program shades each of its pixels exactly as it would in the whole quad.
   auto addQuad = [&](int program, GLuint texture, const Rect& rect, const glm::mat3& xf,
                      const glm::vec2 uv0, const glm::vec2 uv1, const glm::vec4& color,
-                     const glm::vec4& params, float mode) {
+                     const glm::vec4& params, float mode, const Rect* part = nullptr,
+                     bool blend = true) {
     const glm::vec2 half = rect.size() * 0.5f;
     const glm::vec2 centre = rect.center();
     const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const Rect& drawn = part ? *part : rect;
+    const glm::vec2 drawnHalf = drawn.size() * 0.5f;
+    const glm::vec2 drawnCentre = drawn.center();
     glm::vec2 at[4];
-    for (int c = 0; c < 4; ++c) at[c] = glm::vec2(xf * glm::vec3(centre + corners[c] * half, 1.0f));
+    for (int c = 0; c < 4; ++c)
+      at[c] = glm::vec2(xf * glm::vec3(drawnCentre + corners[c] * drawnHalf, 1.0f));
     // A quad wholly outside its layer (a wipe waiting off screen) would cover no pixel.
     const Gpu::CanvasLayer& layer = g.canvasLayers.back();
     const glm::vec2 lo = layer.origin + glm::min(glm::min(at[0], at[1]), glm::min(at[2], at[3])) *
@@ -913,11 +948,10 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
     const glm::vec2 hi = layer.origin + glm::max(glm::max(at[0], at[1]), glm::max(at[2], at[3])) *
                                             layer.pixelsPerUnit;
     const glm::vec4 sc(layer.scissor);
-    if (hi.x <= sc.x || hi.y <= sc.y || lo.x >= sc.x + sc.z || lo.y >= sc.y + sc.w) return;
+    if (hi.x <= sc.x || hi.y <= sc.y || lo.x >= sc.x + sc.z || lo.y >= sc.y + sc.w) return false;
     for (int c = 0; c < 4; ++c) {
-      const glm::vec2& k = corners[c];
       CanvasVertex v{};
-      const glm::vec2 local = k * half;
+      const glm::vec2 local = drawnCentre + corners[c] * drawnHalf - centre;
       const glm::vec2& p = at[c];
       v.pos[0] = p.x;
       v.pos[1] = p.y;
@@ -925,7 +959,8 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
       v.local[1] = local.y;
       v.half[0] = half.x;
       v.half[1] = half.y;
-      const glm::vec2 t = k * 0.5f + 0.5f;
+      const glm::vec2 t = part ? (local + half) / glm::max(rect.size(), glm::vec2(1e-6f))
+                               : corners[c] * 0.5f + 0.5f;
       v.uv[0] = uv0.x + (uv1.x - uv0.x) * t.x;
       v.uv[1] = uv0.y + (uv1.y - uv0.y) * t.y;
       std::memcpy(v.color, &color[0], sizeof(v.color));
@@ -938,17 +973,53 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
     const bool needsTexture = mode > 0.5f;
     std::vector<Gpu::CanvasBatch>& batches = g.canvasBatches;
     const bool layerStart = batches.size() == g.canvasLayers.back().firstBatch;
-    if (layerStart || batches.back().program != program) {
-      batches.push_back({program, texture, quad, 0, false});
+    if (layerStart || batches.back().program != program || batches.back().blend != blend) {
+      batches.push_back({program, texture, quad, 0, false, blend});
     } else if (needsTexture && batches.back().texture != texture) {
       if (batches.back().sampled) {
-        batches.push_back({program, texture, quad, 0, false});
+        batches.push_back({program, texture, quad, 0, false, blend});
       } else {
         batches.back().texture = texture;
       }
     }
     batches.back().sampled = batches.back().sampled || needsTexture;
     ++batches.back().quads;
+    return true;
+  };
+
+  // A big unrotated square-cornered image: its inside (whole pixels, within the layer)
+  // with the plain program, unblended when opaque, and the rims around it (under a pixel
+  // wide) with `program`, which softens the edges. False when it is not worth a split.
+  auto addSplitImage = [&](int program, GLuint texture, const CanvasDrawItem& item,
+                           const glm::vec2 uv0, const glm::vec2 uv1, const glm::vec4& params,
+                           bool textured, bool opaque) {
+    const Gpu::CanvasLayer& layer = g.canvasLayers.back();
+    const float s = layer.pixelsPerUnit;
+    const glm::vec2 scLo(layer.scissor.x, layer.scissor.y);
+    const glm::vec2 scHi = scLo + glm::vec2(layer.scissor.z, layer.scissor.w);
+    // In GL pixels, clipped to the layer.
+    const glm::vec2 lo = glm::max(layer.origin + item.rect.min * s, scLo);
+    const glm::vec2 hi = glm::min(layer.origin + item.rect.max * s, scHi);
+    const glm::vec2 in0 = glm::ceil(lo), in1 = glm::floor(hi);
+    const glm::vec2 inside = in1 - in0;
+    if (inside.x < 1.0f || inside.y < 1.0f || inside.x * inside.y < kPlainInsideMinPixels)
+      return false;
+    auto toCanvas = [&](glm::vec2 a, glm::vec2 b) {
+      return Rect{(a - layer.origin) / s, (b - layer.origin) / s};
+    };
+    const float mode = textured ? 1.0f : 0.0f;
+    const Rect middle = toCanvas(in0, in1);
+    addQuad(textured ? kCanvasPlainTextured : kCanvasPlain, texture, item.rect, item.transform, uv0,
+            uv1, item.color, params, mode, &middle, !opaque);
+    const Rect rims[4] = {toCanvas(lo, {in0.x, hi.y}), toCanvas({in1.x, lo.y}, hi),
+                          toCanvas({in0.x, lo.y}, {in1.x, in0.y}),
+                          toCanvas({in0.x, in1.y}, {in1.x, hi.y})};
+    for (const Rect& rim : rims) {
+      if (rim.max.x > rim.min.x && rim.max.y > rim.min.y)
+        addQuad(program, texture, item.rect, item.transform, uv0, uv1, item.color, params, mode,
+                &rim);
+    }
+    return true;
   };
 
   std::size_t i = firstItem;
@@ -992,8 +1063,17 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
         const bool textured = !im.sprite.empty();
         const GLuint tex = textured ? textureFor(world, im.sprite) : g.white;
         const int program = method != 0 ? kCanvasGeneral : textured ? kCanvasTextured : kCanvasFlat;
-        addQuad(program, tex, item.rect, item.transform, im.uvOffset, im.uvOffset + im.uvScale,
-                item.color, params, textured ? 1.0f : 0.0f);
+        const glm::vec2 uv0 = im.uvOffset, uv1 = im.uvOffset + im.uvScale;
+        if (method == 0 && radius <= 0.0f && item.transform == glm::mat3(1.0f)) {
+          const bool opaque =
+              item.color.a >= 1.0f && (!textured || g.opaqueTextures.count(tex) > 0);
+          if (addSplitImage(program, tex, item, uv0, uv1, params, textured, opaque)) {
+            ++stats_.canvasItems;
+            continue;
+          }
+        }
+        stats_.canvasItems += addQuad(program, tex, item.rect, item.transform, uv0, uv1, item.color,
+                                      params, textured ? 1.0f : 0.0f);
       } else {
         const Text& text = *item.text;
         const int px = std::clamp(static_cast<int>(std::lround(text.fontSize * s)),
@@ -1016,14 +1096,14 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
         const glm::vec2 uvTopLeft = glm::vec2(e->origin) * scale;
         const glm::vec2 uvBottomRight =
             glm::vec2(e->origin + glm::ivec2(e->width, e->height)) * scale;
-        addQuad(kCanvasText, e->texture, r, item.transform, {uvTopLeft.x, uvBottomRight.y},
-                {uvBottomRight.x, uvTopLeft.y}, item.color, glm::vec4(0.0f), 2.0f);
+        stats_.canvasItems +=
+            addQuad(kCanvasText, e->texture, r, item.transform, {uvTopLeft.x, uvBottomRight.y},
+                    {uvBottomRight.x, uvTopLeft.y}, item.color, glm::vec4(0.0f), 2.0f);
       }
     }
     i = end;
   }
   const std::size_t quads = g.canvasVertices.size() / 4;
-  stats_.canvasItems += static_cast<int>(quads);
   if (quads == 0) return;
 
   glBindVertexArray(g.canvasVao);
@@ -1057,6 +1137,7 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
   programLayer.fill(g.canvasLayers.size());
   int bound = -1;
   GLuint boundTexture = 0;
+  bool blending = true;
   for (std::size_t l = 0; l < g.canvasLayers.size(); ++l) {
     const Gpu::CanvasLayer& layer = g.canvasLayers[l];
     glScissor(layer.scissor.x, layer.scissor.y, layer.scissor.z, layer.scissor.w);
@@ -1074,6 +1155,14 @@ void GlRenderer::drawCanvas(const World& world, glm::ivec2 drawable, std::size_t
         glUniformMatrix4fv(p.proj, 1, GL_FALSE, &layer.proj[0][0]);
         glUniform1f(p.ppu, layer.pixelsPerUnit);
         if (p.tex >= 0) glUniform1i(p.tex, 0);
+      }
+      if (b.blend != blending) {
+        blending = b.blend;
+        if (blending) {
+          glEnable(GL_BLEND);
+        } else {
+          glDisable(GL_BLEND);
+        }
       }
       if (b.sampled && b.texture != boundTexture) {
         boundTexture = b.texture;

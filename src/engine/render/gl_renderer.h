@@ -10,7 +10,10 @@
 //    uploaded once a frame; quads wholly outside their layer are left out. Images
 //    cut rounded corners (signed distance, one pixel of antialiasing); fills have a
 //    general program, labels, flat and textured images a cheaper one each (a
-//    software rasteriser pays for every instruction of every pixel). Texts are set
+//    software rasteriser pays for every instruction of every pixel); a big
+//    square-cornered image draws its inside with a plain program (unblended when
+//    opaque) and only its rims under a pixel wide with the edge-softening one, so a
+//    full-screen dim or backdrop costs little more than a copy. Texts are set
 //    white by SDL2_ttf, once per distinct (text, pixel size, weight, alignment), into
 //    a shared coverage atlas and tinted when drawn, so a colour or alpha tween never
 //    sets text again. Labels not drawn for a while are forgotten; a full atlas

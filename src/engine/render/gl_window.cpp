@@ -2,9 +2,11 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace eng {
 
@@ -16,6 +18,15 @@ bool envSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
+
+// Mesa reads LP_NUM_THREADS when the display's GL driver starts, so this comes before
+// the video subsystem. A value the player set (even an empty one) is left alone.
+void chooseSoftwareRasterThreads(int threads) {
+  if (threads <= 0 || std::getenv("LP_NUM_THREADS")) return;
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  if (cores <= threads) return;  // the driver's own choice is no more
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
 }  // namespace
 
 bool GlWindow::displayAvailable(std::string& why) {
@@ -25,6 +36,7 @@ bool GlWindow::displayAvailable(std::string& why) {
 }
 
 std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string& error) {
+  chooseSoftwareRasterThreads(config.softwareRasterThreads);
   std::string why;
   if (!displayAvailable(why)) {
     // SDL would quietly fall back to an invisible offscreen window: refuse instead.

@@ -16,6 +16,11 @@ struct WindowConfig {
   bool resizable = true;
   bool fullscreen = false;  // desktop-sized borderless fullscreen
   bool vsync = true;
+  // Threads Mesa's software rasteriser (llvmpipe) draws with, asked through
+  // LP_NUM_THREADS only when the player has not set it and the machine has more
+  // cores; 0 leaves the driver's choice (a thread per core). Each thread costs CPU
+  // in every frame while a frame needs about two threads' worth of work in time.
+  int softwareRasterThreads = 2;
 };
 
 class GlWindow {
@@ -25,7 +30,8 @@ class GlWindow {
   static bool displayAvailable(std::string& why);
 
   // Opens the window and makes its GL 3.3 core context current; null with `error`
-  // set (one line) when there is no display, no window or no GL 3.3.
+  // set (one line) when there is no display, no window or no GL 3.3. First asks for
+  // config.softwareRasterThreads (see there), even when the window then fails.
   static std::unique_ptr<GlWindow> open(const WindowConfig& config, std::string& error);
   GlWindow() = default;  // closed; use open()
   ~GlWindow();
