@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "engine/core/scheduler.h"
 #include "engine/core/world.h"
@@ -9,7 +10,17 @@
 namespace eng {
 
 Object::Object(World& world, Scene* scene, std::string name)
-    : world_(&world), scene_(scene), name_(std::move(name)), transform_(*this) {}
+    : world_(&world), scene_(scene), name_(std::move(name)), transform_(*this) {
+  setTag(std::move(tag_));
+}
+
+void Object::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  unsigned char bytes[16] = {};
+  std::memcpy(bytes, tag_.data(), std::min<std::size_t>(tag_.size(), 15));
+  bytes[15] = static_cast<unsigned char>(tag_.size() <= 15 ? tag_.size() : kLongTag);
+  std::memcpy(tagKey_.data(), bytes, sizeof bytes);
+}
 
 Object::~Object() = default;
 

@@ -29,7 +29,13 @@ class Object : public Trackable {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
+  // tag() == other.tag(), asked of every target by every watcher every frame: tags of up
+  // to 15 letters are also kept packed in two words and compared at once.
+  bool sameTag(const Object& other) const {
+    if (tagKey_[0] != other.tagKey_[0] || tagKey_[1] != other.tagKey_[1]) return false;
+    return tag_.size() <= 15 || tag_ == other.tag_;  // equal keys: equal lengths
+  }
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = layer; }
 
@@ -130,6 +136,9 @@ class Object : public Trackable {
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";
+  // The tag's first 15 bytes, zero-padded, then its length (kLongTag past 15).
+  static constexpr std::uint64_t kLongTag = 0xff;
+  std::array<std::uint64_t, 2> tagKey_{};
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;  // activeSelf_ here and on every ancestor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <limits>
 
@@ -24,6 +25,12 @@ float wrapDegrees(float a) {
   a = std::fmod(a + 180.0f, 360.0f);
   if (a < 0.0f) a += 360.0f;
   return a - 180.0f;
+}
+
+// Equal to the bit: the signs of zeros and NaNs count, as they do for what is computed.
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // Grid cell of a coordinate; offset so that keys of neighbouring cells in z are consecutive.
@@ -252,7 +259,15 @@ void NavAgent::move(float dt) {
   const bool turns = updateRotation && !(dx * dx + dz * dz < 1e-10f);
   // The heading is read before the move: read after it, the move's notice to the
   // children (the drawn cone's slices) would go out a second time with the turn.
-  const float have = turns ? t.heading() : 0.0f;
+  float have = 0.0f;
+  if (turns) {
+    const glm::quat rotation = t.rotation();
+    if (!headingKept_ || !sameBits(rotation, readRotation_)) {
+      readRotation_ = rotation;
+      readHeading_ = headingFromQuat(rotation);
+    }
+    have = readHeading_;
+  }
   t.setPosition(to);
   velocity_ = (to - from) / dt;
   if (!turns) return;
@@ -260,7 +275,16 @@ void NavAgent::move(float dt) {
   const float delta = wrapDegrees(want - have);
   const float maxTurn = std::max(0.0f, angularSpeed) * dt;
   const float turn = std::clamp(delta, -maxTurn, maxTurn);
-  t.setHeading(have + turn);
+  const float heading = have + turn;
+  // Setting the heading the last one set, over the rotation it left, would leave the same
+  // rotation: the move has already told the children.
+  if (headingKept_ && !t.parent() && sameBits(heading, setHeading_) &&
+      sameBits(t.localRotation(), setRotation_))
+    return;
+  t.setHeading(heading);
+  setHeading_ = heading;
+  setRotation_ = t.localRotation();
+  headingKept_ = true;
 }
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 // target gather around it instead of stacking on one point. Positions and headings are written to
 // the object's transform; heading turns toward the direction of travel (euler y).
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -120,6 +121,13 @@ class NavAgent : public Component {
   bool partial_ = false;
   NavStatus lastFailure_ = NavStatus::Ok;
   std::uint32_t standingPolygon_ = 0;  // where the last push-apart cast started (a hint)
+  // The heading's round trip (a turn to an angle, a sine and a cosine, and back), kept from
+  // the last step: a walker that holds his course meets the same values again.
+  bool headingKept_ = false;
+  glm::quat readRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // the rotation last read...
+  float readHeading_ = 0.0f;                        // ...and its heading
+  float setHeading_ = 0.0f;                         // the heading last set...
+  glm::quat setRotation_{1.0f, 0.0f, 0.0f, 0.0f};   // ...and the local rotation it gave
 };
 
 }  // namespace eng

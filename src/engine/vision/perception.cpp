@@ -39,21 +39,13 @@ constexpr float kPi = 3.14159265358979f;
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
-// Tags are a few letters: compared in place, without a library call.
-bool sameTag(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
 // The first checks, which turn most targets away: a watcher mostly looks at his fellows,
 // who carry his tag (every guard is a target for the player's own eyes). Every check
 // must pass, so the order changes nothing but the cost.
-inline bool turnsAway(const VisionTarget& target, const Object& self, const std::string& tag) {
+inline bool turnsAway(const VisionTarget& target, const Object& self) {
   if (!target.visible || !target.enabled() || target.isDestroyed()) return true;
   const Object& other = target.object();
-  return &other == &self || sameTag(other.tag(), tag);
+  return &other == &self || other.sameTag(self);
 }
 }  // namespace
 
@@ -99,7 +91,7 @@ const LineOfSight& Perception::sight() const {
 Perception::Sight Perception::cheapChecks(const VisionTarget& target, const glm::vec3& at,
                                           const glm::vec3& eye, const glm::vec3& forward,
                                           float& distance) const {
-  if (turnsAway(target, object(), object().tag())) return Sight::No;
+  if (turnsAway(target, object())) return Sight::No;
   return nearChecks(target, at, eye, forward, distance);
 }
 
@@ -370,7 +362,7 @@ void Perception::onUpdate() {
   const Object& self = object();
   for (std::size_t i = 0; i < targets.size(); ++i) {
     VisionTarget& target = *targets[i];
-    if (turnsAway(target, self, self.tag())) continue;
+    if (turnsAway(target, self)) continue;
     float distance = 0.0f;
     const Sight s = nearChecks(target, at, eye, forward, distance);
     if (s == Sight::No) continue;
