@@ -84,6 +84,9 @@ bool Animator::addTransition(AnimTransitionDef t) {
     indices.push_back(found);
   }
   conditionParams_.push_back(std::move(indices));
+  const auto list = static_cast<std::size_t>(t.from + 1);  // kAnyState is list 0
+  if (transitionsFrom_.size() <= list) transitionsFrom_.resize(list + 1);
+  transitionsFrom_[list].push_back(static_cast<std::uint32_t>(transitions_.size()));
   transitions_.push_back(std::move(t));
   return true;
 }
@@ -262,11 +265,11 @@ void Animator::onUpdate() {
   stateTime_ += world().time().deltaTime * (std::isfinite(rate) ? rate : 0.0f);
   const AnimTransitionDef* chosen = nullptr;
   for (int pass = 0; pass < 2 && !chosen; ++pass) {
-    for (std::size_t i = 0; i < transitions_.size(); ++i) {
-      const AnimTransitionDef& t = transitions_[i];
-      const bool inPass = pass == 0 ? t.from == kAnyState : t.from == current_;
-      if (inPass && holds(i)) {
-        chosen = &t;
+    const auto from = static_cast<std::size_t>(pass == 0 ? 0 : current_ + 1);
+    if (from >= transitionsFrom_.size()) continue;
+    for (const std::uint32_t i : transitionsFrom_[from]) {
+      if (holds(i)) {
+        chosen = &transitions_[i];
         break;
       }
     }

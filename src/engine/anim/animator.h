@@ -20,6 +20,7 @@
 // A trigger stays set until a transition consumes it or resetTrigger clears
 // it. A disabled animator does not update: its state and pose freeze, and it
 // goes on where it stopped when enabled again.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -144,6 +145,9 @@ class Animator : public Component {
   std::vector<Param> params_;
   std::vector<State> states_;
   std::vector<AnimTransitionDef> transitions_;
+  // The transitions' indices by where they start, in the order added: any state first,
+  // then each state's own (an update tries only those two lists).
+  std::vector<std::vector<std::uint32_t>> transitionsFrom_;
   std::vector<std::vector<int>>
       conditionParams_;  // per transition: parameter index of each condition
   int current_ = -1;
