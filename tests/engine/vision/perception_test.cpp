@@ -138,6 +138,48 @@ TEST_F(PerceptionTest, SightTable) {
   }
 }
 
+// A watcher passes over targets of his own tag. Tags up to 15 letters compare packed, longer
+// ones by their letters: the cases sit on both sides of that length.
+TEST(PerceptionTags, AWatcherPassesOverHisOwnTagOnly) {
+  struct Case {
+    const char* watcher;
+    const char* target;
+    bool seen;
+  };
+  const Case cases[] = {
+      {"Enemy", "Enemy", false},
+      {"Enemy", "Enemy2", true},
+      {"Enemy", "enemy", true},
+      {"", "", false},
+      {"", "Untagged", true},
+      {"FifteenLetters!", "FifteenLetters!", false},
+      {"FifteenLetters!", "FifteenLetters?", true},
+      {"SixteenLettersAA", "SixteenLettersAA", false},
+      {"SixteenLettersAA", "SixteenLettersAB", true},  // alike in the first 15
+      {"FifteenLetters!", "FifteenLetters!X", true},
+      {"A much longer tag than that", "A much longer tag than that", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.watcher) + " / " + c.target);
+    eng::World world;
+    eng::Object& guard = world.createObject("Guard");
+    guard.setTag(c.watcher);
+    auto& eye = guard.add<eng::Perception>();
+    eye.setRange(8.0f);
+    eye.detectionDelay = 0.0f;
+    eng::Object& o = world.createObject("Target");
+    o.setTag("Player");  // retagged after the first frames: the new tag counts
+    o.transform().setPosition({0, 0, 3});
+    auto& target = o.add<eng::VisionTarget>();
+    for (int i = 0; i < 3; ++i) world.step(kFrame);
+    EXPECT_EQ(eye.seenTarget(), &target);
+    o.setTag(c.target);
+    for (int i = 0; i < 3; ++i) world.step(kFrame);
+    EXPECT_EQ(eye.seenTarget() == &target, c.seen);
+    EXPECT_EQ(eye.canSee(target), c.seen);
+  }
+}
+
 TEST_F(PerceptionTest, TouchRangeSkipsTheDelayAndFacingTurnsTheCone) {
   eng::VisionTarget& t = makeTarget("Player", {0, 0, -5});
   frames(40);
