@@ -2,7 +2,7 @@
 // the real game's window, portrait and landscape: down the window's two side edges
 // (beside the portrait column in landscape) the backdrop is drawn over what lies
 // beneath it, as it is inside the column; its screen still takes pointer clicks where
-// its buttons are drawn.
+// its buttons are drawn. The closed stage wipe hides the whole view the same way.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/services/cutscene_control.h"
 #include "game/services/object_names.h"
 #include "game/services/ui_manager.h"
 #include "support/game_fixture.h"
@@ -88,7 +89,9 @@ class WideBackdropView : public ::testing::TestWithParam<glm::ivec2> {
   // pixel must be its colour laid over what was beneath. A textured one (opaque
   // stripes) is checked against the column just inside its edge: the same texture, so
   // the same mean colour down a strip.
-  void expectCoversTheSides(const std::string& screen, const std::string& path) {
+  // `rightToo` false leaves out the right edge (where the wipe's leading mark stands).
+  void expectCoversTheSides(const std::string& screen, const std::string& path,
+                            bool rightToo = true) {
     SCOPED_TRACE(screen);
     const std::size_t slash = path.find('/');
     eng::Object* root = world().findObject(path.substr(0, slash));
@@ -125,7 +128,9 @@ class WideBackdropView : public ::testing::TestWithParam<glm::ivec2> {
       const glm::ivec3 left = mean(2, 2 + strip), right = mean(w - 2 - strip, w - 2);
       for (int c = 0; c < 3; ++c) {
         EXPECT_LE(std::abs(left[c] - inside[c]), 3) << "channel " << c << " at the left edge";
-        EXPECT_LE(std::abs(right[c] - insideRight[c]), 3) << "channel " << c << " at the right";
+        if (rightToo) {
+          EXPECT_LE(std::abs(right[c] - insideRight[c]), 3) << "channel " << c << " at the right";
+        }
       }
       if (::testing::Test::HasFailure()) keep(shown, screen);
       return;
@@ -232,6 +237,14 @@ TEST_P(WideBackdropView, EveryFullViewBackdropReachesTheWindowsSides) {
     }
     expectCoversTheSides(s.name, s.backdrop);
   }
+
+  // The stage wipe, closed, hides the whole view.
+  UImanager::Instant().onMenu();
+  frames(60);
+  CutsceneControl::Instant().moveBand(true, {});
+  frames(100);
+  ASSERT_STREQ(CutsceneControl::Instant().Phase(), "closed");
+  expectCoversTheSides("wipe", std::string(on::kCutsceneCanvas) + "/CutsceneControl", false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WideBackdropView,

@@ -29,8 +29,8 @@ Image& sidePanel(World& w, Object& layer, const char* name) {
   return o.add<Image>();
 }
 
-// `side` draws the part [x0, x1] x [y0, y1] (the column's units) of what `from` would
-// draw were it stretched there, its texture running on from the backdrop's rectangle `b`.
+// `side` draws the part [x0, x1] (the column's units) of what `from` would draw were it
+// stretched there, its texture running on from the backdrop's rectangle `b`.
 void drawSide(Image& side, const Image& from, const Rect& b, float x0, float x1, glm::vec2 shift) {
   RectTransform* rt = side.object().get<RectTransform>();
   if (!rt) return;
@@ -50,37 +50,56 @@ void drawSide(Image& side, const Image& from, const Rect& b, float x0, float x1,
 }  // namespace
 
 WideBackdrop* WideBackdrop::Attach(Object& backdrop) {
-  const Canvas* column = layerOf(backdrop);
-  if (!column || !backdrop.get<Image>() || !backdrop.get<RectTransform>()) {
+  if (!layerOf(backdrop) || !backdrop.get<Image>() || !backdrop.get<RectTransform>()) {
     Log::warning("no wide backdrop for '" + backdrop.path() +
                  "': it needs an Image and a RectTransform inside a Canvas");
     return nullptr;
   }
-  World& w = backdrop.world();
-  Object& layer = w.createObject("WideSides", &backdrop);
+  return &backdrop.add<WideBackdrop>();
+}
+
+bool WideBackdrop::isSide(const Object& object) {
+  for (const Object* o = &object; o; o = o->parent()) {
+    const Object* parent = o->parent();
+    const WideBackdrop* owner = parent ? parent->get<WideBackdrop>() : nullptr;
+    if (owner && owner->layer_.get() == o) return true;
+  }
+  return false;
+}
+
+void WideBackdrop::build() {
+  const Canvas* column = layerOf(object());
+  if (!column) return;
+  World& w = world();
+  Object& layer = createUiObject(w, "WideSides", &object());
   layer.add<Canvas>().sortOrder = column->sortOrder;
   layer.add<WideCanvas>().base = column->referenceResolution;
-  WideBackdrop& sides = layer.add<WideBackdrop>();
-  sides.left = Ref<Image>(&sidePanel(w, layer, "Left"));
-  sides.right = Ref<Image>(&sidePanel(w, layer, "Right"));
-  sides.follow();
-  return &sides;
+  layer_ = Ref<Object>(&layer);
+  left_ = Ref<Image>(&sidePanel(w, layer, "Left"));
+  right_ = Ref<Image>(&sidePanel(w, layer, "Right"));
 }
 
 void WideBackdrop::follow() {
-  const Object* backdrop = object().parent();
-  const Image* from = backdrop ? backdrop->get<Image>() : nullptr;
-  const RectTransform* rt = backdrop ? backdrop->get<RectTransform>() : nullptr;
-  const WideCanvas* wide = object().get<WideCanvas>();
-  Image* l = left.get();
-  Image* r = right.get();
-  if (!from || !rt || !wide || !l || !r) return;
+  const Image* from = object().get<Image>();
+  const RectTransform* rt = object().get<RectTransform>();
+  if (!from || !rt) return;
+  const glm::vec2 window = world().system<UiSystem>().screenPixels();
+  if (!layer_.get()) {
+    const Canvas* column = layerOf(object());
+    if (!column) return;
+    const Rect area = sceneAreaOnCanvas(column->referenceResolution, window);
+    if (area.min.x >= 0.0f) return;  // no sides yet: nothing to add
+    build();
+  }
+  const WideCanvas* wide = layer_.get() ? layer_.get()->get<WideCanvas>() : nullptr;
+  Image* l = left_.get();
+  Image* r = right_.get();
+  if (!wide || !l || !r) return;
   const Rect b = rt->displayedRect();
   const Rect area = wide->sceneArea();
   // Both layers soften their edges, so where the seam splits a pixel the two halves
   // would leave a faint line of the stage; half a pixel under the column's edge closes it.
-  const float windowHeight = world().system<UiSystem>().screenPixels().y;
-  const float overlap = windowHeight > 0.0f ? 0.5f * wide->base.y / windowHeight : 0.0f;
+  const float overlap = window.y > 0.0f ? 0.5f * wide->base.y / window.y : 0.0f;
   const float leftEnd = area.min.x < b.min.x ? b.min.x + overlap : area.min.x;
   const float rightStart = area.max.x > b.max.x ? b.max.x - overlap : area.max.x;
   drawSide(*l, *from, b, area.min.x, leftEnd, area.min);
