@@ -51,6 +51,7 @@ constexpr std::string_view kDumpParts[] = {
     "board",  "roster", "flights", "chest",  "lottery", "camera"};
 
 std::string objectsDigest(eng::World& world) {
+  world.settleDeferred();  // the poses that wait until somebody reads them
   Digest d;
   for (const auto& o : world.objects()) {
     // The sides a wide window adds to full-view backdrops follow its size, like layout.

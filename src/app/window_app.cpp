@@ -292,6 +292,7 @@ void WindowApp::frame(float dt) {
     game_->frame(step);
     gameSeconds_ += step;
   }
+  game_->world().settleDeferred();  // drawn frames pose at once; this is the safety net
   renderer_->render(game_->world(), window_->drawableSize());
 
   if (screenshotWanted_) {
@@ -371,6 +372,7 @@ int WindowApp::run() {
     runner_->setStepper([this] { return scriptFrame(); });
     runner_->setScreenshotter([this](const std::string& path, std::string& error) {
       // The frame as the game stands now, drawn afresh: a script may begin with it.
+      game_->world().settleDeferred();
       renderer_->render(game_->world(), window_->drawableSize());
       return saveScreenshot(path, error);
     });

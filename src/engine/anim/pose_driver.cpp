@@ -37,6 +37,7 @@ float strikeAngle(float n) {
 }  // namespace
 
 void PoseDriver::rebind() {
+  writeWaiting();  // the rest pose is read from the parts as they would stand now
   for (int i = 0; i < kPartCount; ++i) {
     Transform* t = findBelow(transform(), kPartNames[i]);
     parts_[i].object = Ref<Object>(t ? &t->object() : nullptr);
@@ -49,7 +50,8 @@ void PoseDriver::rebind() {
   bound_ = true;
 }
 
-Transform* PoseDriver::part(Part p) const {
+Transform* PoseDriver::part(Part p) {
+  writeWaiting();
   Object* o = parts_[p].object.get();
   return o ? &o->transform() : nullptr;
 }
@@ -58,9 +60,20 @@ void PoseDriver::onStart() {
   if (!bound_) rebind();
 }
 
+void PoseDriver::onDestroy() {
+  if (registered_) world().forgetDeferred(*this);
+  registered_ = false;
+}
+
+void PoseDriver::settle() {
+  registered_ = false;  // the world lets its list go as it settles it
+  writeWaiting();
+}
+
 void PoseDriver::pose(Part p, const glm::vec3& offset, const glm::vec3& eulerDegrees) {
-  Transform* t = part(p);
-  if (!t) return;
+  Object* o = parts_[p].object.get();
+  if (!o) return;
+  Transform* t = &o->transform();
   Bound& b = parts_[p];
   // Writing the same pose again would leave the same values: skipped, unless something
   // else moved the part since.
@@ -83,7 +96,30 @@ void PoseDriver::onLateUpdate() {
   if (!animator || !animator->isActiveAndEnabled()) return;
   const PoseKind kind = animator->currentPose();
   if (kind == PoseKind::None) return;
-  const float n = animator->normalizedTime();
+  // What the pose is made from, kept as it is now (the settings may change before it
+  // is written).
+  waiting_ =
+      Waiting{kind, animator->normalizedTime(), walkSwing, runSwing, walkBob, runBob, runLean};
+  // Nobody sees this frame: the pose waits until somebody reads the parts, and a later
+  // frame's pose replaces it unworked.
+  if (!world().framesDrawn()) {
+    if (!registered_) {
+      world().deferUntilRead(*this);
+      registered_ = true;
+    }
+    return;
+  }
+  writeWaiting();
+}
+
+void PoseDriver::writeWaiting() {
+  if (!waiting_) return;
+  const Waiting w = *waiting_;
+  waiting_.reset();
+  const PoseKind kind = w.kind;
+  const float n = w.normalizedTime;
+  const float walkSwing = w.walkSwing, runSwing = w.runSwing, walkBob = w.walkBob,
+              runBob = w.runBob, runLean = w.runLean;
   const float cycle = n - std::floor(n);
   const float s = std::sin(cycle * kTwoPi);
   const float bobWave = std::fabs(s);  // two lifts per stride cycle

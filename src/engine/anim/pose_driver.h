@@ -17,19 +17,26 @@
 //   Death   the body tips forward about the feet to lying flat over the first cycle
 //   None    parts are left as they are
 // A disabled animator, or none, freezes the pose where it is.
+//
+// The parts are only looked at: in a frame nobody draws the pose waits (the world's
+// deferUntilRead) until somebody reads them, and is written then, exactly as it would
+// have been at once. Reading a part through part() writes the waiting pose first.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/world.h"
 
 namespace eng {
 
 class Animator;
 class Transform;
 
-class PoseDriver : public Component {
+class PoseDriver : public Component, public World::Deferred {
  public:
   float walkSwing = 25.0f;  // leg swing while walking [Units: deg]
   float runSwing = 45.0f;   // leg swing while running [Units: deg]
@@ -38,16 +45,19 @@ class PoseDriver : public Component {
   float runLean = 12.0f;    // [Units: deg]
 
   enum Part { Body, Head, ArmL, ArmR, LegL, LegR, kPartCount };
-  // Transform driven for a part (null when the figure has none).
-  Transform* part(Part p) const;
+  // Transform driven for a part (null when the figure has none), with its pose written.
+  Transform* part(Part p);
   // Finds the parts again and takes their current poses as the rest pose.
   void rebind();
+  // Writes the waiting pose (World::settleDeferred calls it).
+  void settle() override;
 
   std::string typeName() const override { return "PoseDriver"; }
 
  protected:
   void onStart() override;
   void onLateUpdate() override;
+  void onDestroy() override;
 
  private:
   struct Bound {
@@ -62,9 +72,18 @@ class PoseDriver : public Component {
     glm::quat wroteRotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
   void pose(Part p, const glm::vec3& offset, const glm::vec3& eulerDegrees);
+  void writeWaiting();
 
   Bound parts_[kPartCount];
-  Ref<Animator> animator_;  // found once: the lookup is a scan of the object's components
+  // What the last frame's pose is made from, when it is not written yet.
+  struct Waiting {
+    PoseKind kind;
+    float normalizedTime;
+    float walkSwing, runSwing, walkBob, runBob, runLean;
+  };
+  std::optional<Waiting> waiting_;
+  bool registered_ = false;  // in the world's list of work waiting until read
+  Ref<Animator> animator_;   // found once: the lookup is a scan of the object's components
   bool bound_ = false;
 };
 

@@ -86,8 +86,11 @@ class Component : public Trackable {
   bool started_ = false;          // onStart has run
   bool destroyed_ = false;        // destruction requested
   std::uint64_t startFrame_ = 0;  // earliest frame in which onStart may run
+  std::uint64_t order_ = 0;       // creation order in its world (1-based)
   static constexpr std::uint8_t kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
+  static constexpr std::uint8_t kStartListed = 8;
   std::uint8_t unusedHooks_ = 0;  // per-frame hooks the component does not override
+  std::uint8_t listed_ = 0;       // the World's walk lists holding it (hook bits, kStartListed)
 };
 
 }  // namespace eng

@@ -13,16 +13,19 @@ Object::Object(World& world, Scene* scene, std::string name)
 
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
-  if (!activeSelf_) return false;
-  const Transform* p = transform_.parent();
-  return p ? p->object().activeInHierarchy() : true;
-}
-
 void Object::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  refreshActiveInHierarchy();
   refreshActivation();
+}
+
+void Object::refreshActiveInHierarchy() {
+  const Transform* p = transform_.parent();
+  const bool now = activeSelf_ && (!p || p->object().activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // nor does any descendant's change
+  activeInHierarchy_ = now;
+  for (Transform* c : transform_.children()) c->object().refreshActiveInHierarchy();
 }
 
 void Object::refreshActivation() {
@@ -37,6 +40,7 @@ void Object::refreshActivation() {
     const bool shouldLive = on && c->enabled_ && !c->destroyed_;
     if (shouldLive && !c->live_) {
       c->live_ = true;
+      world_->wake(*c);
       c->onEnable();
     } else if (!shouldLive && c->live_) {
       c->live_ = false;
@@ -111,6 +115,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     c.onCreate();
     if (c.enabled_ && !c.live_ && !c.destroyed_ && activeInHierarchy()) {
       c.live_ = true;
+      world_->wake(c);
       c.onEnable();
     }
   }

@@ -34,7 +34,8 @@ class Object : public Trackable {
   void setLayer(int layer) { layer_ = layer; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date as objects are switched on and off and moved between parents.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Activation walks the subtree and calls onEnable/onDisable as components change.
   void setActive(bool active);
 
@@ -113,6 +114,9 @@ class Object : public Trackable {
   friend class Component;
   void attach(std::unique_ptr<Component> component);
   void refreshActivation();
+  // Works activeInHierarchy out again here and below (after a switch or a new parent).
+  friend class Transform;
+  void refreshActiveInHierarchy();
   // A type's answer to get(), keyed by its type_info's address: two addresses for one
   // type only cost a second entry, and two types never share one.
   struct Lookup {
@@ -128,6 +132,7 @@ class Object : public Trackable {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ here and on every ancestor
   bool destroyed_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -64,6 +64,7 @@ Transform::~Transform() {
   for (Transform* c : children_) {
     c->parent_ = nullptr;
     c->changed();
+    c->owner_->refreshActiveInHierarchy();
   }
 }
 
@@ -166,6 +167,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  owner_->refreshActiveInHierarchy();
   changed();
   if (keepWorld) {
     setPosition(p);

@@ -50,7 +50,7 @@ World::ServiceSlot& World::slotFor(std::type_index type) {
   for (ServiceSlot& s : services_) {
     if (s.type == type) return s;
   }
-  return services_.emplace_back(ServiceSlot{type, nullptr, {}});
+  return services_.emplace_back(ServiceSlot{type, nullptr, nullptr, {}});
 }
 
 // ------------------------------------------------------------------ objects
@@ -69,8 +69,30 @@ Object& World::createObjectIn(Scene& scene, std::string name, Object* parent) {
 
 void World::registerComponent(Component& c) {
   components_.push_back(&c);
-  for (auto& list : hookLists_) list.push_back(&c);
-  pendingStart_.push_back(&c);
+  c.order_ = ++nextOrder_;
+  // The newest component: the end of every list is its place.
+  for (auto& list : walkLists_) list.push_back(Listed{c.order_, &c});
+  c.listed_ = Component::kFixedHook | Component::kUpdateHook | Component::kLateHook |
+              Component::kStartListed;
+}
+
+void World::wake(Component& c) {
+  static constexpr std::uint8_t kBits[] = {Component::kFixedHook, Component::kUpdateHook,
+                                           Component::kLateHook, Component::kStartListed};
+  for (std::size_t l = 0; l < walkLists_.size(); ++l) {
+    const std::uint8_t bit = kBits[l];
+    if (c.listed_ & bit) continue;
+    if (l == kStartList ? c.started_ : (c.unusedHooks_ & bit) != 0) continue;
+    std::vector<Listed>& list = walkLists_[l];
+    const auto at = std::lower_bound(list.begin(), list.end(), c.order_,
+                                     [](const Listed& e, std::uint64_t o) { return e.order < o; });
+    const auto index = static_cast<std::size_t>(at - list.begin());
+    list.insert(at, Listed{c.order_, &c});
+    c.listed_ |= bit;
+    // Back in a place the running pass has passed (or is at): as before, it waits for
+    // the next pass, and the pass goes on from the component it was at.
+    if (passIndex_[l] != kNoPass && index <= passIndex_[l]) ++passIndex_[l];
+  }
 }
 
 void World::destroy(Object& object) {
@@ -127,9 +149,10 @@ void World::flushDestroyed() {
     if (c->created_) c->onDestroy();
     auto& list = c->object_->components_;
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
-    for (auto& hooked : hookLists_) {
-      std::replace(hooked.begin(), hooked.end(), c, static_cast<Component*>(nullptr));
+    for (auto& walked : walkLists_) {
+      for (Listed& e : walked) {
+        if (e.component == c) e.component = nullptr;
+      }
     }
     componentsDirty_ = true;
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -178,8 +201,13 @@ void World::forgetComponents(std::vector<Component*>& gone) {
     }
   };
   forget(components_);
-  forget(pendingStart_);
-  for (auto& list : hookLists_) forget(list);
+  for (auto& list : walkLists_) {
+    for (Listed& e : list) {
+      if (e.component && std::binary_search(gone.begin(), gone.end(), e.component)) {
+        e.component = nullptr;
+      }
+    }
+  }
 }
 
 Object* World::findObject(std::string_view name) const {
@@ -236,55 +264,96 @@ void World::dispatchCollisionEnter(Object& self, Object& other) {
   }
 }
 
+void World::forgetDeferred(Deferred& work) {
+  deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), &work), deferred_.end());
+  std::replace(settling_.begin(), settling_.end(), &work, static_cast<Deferred*>(nullptr));
+}
+
+void World::settleDeferred() {
+  // Swapped out first: settling may register work again (it then waits for the next call).
+  settling_.swap(deferred_);
+  for (Deferred* work : settling_) {
+    if (work) work->settle();
+  }
+  settling_.clear();
+}
+
 // ------------------------------------------------------------------ loop
 
 template <class Fn>
 void World::eachLiveComponent(std::uint8_t hook, Fn&& fn) {
-  std::vector<Component*>& list = hookLists_[hook == Component::kFixedHook    ? 0
-                                             : hook == Component::kUpdateHook ? 1
-                                                                              : 2];
+  const std::size_t l = hook == Component::kFixedHook ? 0 : hook == Component::kUpdateHook ? 1 : 2;
+  std::vector<Listed>& list = walkLists_[l];
   // Components added by the hooks join the end and wait for the next pass; one
   // destroyed at once by a hook reads null here.
-  const std::size_t count = list.size();
+  const std::uint64_t last = nextOrder_;
   bool prune = false;  // an entry to drop was seen: most passes have none
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
-    if (!c || (c->unusedHooks_ & hook)) {
+  std::size_t& i = passIndex_[l];
+  for (i = 0; i < list.size() && list[i].order <= last; ++i) {
+    Component* c = list[i].component;
+    if (!c) {
       prune = true;
       continue;
     }
-    if (!c->live_ || !c->started_ || c->destroyed_) continue;
+    if ((c->unusedHooks_ & hook) || !c->live_) {
+      // Leaves until it is live again (an unused hook never comes back).
+      c->listed_ &= static_cast<std::uint8_t>(~hook);
+      list[i].component = nullptr;
+      prune = true;
+      continue;
+    }
+    if (!c->started_ || c->destroyed_) continue;
     fn(*c);
     // Read again: the hook may have found itself unused, or freed its component.
-    if (const Component* after = list[i]; !after || (after->unusedHooks_ & hook)) prune = true;
+    Component* after = list[i].component;
+    if (!after) {
+      prune = true;
+    } else if (after->unusedHooks_ & hook) {
+      after->listed_ &= static_cast<std::uint8_t>(~hook);
+      list[i].component = nullptr;
+      prune = true;
+    }
   }
-  // The unused mark is never taken back, so those components leave the list for good.
+  i = kNoPass;
   if (!prune) return;
   list.erase(std::remove_if(list.begin(), list.end(),
-                            [hook](const Component* c) { return !c || (c->unusedHooks_ & hook); }),
+                            [](const Listed& e) { return e.component == nullptr; }),
              list.end());
 }
 
 void World::runStarts() {
-  // Only components that have not started are looked at; an inactive one waits here
-  // until it is live. onStart hooks may add components: they join at the end and are
-  // looked at from the next call on.
-  if (pendingStart_.empty()) return;
-  const std::size_t count = pendingStart_.size();
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = pendingStart_[i];
-    if (!c || c->destroyed_ || c->started_) continue;
-    if (!c->live_ || c->startFrame_ > time_.frameCount) {
-      pendingStart_[kept++] = pendingStart_[i];
+  // Only live components that have not started are here; one that is not live yet
+  // leaves, and comes back when it is. onStart hooks may add components: they join at
+  // the end and are looked at from the next call on.
+  std::vector<Listed>& list = walkLists_[kStartList];
+  if (list.empty()) return;
+  const std::uint64_t last = nextOrder_;
+  bool prune = false;
+  std::size_t& i = passIndex_[kStartList];
+  for (i = 0; i < list.size() && list[i].order <= last; ++i) {
+    Component* c = list[i].component;
+    if (!c) {
+      prune = true;
       continue;
     }
+    if (c->destroyed_ || c->started_ || !c->live_) {
+      c->listed_ &= static_cast<std::uint8_t>(~Component::kStartListed);
+      list[i].component = nullptr;
+      prune = true;
+      continue;
+    }
+    if (c->startFrame_ > time_.frameCount) continue;
     c->started_ = true;
+    c->listed_ &= static_cast<std::uint8_t>(~Component::kStartListed);
+    list[i].component = nullptr;
+    prune = true;
     c->onStart();
   }
-  // Components added by the hooks above sit after `count`; keep them in order.
-  pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(kept),
-                      pendingStart_.begin() + static_cast<std::ptrdiff_t>(count));
+  i = kNoPass;
+  if (!prune) return;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](const Listed& e) { return e.component == nullptr; }),
+             list.end());
 }
 
 void World::runSystems(WorldSystem::Phase phase, float dt) {

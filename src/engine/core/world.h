@@ -101,6 +101,24 @@ class World {
   bool framesDrawn() const { return framesDrawn_; }
   void setFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
 
+  // ---- work that waits until read
+  // Work whose only product is transforms the simulation never reads (a figure's limb
+  // poses) may wait, in frames nobody draws, until somebody reads them: it registers with
+  // deferUntilRead, once, when it has work waiting, and settleDeferred does all of it (in
+  // the order registered). Whoever reads such transforms from outside the simulation (the
+  // state digest, a dump) settles first, and sees exactly what doing the work at once
+  // would have left. Work that goes away first calls forgetDeferred.
+  class Deferred {
+   public:
+    virtual void settle() = 0;
+
+   protected:
+    ~Deferred() = default;
+  };
+  void deferUntilRead(Deferred& work) { deferred_.push_back(&work); }
+  void forgetDeferred(Deferred& work);
+  void settleDeferred();
+
   // ---- objects
   // Creates an active object in the active scene (or under `parent`'s scene).
   Object& createObject(std::string name, Object* parent = nullptr);
@@ -193,18 +211,25 @@ class World {
   // detaches. ownService hands it to the world, which frees it after the teardown.
   template <class S>
   void setService(S* service) {
-    slotFor(std::type_index(typeid(S))) = ServiceSlot{std::type_index(typeid(S)), service, {}};
+    slotFor(std::type_index(typeid(S))) =
+        ServiceSlot{std::type_index(typeid(S)), &typeid(S), service, {}};
   }
   template <class S>
   S& ownService(std::unique_ptr<S> service) {
     S& ref = *service;
-    slotFor(std::type_index(typeid(S))) =
-        ServiceSlot{std::type_index(typeid(S)), &ref, std::shared_ptr<S>(std::move(service))};
+    slotFor(std::type_index(typeid(S))) = ServiceSlot{std::type_index(typeid(S)), &typeid(S), &ref,
+                                                      std::shared_ptr<S>(std::move(service))};
     return ref;
   }
   // The attached service of type S, or null.
   template <class S>
   S* service() const {
+    // The game asks for its run state many times a frame: the same type_info object
+    // answers at once; comparing type_index values may compare names.
+    const std::type_info* info = &typeid(S);
+    for (const ServiceSlot& s : services_) {
+      if (s.info == info) return static_cast<S*>(s.ptr);
+    }
     for (const ServiceSlot& s : services_) {
       if (s.type == std::type_index(typeid(S))) return static_cast<S*>(s.ptr);
     }
@@ -229,6 +254,8 @@ class World {
   };
 
   void registerComponent(Component& c);
+  // The component has just become live: it joins the walk lists it left while it was not.
+  void wake(Component& c);
   void runStarts();
   template <class Fn>
   void eachLiveComponent(std::uint8_t hook, Fn&& fn);
@@ -248,16 +275,28 @@ class World {
   bool framesDrawn_ = true;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;  // creation order; null where destroyed
-  // Per hook (fixed, update, late), the components that may still have it, creation
-  // order, null where destroyed; a component that turns out not to override the hook
-  // leaves its list after the pass that found out, so a pass walks only the few
-  // components that do work in it.
-  std::array<std::vector<Component*>, 3> hookLists_;
+  // The walk lists: per hook (fixed, update, late) the live components that may have it,
+  // and the live components not yet started. Each is in creation order and null where a
+  // component left (destroyed, not live, or found not to override the hook); a pass drops
+  // those at its end. A component that stops being live leaves the lists when a pass sees
+  // it and comes back in its creation place when it is live again, so a pass walks only
+  // the few components that do work in it, not the hidden screens and pooled objects.
+  // Plain pointers: the memory goes only in flushDestroyed, which clears them first.
+  struct Listed {
+    std::uint64_t order;  // the component's creation order, kept when it is cleared
+    Component* component;
+  };
+  static constexpr std::size_t kStartList = 3;
+  std::array<std::vector<Listed>, 4> walkLists_;  // fixed, update, late, not yet started
+  // Per list, the index of the pass walking it (kNoPass when none): a component coming
+  // back at or before it moves it on, so the pass neither repeats nor skips one.
+  static constexpr std::size_t kNoPass = static_cast<std::size_t>(-1);
+  std::array<std::size_t, 4> passIndex_{kNoPass, kNoPass, kNoPass, kNoPass};
+  std::uint64_t nextOrder_ = 0;  // creation order of the last component registered
   void forgetComponents(std::vector<Component*>& gone);
-  // Not yet started, creation order; null where destroyed (walked every pass, so plain
-  // pointers: the memory goes only in flushDestroyed, which clears them first).
-  std::vector<Component*> pendingStart_;
   bool componentsDirty_ = false;
+  std::vector<Deferred*> deferred_;
+  std::vector<Deferred*> settling_;  // deferred_ while it is settled (kept: no allocation)
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;
 
@@ -279,6 +318,7 @@ class World {
   std::unique_ptr<SequenceScheduler> sequences_;
   struct ServiceSlot {
     std::type_index type;
+    const std::type_info* info;
     void* ptr;
     std::shared_ptr<void> owned;  // empty when the owner keeps it
   };

@@ -21,6 +21,8 @@
 
 namespace eng {
 
+struct PhysicsEntry;
+
 class Collider : public Component {
  public:
   // Box of full size `size` (metres, each > 0) centred at `center` (local).
@@ -67,6 +69,7 @@ class Collider : public Component {
   float friction_ = 0.5f;
   float restitution_ = 0.0f;
   BodyId body_;
+  PhysicsEntry* entry_ = nullptr;  // the physics system's record while enabled
 };
 
 }  // namespace eng

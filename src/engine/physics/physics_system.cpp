@@ -57,8 +57,9 @@ bool moved(glm::vec3 p, glm::quat q, glm::vec3 lastP, glm::quat lastQ) {
 
 // ---------------------------------------------------------------- [entries]
 
-struct PhysicsSystem::Entry {
-  Collider* collider = nullptr;  // removed from the system before the collider goes
+struct PhysicsEntry {
+  Collider* collider = nullptr;   // removed from the system before the collider goes
+  std::uint64_t enableOrder = 0;  // entries_ is in this order
   Object* object = nullptr;
   BodyId body;
   MotionType motion = MotionType::Static;
@@ -77,11 +78,14 @@ struct PhysicsSystem::Entry {
 PhysicsSystem::PhysicsSystem() = default;
 PhysicsSystem::~PhysicsSystem() = default;
 
-PhysicsSystem::Entry* PhysicsSystem::find(const Collider& collider) {
-  for (auto& e : entries_) {
-    if (e->collider == &collider) return e.get();
+PhysicsSystem::Entry* PhysicsSystem::find(const Collider& collider) { return collider.entry_; }
+
+template <class Fn>
+void PhysicsSystem::eachEntryOn(const Object& object, Fn&& fn) {
+  for (const auto& c : object.components()) {
+    const auto* collider = dynamic_cast<const Collider*>(c.get());
+    if (collider && collider->entry_) fn(*collider->entry_);
   }
-  return nullptr;
 }
 
 PhysicsSystem::Entry* PhysicsSystem::entryOf(BodyId body) const {
@@ -105,9 +109,11 @@ void PhysicsSystem::colliderEnabled(Collider& collider) {
   }
   e->collider = &collider;
   e->object = &collider.object();
-  // The object's first collider may have changed: its siblings are rebuilt too.
-  objectChanged(*e->object);
+  e->enableOrder = ++enables_;
+  collider.entry_ = e.get();
   entries_.push_back(std::move(e));
+  // The object's first collider may have changed: its siblings are rebuilt too.
+  objectChanged(collider.object());
 }
 
 void PhysicsSystem::colliderDisabled(Collider& collider) {
@@ -116,6 +122,7 @@ void PhysicsSystem::colliderDisabled(Collider& collider) {
   Object* object = e->object;
   const bool wasPrimary = e->primary;
   removeBody(*e);
+  collider.entry_ = nullptr;
   auto it = std::find_if(entries_.begin(), entries_.end(),
                          [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
   spareEntries_.push_back(std::move(*it));
@@ -124,14 +131,11 @@ void PhysicsSystem::colliderDisabled(Collider& collider) {
 }
 
 void PhysicsSystem::objectChanged(Object& object) {
-  // Colliders under the object ride along with it, so they change with it.
-  const bool hasChildren = !object.transform().children().empty();
-  for (auto& e : entries_) {
-    if (e->object == &object ||
-        (hasChildren && e->object->transform().isChildOf(object.transform()))) {
-      e->dirty = true;
-    }
-  }
+  // Colliders under the object ride along with it, so they change with it. Walked from
+  // the object down, not over every collider: pooled bolts are enabled every few frames
+  // among hundreds of others.
+  eachEntryOn(object, [](Entry& e) { e.dirty = true; });
+  for (const Transform* child : object.transform().children()) objectChanged(child->object());
 }
 
 void PhysicsSystem::colliderChanged(Collider& collider) {
@@ -140,9 +144,13 @@ void PhysicsSystem::colliderChanged(Collider& collider) {
 
 void PhysicsSystem::objectDestroyed(Object& object) {
   // Colliders leave through onDisable; this catches any that never got there.
-  for (auto& e : entries_) {
-    if (e->object == &object) removeBody(*e);
-  }
+  bool any = false;
+  eachEntryOn(object, [&](Entry& e) {
+    removeBody(e);
+    e.collider->entry_ = nullptr;
+    any = true;
+  });
+  if (!any) return;
   entries_.erase(
       std::remove_if(entries_.begin(), entries_.end(),
                      [&](const std::unique_ptr<Entry>& e) { return e->object == &object; }),
@@ -150,13 +158,16 @@ void PhysicsSystem::objectDestroyed(Object& object) {
 }
 
 BodyId PhysicsSystem::bodyOf(const Object& object) const {
-  BodyId first;
-  for (const auto& e : entries_) {
-    if (e->object != &object || e->body.isNull()) continue;
-    if (e->primary) return e->body;
-    if (first.isNull()) first = e->body;
-  }
-  return first;
+  // The primary body, else the one of the collider enabled first.
+  const Entry* first = nullptr;
+  const_cast<PhysicsSystem*>(this)->eachEntryOn(object, [&](const Entry& e) {
+    if (e.body.isNull()) return;
+    if (!first || (e.primary && !first->primary) ||
+        (e.primary == first->primary && e.enableOrder < first->enableOrder)) {
+      first = &e;
+    }
+  });
+  return first ? first->body : kNullBody;
 }
 
 Object* PhysicsSystem::objectOf(BodyId body) const {
@@ -185,13 +196,10 @@ void PhysicsSystem::build(Entry& e) {
   e.dirty = false;
 
   // The object's first registered collider carries its motion; later ones follow.
-  Entry* first = nullptr;
-  for (auto& other : entries_) {
-    if (other->object == &o) {
-      first = other.get();
-      break;
-    }
-  }
+  const Entry* first = nullptr;
+  eachEntryOn(o, [&](const Entry& other) {
+    if (!first || other.enableOrder < first->enableOrder) first = &other;
+  });
   e.primary = first == &e;
   RigidBody* rb = o.get<RigidBody>();
   if (rb && !rb->isActiveAndEnabled()) rb = nullptr;

@@ -46,6 +46,7 @@ namespace eng {
 class Collider;
 class RigidBody;
 class CharacterBody;
+struct PhysicsEntry;
 
 class PhysicsSystem final : public WorldSystem {
  public:
@@ -92,7 +93,7 @@ class PhysicsSystem final : public WorldSystem {
   friend class Collider;
   friend class RigidBody;
   friend class CharacterBody;
-  struct Entry;
+  using Entry = PhysicsEntry;  // one per enabled collider
 
   void colliderEnabled(Collider& collider);
   void colliderDisabled(Collider& collider);
@@ -102,6 +103,9 @@ class PhysicsSystem final : public WorldSystem {
   BodyId bodyOf(const Object& object) const;
 
   Entry* find(const Collider& collider);
+  // Calls fn(entry) for each enabled collider on `object`, in component order.
+  template <class Fn>
+  void eachEntryOn(const Object& object, Fn&& fn);
   // The entry owning `body`, or null (no such body now).
   Entry* entryOf(BodyId body) const;
   void build(Entry& e);
@@ -125,6 +129,7 @@ class PhysicsSystem final : public WorldSystem {
   std::vector<RayHit> hitScratch_;
   std::vector<Penetration> overlapScratch_;
   bool dirty_ = false;
+  std::uint64_t enables_ = 0;  // colliders enabled so far: each entry's enable order
 };
 
 }  // namespace eng

@@ -172,6 +172,26 @@ struct Overlap final : btCollisionWorld::ContactResultCallback {
   std::vector<RawPenetration>& out;
 };
 
+// Bullet's world with one shortcut in its step: every step refreshes the bounds of every
+// awake body, and a moving kinematic body has just had its own refreshed by setPose at
+// the pose it still has. Bullet's second refresh then finds the bounds inside the
+// broadphase's padded entry and changes nothing, so it is left out (`posed` marks the
+// bodies; the mark is the step number through user index 2).
+class StepWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  int step = 1;  // marks bodies posed before the step now coming
+  void posed(btCollisionObject& o) { o.setUserIndex2(step); }
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+      if (o->getUserIndex2() == step && o->isKinematicObject()) continue;
+      updateSingleAabb(o);
+    }
+  }
+};
+
 bool validShape(const BodyDef& def, std::string& why) {
   const ShapeDef& s = def.shape;
   switch (s.type) {
@@ -290,7 +310,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   PairFilter pairFilter;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  StepWorld world{&dispatcher, &broadphase, &solver, &config};
 
   PhysicsLayers layers;
   std::vector<Slot> slots;
@@ -804,6 +824,7 @@ void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
   // turns the difference into the body's velocity.
   s->body->setWorldTransform(makeTransform(position, rotation));
   impl_->world.updateSingleAabb(s->body.get());
+  impl_->world.posed(*s->body);
 }
 
 void PhysicsWorld::teleport(BodyId id, glm::vec3 position, glm::quat rotation) {
@@ -929,6 +950,7 @@ void PhysicsWorld::step(float dt) {
   w.keepParkedInMotion();
   // No sub-steps: the loop owns the fixed rate and calls once per step.
   w.world.stepSimulation(dt, 0, dt);
+  ++w.world.step;  // bounds refreshed from here on are the next step's
   // Bring the bounds up to the poses the step ended with, so queries made
   // before the next step see every body where it is. Only dynamic bodies move in
   // a step: static and kinematic ones got their bounds in it, at the poses they

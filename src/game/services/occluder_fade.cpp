@@ -11,7 +11,10 @@
 namespace {
 
 void renderersOf(eng::Object& o, std::vector<eng::MeshRenderer*>& out) {
-  for (eng::MeshRenderer* r : o.getAll<eng::MeshRenderer>()) out.push_back(r);
+  for (const auto& c : o.components()) {
+    if (c->isDestroyed()) continue;
+    if (auto* r = dynamic_cast<eng::MeshRenderer*>(c.get())) out.push_back(r);
+  }
   for (eng::Transform* child : o.transform().children()) renderersOf(child->object(), out);
 }
 
@@ -27,7 +30,7 @@ float OccluderFade::alphaOf(const eng::MeshRenderer& renderer) const {
 void OccluderFade::markHiding(const glm::vec3& from, const glm::vec3& to) {
   auto& physics = world().system<eng::PhysicsSystem>();
   physics.physics().rayCastAll(from, to, 1u << GameLayers::Obstacle, hits_);
-  std::vector<eng::MeshRenderer*> renderers;
+  std::vector<eng::MeshRenderer*>& renderers = renderers_;
   for (const eng::RayHit& hit : hits_) {
     eng::Object* o = physics.objectOf(hit.body);
     if (!o) continue;
@@ -57,7 +60,15 @@ void OccluderFade::onLateUpdate() {
   if (hero && hero->activeInHierarchy()) {
     const glm::vec3 at = hero->transform().position();
     markHiding(eye, at + glm::vec3(0.0f, kChestHeight, 0.0f));
-    if (eng::Object* guards = world().findObject(object_names::kEnemys)) {
+    // The container found last time while it still answers the name; the lookup walks
+    // every object and compares names.
+    eng::Object* guards = guards_.get();
+    if (!guards || guards->isDestroyed() || !guards->activeInHierarchy() ||
+        guards->name() != object_names::kEnemys) {
+      guards = world().findObject(object_names::kEnemys);
+      guards_ = eng::Ref<eng::Object>(guards);
+    }
+    if (guards) {
       for (eng::Transform* g : guards->transform().children()) {
         const glm::vec3 p = g->position();
         if (glm::distance(p, at) <= kNearGuard) markHiding(eye, p + glm::vec3(0, kChestHeight, 0));

@@ -39,5 +39,7 @@ class OccluderFade : public eng::Component {
 
   std::vector<Faded> faded_;
   eng::Ref<eng::Object> hero_;
+  eng::Ref<eng::Object> guards_;  // the stage's guard container, found by name once
   std::vector<eng::RayHit> hits_;
+  std::vector<eng::MeshRenderer*> renderers_;  // scratch of markHiding
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -108,6 +110,83 @@ TEST_F(PoseDriverTest, DeathLaysTheBodyDownAndADisabledAnimatorFreezesIt) {
   // The body's pivot ends on the floor, a body height ahead of the feet.
   EXPECT_NEAR(body_->transform().localPosition().y, 0.0f, 0.02f);
   EXPECT_NEAR(body_->transform().localPosition().z, 1.0f, 0.02f);
+}
+
+// In frames nobody draws the pose waits until somebody reads the parts: the parts stand
+// still meanwhile, and once settled (or read through part()) they hold exactly what posing
+// every frame leaves, through walking, a strike, a frozen animator and a destroyed figure.
+TEST(PoseDriverWaiting, SettledPosesMatchPosingEveryFrameBitForBit) {
+  eng::Log::setEcho(false);
+  struct Figure {
+    eng::World world;
+    eng::Object* root = nullptr;
+    std::vector<eng::Object*> parts;
+    eng::Animator* anim = nullptr;
+    eng::PoseDriver* driver = nullptr;
+    explicit Figure(bool drawn) {
+      world.setFramesDrawn(drawn);
+      root = &world.createObject("Figure");
+      eng::Object& body = world.createObject("Body", root);
+      body.transform().setLocalPosition({0, 1, 0});
+      parts.push_back(&body);
+      for (const char* name : {"Head", "ArmL", "ArmR", "LegL", "LegR"}) {
+        parts.push_back(&world.createObject(name, &body));
+        parts.back()->transform().setLocalPosition({0.1f, 0.5f, 0.0f});
+      }
+      anim = &root->add<eng::Animator>();
+      anim->addState({"Idle", 1.0f, true, 1.0f, eng::PoseKind::Idle});
+      anim->addState({"Walk", 1.0f, true, 1.0f, eng::PoseKind::Walk});
+      anim->addState({"Strike", 0.5f, false, 1.0f, eng::PoseKind::Strike});
+      driver = &root->add<eng::PoseDriver>();
+    }
+    void frames(int n) {
+      for (int i = 0; i < n; ++i) world.step(kFrame);
+    }
+  };
+  auto samePoses = [](Figure& drawn, Figure& waiting, const char* when) {
+    waiting.world.settleDeferred();
+    for (std::size_t i = 0; i < drawn.parts.size(); ++i) {
+      const eng::Transform& a = drawn.parts[i]->transform();
+      const eng::Transform& b = waiting.parts[i]->transform();
+      EXPECT_EQ(std::memcmp(&a.localPosition(), &b.localPosition(), sizeof(glm::vec3)), 0)
+          << when << ", part " << i;
+      EXPECT_EQ(std::memcmp(&a.localRotation(), &b.localRotation(), sizeof(glm::quat)), 0)
+          << when << ", part " << i;
+    }
+  };
+  Figure drawn(true), waiting(false);
+  drawn.frames(2);
+  waiting.frames(2);
+  samePoses(drawn, waiting, "idle");
+  for (Figure* f : {&drawn, &waiting}) f->anim->play("Walk");
+  drawn.frames(13);
+  waiting.frames(13);
+  const glm::quat before = waiting.parts[4]->transform().localRotation();
+  waiting.frames(1);
+  drawn.frames(1);
+  EXPECT_EQ(waiting.parts[4]->transform().localRotation(), before) << "not written unread";
+  // part() writes the waiting pose before it answers.
+  EXPECT_EQ(waiting.driver->part(eng::PoseDriver::LegL)->localRotation(),
+            drawn.parts[4]->transform().localRotation());
+  samePoses(drawn, waiting, "walking");
+  // The settings of the frame count, not those when the pose is finally written.
+  for (Figure* f : {&drawn, &waiting}) f->driver->walkSwing = 35.0f;
+  drawn.frames(1);
+  waiting.frames(1);
+  for (Figure* f : {&drawn, &waiting}) f->driver->walkSwing = 25.0f;
+  samePoses(drawn, waiting, "walking wider for a frame");
+  for (Figure* f : {&drawn, &waiting}) f->anim->play("Strike");
+  drawn.frames(9);
+  waiting.frames(9);
+  for (Figure* f : {&drawn, &waiting}) f->anim->setEnabled(false);
+  drawn.frames(5);
+  waiting.frames(5);  // the pose of the last animated frame still waits, and is kept
+  samePoses(drawn, waiting, "frozen mid-strike");
+  waiting.anim->setEnabled(true);
+  waiting.frames(3);  // a pose waits again
+  waiting.world.destroy(*waiting.root);
+  waiting.frames(1);
+  waiting.world.settleDeferred();  // the destroyed driver has left the list
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,51 @@ TEST_F(WorldTest, UpdatePassesKeepCreationOrderThroughDestructionAndReactivation
   EXPECT_EQ(g_events, (std::vector<std::string>{"a", "d", "a", "b", "d", "e", "a", "b", "d", "e"}));
 }
 
+// Hidden components leave the passes and come back in their creation place: one shown by
+// a later component's hook waits for the next pass, one shown by an earlier component's
+// hook runs in the same pass; shown for the first time, each starts before its first
+// update, and the first pass it joins keeps the order.
+TEST_F(WorldTest, ComponentsShownDuringAPassKeepTheirCreationPlace) {
+  struct Shower : eng::Component {
+    std::string tag;
+    std::vector<Object*> show;  // switched on during the update after `at` updates
+    int at = -1;
+    int updates = 0;
+    void onStart() override { g_events.push_back(tag + ".start"); }
+    void onUpdate() override {
+      g_events.push_back(tag);
+      if (updates++ == at) {
+        for (Object* o : show) o->setActive(true);
+      }
+    }
+  };
+  std::vector<Object*> objects;
+  for (const char* tag : {"a", "b", "c", "d", "e"}) {
+    Object& o = world.createObject(tag);
+    o.add<Shower>().tag = tag;
+    objects.push_back(&o);
+  }
+  objects[4]->setActive(false);  // "e" is hidden before it ever starts
+  world.step(kFrame);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a.start", "b.start", "c.start", "d.start", "a",
+                                                "b", "c", "d"}));
+  objects[1]->setActive(false);
+  objects[3]->setActive(false);
+  world.step(kFrame);
+  world.step(kFrame);  // the hidden ones have left the passes
+  g_events.clear();
+  Shower& c = *objects[2]->get<Shower>();
+  c.show = {objects[1], objects[3], objects[4]};
+  c.at = c.updates;
+  world.step(kFrame);
+  // "b" comes before "c": its update waits; "d" comes after: it runs now; "e" has not
+  // started, so it starts and updates in the next frame.
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a", "c", "d"}));
+  g_events.clear();
+  world.step(kFrame);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"e.start", "a", "b", "c", "d", "e"}));
+}
+
 TEST_F(WorldTest, FixedStepRunsAtFiftyHertzOnSixtyHertzFrames) {
   Recorder& r = world.createObject("a").add<Recorder>("a");
   for (int i = 0; i < 60; ++i) world.step(kFrame);
@@ -165,6 +211,44 @@ TEST_F(WorldTest, DeactivatingAParentDisablesChildrenAndReactivatingEnablesThem)
   EXPECT_EQ(g_events, (std::vector<std::string>{"c.disable"}));
   parent.setActive(true);
   EXPECT_EQ(g_events, (std::vector<std::string>{"c.disable", "c.enable"}));
+}
+
+// activeInHierarchy follows every switch of an ancestor and every change of parent, by
+// the object or by its transform.
+TEST_F(WorldTest, ActiveInHierarchyFollowsSwitchesAndParents) {
+  Object& top = world.createObject("top");
+  Object& mid = world.createObject("mid", &top);
+  Object& leaf = world.createObject("leaf", &mid);
+  Object& other = world.createObject("other");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool mid, leaf;
+  };
+  const Case cases[] = {
+      {"top off", [&] { top.setActive(false); }, false, false},
+      {"leaf off under an inactive top", [&] { leaf.setActive(false); }, false, false},
+      {"top on, leaf still off", [&] { top.setActive(true); }, true, false},
+      {"leaf on", [&] { leaf.setActive(true); }, true, true},
+      {"other off", [&] { other.setActive(false); }, true, true},
+      {"mid under other by its transform", [&] { mid.transform().setParent(&other.transform()); },
+       false, false},
+      {"mid back under top by the object", [&] { mid.setParent(&top); }, true, true},
+      {"mid under other, then other on",
+       [&] {
+         mid.setParent(&other);
+         other.setActive(true);
+       },
+       true, true},
+      {"other off again", [&] { other.setActive(false); }, false, false},
+      {"mid out to the root by its transform", [&] { mid.transform().setParent(nullptr); }, true,
+       true},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(mid.activeInHierarchy(), c.mid) << c.what;
+    EXPECT_EQ(leaf.activeInHierarchy(), c.leaf) << c.what;
+  }
 }
 
 TEST_F(WorldTest, ComponentOnInactiveObjectIsCreatedOnFirstActivation) {
