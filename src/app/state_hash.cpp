@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/wide_backdrop.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ std::string objectsDigest(eng::World& world) {
   world.settleDeferred();  // the poses that wait until somebody reads them
   Digest d;
   for (const auto& o : world.objects()) {
+    // The sides a wide window adds to full-view backdrops follow its size, like layout.
+    if (eng::WideBackdrop::isSide(*o)) continue;
     d.add(o->name());
     d.add(std::int64_t{o->activeSelf()});
     // Canvas layout follows the window's size; only world objects are simulated.

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/wide_backdrop.h"
 
 namespace eng {
 namespace {
@@ -65,6 +66,8 @@ Object& blocker(World& w, Object& parent, const std::string& name, glm::vec4 col
   Object& o = createUiObject(w, name, &parent);
   o.get<RectTransform>()->stretch();
   o.add<Image>().color = color;
+  // Its shade reaches the window's sides when the window is wider than the column.
+  WideBackdrop::Attach(o);
   return o;
 }
 

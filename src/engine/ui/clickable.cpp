@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/draw_order.h"
 #include "engine/ui/raycast.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -167,7 +168,13 @@ bool isClickable(const Object& o, std::string* whyNot) {
     explain(whyNot, quoted(o) + " is off screen");
     return false;
   }
-  Object* top = topHit(o.world(), point);
+  // The hit test takes the first layer's units (raycast.h): a point of a layer widened to
+  // the window's sides moves back by the half of the widening.
+  const std::vector<Canvas*> layers = canvasesInDrawOrder(o.world());
+  const glm::vec2 shift =
+      layers.empty() ? glm::vec2(0.0f)
+                     : 0.5f * (layer->referenceResolution - layers.front()->referenceResolution);
+  Object* top = topHit(o.world(), point - shift);
   if (!top || owningSelectable(*top) != control) {
     explain(whyNot, quoted(o) + " is covered by " + (top ? quoted(*top) : std::string("nothing")));
     return false;

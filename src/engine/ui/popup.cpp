@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/wide_canvas.h"
 
 namespace eng {
 namespace {
@@ -21,6 +22,8 @@ void Popup::build() {
   Object& overlay = createUiObject(w, "PopupOverlay", &object());
   overlay.get<RectTransform>()->stretch();
   overlay.add<Canvas>().sortOrder = sortOrder;
+  // Over the whole view, beside the column too in a wide window; the panel stays centred.
+  overlay.add<WideCanvas>();
   // Full-screen and a raycast target: nothing beneath can be pressed while open.
   overlay.add<Image>().color = {0.0f, 0.0f, 0.0f, 0.6f};
 

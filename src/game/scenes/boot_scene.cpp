@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/wide_backdrop.h"
 #include "game/scenes/boot_game_manager.h"
 #include "game/scenes/boot_loading_tips.h"
 #include "game/scenes/loader_control.h"
@@ -29,6 +30,8 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   loader.loadShow = ui_factory::Part<eng::Text>(*canvas, "LoadShow");
   loader.loadT = ui_factory::Part<eng::Text>(*canvas, "LoadT");
   loader.Back = ui_factory::Part<eng::Image>(*canvas, "Back");
+  // The screen's stripes reach the window's sides in a wide window (they scroll along).
+  if (eng::Image* back = loader.Back.get()) eng::WideBackdrop::Attach(back->object());
   if (auto tips = LoadingTipsAsset::Load()) {
     loader.loadText = tips->tips;
   } else {

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toast.h"
+#include "engine/ui/wide_backdrop.h"
 #include "engine/ui/wide_canvas.h"
 #include "game/ads/ad_widgets.h"
 #include "game/combat/effects.h"
@@ -55,6 +56,12 @@ using ui_factory::Part;
 void wideLayer(eng::Object& o) {
   o.add<eng::Canvas>().sortOrder = 1;
   o.add<eng::WideCanvas>();
+}
+
+// A screen's backdrop that shades or hides the whole view: in a window wider than the
+// column it is carried on beside the column, so the stage there does not show through.
+void wideBackdrop(eng::Object& screen, const char* path) {
+  if (eng::Object* backdrop = screen.find(path)) eng::WideBackdrop::Attach(*backdrop);
 }
 
 // A screen of the screen table from its layout file, hidden until the first frame's
@@ -181,6 +188,12 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   eng::Object* strip = ui_factory::Build(w, on::kLevelStrip, canvas);
   if (!menu || !hud || !weapon || !task || !compate || !fail || !post || !strip) return false;
 
+  wideBackdrop(*weapon, "Sheet");
+  wideBackdrop(*task, "Sheet");
+  wideBackdrop(*compate, "Sheet");
+  wideBackdrop(*fail, "Sheet");
+  wideBackdrop(*post, "Back");
+
   AddMenuControl(*menu);
   walletLabel(*menu, on::kCoin);
   walletLabel(*menu, on::kGem);
@@ -189,6 +202,7 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   wireHud(w, *hud);
   if (GameUiControl* game = hud->get<GameUiControl>()) {
     wireLottery(lottery_screen::Build(w, *hud), *game);
+    wideBackdrop(*hud, "Lotter/Shade");
   }
   walletLabel(*compate, on::kCoin);
   walletLabel(*compate, on::kGem);

@@ -1,11 +1,14 @@
 #include "game/services/cutscene_control.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/tween/ui_tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/wide_canvas.h"
 #include "game/services/audio_manager.h"
 #include "game/services/object_names.h"
 #include "game/services/tool.h"
@@ -35,11 +38,32 @@ void CutsceneControl::moveBand(bool Clockwise, std::function<void()> action) {
   if (eng::Object* f = fei.get(); f && pick < vect.size()) {
     if (auto* fr = f->get<eng::RectTransform>()) fr->anchoredPosition = vect[pick];
   }
+  // In a wide window the band is wider by both sides, rests that much further left and
+  // keeps its decorations where they are on the column: the leading one at its right
+  // edge, the spinning ones in the middle of the view.
+  const float side = sideWidth();
+  rect->sizeDelta.x = bandWidth_ + 2.0f * side;
+  if (auto* image = object().get<eng::Image>())  // the stripes keep their width
+    image->uvScale.x = bandUvWidth_ * rect->sizeDelta.x / bandWidth_;
+  if (eng::Object* f = fei.get(); f && pick == 0) {
+    if (auto* fr = f->get<eng::RectTransform>()) fr->anchoredPosition.x += 2.0f * side;
+  }
+  for (auto [decoration, at] : {std::pair{feibiao.get(), feibiaoAt_}, {yinzi.get(), yinziAt_}}) {
+    if (auto* dr = decoration ? decoration->get<eng::RectTransform>() : nullptr)
+      dr->anchoredPosition = at + glm::vec2(side, 0.0f);
+  }
+  const glm::vec2 rest = kRest - glm::vec2(2.0f * side, 0.0f);
   closing_ = Clockwise;
-  rect->anchoredPosition = Clockwise ? kRest : kCover;
-  slide_ = eng::tweenAnchorPos(*rect, Clockwise ? kCover : kRest, kSlideSeconds);
+  rect->anchoredPosition = Clockwise ? rest : kCover;
+  slide_ = eng::tweenAnchorPos(*rect, Clockwise ? kCover : rest, kSlideSeconds);
   if (Clockwise && action) slide_.onComplete(std::move(action));
   Audio_Manager::Play(Clockwise ? "level_fade_in" : "level_fade_out");
+}
+
+float CutsceneControl::sideWidth() const {
+  const eng::Object* canvas = object().parent();
+  const eng::WideCanvas* wide = canvas ? canvas->get<eng::WideCanvas>() : nullptr;
+  return wide ? std::max(-wide->sceneArea().min.x, 0.0f) : 0.0f;
 }
 
 void CutsceneControl::spin(eng::Object* decoration, float degrees) {
@@ -70,6 +94,17 @@ CutsceneControl* CutsceneControl::Build(eng::World& world) {
   wipe.fei = ui_factory::Part(*band, "fei");
   wipe.feibiao = ui_factory::Part(*band, "feibiao");
   wipe.yinzi = ui_factory::Part(*band, "yinzi");
+  // A layer over the whole view: in a wide window the band covers the stage beside the
+  // column too (moveBand widens it).
+  canvas->add<eng::WideCanvas>();
+  if (auto* r = band->get<eng::RectTransform>(); r && r->sizeDelta.x > 0.0f)
+    wipe.bandWidth_ = r->sizeDelta.x;
+  if (auto* image = band->get<eng::Image>()) wipe.bandUvWidth_ = image->uvScale.x;
+  for (auto [decoration, at] :
+       {std::pair{wipe.feibiao.get(), &wipe.feibiaoAt_}, {wipe.yinzi.get(), &wipe.yinziAt_}}) {
+    if (auto* r = decoration ? decoration->get<eng::RectTransform>() : nullptr)
+      *at = r->anchoredPosition;
+  }
   wipe.isClockwise = true;
   return &wipe;
 }

@@ -47,6 +47,12 @@ class CutsceneControl : public GameInstant<CutsceneControl> {
 
  private:
   void spin(eng::Object* decoration, float degrees);
+  // The width each side of the portrait column adds in a wide window (0 in portrait):
+  // the band there grows by both sides so that it covers the whole view.
+  float sideWidth() const;
   eng::Tween slide_;
-  bool closing_ = false;  // direction of the last slide
+  float bandWidth_ = 1300.0f;                  // the band's width in the column, from its layout
+  float bandUvWidth_ = 1.0f;                   // its texture's repeats across that width
+  glm::vec2 feibiaoAt_{0.0f}, yinziAt_{0.0f};  // the spinning decorations' places in it
+  bool closing_ = false;                       // direction of the last slide
 };
