@@ -38,13 +38,8 @@ class AlertMarksTest : public ::testing::Test {
       : content_({{"Test_Marks_O", stage}}, {{"Test_Marks_O", "Level_03_S"}}), window_(window) {}
 
   void SetUp() override {
-    testwin::useTestDrivers();
-    AppOptions options = content_.options(data_.path());
-    options.headless = false;
-    options.windowWidth = window_.x;
-    options.windowHeight = window_.y;
     std::string error;
-    app_ = WindowApp::open(options, error);
+    app_ = testwin::openWindowed(content_.options(data_.path()), window_, error);
     if (!app_) GTEST_SKIP() << error;
   }
 

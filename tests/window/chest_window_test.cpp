@@ -19,13 +19,8 @@ namespace {
 class ChestWindow : public ::testing::TestWithParam<glm::ivec2> {
  protected:
   void SetUp() override {
-    testwin::useTestDrivers();
-    options_ = testOptions(data_.path());
-    options_.headless = false;
-    options_.windowWidth = GetParam().x;
-    options_.windowHeight = GetParam().y;
     std::string error;
-    app_ = WindowApp::open(options_, error);
+    app_ = testwin::openWindowed(testOptions(data_.path()), GetParam(), error);
     if (!app_) GTEST_SKIP() << error;
   }
 
@@ -51,7 +46,6 @@ class ChestWindow : public ::testing::TestWithParam<glm::ivec2> {
   }
 
   TempDir data_;
-  AppOptions options_;
   std::unique_ptr<WindowApp> app_;
 };
 

@@ -33,23 +33,14 @@ class PauseView : public ::testing::TestWithParam<glm::ivec2> {
                  {{"Test_Still_O", "Level_03_S"}}) {}
 
   void SetUp() override {
-    testwin::useTestDrivers();
-    AppOptions options = content_.options(data_.path());
-    options.headless = false;
-    options.windowWidth = GetParam().x;
-    options.windowHeight = GetParam().y;
     std::string error;
-    app_ = WindowApp::open(options, error);
+    app_ = testwin::openWindowed(content_.options(data_.path()), GetParam(), error);
     if (!app_) GTEST_SKIP() << error;
   }
 
   void frames(int n) { testwin::stepFrames(*app_, n); }
   eng::World& world() { return app_->game().world(); }
-  eng::RgbaImage capture() {
-    eng::RgbaImage image;
-    EXPECT_TRUE(app_->capture(image));
-    return image;
-  }
+  eng::RgbaImage capture() { return testwin::capture(*app_); }
 
   // Starts play past the lottery; false when the menu never showed.
   bool play() {

@@ -62,11 +62,7 @@ class StageView {
   }
 
   void frames(int n) { testwin::stepFrames(*app_, n); }
-  eng::RgbaImage capture() {
-    eng::RgbaImage image;
-    EXPECT_TRUE(app_->capture(image));
-    return image;
-  }
+  eng::RgbaImage capture() { return testwin::capture(*app_); }
   eng::World& world() { return app_->game().world(); }
 
   // Image pixel (origin top-left) of a world point on the main camera; {-1, -1} when it

@@ -33,23 +33,14 @@ namespace on = object_names;
 class WideBackdropView : public ::testing::TestWithParam<glm::ivec2> {
  protected:
   void SetUp() override {
-    testwin::useTestDrivers();
-    AppOptions options = testOptions(data_.path());
-    options.headless = false;
-    options.windowWidth = GetParam().x;
-    options.windowHeight = GetParam().y;
     std::string error;
-    app_ = WindowApp::open(options, error);
+    app_ = testwin::openWindowed(testOptions(data_.path()), GetParam(), error);
     if (!app_) GTEST_SKIP() << error;
   }
 
   void frames(int n) { testwin::stepFrames(*app_, n); }
   eng::World& world() { return app_->game().world(); }
-  eng::RgbaImage capture() {
-    eng::RgbaImage image;
-    EXPECT_TRUE(app_->capture(image));
-    return image;
-  }
+  eng::RgbaImage capture() { return testwin::capture(*app_); }
   std::string size() const {
     return std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
   }

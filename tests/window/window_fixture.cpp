@@ -49,6 +49,20 @@ void stepFrames(WindowApp& app, int n) {
   }
 }
 
+std::unique_ptr<WindowApp> openWindowed(AppOptions options, glm::ivec2 size, std::string& error) {
+  useTestDrivers();
+  options.headless = false;
+  options.windowWidth = size.x;
+  options.windowHeight = size.y;
+  return WindowApp::open(options, error);
+}
+
+eng::RgbaImage capture(WindowApp& app) {
+  eng::RgbaImage image;
+  EXPECT_TRUE(app.capture(image));
+  return image;
+}
+
 void WindowTest::SetUp() {
   std::string why;
   if (!eng::GlWindow::displayAvailable(why)) setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/options.h"
 #include "engine/core/world.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/gl_window.h"
@@ -21,6 +22,11 @@ void useTestDrivers();
 // `n` frames of the windowed game as its loop runs them: events, one 1/60 s step, the
 // draw and the swap.
 void stepFrames(WindowApp& app, int n);
+// The windowed game on the test drivers, from `options` made windowed at `size`;
+// null (and `error`) when no window opens.
+std::unique_ptr<WindowApp> openWindowed(AppOptions options, glm::ivec2 size, std::string& error);
+// The game's frame as last drawn; a failed read-back fails the test.
+eng::RgbaImage capture(WindowApp& app);
 
 struct Rgb {
   int r, g, b;
