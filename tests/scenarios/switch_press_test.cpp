@@ -24,30 +24,21 @@ struct Button {
 class SwitchPressTest : public ::testing::Test {
  protected:
   SwitchPressTest()
-      : content_({{"Test_Press_O", walledRoom("Test_Press_O", 10, 10, R"([
+      : game_({{"Test_Press_O", walledRoom("Test_Press_O", 10, 10, R"([
                    {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 2]},
                    {"template": "switch", "name": "Switch_1", "position": [2, 0, 5], "fields": {"opens": "B1"}},
                    {"template": "switch", "name": "Switch_2", "position": [8, 0, 5], "fields": {"opens": "B1"}},
                    {"template": "barrier", "name": "Barrier_1", "position": [5, 0, 8], "size": [2, 1.3, 0.3], "fields": {"id": "B1"}},
                    {"template": "exit_lift", "name": "ExitLift", "position": [8, 0, 8.5]}])")}},
-                 {{"Test_Press_O", "Level_03_S"}}),
-        runner_(app_, out_, err_) {}
+              {{"Test_Press_O", "Level_03_S"}}) {}
 
-  void SetUp() override {
-    ASSERT_TRUE(app_.openHeadless(content_.options(data_.path()), err_)) << err_.str();
-    app_.start();
-  }
+  void SetUp() override { ASSERT_TRUE(game_.open()) << game_.err(); }
 
-  int run(const std::string& script) {
-    ScriptParse parsed = parseScript(script);
-    EXPECT_EQ(parsed.error, "");
-    return runner_.run(parsed.lines);
-  }
+  int run(const std::string& script) { return game_.run(script); }
 
   Button button(const std::string& name) {
-    app_.activate();
     Button b;
-    eng::Object* o = app_.world().findObject(name);
+    eng::Object* o = game_.world().findObject(name);
     const SwitchControl* s = o ? o->get<SwitchControl>() : nullptr;
     EXPECT_NE(s, nullptr) << name;
     if (!s) return b;
@@ -61,11 +52,7 @@ class SwitchPressTest : public ::testing::Test {
     return b;
   }
 
-  TestContent content_;
-  TempDir data_;
-  GameApp app_;
-  std::ostringstream out_, err_;
-  ScriptRunner runner_;
+  LiveGame game_;
 };
 
 TEST_F(SwitchPressTest, TheUsedSwitchSinksAndChangesColourTheOtherStaysUp) {
@@ -77,7 +64,7 @@ TEST_F(SwitchPressTest, TheUsedSwitchSinksAndChangesColourTheOtherStaysUp) {
 {"wait": 0.2}
 )"),
       0)
-      << err_.str();
+      << game_.err();
   const Button before = button("Switch_1");
   EXPECT_FALSE(before.pressed);
   EXPECT_NEAR(before.top, 1.0f, 1e-3f) << "the template's full height before use";
@@ -86,7 +73,7 @@ TEST_F(SwitchPressTest, TheUsedSwitchSinksAndChangesColourTheOtherStaysUp) {
 {"wait": 0.5}
 )"),
             0)
-      << err_.str();
+      << game_.err();
   const Button used = button("Switch_1");
   const Button other = button("Switch_2");
   EXPECT_TRUE(used.pressed);
@@ -103,7 +90,7 @@ TEST_F(SwitchPressTest, TheUsedSwitchSinksAndChangesColourTheOtherStaysUp) {
 {"wait": 0.5}
 )"),
             0)
-      << err_.str();
+      << game_.err();
   const Button again = button("Switch_1");
   EXPECT_NEAR(again.top, SwitchControl::kPressedHeight, 1e-3f);
   EXPECT_EQ(again.color, used.color);

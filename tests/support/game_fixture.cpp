@@ -1,5 +1,7 @@
 #include "support/game_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -93,4 +95,25 @@ std::string walledRoom(const std::string& name, double w, double d, const std::s
 std::string roomOpenAtTheFar(const std::string& name, double w, double d,
                              const std::string& objects, const std::string& extraGeometry) {
   return room(name, w, d, false, objects, extraGeometry);
+}
+
+LiveGame::LiveGame(const std::vector<std::pair<std::string, std::string>>& stages,
+                   const std::vector<std::vector<std::string>>& chapters)
+    : content_(stages, chapters), runner_(app_, out_, err_) {}
+
+bool LiveGame::open() {
+  if (!app_.openHeadless(content_.options(data_.path()), err_)) return false;
+  app_.start();
+  return true;
+}
+
+int LiveGame::run(const std::string& script) {
+  ScriptParse parsed = parseScript(script);
+  EXPECT_EQ(parsed.error, "");
+  return runner_.run(parsed.lines);
+}
+
+eng::World& LiveGame::world() {
+  app_.activate();
+  return app_.world();
 }

@@ -2,10 +2,13 @@
 // Runs the real game in-process through the headless runner, on the simulated clock.
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/game_app.h"
 #include "app/options.h"
+#include "app/script_runner.h"
 #include "support/temp_dir.h"
 
 struct ScriptResult {
@@ -45,4 +48,28 @@ class TestContent {
 
  private:
   TempDir dir_;
+};
+
+// The real game, headless and in-process, on a test's own content: scripts run through
+// the runner, and the world stays open for a look between them.
+class LiveGame {
+ public:
+  LiveGame(const std::vector<std::pair<std::string, std::string>>& stages,
+           const std::vector<std::vector<std::string>>& chapters);
+  // Opens and starts the game; false, with the reason in err(), when it cannot.
+  bool open();
+  // Runs `script` (JSON lines) and gives the runner's exit code; a line that does not
+  // parse fails the test.
+  int run(const std::string& script);
+  GameApp& app() { return app_; }
+  // The game's world, made current for a look.
+  eng::World& world();
+  std::string err() const { return err_.str(); }
+
+ private:
+  TestContent content_;
+  TempDir data_;
+  GameApp app_;
+  std::ostringstream out_, err_;
+  ScriptRunner runner_;
 };

@@ -40,26 +40,14 @@ std::string sideRoom(float dx, float dz) {
 class SideGuardGame : public ::testing::Test {
  protected:
   SideGuardGame(float dx, float dz)
-      : content_({{"Test_Side_O", sideRoom(dx, dz)}}, {{"Test_Side_O", "Level_03_S"}}),
-        runner_(app_, out_, err_) {}
+      : game_({{"Test_Side_O", sideRoom(dx, dz)}}, {{"Test_Side_O", "Level_03_S"}}) {}
 
-  void SetUp() override {
-    ASSERT_TRUE(app_.openHeadless(content_.options(data_.path()), err_)) << err_.str();
-    app_.start();
-  }
+  void SetUp() override { ASSERT_TRUE(game_.open()) << game_.err(); }
 
-  int run(const std::string& script) {
-    ScriptParse parsed = parseScript(script);
-    EXPECT_EQ(parsed.error, "");
-    return runner_.run(parsed.lines);
-  }
-
-  eng::World& world() {
-    app_.activate();
-    return app_.world();
-  }
+  int run(const std::string& script) { return game_.run(script); }
+  eng::World& world() { return game_.world(); }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) app_.frame(GameApp::kHeadlessFrame);
+    for (int i = 0; i < n; ++i) game_.app().frame(GameApp::kHeadlessFrame);
   }
   // The guard's mark point on the portrait column's units.
   glm::vec3 headOnColumn() {
@@ -86,15 +74,11 @@ class SideGuardGame : public ::testing::Test {
 {"until": {"guards": [{"name": "Guard_1", "alert": "spotted"}]}, "timeout": 5}
 )"),
               0)
-        << err_.str();
+        << game_.err();
     frames(1);
   }
 
-  TestContent content_;
-  TempDir data_;
-  GameApp app_;
-  std::ostringstream out_, err_;
-  ScriptRunner runner_;
+  LiveGame game_;
 };
 
 // Degrees the object's whole chain turns it on the canvas (about z).
