@@ -81,7 +81,8 @@ TEST(ScriptCommandsTest, TheDocumentedTableAndTheRunnerTableAgree) {
     EXPECT_EQ(it->second, keys) << "the keys of \"" << name << "\"";
   }
   for (const auto& [name, keys] : readme) {
-    EXPECT_TRUE(runner.count(name)) << "docs/headless.md lists \"" << name << "\"; the runner does not";
+    EXPECT_TRUE(runner.count(name))
+        << "docs/headless.md lists \"" << name << "\"; the runner does not";
   }
 }
 
