@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/text_check.h"
 #include "engine/assets/data_assets.h"
 #include "engine/assets/json_file.h"
 #include "engine/assets/stage_loader.h"
@@ -236,6 +237,9 @@ ContentReport checkContent(const fs::path& contentDir) {
     std::error_code ec;
     if (!fs::exists(file, ec)) report.errors.push_back({file.string(), "", "file not found"});
   }
+
+  // Texts: every language holds every key named anywhere, and only those.
+  append(report.errors, checkTexts(contentDir));
 
   return report;
 }

@@ -90,6 +90,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!value(o.contentDir)) return r;
     } else if (a == "--channel") {
       if (!value(o.channel)) return r;
+    } else if (a == "--lang") {
+      if (!value(o.language)) return r;
+      if (o.language != "zh" && o.language != "en") {
+        r.error = "--lang needs zh or en, got " + shown(o.language);
+        return r;
+      }
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return r;
     } else if (a == "--seed") {
@@ -172,6 +178,7 @@ std::string usageText() {
        "  --data-dir DIR        where the preference store lives\n"
        "  --content DIR         content folder (data, templates, scenes)\n"
        "  --channel CODE        channel code the simulated host reports\n"
+       "  --lang zh|en          the language of this run (not stored; default: the saved one)\n"
        "  --window WxH          window size (default 540x960)\n"
        "  --fullscreen          fullscreen window\n"
        "  --stats               on leaving the window, print frame time percentiles and CPU\n"

@@ -66,6 +66,18 @@ void Popup::build() {
   overlay_ = &overlay;
 }
 
+void Popup::setOkLabel(std::string text, std::string key) {
+  okLabel = std::move(text);
+  build();
+  Object* o = overlay_.get();
+  Object* ok = o ? o->find("PopupOk") : nullptr;
+  Object* caption = ok ? ok->find("Text") : nullptr;
+  if (Text* t = caption ? caption->get<Text>() : nullptr) {
+    t->text = okLabel;
+    t->key = std::move(key);
+  }
+}
+
 void Popup::show(std::string text, std::function<void()> onOk) {
   build();
   text_ = std::move(text);

@@ -25,6 +25,9 @@ class Text : public Component {
   TextAlign align = TextAlign::Center;      // horizontal; vertical is always middle
   bool raycastTarget = false;
   bool bold = false;
+  // The key of the player-facing text shown, for a change of language to find and
+  // re-read it; empty for a text that is not one (a number, a name given by code).
+  std::string key;
 
   // Grows by one each time text, fontSize, color, align or bold is seen changed;
   // never goes back. Starts at 1.

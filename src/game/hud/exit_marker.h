@@ -14,8 +14,8 @@ class WideCanvas;
 
 class ExitMarker : public eng::Component {
  public:
-  static constexpr const char* kText = "出口";
-  static constexpr float kHeight = 3.0f;  // metres above the lift's floor
+  static constexpr const char* kText = "Hud.Exit";  // the badge's text key
+  static constexpr float kHeight = 3.0f;            // metres above the lift's floor
 
   eng::Ref<eng::Object> marker;  // the badge, a child of this object
 

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/meta/boss_portrait.h"
 #include "game/services/audio_manager.h"
+#include "game/services/game_text.h"
 #include "game/services/object_names.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
@@ -219,8 +220,8 @@ eng::Object& TaskControl::makeCard(const Boss& boss, int contract) {
       ui_factory::makePanel(w, card, "_Avatar", {330, 480}, {420, 420}, {0, 0, 0, 0});
   avatar.get<eng::Image>()->raycastTarget = false;
   boss_portrait::Build(w, avatar, boss._Avatar, {420, 420});
-  ui_factory::makeLabel(w, card, "_Num", "第\n" + boss._Num + "\n号\n令", {65, 480}, {90, 420}, 60,
-                        {0.5f, 0.1f, 0.08f, 1});
+  ui_factory::makeLabel(w, card, "_Num", GameText::Format("Board.CardNumber", {{"n", boss._Num}}),
+                        {65, 480}, {90, 420}, 60, {0.5f, 0.1f, 0.08f, 1});
   ui_factory::makeLabel(w, card, "_Name", boss._Name, {300, 200}, {560, 90}, 64,
                         {0.15f, 0.1f, 0.08f, 1});
   eng::Object& coin = ui_factory::makePanel(w, card, "TaskCoin", {300, 90}, {300, 80},
@@ -252,9 +253,10 @@ eng::Sequence TaskControl::StartBoss(int n) {
   eng::Random& random = world().random();
   const int names = static_cast<int>(BossName.size());
   for (int i = 0; i < n; ++i) {
-    Boss boss(std::to_string(i),
-              names > 0 ? BossName[static_cast<std::size_t>(random.range(0, names))] : "",
-              random.range(0, boss_portrait::Count()), random.range(100, 501));
+    Boss boss(
+        std::to_string(i),
+        names > 0 ? GameText::Get(BossName[static_cast<std::size_t>(random.range(0, names))]) : "",
+        random.range(0, boss_portrait::Count()), random.range(100, 501));
     BossInfo().push_back(boss);
     Audio_Manager::Play("level_done_popup_appear");
     eng::Object& card = makeCard(boss, i);

@@ -55,3 +55,17 @@ int GameSaveData::Secen() { return readInt(SENCENUM, 0); }
 void GameSaveData::Secen(int value) { writeInt(SENCENUM, value); }
 int GameSaveData::Level() { return readInt(LEVELNUM, 0); }
 void GameSaveData::Level(int value) { writeInt(LEVELNUM, value); }
+
+std::string GameSaveData::Language() {
+  eng::PrefStore* s = store();
+  const std::string stored = s ? s->getString(LANGUAGE, "zh") : "zh";
+  return stored == "en" ? "en" : "zh";
+}
+bool GameSaveData::Language(const std::string& value) {
+  eng::PrefStore* s = store();
+  if (!s || !s->setString(LANGUAGE, value)) {
+    eng::Log::error("preference \"Language\" could not be saved");
+    return false;
+  }
+  return true;
+}

@@ -17,6 +17,7 @@ class GameSaveData {
   static constexpr const char* LEVELNUM = "LevelNum";
   static constexpr const char* SENCENUM = "SenceNum";
   static constexpr const char* ROLEDATA = "RoleData";
+  static constexpr const char* LANGUAGE = "Language";
 
   // The store the properties read and write: the run state's, set by the application
   // at start-up. Without one, reads give the defaults and writes are dropped with an
@@ -41,4 +42,8 @@ class GameSaveData {
   static void Secen(int value);
   static int Level();
   static void Level(int value);
+  // The language the player chose: "zh" or "en"; nothing stored, or anything else,
+  // reads as "zh". Writing returns whether the store kept it.
+  static std::string Language();
+  static bool Language(const std::string& value);
 };

@@ -10,6 +10,7 @@
 #include "game/services/areward.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_save_data.h"
+#include "game/services/game_text.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
 
@@ -83,7 +84,7 @@ void UImanager::onStart() {
           },
           [] {
             if (eng::Popup* popup = eng::World::current()->findComponent<eng::Popup>()) {
-              popup->show("观看视频失败，请重试");
+              popup->show(GameText::Get("Popup.VideoFailed"));
             }
           },
           AReward::ADtype::Vides));
@@ -105,18 +106,22 @@ void UImanager::AddCoinOrGem(int coin, int gem) {
   eng::Popup* popup = world ? world->findComponent<eng::Popup>() : nullptr;
   const long long coins = static_cast<long long>(GameSaveData::GameCoin()) + coin;
   if (coins < 0) {
-    if (popup) popup->show(kNoCoinText + std::to_string(std::abs(static_cast<long long>(coin))));
+    if (popup)
+      popup->show(GameText::Get(kNoCoinText) +
+                  std::to_string(std::abs(static_cast<long long>(coin))));
     return;
   }
   const long long gems = static_cast<long long>(GameSaveData::GameGem()) + gem;
   if (gems < 0) {
     if (popup) {
-      popup->show(kNoGemText + std::to_string(std::abs(static_cast<long long>(gem))), [] {
-        if (SDK::HasInstance()) SDK::Instance().Inters();
-        if (UImanager::HasInstant()) {
-          if (eng::Object* panel = UImanager::Instant().NoCoin.get()) panel->setActive(true);
-        }
-      });
+      popup->show(GameText::Get(kNoGemText) + std::to_string(std::abs(static_cast<long long>(gem))),
+                  [] {
+                    if (SDK::HasInstance()) SDK::Instance().Inters();
+                    if (UImanager::HasInstant()) {
+                      if (eng::Object* panel = UImanager::Instant().NoCoin.get())
+                        panel->setActive(true);
+                    }
+                  });
     }
     return;
   }

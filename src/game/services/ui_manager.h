@@ -63,8 +63,9 @@ class UImanager : public GameInstant<UImanager> {
   // The wallet: changes both balances by (coin, gem) or, when either would go below
   // zero, neither (and says so in the pop-up; a gem shortage offers gems for a video).
   static void AddCoinOrGem(int coin, int gem);
-  static constexpr const char* kNoCoinText = "金币不够，本次需要:\n";
-  static constexpr const char* kNoGemText = "龙晶不够，本次需要:\n";
+  // Text keys of the shortage pop-ups; the amount needed follows the text.
+  static constexpr const char* kNoCoinText = "Popup.NoCoin";
+  static constexpr const char* kNoGemText = "Popup.NoGem";
 
   // The wallet panel: the gem offer and its two buttons.
   eng::Ref<eng::Object> NoCoin;
