@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "game/combat/weapon_catalog.h"
 #include "game/hud/exit_marker.h"
 #include "game/hud/goal_hint.h"
-#include "game/combat/weapon_catalog.h"
 #include "game/levels/death_view.h"
 #include "game/meta/weapon_screen.h"
 #include "game/services/guide_texts.h"
@@ -18,7 +18,8 @@ void dumpGuide(eng::World& world, nlohmann::json& dump) {
   g["exitArrow"] = exit && exit->Showing() && exit->Pointing();
   const DeathView* death = world.findComponent<DeathView>();
   const float fade = death ? death->Fade() : -1.0f;
-  g["deathFade"] = fade < 0.0f ? nlohmann::json(nullptr) : nlohmann::json(std::round(fade * 100.0) / 100.0);
+  g["deathFade"] =
+      fade < 0.0f ? nlohmann::json(nullptr) : nlohmann::json(std::round(fade * 100.0) / 100.0);
   g["killerArrow"] = death && death->Pointing();
   dump["guide"] = g;
 

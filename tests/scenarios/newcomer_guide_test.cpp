@@ -24,7 +24,8 @@ constexpr const char* kIntoPlay = R"({"click": "Btn_Start"}
 
 TEST(NewcomerGuideTest, TheGoalIsSaidOnTheFirstStageAndGoesAwayByItself) {
   auto r = play(std::string(R"({"dump": true}
-)") + kIntoPlay + R"({"dump": true}
+)") + kIntoPlay +
+                R"({"dump": true}
 {"key": "back"}
 {"wait": 10}
 {"dump": true}
@@ -188,8 +189,8 @@ TEST(WeaponScreenTest, MarksTheWeaponBoughtInTheLottery) {
   ASSERT_EQ(r.dumps.size(), 2u);
   const std::string prize = r.dumps[0]["lottery"]["reels"][0]["prize"];
   const std::map<std::string, std::string> equips = {
-      {"Darts", "Weap121"},   {"FlyingKnives", "Weap131"}, {"Daggers", "Dagger"},
-      {"PinNeedles", "Weap111"}, {"Crossbows", "Crossbow"}, {"Camouflage", "Dagger"}};
+      {"Darts", "Weap121"},      {"FlyingKnives", "Weap131"}, {"Daggers", "Dagger"},
+      {"PinNeedles", "Weap111"}, {"Crossbows", "Crossbow"},   {"Camouflage", "Dagger"}};
   ASSERT_TRUE(equips.count(prize)) << prize;
   std::string held;
   for (const auto& w : r.last()["weaponScreen"]["weapons"]) {

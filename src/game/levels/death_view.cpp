@@ -89,7 +89,8 @@ void DeathView::end() {
   fading_ = false;
   killer_ = nullptr;
   if (PlayerControl* p = hero()) {
-    if (eng::Object* figure = figureOf(*p)) figure->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+    if (eng::Object* figure = figureOf(*p))
+      figure->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
   }
   if (eng::Object* a = arrow_.get()) a->setActive(false);
 }

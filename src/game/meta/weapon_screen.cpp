@@ -46,8 +46,8 @@ WeaponScreenControl& WeaponScreenControl::Build(eng::World& w, eng::Object& scre
                                          cellCentre(i++), kCell, boss ? kBossCard : kCard, 26);
     eng::Object& icon = ui_shapes::Panel(w, card, "Icon", {95, 95}, {150, 150}, {1, 1, 1, 1});
     icon.get<eng::Image>()->sprite = e.icon;
-    eng::Text& name = ui_shapes::Label(w, card, "Name", gt::Say(e.name), {340, 128}, {300, 70},
-                                       56, {1, 1, 1, 1});
+    eng::Text& name =
+        ui_shapes::Label(w, card, "Name", gt::Say(e.name), {340, 128}, {300, 70}, 56, {1, 1, 1, 1});
     name.align = eng::TextAlign::Left;
     char reach[64];
     std::snprintf(reach, sizeof reach, gt::Say(gt::kReach), e.reach);
@@ -60,8 +60,7 @@ WeaponScreenControl& WeaponScreenControl::Build(eng::World& w, eng::Object& scre
                                          {300, 40}, 34, kGoldText);
       rule.align = eng::TextAlign::Left;
     }
-    eng::Object& held =
-        ui_shapes::Panel(w, card, "Held", {420, 160}, {140, 52}, kHeldGreen, 26);
+    eng::Object& held = ui_shapes::Panel(w, card, "Held", {420, 160}, {140, 52}, kHeldGreen, 26);
     ui_shapes::Label(w, held, "Text", gt::Say(gt::kHeld), {70, 26}, {140, 52}, 36, {1, 1, 1, 1});
     held.setActive(false);
     control.rows_.push_back({e.type, &held, &card});
