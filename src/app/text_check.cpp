@@ -26,14 +26,24 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string>& TextKeysInCode() {
   static const std::vector<std::string> keys = [] {
-    std::vector<std::string> out = {
-        // Named where they are used, without a constant of their own.
-        "Common.OK", "Toast.Test", "Popup.Contact", "Roster.Dispatched", "Roster.Locked",
-        "Board.CardNumber", "Popup.VideoFailed",
-        UImanager::kNoCoinText, UImanager::kNoGemText, SDK::kNoVideoText,
-        LotteryManager::kNoCoinText, LotteryManager::kVideoFailedText,
-        CompateControl::kVideoFailedText, FailControl::kVideoFailedText,
-        RoleData::kTopLevelText, RoleData::kLockedText, ExitMarker::kText};
+    std::vector<std::string> out = {// Named where they are used, without a constant of their own.
+                                    "Common.OK",
+                                    "Toast.Test",
+                                    "Popup.Contact",
+                                    "Roster.Dispatched",
+                                    "Roster.Locked",
+                                    "Board.CardNumber",
+                                    "Popup.VideoFailed",
+                                    UImanager::kNoCoinText,
+                                    UImanager::kNoGemText,
+                                    SDK::kNoVideoText,
+                                    LotteryManager::kNoCoinText,
+                                    LotteryManager::kVideoFailedText,
+                                    CompateControl::kVideoFailedText,
+                                    FailControl::kVideoFailedText,
+                                    RoleData::kTopLevelText,
+                                    RoleData::kLockedText,
+                                    ExitMarker::kText};
     for (int n = 0; n < Propsconfiguration::kNameCount; ++n) {
       out.push_back(std::string("Prize.") +
                     Propsconfiguration::NameOf(static_cast<Propsconfiguration::Name>(n)));
