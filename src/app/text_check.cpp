@@ -8,6 +8,7 @@
 #include "engine/assets/text_reader.h"
 #include "engine/host/simulated_host.h"
 #include "engine/ui/ui_layout.h"
+#include "game/combat/weapon_catalog.h"
 #include "game/economy/compate_control.h"
 #include "game/economy/fail_control.h"
 #include "game/economy/lottery_manager.h"
@@ -18,6 +19,7 @@
 #include "game/meta/task_control.h"
 #include "game/scenes/loader_control.h"
 #include "game/services/game_text.h"
+#include "game/services/guide_texts.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
@@ -52,6 +54,12 @@ const std::vector<std::string>& TextKeysInCode() {
     for (const LevelControl::level& l : LevelControl().signType) out.push_back(l.sign);
     for (const std::string& k : loaderControl().loadText) out.push_back(k);
     for (const auto& [k, text] : eng::SimulatedHost::defaultTexts().entries()) out.push_back(k);
+    for (const WeaponEntry& e : WeaponCatalog()) out.push_back(e.name.key);
+    for (const guide_texts::Wording& w :
+         {guide_texts::kGoal, guide_texts::kReach, guide_texts::kHeld, guide_texts::kHurtsBoss,
+          guide_texts::kBossRule, guide_texts::kBossAhead}) {
+      out.push_back(w.key);
+    }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;

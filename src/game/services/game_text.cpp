@@ -95,6 +95,8 @@ std::string GameText::Format(std::string_view key,
 void GameText::Relabel(eng::World& world) {
   for (const auto& o : world.objects()) {
     if (!o) continue;
-    if (eng::Text* t = o->get<eng::Text>(); t && !t->key.empty()) t->text = Get(t->key);
+    eng::Text* t = o->get<eng::Text>();
+    if (!t || t->key.empty()) continue;
+    t->text = t->keyValues.empty() ? Get(t->key) : Format(t->key, t->keyValues);
   }
 }
