@@ -15,9 +15,9 @@ class CoinFVX : public GameInstant<CoinFVX> {
   void Play(const glm::vec3& pos, int valu);
   glm::vec3 GetRandomTarget();
 
-  // Builds the burst with its pool of coins, and adds the coin reward to guards' deaths.
-  static CoinFVX& Build(eng::World& world, int poolSize);
+  // What a fallen guard pays.
+  static constexpr int kGuardReward = 5;
 
- protected:
-  void onDestroy() override;
+  // Builds the burst with its pool of coins; it pays each fallen guard (GuardDied).
+  static CoinFVX& Build(eng::World& world, int poolSize);
 };
