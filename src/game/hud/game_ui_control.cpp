@@ -174,7 +174,7 @@ void GameUiControl::EneveColose() {
   eng::Ref<GameUiControl> self(this);
   CutsceneControl::Instant().moveBand(true, [self] {
     if (GameUiControl* hud = self.get()) show(hud->Lotter, false);
-    MapCreatManager::Instant().MapFinish();
+    Events::Current().emit(StageFinished{});
     CutsceneControl::Instant().moveBand(false, nullptr);
   });
 }

@@ -20,8 +20,9 @@
 //                   prize is given, on a skip, or when the lottery cannot run);
 //   GuardDied       a guard's first death, after its fall, blood and vanish are staged
 //                   (EnemyControl::Death), once per guard;
-//   StageFinished   the exit lift's wipe has closed over the stage (DoorControl's
-//                   finish): the level manager finishes the stage behind it.
+//   StageFinished   the wipe has closed over a finished stage (the exit lift's ride, or
+//                   a store stage's lottery closed): the level manager finishes the
+//                   stage behind it, before the wipe opens again.
 #include <algorithm>
 #include <functional>
 #include <glm/glm.hpp>
