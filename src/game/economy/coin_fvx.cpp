@@ -60,6 +60,6 @@ CoinFVX& CoinFVX::Build(eng::World& w, int poolSize) {
   }
   // A fallen guard pays five, burst from where it fell.
   Events::Current().on<GuardDied>(
-      burst, [&burst](const GuardDied& died) { burst.Play(died.position, kGuardReward); });
+      burst, [&burst](const GuardDied& died) { burst.Play(died.position, kGuardPay); });
   return burst;
 }

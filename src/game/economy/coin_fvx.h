@@ -8,15 +8,16 @@
 #include "engine/core/object.h"
 #include "game/services/game_instant.h"
 
+// What a burst credits: a coin box the hero touches, and a guard on its first death.
+constexpr int kCoinBoxPay = 10;
+constexpr int kGuardPay = 5;
+
 class CoinFVX : public GameInstant<CoinFVX> {
  public:
   std::vector<eng::Ref<eng::Object>> coins;  // the pool every burst reuses
 
   void Play(const glm::vec3& pos, int valu);
   glm::vec3 GetRandomTarget();
-
-  // What a fallen guard pays.
-  static constexpr int kGuardReward = 5;
 
   // Builds the burst with its pool of coins; it pays each fallen guard (GuardDied).
   static CoinFVX& Build(eng::World& world, int poolSize);
