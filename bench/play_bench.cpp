@@ -2,12 +2,12 @@
 // storm of 230 to 800 live bolts (with allocations counted per frame: the benchmark
 // program links the allocation counter of tests/support), and the bot's whole playthrough.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <unistd.h>
 #include <sstream>
 
 #include "app/autoplay.h"
@@ -157,8 +157,8 @@ BENCHMARK(BM_Bolts)->Arg(25)->Arg(50)->Arg(85)->Unit(benchmark::kMicrosecond)->I
 // not). The rate counter is game time per second of wall time.
 void BM_FullPlaythrough(benchmark::State& state) {
   eng::Log::setEcho(false);
-  const fs::path data = fs::temp_directory_path() /
-                        ("quietus-bench-" + std::to_string(::getpid()) + "-playthrough");
+  const fs::path data =
+      fs::temp_directory_path() / ("quietus-bench-" + std::to_string(::getpid()) + "-playthrough");
   double gameSeconds = 0;
   std::string result;
   for (auto _ : state) {
