@@ -89,8 +89,7 @@ Rgba sample(Point p) {
   // The red scarf across the chest, its tail flying to the left.
   const std::array<Point, 4> scarf{
       {{0.37f, 0.43f}, {0.60f, 0.43f}, {0.60f, 0.49f}, {0.37f, 0.49f}}};
-  const std::array<Point, 4> tail{
-      {{0.38f, 0.44f}, {0.20f, 0.50f}, {0.17f, 0.58f}, {0.39f, 0.49f}}};
+  const std::array<Point, 4> tail{{{0.38f, 0.44f}, {0.20f, 0.50f}, {0.17f, 0.58f}, {0.39f, 0.49f}}};
   const Rgba red{0.85f, 0.08f, 0.10f, 1};
   if (insidePolygon(p, scarf) || insidePolygon(p, tail)) c = red;
   // The dagger held up at his right: a silver blade with a dark grip and guard.
