@@ -156,19 +156,36 @@ TEST(IncludeLayers, AWrongArrowIsNamedWithItsFileAndReason) {
 // The table may grow only with the design: these arrows are the design's own "never",
 // stated apart from the table so that widening it to allow one fails here too.
 TEST(IncludeLayers, TheTableKeepsTheArrowsTheDesignForbids) {
-  const std::vector<std::string> concepts = {"combat", "ads",  "opponents", "economy",
-                                             "player", "levels", "hud",     "meta"};
+  const std::vector<std::string> concepts = {"combat", "ads",    "opponents", "economy",
+                                             "player", "levels", "hud",       "meta"};
   std::vector<std::pair<std::string, std::string>> forbidden = {
       // a guard knows nothing of the hero, the stage or the HUD that shows it
-      {"opponents", "player"}, {"opponents", "levels"}, {"opponents", "hud"},
-      {"opponents", "economy"}, {"opponents", "meta"}, {"opponents", "ads"},
+      {"opponents", "player"},
+      {"opponents", "levels"},
+      {"opponents", "hud"},
+      {"opponents", "economy"},
+      {"opponents", "meta"},
+      {"opponents", "ads"},
       // the HUD shows play and never reaches into the hero, the economy or the meta game
-      {"hud", "player"}, {"hud", "economy"}, {"hud", "meta"}, {"hud", "ads"},
+      {"hud", "player"},
+      {"hud", "economy"},
+      {"hud", "meta"},
+      {"hud", "ads"},
       // coins and prizes are paid, not played
-      {"economy", "player"}, {"economy", "levels"}, {"economy", "hud"}, {"economy", "meta"},
-      {"player", "levels"}, {"player", "hud"}, {"player", "meta"}, {"player", "opponents"},
-      {"meta", "player"}, {"meta", "levels"}, {"meta", "hud"}, {"meta", "opponents"},
-      {"levels", "hud"}, {"levels", "meta"},
+      {"economy", "player"},
+      {"economy", "levels"},
+      {"economy", "hud"},
+      {"economy", "meta"},
+      {"player", "levels"},
+      {"player", "hud"},
+      {"player", "meta"},
+      {"player", "opponents"},
+      {"meta", "player"},
+      {"meta", "levels"},
+      {"meta", "hud"},
+      {"meta", "opponents"},
+      {"levels", "hud"},
+      {"levels", "meta"},
   };
   for (const std::string& c : concepts) {
     forbidden.push_back({"services", c});  // services are the floor

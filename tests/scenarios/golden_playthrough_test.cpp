@@ -154,8 +154,8 @@ nlohmann::json playTheChase() {
 nlohmann::json play() {
   nlohmann::json summary, end;
   nlohmann::json stages = playTheGame(summary, end);
-  return {{"seed", kSeed},   {"seconds", kSeconds}, {"stages", stages},
-          {"end", end},      {"summary", summary},  {"chase", playTheChase()}};
+  return {{"seed", kSeed}, {"seconds", kSeconds}, {"stages", stages},
+          {"end", end},    {"summary", summary},  {"chase", playTheChase()}};
 }
 
 // Every checkpoint in order: the stages, the end of the bot's game, the chase.
@@ -180,8 +180,8 @@ std::string firstDifference(const nlohmann::json& want, const nlohmann::json& go
       for (const auto& [key, value] : w[i]["parts"].items()) {
         if (g[i]["parts"].value(key, "") != value) keys += " " + key;
       }
-      return "first change on stage " + w[i]["stage"].dump() + " (checkpoint " +
-             std::to_string(i) + ", taken at " + w[i]["time"].dump() + " s as play moved on to " +
+      return "first change on stage " + w[i]["stage"].dump() + " (checkpoint " + std::to_string(i) +
+             ", taken at " + w[i]["time"].dump() + " s as play moved on to " +
              w[i].value("next", std::string("?")) + "); now stage " + g[i]["stage"].dump() +
              " at " + g[i]["time"].dump() + " s; dump keys that differ:" +
              (keys.empty() ? " (none; the stage or its order moved)" : keys);
