@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/content_path.h"
 #include "app/text_check.h"
 #include "engine/assets/data_assets.h"
 #include "engine/assets/json_file.h"
@@ -28,10 +29,6 @@
 #include "game/services/audio_manager.h"
 #include "game/services/run_state.h"
 #include "game/services/ui_factory.h"
-
-#ifndef QUIETUS_DEFAULT_CONTENT
-#define QUIETUS_DEFAULT_CONTENT "content"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -270,7 +267,7 @@ ContentReport checkContent(const fs::path& contentDir) {
 
 int runContentCheck(const AppOptions& options, std::ostream& out, std::ostream& err) {
   const fs::path dir =
-      options.contentDir.empty() ? fs::path(QUIETUS_DEFAULT_CONTENT) : fs::path(options.contentDir);
+      options.contentDir.empty() ? fs::path(defaultContentDir()) : fs::path(options.contentDir);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
     err << "quietus: content folder \"" << eng::validUtf8(dir.string()) << "\" does not exist\n";

@@ -215,13 +215,16 @@ std::vector<Shown> textsOnShow(eng::World& world) {
 const Screen kEveryScreen[] = {
     {"loading", R"({"wait": 0.5})", {}},
     {"menu", std::string(kMenu) + "\n{\"wait\": 1}", {}},
-    {"settings open", std::string(kMenu) + "\n{\"toggle\": \"Setting\", \"on\": true}\n{\"wait\": 1.2}", {}},
+    {"settings open",
+     std::string(kMenu) + "\n{\"toggle\": \"Setting\", \"on\": true}\n{\"wait\": 1.2}",
+     {}},
     {"exit question", std::string(kMenu) + "\n{\"key\": \"back\"}\n{\"wait\": 0.5}", {}},
     {"contact pop-up", std::string(kMenu) + "\n{\"click\": \"Contanct\"}\n{\"wait\": 1}", {}},
     {"more games page", std::string(kMenu) + "\n{\"click\": \"openGame\"}\n{\"wait\": 1}", {}},
     {"lottery", std::string(kMenu) + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}", {}},
     {"shortage pop-up",
-     std::string(kMenu) + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": \"Unlock_0\"}\n{\"wait\": 1}",
+     std::string(kMenu) +
+         "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": \"Unlock_0\"}\n{\"wait\": 1}",
      {}},
     {"gem offer",
      std::string(kMenu) +
@@ -229,22 +232,27 @@ const Screen kEveryScreen[] = {
          "{\"click\": \"PopupOk\"}\n{\"wait\": 1}\n{\"click\": \"AdInterClose\"}\n{\"wait\": 0.5}",
      {}},
     {"video overlay",
-     std::string(kMenu) + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": \"Video_Addcoin\"}\n{\"wait\": 0.5}",
+     std::string(kMenu) + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": "
+                          "\"Video_Addcoin\"}\n{\"wait\": 0.5}",
      {}},
     {"video playing",
-     std::string(kMenu) + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": \"Video_Addcoin\"}\n"
+     std::string(kMenu) +
+         "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": \"Video_Addcoin\"}\n"
          "{\"wait\": 0.5}\n{\"click\": \"AdWatch\"}\n{\"wait\": 1}",
      {}},
     {"game HUD",
-     std::string(kMenu) + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 0.3}\n{\"click\": \"Btn_LotterySkip\"}\n{\"wait\": 1}",
+     std::string(kMenu) + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 0.3}\n{\"click\": "
+                          "\"Btn_LotterySkip\"}\n{\"wait\": 1}",
      {}},
     {"pause",
-     std::string(kMenu) + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 0.3}\n{\"click\": \"Btn_LotterySkip\"}\n"
+     std::string(kMenu) +
+         "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 0.3}\n{\"click\": \"Btn_LotterySkip\"}\n"
          "{\"wait\": 1}\n{\"key\": \"back\"}\n{\"wait\": 0.5}",
      {}},
     {"chest", std::string(kMenu) + "\n{\"call\": \"UImanager.onCompate\"}\n{\"wait\": 3}", {}},
     {"board",
-     std::string(kMenu) + "\n{\"call\": \"UImanager.onTask\"}\n{\"wait\": 6}\n{\"click\": \"AdInterClose\"}\n{\"wait\": 0.5}",
+     std::string(kMenu) + "\n{\"call\": \"UImanager.onTask\"}\n{\"wait\": 6}\n{\"click\": "
+                          "\"AdInterClose\"}\n{\"wait\": 0.5}",
      {}},
     {"roster", std::string(kMenu) + "\n{\"click\": \"Btn_Post\"}\n{\"wait\": 1}", {}},
     {"weapon", std::string(kMenu) + "\n{\"click\": \"Btn_Weapon\"}\n{\"wait\": 1}", {}},
@@ -282,7 +290,8 @@ TEST(ScreenLayoutTest, EveryTextFitsItsBoxAndEnglishShowsNoChinese) {
         // A box of no size is one a fitter sizes to its text (the toast).
         if (t.box.x <= 0.0f) continue;
         const glm::vec2 need = measure.measure(t.text, t.fontSize);
-        EXPECT_LE(need.x, t.box.x + 1.0f) << t.path << " \"" << t.text << "\" is wider than its box";
+        EXPECT_LE(need.x, t.box.x + 1.0f)
+            << t.path << " \"" << t.text << "\" is wider than its box";
         EXPECT_LE(need.y, t.box.y * 1.25f + 1.0f)
             << t.path << " \"" << t.text << "\" is taller than its box";
       }
