@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/game_app.h"
+#include "app/state_dump.h"
 #include "app/walk_to.h"
 #include "engine/assets/stage_root.h"
 #include "engine/audio/audio_backend.h"
@@ -396,6 +397,9 @@ nlohmann::json AutoplayBot::summary() const {
       {"stages", totalStages_},
       {"bought", bought_},
       {"result", result_},
+      // The state digest a script's dump would report now, so a bot's run can be compared
+      // across builds (the browser's and the native one) by one line.
+      {"hash", dumpState(app_)["hash"]},
   };
 }
 

@@ -95,6 +95,9 @@ std::string firstDifference(const nlohmann::json& want, const nlohmann::json& go
 TEST(GoldenPlaythroughTest, TheBotsRunDigestsAsCheckedIn) {
   const nlohmann::json got = play();
   ASSERT_GE(got["stages"].size(), 3u) << "the bot did not get through the first stages";
+  // The bot's printed line carries the end's digest, so `quietus --autoplay` runs of other
+  // builds (the browser's) compare with this file by that one line.
+  EXPECT_EQ(got["summary"]["hash"], got["end"]["hash"]);
   if (const char* update = std::getenv("QUIETUS_UPDATE_GOLDEN"); update && *update == '1') {
     std::ofstream(goldenFile()) << got.dump(2) << "\n";
     GTEST_SKIP() << "rewrote " << goldenFile().string();
