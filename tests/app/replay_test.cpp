@@ -96,24 +96,29 @@ TEST(StateHashTest, PartsFollowTheirOwnState) {
 TEST(StateHashTest, EachPartMovesWithTheStateItNames) {
   struct Case {
     const char* part;
-    const char* setUp;   // from the menu to the moment before
-    const char* action;  // what changes the part's state
+    const char* setUp;               // from the menu to the moment before
+    const char* action;              // what changes the part's state
     std::vector<std::string> still;  // parts that must not move
   };
   const Case cases[] = {
-      {"lottery", R"({"click": "Btn_Start"}
+      {"lottery",
+       R"({"click": "Btn_Start"}
 {"wait": 0.3})",
-       R"({"wait": 2.6})", {"chest", "roster", "board"}},
-      {"chest", R"({"call": "UImanager.onCompate"}
+       R"({"wait": 2.6})",
+       {"chest", "roster", "board"}},
+      {"chest",
+       R"({"call": "UImanager.onCompate"}
 {"wait": 3}
 {"click": "AdInterClose"}
 {"wait": 0.5})",
        R"({"click": "Open"}
 {"wait": 0.5})",
        {"lottery", "roster", "board"}},
-      {"roster", R"({"click": "Btn_Post"}
+      {"roster",
+       R"({"click": "Btn_Post"}
 {"wait": 0.2})",
-       R"({"click": "Card_1"})", {"lottery", "chest", "board", "stage", "guards"}},
+       R"({"click": "Card_1"})",
+       {"lottery", "chest", "board", "stage", "guards"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.part);
