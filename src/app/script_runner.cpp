@@ -119,6 +119,13 @@ void ScriptRunner::steps(int frames) {
   }
 }
 
+void ScriptRunner::waitSeconds(double seconds) {
+  const double owed = waitCarry_ + seconds / GameApp::kHeadlessFrame;
+  const double frames = std::round(owed);
+  waitCarry_ = owed - frames;
+  steps(static_cast<int>(frames));
+}
+
 void ScriptRunner::applyPrefs(const nlohmann::json& prefs) {
   for (const auto& [k, v] : prefs.items()) {
     if (v.is_boolean())
@@ -222,6 +229,7 @@ int runScriptFile(const AppOptions& options, std::ostream& out, std::ostream& er
   if (!startRecording(options, app, runner, recorder, err)) return 1;
   app.start();
   const int code = runner.run(lines, first);
+  if (options.dumpAtExit) printExitDump(app, out);
   if (std::string error; recorder && !recorder->finish(error)) {
     err << error << "\n";
     return code != 0 ? code : 1;

@@ -56,6 +56,10 @@ class ScriptRunner {
   // What the commands (script_commands.h) play with.
   GameApp& app() { return app_; }
   void steps(int frames);
+  // Advances `seconds` of game time in whole frames. What does not make a whole frame is
+  // carried into the next wait, so N waits of S seconds advance N x S to within half a
+  // frame however small S is.
+  void waitSeconds(double seconds);
   // How the window steps one frame (events, game step, drawing); false once the window
   // has closed. Without it each step is one headless 1/60 s frame.
   void setStepper(std::function<bool()> stepper) { stepper_ = std::move(stepper); }
@@ -83,6 +87,7 @@ class ScriptRunner {
   Screenshotter screenshotter_;
   InputRecorder* recorder_ = nullptr;
   bool stopped_ = false;
+  double waitCarry_ = 0.0;  // frames owed (or advanced ahead) by earlier waits, |x| <= 0.5
 };
 
 // Reads and checks a script file: 0 with `lines` filled, 1 when it cannot be read, 2 when

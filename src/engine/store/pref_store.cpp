@@ -201,6 +201,29 @@ PrefStore::Setup PrefStore::attach(const fs::path& file, std::string& why) {
     return isBadFileCode(rc) ? Setup::BadFile : Setup::Unusable;
   }
   if (!prepareStatements(why)) return Setup::Unusable;
+  // A file that opens and reads may still refuse every write (a full disk, another
+  // program holding the write lock): find out now, not at the first purchase. Rewriting
+  // the header's user version with its own value commits a page and changes nothing.
+  rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    int version = 0;
+    sqlite3_stmt* read = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW)
+      version = sqlite3_column_int(read, 0);
+    sqlite3_finalize(read);
+    const std::string rewrite = "PRAGMA user_version=" + std::to_string(version);
+    rc = sqlite3_exec(db_, rewrite.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      why = "it cannot be written: " + sqliteWhy(db_, rc);
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return Setup::Unusable;
+    }
+  } else {
+    why = "it cannot be written: " + sqliteWhy(db_, rc);
+    return Setup::Unusable;
+  }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   persistent_ = true;
   file_ = file;
@@ -399,6 +422,33 @@ bool PrefStore::setString(std::string_view key, std::string_view value) {
     sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
   }
   return write(stmt, key, "writing");
+}
+
+bool PrefStore::setAll(const std::vector<Value>& values) {
+  ++revision_;
+  if (!upsert_) return false;
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (std::size_t i = 0; rc == SQLITE_OK && i < values.size(); ++i) {
+    const Value& v = values[i];
+    sqlite3_stmt* stmt = bound(upsert_, v.key);
+    StatementUse use(stmt);
+    if (const int* n = std::get_if<int>(&v.value)) {
+      sqlite3_bind_int64(stmt, 2, *n);
+    } else {
+      const std::string& text = std::get<std::string>(v.value);
+      sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  std::string keys;
+  for (const Value& v : values) keys += (keys.empty() ? "'" : ", '") + v.key + "'";
+  Log::error("preferences: writing " + keys + " was not saved: " + sqliteWhy(db_, rc));
+  // Nothing of it may stay: a half-made change is what this call exists to prevent.
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
 }
 
 bool PrefStore::remove(std::string_view key) { return write(bound(delete_, key), key, "removing"); }

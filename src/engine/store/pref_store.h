@@ -12,8 +12,10 @@
 //   `.N` added when that name is taken; its -wal/-journal/-shm files travel with it),
 //   an error is logged, and the store starts empty in a fresh file. When the file cannot be
 //   created or written at all (unwritable directory, read-only file, path blocked by
-//   a regular file), the store runs in memory for this session and logs an error;
-//   the file on disk is left exactly as it was.
+//   a regular file or a folder, a full disk, a write lock held by another program; a
+//   write is tried at open), the store runs in memory for this session and logs an
+//   error; the file on disk is left exactly as it was.
+// - A change of several keys commits as one transaction (setAll): all of it or none.
 //
 // Single-threaded: use one store from the main thread.
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 struct sqlite3;
@@ -51,6 +54,14 @@ class PrefStore {
   std::string getString(std::string_view key, std::string_view fallback) const;
   // Stores a string (any bytes, NUL included); true once the write is committed.
   bool setString(std::string_view key, std::string_view value);
+  // One value of a change that spans keys: an int or a string.
+  struct Value {
+    std::string key;
+    std::variant<int, std::string> value;
+  };
+  // Stores every value in one transaction; true once all are committed, false (with
+  // nothing changed) when any could not be.
+  bool setAll(const std::vector<Value>& values);
   // True when `key` holds a value of either type.
   bool has(std::string_view key) const;
   // Every key, in byte order.

@@ -1,10 +1,15 @@
 #include "game/services/game_save_data.h"
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/store/pref_store.h"
+#include "engine/ui/toast.h"
 #include "game/services/run_state.h"
 
 namespace {
+
+// Long enough to read twice; it says something the player must not miss.
+constexpr float kNotKeptSeconds = 5.0f;
 
 eng::PrefStore* store() { return RunState::Current().store; }
 
@@ -21,6 +26,7 @@ void writeInt(const char* key, int value) {
   }
   if (!s->setInt(key, value)) {
     eng::Log::error(std::string("preference \"") + key + "\" could not be saved");
+    GameSaveData::TellProgressNotKept();
   }
 }
 
@@ -28,6 +34,22 @@ void writeInt(const char* key, int value) {
 
 void GameSaveData::SetStore(eng::PrefStore* s) { RunState::Current().store = s; }
 eng::PrefStore* GameSaveData::Store() { return store(); }
+
+bool GameSaveData::Persisted() {
+  const eng::PrefStore* s = store();
+  return s && s->persistent();
+}
+
+void GameSaveData::TellProgressNotKept() {
+  bool& told = RunState::Current().part<Shared>().toldNotKept;
+  if (told) return;
+  eng::World* world = eng::World::current();
+  eng::Toast* toast = world ? world->findComponent<eng::Toast>() : nullptr;
+  // Before the main scene there is nothing to show it on: the next ask shows it.
+  if (!toast) return;
+  told = true;
+  toast->show(kNotKeptText, kNotKeptSeconds);
+}
 
 int GameSaveData::GameCoin() { return readInt(COIN, 0); }
 void GameSaveData::GameCoin(int value) { writeInt(COIN, value); }
@@ -42,6 +64,7 @@ void GameSaveData::GameRoleData(const std::string& value) {
   eng::PrefStore* s = store();
   if (!s || !s->setString(ROLEDATA, value)) {
     eng::Log::error("preference \"RoleData\" could not be saved");
+    TellProgressNotKept();
   }
 }
 

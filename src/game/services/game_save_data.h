@@ -23,6 +23,17 @@ class GameSaveData {
   // error line.
   static void SetStore(eng::PrefStore* store);
   static eng::PrefStore* Store();
+  // False when nothing written now outlives this run: the store could not be opened or
+  // written at start and plays from defaults in memory.
+  static bool Persisted();
+  // Tells the player, once per run, that progress is not being kept (a toast); called
+  // when the store is found in memory at start and when a write fails.
+  static void TellProgressNotKept();
+  static constexpr const char* kNotKeptText = "存档无法写入：本次游戏的进度不会被保存";
+  // What a run remembers of the store's trouble.
+  struct Shared {
+    bool toldNotKept = false;
+  };
 
   static int GameCoin();
   static void GameCoin(int value);
