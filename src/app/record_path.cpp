@@ -28,7 +28,8 @@ fs::path spelledOut(const fs::path& p) {
 
 // The same file as `other`, however named: by device and inode (both must exist).
 bool sameInode(const fs::path& a, const fs::path& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
 }

@@ -47,9 +47,8 @@ class RecordSafetyTest : public ::testing::Test {
     fs::create_directories(data_ / "x");
     // A real store with progress in it, made by a run of the game.
     std::string out;
-    ASSERT_EQ(runQuietus(home_.path(),
-                         "--headless --seconds 0.1 --data-dir " + q(data_.path()), out),
-              0)
+    ASSERT_EQ(
+        runQuietus(home_.path(), "--headless --seconds 0.1 --data-dir " + q(data_.path()), out), 0)
         << out;
     ASSERT_TRUE(fs::exists(data_ / "prefs.db"));
     home_.write("script.jsonl", "{\"wait\": 0.5}\n");

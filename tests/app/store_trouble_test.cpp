@@ -184,7 +184,8 @@ TEST(StoreTroubleTest, ASecondGameOnAFolderInUseIsTurnedAwayAndNamesTheFolderAnd
   TempDir other;
   EXPECT_EQ(runScript("{\"wait\": 0.1}\n", testOptions(other.path())).exitCode, 0);
   first.reset();
-  const ScriptResult after = runScript("{\"wait\": 0.1}\n{\"dump\": true}\n", testOptions(data.path()));
+  const ScriptResult after =
+      runScript("{\"wait\": 0.1}\n{\"dump\": true}\n", testOptions(data.path()));
   ASSERT_EQ(after.exitCode, 0) << after.err;
   EXPECT_EQ(after.last()["prefs"]["coin"], 125);
 }

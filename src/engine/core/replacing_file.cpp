@@ -67,8 +67,7 @@ ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
   return *this;
 }
 
-bool ReplacingFile::create(const fs::path& target, std::string_view signature,
-                           std::string& error) {
+bool ReplacingFile::create(const fs::path& target, std::string_view signature, std::string& error) {
   discard();
   if (std::string why = refuseToReplace(target, signature); !why.empty()) {
     error = why;
