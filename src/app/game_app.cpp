@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/data_dir_lock.h"
+#include "engine/assets/content_refusals.h"
 #include "engine/assets/data_assets.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -99,4 +100,9 @@ void GameApp::start() {
 void GameApp::frame(float dt) {
   activate();
   world_->step(dt);
+}
+
+std::string GameApp::contentRefusal() const {
+  const eng::ContentRefusals* r = world_ ? world_->findSystem<eng::ContentRefusals>() : nullptr;
+  return r && !r->reasons().empty() ? r->reasons().front() : std::string();
 }

@@ -152,7 +152,7 @@ TEST(StoreTroubleTest, WritesThatFailInPlayAreToldOnceAndKeepWhatWasKept) {
   std::istringstream lines(out.str());
   for (std::string l; std::getline(lines, l);) dumps.push_back(nlohmann::json::parse(l));
   ASSERT_EQ(dumps.size(), 3u);
-  EXPECT_EQ(timesShown(dumps, GameSaveData::kNotKeptText), 1);
+  EXPECT_EQ(timesShown(dumps, GameSaveData::kWriteFailedText), 1);
   EXPECT_EQ(dumps[2]["prefs"]["coin"], 10);
   EXPECT_EQ(dumps[2]["prefs"]["MusicStat"], true) << "the refused switch reads as it was kept";
   EXPECT_EQ(dumps[2]["prefs"]["persisted"], true) << "the store itself is still the file";

@@ -424,34 +424,28 @@ bool PrefStore::setString(std::string_view key, std::string_view value) {
   return write(stmt, key, "writing");
 }
 
-bool PrefStore::setAll(const std::vector<Value>& values) {
-  ++revision_;
-  if (!upsert_) return false;
+bool PrefStore::remove(std::string_view key) { return write(bound(delete_, key), key, "removing"); }
+
+bool PrefStore::together(const std::function<bool()>& writes) {
+  if (!db_) return false;
+  // Inside an open transaction the writes simply join it.
+  if (sqlite3_get_autocommit(db_) == 0) return writes();
+  // IMMEDIATE takes the write lock first, so a busy file fails here, before any write.
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  for (std::size_t i = 0; rc == SQLITE_OK && i < values.size(); ++i) {
-    const Value& v = values[i];
-    sqlite3_stmt* stmt = bound(upsert_, v.key);
-    StatementUse use(stmt);
-    if (const int* n = std::get_if<int>(&v.value)) {
-      sqlite3_bind_int64(stmt, 2, *n);
-    } else {
-      const std::string& text = std::get<std::string>(v.value);
-      sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  if (rc != SQLITE_OK) {
+    Log::error("preferences: a change of several values was not saved: " + sqliteWhy(db_, rc));
+    return false;
   }
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (!writes()) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
-  std::string keys;
-  for (const Value& v : values) keys += (keys.empty() ? "'" : ", '") + v.key + "'";
-  Log::error("preferences: writing " + keys + " was not saved: " + sqliteWhy(db_, rc));
-  // Nothing of it may stay: a half-made change is what this call exists to prevent.
-  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  Log::error("preferences: a change of several values was not saved: " + sqliteWhy(db_, rc));
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return false;
 }
-
-bool PrefStore::remove(std::string_view key) { return write(bound(delete_, key), key, "removing"); }
 
 std::optional<fs::path> PrefStore::moveAside(const fs::path& file, std::time_t when) {
   std::tm local{};

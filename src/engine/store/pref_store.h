@@ -15,17 +15,16 @@
 //   a regular file or a folder, a full disk, a write lock held by another program; a
 //   write is tried at open), the store runs in memory for this session and logs an
 //   error; the file on disk is left exactly as it was.
-// - A change of several keys commits as one transaction (setAll): all of it or none.
 //
 // Single-threaded: use one store from the main thread.
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 struct sqlite3;
@@ -54,20 +53,18 @@ class PrefStore {
   std::string getString(std::string_view key, std::string_view fallback) const;
   // Stores a string (any bytes, NUL included); true once the write is committed.
   bool setString(std::string_view key, std::string_view value);
-  // One value of a change that spans keys: an int or a string.
-  struct Value {
-    std::string key;
-    std::variant<int, std::string> value;
-  };
-  // Stores every value in one transaction; true once all are committed, false (with
-  // nothing changed) when any could not be.
-  bool setAll(const std::vector<Value>& values);
   // True when `key` holds a value of either type.
   bool has(std::string_view key) const;
   // Every key, in byte order.
   std::vector<std::string> keys() const;
   // Deletes `key` (absent keys are fine); true once the delete is committed.
   bool remove(std::string_view key);
+
+  // Runs `writes` (set/remove calls on this store) as one transaction: true once all of
+  // them are committed together; false when `writes` returns false, a write in it
+  // fails, or the store cannot begin or commit, and then none of them is kept. A call
+  // made inside another joins the outer transaction (the outer one commits).
+  bool together(const std::function<bool()>& writes);
 
   // Counts the writes and removes asked of this store (failed ones too): a reader that
   // keeps a value it read can tell whether it may have changed since, without asking

@@ -1,6 +1,8 @@
 #pragma once
 // The only gateway of the game to the preference store. Every read asks the store;
 // nothing is cached. No range checks: any integer and any string is stored as given.
+// Every write says whether it was stored (committed); a failed one is also logged.
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -23,33 +25,40 @@ class GameSaveData {
   // error line.
   static void SetStore(eng::PrefStore* store);
   static eng::PrefStore* Store();
+  // Runs `writes` (the setters above) as one transaction: true when all were stored
+  // together, false (none kept, logged) otherwise or without a store.
+  static bool Together(const std::function<bool()>& writes);
   // False when nothing written now outlives this run: the store could not be opened or
   // written at start and plays from defaults in memory.
   static bool Persisted();
-  // Tells the player, once per run, that progress is not being kept (a toast); called
-  // when the store is found in memory at start and when a write fails.
+  // Tells the player once per run, by a toast, that progress is not being kept: at
+  // start when the store is in memory (kNotKeptText), or when a single write fails
+  // (kWriteFailedText). A failed Together() is its caller's to tell: it knows what did
+  // not happen.
   static void TellProgressNotKept();
   static constexpr const char* kNotKeptText = "存档无法写入：本次游戏的进度不会被保存";
+  static constexpr const char* kWriteFailedText = "存档写入失败：刚才的更改没有保存";
   // What a run remembers of the store's trouble.
   struct Shared {
-    bool toldNotKept = false;
+    bool told = false;      // one toast per run
+    int togetherDepth = 0;  // inside Together(): its caller tells
   };
 
   static int GameCoin();
-  static void GameCoin(int value);
+  static bool GameCoin(int value);
   static int GameGem();
-  static void GameGem(int value);
+  static bool GameGem(int value);
   static std::string GameRoleData();
-  static void GameRoleData(const std::string& value);
+  static bool GameRoleData(const std::string& value);
   // Switches are stored as 1/0; only a stored 1 reads as true.
   static bool ShockStat();
-  static void ShockStat(bool value);
+  static bool ShockStat(bool value);
   static bool MusicStat();
-  static void MusicStat(bool value);
+  static bool MusicStat(bool value);
   static int SelectSkin();
-  static void SelectSkin(int value);
+  static bool SelectSkin(int value);
   static int Secen();
-  static void Secen(int value);
+  static bool Secen(int value);
   static int Level();
-  static void Level(int value);
+  static bool Level(int value);
 };

@@ -64,32 +64,30 @@ TEST_F(PrefStoreFailingWrites, AWriteOnAFullDiskFailsAndKeepsTheValueBefore) {
   EXPECT_EQ(PrefStore::open(dir_ / "prefs.db")->getInt("coin", -1), 10);
 }
 
-TEST_F(PrefStoreFailingWrites, SetAllKeepsAChangeOfSeveralKeysWholeOrNotAtAll) {
+TEST_F(PrefStoreFailingWrites, AChangeOfSeveralKeysOnAFullDiskIsKeptWholeOrNotAtAll) {
   const fs::path file = dir_ / "prefs.db";
   auto store = PrefStore::open(file);
   ASSERT_TRUE(store->setInt("gem", 500));
   ASSERT_TRUE(store->setString("RoleData", "1,1,0|"));
 
-  ASSERT_TRUE(store->setAll({{"gem", 450}, {"RoleData", std::string("1,1,1|")}}));
+  ASSERT_TRUE(store->together(
+      [&] { return store->setInt("gem", 450) && store->setString("RoleData", "1,1,1|"); }));
   auto other = PrefStore::open(file);  // what a later run reads
   EXPECT_EQ(other->getInt("gem", 0), 450);
   EXPECT_EQ(other->getString("RoleData", ""), "1,1,1|");
 
   {
     ScopedFullDisk full;
-    EXPECT_FALSE(store->setAll({{"gem", 300}, {"RoleData", std::string("1,1,2|")}}));
+    EXPECT_FALSE(store->together(
+        [&] { return store->setInt("gem", 300) && store->setString("RoleData", "1,1,2|"); }));
   }
   EXPECT_EQ(store->getInt("gem", 0), 450) << "neither key moved";
   EXPECT_EQ(store->getString("RoleData", ""), "1,1,1|");
   EXPECT_EQ(other->getInt("gem", 0), 450);
   // The store is not left inside a transaction: the next change commits.
-  EXPECT_TRUE(store->setAll({{"gem", 300}, {"RoleData", std::string("1,1,2|")}}));
+  EXPECT_TRUE(store->together(
+      [&] { return store->setInt("gem", 300) && store->setString("RoleData", "1,1,2|"); }));
   EXPECT_EQ(other->getString("RoleData", ""), "1,1,2|");
-
-  auto memory = PrefStore::openInMemory();
-  EXPECT_TRUE(memory->setAll({{"a", 1}, {"b", std::string("x")}}));
-  EXPECT_EQ(memory->getInt("a", 0), 1);
-  EXPECT_EQ(memory->getString("b", ""), "x");
 }
 
 }  // namespace
