@@ -435,5 +435,6 @@ int runAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
           << bot.summary().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   }
   out << bot.summary().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  if (options.dumpAtExit) printExitDump(app, out);
   return 0;
 }
