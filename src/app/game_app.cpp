@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "engine/assets/content_refusals.h"
 #include "engine/assets/data_assets.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -91,4 +92,9 @@ void GameApp::start() {
 void GameApp::frame(float dt) {
   activate();
   world_->step(dt);
+}
+
+std::string GameApp::contentRefusal() const {
+  const eng::ContentRefusals* r = world_ ? world_->findSystem<eng::ContentRefusals>() : nullptr;
+  return r && !r->reasons().empty() ? r->reasons().front() : std::string();
 }

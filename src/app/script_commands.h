@@ -1,7 +1,7 @@
 #pragma once
 // The script commands of the headless runner, one table entry each: the command's name
 // (the line's key that names it), the other keys the line may carry, the check that runs
-// before anything is played and the action that plays it. README.md's command table
+// before anything is played and the action that plays it. docs/headless.md's command table
 // lists the same names and keys (tests/app/script_commands_test.cpp compares them).
 #include <nlohmann/json.hpp>
 #include <span>

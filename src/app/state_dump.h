@@ -1,6 +1,6 @@
 #pragma once
 // The headless state dump: one JSON object describing what a player would see and what
-// the game has saved. Keys are part of the headless contract (see README).
+// the game has saved. Keys are part of the headless contract (docs/headless.md).
 #include <nlohmann/json.hpp>
 
 class GameApp;

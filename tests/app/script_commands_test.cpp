@@ -15,7 +15,7 @@ namespace {
 
 using Keys = std::set<std::string>;
 
-// The top-level keys of a command's example in README.md (`{"until": {...}, "timeout": S}`
+// The top-level keys of a command's example in docs/headless.md (`{"until": {...}, "timeout": S}`
 // gives until and timeout); the first is the command's name. Nested keys (the host's) and
 // strings that are values are skipped.
 std::vector<std::string> topLevelKeys(const std::string& example) {
@@ -38,8 +38,8 @@ std::vector<std::string> topLevelKeys(const std::string& example) {
 
 // Command name -> its other keys, from the table under "| command | meaning |".
 std::map<std::string, Keys> readmeCommands() {
-  std::ifstream file(std::string(QUIETUS_TEST_DIR) + "/../README.md");
-  EXPECT_TRUE(file) << "README.md not found";
+  std::ifstream file(std::string(QUIETUS_TEST_DIR) + "/../docs/headless.md");
+  EXPECT_TRUE(file) << "docs/headless.md not found";
   std::map<std::string, Keys> out;
   std::string line;
   bool inTable = false;
@@ -53,21 +53,21 @@ std::map<std::string, Keys> readmeCommands() {
     if (line.rfind("|---", 0) == 0) continue;
     const std::size_t open = line.find('`'), close = line.find('`', open + 1);
     if (open == std::string::npos || close == std::string::npos) {
-      ADD_FAILURE() << "a README command row without an example: " << line;
+      ADD_FAILURE() << "a command row without an example: " << line;
       continue;
     }
     const std::vector<std::string> keys = topLevelKeys(line.substr(open + 1, close - open - 1));
     if (keys.empty()) {
-      ADD_FAILURE() << "a README command example without a key: " << line;
+      ADD_FAILURE() << "a command example without a key: " << line;
       continue;
     }
     out[keys.front()] = Keys(keys.begin() + 1, keys.end());
   }
-  EXPECT_FALSE(out.empty()) << "README.md has no command table";
+  EXPECT_FALSE(out.empty()) << "docs/headless.md has no command table";
   return out;
 }
 
-TEST(ScriptCommandsTest, TheReadmeTableAndTheRunnerTableAgree) {
+TEST(ScriptCommandsTest, TheDocumentedTableAndTheRunnerTableAgree) {
   std::map<std::string, Keys> runner;
   for (const ScriptCommand& c : scriptCommands())
     runner[std::string(c.name)] = Keys(c.keys.begin(), c.keys.end());
@@ -75,13 +75,14 @@ TEST(ScriptCommandsTest, TheReadmeTableAndTheRunnerTableAgree) {
   for (const auto& [name, keys] : runner) {
     auto it = readme.find(name);
     if (it == readme.end()) {
-      ADD_FAILURE() << "the runner knows \"" << name << "\"; README.md's table does not";
+      ADD_FAILURE() << "the runner knows \"" << name << "\"; docs/headless.md's table does not";
       continue;
     }
     EXPECT_EQ(it->second, keys) << "the keys of \"" << name << "\"";
   }
   for (const auto& [name, keys] : readme) {
-    EXPECT_TRUE(runner.count(name)) << "README.md lists \"" << name << "\"; the runner does not";
+    EXPECT_TRUE(runner.count(name))
+        << "docs/headless.md lists \"" << name << "\"; the runner does not";
   }
 }
 

@@ -18,7 +18,7 @@ struct RewardUsers {
 };
 int& rewardUsers() { return RunState::Current().part<RewardUsers>().count; }
 void guardReward(EnemyControl& guard) {
-  if (CoinFVX::HasInstant()) CoinFVX::Instant().Play(guard.transform().position(), 5);
+  if (CoinFVX::HasInstant()) CoinFVX::Instant().Play(guard.transform().position(), kGuardPay);
 }
 }  // namespace
 

@@ -8,6 +8,10 @@
 #include "engine/core/object.h"
 #include "game/services/game_instant.h"
 
+// What a burst credits: a coin box the hero touches, and a guard on its first death.
+constexpr int kCoinBoxPay = 10;
+constexpr int kGuardPay = 5;
+
 class CoinFVX : public GameInstant<CoinFVX> {
  public:
   std::vector<eng::Ref<eng::Object>> coins;  // the pool every burst reuses

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/content_refusals.h"
 #include "engine/core/world.h"
 #include "engine/tween/ui_tweens.h"
 #include "engine/ui/popup.h"
@@ -32,6 +33,9 @@ bool LotteryManager::LoadTable() {
                   "\" was refused; the lottery lets the player go on without a prize:\n" +
                   table.errorText(),
               Tool::LogType::Error);
+    world().system<eng::ContentRefusals>().add(std::string("the prize table \"") +
+                                               PropsconfigurationAsset::kResourceName +
+                                               "\" was refused:\n" + table.errorText());
     tableLoaded = false;
     return false;
   }

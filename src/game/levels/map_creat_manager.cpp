@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/assets/content_refusals.h"
 #include "engine/core/scene.h"
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
@@ -38,6 +39,8 @@ void MapCreatManager::GameSceneLoad() {
         "the level-scene list \"LevelSceneNames\" was refused; the chapter stays as it was:\n" +
             list.errorText(),
         Tool::LogType::Error);
+    world().system<eng::ContentRefusals>().add(
+        "the level-scene list \"LevelSceneNames\" was refused:\n" + list.errorText());
     return;
   }
   const auto& items = list->LevelItems;

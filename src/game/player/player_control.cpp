@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
-#include "engine/assets/stage_entity.h"
 #include "engine/core/assert.h"
 #include "engine/fx/particle_system.h"
 #include "engine/input/virtual_joystick.h"
@@ -249,9 +248,7 @@ void PlayerControl::touched(eng::Object& other) {
     iskey = true;
     world().destroy(other);
   } else if (other.tag() == "CoinBox") {
-    const eng::StageEntity* entity = other.get<eng::StageEntity>();
-    const int coins = entity ? entity->fields.value("coins", 10) : 10;
-    CoinFVX::Instant().Play(other.transform().position(), coins);
+    CoinFVX::Instant().Play(other.transform().position(), kCoinBoxPay);
     world().destroy(other);
   }
 }
