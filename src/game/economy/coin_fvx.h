@@ -19,9 +19,6 @@ class CoinFVX : public GameInstant<CoinFVX> {
   void Play(const glm::vec3& pos, int valu);
   glm::vec3 GetRandomTarget();
 
-  // Builds the burst with its pool of coins, and adds the coin reward to guards' deaths.
+  // Builds the burst with its pool of coins; it pays each fallen guard (GuardDied).
   static CoinFVX& Build(eng::World& world, int poolSize);
-
- protected:
-  void onDestroy() override;
 };
