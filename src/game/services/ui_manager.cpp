@@ -64,6 +64,8 @@ unsigned UImanager::Switches() { return shared().switches; }
 
 void UImanager::onStart() {
   Audio_Manager::Play("Umbrastep_gameplay_3");
+  // A store that could not be opened plays from defaults: the player must know at once.
+  if (!GameSaveData::Persisted()) GameSaveData::TellProgressNotKept();
   // The wallet panel's buttons.
   if (eng::Button* b = addCoin.get()) {
     eng::Ref<UImanager> self(this);
