@@ -237,7 +237,8 @@ TEST(RecordTest, ARecordingThatCannotBeWrittenStopsTheRunFirst) {
   options.recordFile = (dir.path() / "no" / "such" / "folder" / "rec.jsonl").string();
   const ScriptResult r = runScript(kPlay, options);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "cannot write the recording \"" + options.recordFile + "\"\n");
+  EXPECT_EQ(r.err, "cannot write the recording \"" + options.recordFile +
+                       "\": No such file or directory\n");
   EXPECT_TRUE(r.dumps.empty()) << "nothing was played";
 }
 
