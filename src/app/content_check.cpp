@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/content_path.h"
 #include "engine/assets/data_assets.h"
 #include "engine/assets/json_file.h"
 #include "engine/assets/stage_loader.h"
@@ -27,10 +28,6 @@
 #include "game/services/audio_manager.h"
 #include "game/services/run_state.h"
 #include "game/services/ui_factory.h"
-
-#ifndef QUIETUS_DEFAULT_CONTENT
-#define QUIETUS_DEFAULT_CONTENT "content"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -266,7 +263,7 @@ ContentReport checkContent(const fs::path& contentDir) {
 
 int runContentCheck(const AppOptions& options, std::ostream& out, std::ostream& err) {
   const fs::path dir =
-      options.contentDir.empty() ? fs::path(QUIETUS_DEFAULT_CONTENT) : fs::path(options.contentDir);
+      options.contentDir.empty() ? fs::path(defaultContentDir()) : fs::path(options.contentDir);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
     err << "quietus: content folder \"" << eng::validUtf8(dir.string()) << "\" does not exist\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/game_app.h"
+#include "app/guide_dump.h"
 #include "app/play_dump.h"
 #include "app/state_hash.h"
 #include "engine/audio/audio_system.h"
@@ -266,6 +267,7 @@ nlohmann::json dumpState(GameApp& app) {
   d["pause"] = pause && pause->Showing();
   const CameraControl* camera = world.findComponent<CameraControl>();
   d["camera"] = camera ? nlohmann::json(camera->Framing()) : nlohmann::json(nullptr);
+  dumpGuide(world, d);
   d["log"] = eng::Log::recent(kLogLines);
   d["hash"] = combinedDigest(stateDigests(app, d));
   return d;

@@ -7,6 +7,7 @@
 
 #include "app/game_app.h"
 #include "engine/core/object.h"
+#include "engine/core/presentation.h"
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/rect_transform.h"
@@ -56,6 +57,8 @@ std::string objectsDigest(eng::World& world) {
   for (const auto& o : world.objects()) {
     // The sides a wide window adds to full-view backdrops follow its size, like layout.
     if (eng::WideBackdrop::isSide(*o)) continue;
+    // Hints, arrows and dims are shown, never simulated.
+    if (eng::PresentationOnly::covers(*o)) continue;
     d.add(o->name());
     d.add(std::int64_t{o->activeSelf()});
     // Canvas layout follows the window's size; only world objects are simulated.

@@ -107,7 +107,7 @@ std::string dieThen(const std::string& after) {
 {"wait": 0.3}
 {"click": "Btn_LotterySkip"}
 {"until": {"GStat": "OnFail"}, "timeout": 15}
-{"wait": 0.5}
+{"wait": 1.1}
 )" + after;
 }
 

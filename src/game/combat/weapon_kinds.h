@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/combat/arsenal.h"
+#include "game/combat/weapon_catalog.h"
 
 // Dagger: the hit lands 0.2 s after the strike, on a guard (its harm), the boss (one
 // boss hit) or otherwise the player (his health).
@@ -12,7 +13,7 @@ class WeapDagger : public Arsenal {
   void Attack(eng::Object* game, int harm, int n, std::function<void()> action) override;
 
  protected:
-  void onCreate() override { AttackRange = 3; }
+  void onCreate() override { AttackRange = WeaponReach(WeaponType::Dagger); }
 };
 
 // The immediate melee kinds: hurt a guard at once, nothing else; differ only in reach.
@@ -23,26 +24,26 @@ class ImmediateMelee : public Arsenal {
 
 class WeapSword : public ImmediateMelee {
  protected:
-  void onCreate() override { AttackRange = 4; }
+  void onCreate() override { AttackRange = WeaponReach(WeaponType::Sword); }
 };
 class WeapHammer : public ImmediateMelee {
  protected:
-  void onCreate() override { AttackRange = 2; }
+  void onCreate() override { AttackRange = WeaponReach(WeaponType::Hammer); }
 };
 class WeapMacher : public ImmediateMelee {
  protected:
-  void onCreate() override { AttackRange = 2; }
+  void onCreate() override { AttackRange = WeaponReach(WeaponType::Macher); }
 };
 class WeapPiercer : public ImmediateMelee {
  protected:
-  void onCreate() override { AttackRange = 2; }
+  void onCreate() override { AttackRange = WeaponReach(WeaponType::Piercer); }
 };
 class Weap101 : public ImmediateMelee {
  public:
   std::string bullte;  // authored but never used by this kind
 
  protected:
-  void onCreate() override { AttackRange = 3; }
+  void onCreate() override { AttackRange = WeaponReach(WeaponType::Weap101); }
 };
 
 // The ranged kinds: one volley of n projectiles from `bullte`, then 0.2 s + 0.5 s.
@@ -52,7 +53,7 @@ class RangedWeapon : public Arsenal {
   void Attack(eng::Object* game, int harm, int n, std::function<void()> action) override;
 
  protected:
-  void onCreate() override { AttackRange = 7; }
+  void onCreate() override { AttackRange = WeaponReach(WeaponType::Crossbow); }
   virtual const char* shotSound() const { return nullptr; }
 };
 
@@ -64,7 +65,6 @@ class Weap111 : public RangedWeapon {};
 class Weap121 : public RangedWeapon {};
 class Weap131 : public RangedWeapon {};
 
-enum class WeaponType : int;
 namespace eng {
 class Object;
 }

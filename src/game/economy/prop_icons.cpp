@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kSize = 128;
 
-constexpr std::array<std::string_view, 13> kNames = {"prop_RegretMedicine",
+constexpr std::array<std::string_view, 18> kNames = {"prop_RegretMedicine",
                                                      "prop_Amulet",
                                                      "prop_GoldSoreMedicine",
                                                      "prop_Camouflage",
@@ -24,7 +24,12 @@ constexpr std::array<std::string_view, 13> kNames = {"prop_RegretMedicine",
                                                      "prop_Crossbows",
                                                      "prop_palmThunder",
                                                      "icon_coin",
-                                                     "icon_gem"};
+                                                     "icon_gem",
+                                                     "weapon_Sword",
+                                                     "weapon_Hammer",
+                                                     "weapon_Macher",
+                                                     "weapon_Piercer",
+                                                     "weapon_Weap101"};
 
 // A picture painted shape by shape, each with a signed distance in pixels (negative
 // inside) and a colour; edges are smoothed over one pixel.
@@ -186,6 +191,33 @@ eng::TextureImage draw(std::string_view name) {
     p.paint(disc({0.38f, 0.5f}, 0.07f), {0.5f, 0.5f, 0.55f});
     p.paint(capsule({0.64f, 0.66f}, {0.76f, 0.8f}, 0.025f), kWood);
     p.paint(disc({0.8f, 0.84f}, 0.07f), {1.0f, 0.55f, 0.1f});
+  } else if (name == "weapon_Sword") {  // a long blade, point up, with a crossguard
+    p.paint(
+        polygon({{0.455f, 0.3f}, {0.545f, 0.3f}, {0.545f, 0.82f}, {0.5f, 0.95f}, {0.455f, 0.82f}}),
+        kSteel);
+    p.paint(capsule({0.26f, 0.28f}, {0.74f, 0.28f}, 0.04f), kGold);
+    p.paint(capsule({0.5f, 0.08f}, {0.5f, 0.25f}, 0.045f), kWood);
+    p.paint(disc({0.5f, 0.07f}, 0.05f), kGold);
+  } else if (name == "weapon_Hammer") {  // a heavy head on a long handle
+    p.paint(capsule({0.5f, 0.08f}, {0.5f, 0.7f}, 0.05f), kWood);
+    p.paint(box({0.5f, 0.74f}, {0.3f, 0.13f}, 0.03f), kDark * 1.6f);
+    p.paint(box({0.5f, 0.74f}, {0.22f, 0.07f}, 0.02f), kSteel);
+  } else if (name == "weapon_Macher") {  // a broad chopping blade
+    p.paint(polygon({{0.36f, 0.34f}, {0.6f, 0.34f}, {0.74f, 0.92f}, {0.4f, 0.84f}}), kSteel);
+    p.paint(capsule({0.34f, 0.33f}, {0.64f, 0.33f}, 0.035f), kDark);
+    p.paint(capsule({0.48f, 0.08f}, {0.48f, 0.3f}, 0.05f), kWood);
+  } else if (name == "weapon_Piercer") {  // a long thin spike with a ringed grip
+    p.paint(polygon({{0.45f, 0.36f}, {0.55f, 0.36f}, {0.5f, 0.96f}}), kSteel);
+    p.paint(ring({0.5f, 0.3f}, 0.08f, 0.022f), kGold);
+    p.paint(capsule({0.5f, 0.06f}, {0.5f, 0.22f}, 0.045f), kDark);
+  } else if (name == "weapon_Weap101") {  // three hooked claws on a grip
+    for (int k = -1; k <= 1; ++k) {
+      const float x = 0.5f + k * 0.15f;
+      p.paint(capsule({x, 0.4f}, {x + 0.06f, 0.82f}, 0.03f), kSteel);
+      p.paint(polygon({{x + 0.03f, 0.8f}, {x + 0.09f, 0.8f}, {x + 0.12f, 0.93f}}), kSteel);
+    }
+    p.paint(box({0.5f, 0.32f}, {0.28f, 0.08f}, 0.04f), kRed);
+    p.paint(capsule({0.5f, 0.08f}, {0.5f, 0.26f}, 0.05f), kWood);
   } else if (name == "icon_coin") {
     p.paint(disc({0.5f, 0.5f}, 0.46f), {0.85f, 0.6f, 0.08f});
     p.paint(disc({0.5f, 0.5f}, 0.38f), kGold);

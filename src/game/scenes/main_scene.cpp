@@ -24,13 +24,16 @@
 #include "game/economy/wallet_labels.h"
 #include "game/hud/exit_marker.h"
 #include "game/hud/game_ui_control.h"
+#include "game/hud/goal_hint.h"
 #include "game/hud/guard_alerts.h"
 #include "game/hud/pause_control.h"
+#include "game/levels/death_view.h"
 #include "game/levels/level_control.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/meta/game_post_control.h"
 #include "game/meta/menu_control.h"
 #include "game/meta/task_control.h"
+#include "game/meta/weapon_screen.h"
 #include "game/player/attack_range.h"
 #include "game/player/haemal_control.h"
 #include "game/player/key_icon.h"
@@ -115,6 +118,7 @@ void wireHud(eng::World& w, eng::Object& hud) {
   marks.add<GuardAlerts>().enemyCont = w.findObject(on::kEnemys);
   wideLayer(ExitMarker::Build(w, hud).object());
   KeyIcon::Build(w, hud, {120, 1745});
+  GoalHint::Build(w, hud);
   GameUiControl& game = hud.add<GameUiControl>();
   game.haemal = bar;
   game.Joystick = stick;
@@ -181,6 +185,7 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   wideBackdrop(*post, "Back");
 
   AddMenuControl(*menu);
+  WeaponScreenControl::Build(w, *weapon);
   walletLabel(*menu, on::kCoin);
   walletLabel(*menu, on::kGem);
   ui.gema = Part<eng::RectTransform>(*menu, on::kGem);
@@ -198,6 +203,7 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
   failControl.Rect = Part<eng::Button>(*fail, on::kBtnRevive);
   failControl.NoThanke = Part<eng::Button>(*fail, on::kBtnNoThanke);
   AddLevelControl(*strip);
+  DeathView::Build(w, *canvas);
   BuildTaskScreen(w, *task);
   BuildPostScreen(w, *post, HeroLooks());
   // The banner, the native ad, the interstitial and the host links of each screen.

@@ -1,0 +1,41 @@
+#include "app/guide_dump.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "game/combat/weapon_catalog.h"
+#include "game/hud/exit_marker.h"
+#include "game/hud/goal_hint.h"
+#include "game/levels/death_view.h"
+#include "game/meta/weapon_screen.h"
+#include "game/services/guide_texts.h"
+
+void dumpGuide(eng::World& world, nlohmann::json& dump) {
+  nlohmann::json g;
+  const GoalHint* goal = world.findComponent<GoalHint>();
+  g["goal"] = goal && goal->Showing();
+  const ExitMarker* exit = world.findComponent<ExitMarker>();
+  g["exitArrow"] = exit && exit->Showing() && exit->Pointing();
+  const DeathView* death = world.findComponent<DeathView>();
+  const float fade = death ? death->Fade() : -1.0f;
+  g["deathFade"] =
+      fade < 0.0f ? nlohmann::json(nullptr) : nlohmann::json(std::round(fade * 100.0) / 100.0);
+  g["killerArrow"] = death && death->Pointing();
+  dump["guide"] = g;
+
+  const WeaponScreenControl* screen = world.findComponent<WeaponScreenControl>();
+  if (!screen || !screen->Showing()) {
+    dump["weaponScreen"] = nullptr;
+    return;
+  }
+  nlohmann::json weapons = nlohmann::json::array();
+  const WeaponType held = screen->Held();
+  for (const WeaponEntry& e : WeaponCatalog()) {
+    weapons.push_back({{"kind", WeaponTypeName(e.type)},
+                       {"name", guide_texts::Say(e.name)},
+                       {"reach", e.reach},
+                       {"held", e.type == held},
+                       {"hurtsBoss", HurtsBoss(e.type)}});
+  }
+  dump["weaponScreen"] = {{"weapons", weapons}};
+}
