@@ -13,6 +13,7 @@
 #include "app/frame_pacing.h"
 #include "app/input_recorder.h"
 #include "app/script_runner.h"
+#include "app/state_dump.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/audio/silent_backend.h"
@@ -400,6 +401,8 @@ int WindowApp::run() {
     if (options_.stats) stats.print(std::cerr, pacer.period());
     code = exitCode_ < 0 ? 0 : exitCode_;
   }
+  // The session's last state, hash included, to check a recording's replay against.
+  if (options_.dumpAtExit) printExitDump(*game_, std::cout);
   if (std::string error; !finishRecording(error)) {
     std::cerr << "quietus: " << error << "\n";
     return code != 0 ? code : 1;

@@ -201,6 +201,29 @@ PrefStore::Setup PrefStore::attach(const fs::path& file, std::string& why) {
     return isBadFileCode(rc) ? Setup::BadFile : Setup::Unusable;
   }
   if (!prepareStatements(why)) return Setup::Unusable;
+  // A file that opens and reads may still refuse every write (a full disk, another
+  // program holding the write lock): find out now, not at the first purchase. Rewriting
+  // the header's user version with its own value commits a page and changes nothing.
+  rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    int version = 0;
+    sqlite3_stmt* read = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW)
+      version = sqlite3_column_int(read, 0);
+    sqlite3_finalize(read);
+    const std::string rewrite = "PRAGMA user_version=" + std::to_string(version);
+    rc = sqlite3_exec(db_, rewrite.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      why = "it cannot be written: " + sqliteWhy(db_, rc);
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return Setup::Unusable;
+    }
+  } else {
+    why = "it cannot be written: " + sqliteWhy(db_, rc);
+    return Setup::Unusable;
+  }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   persistent_ = true;
   file_ = file;
