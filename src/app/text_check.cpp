@@ -18,6 +18,7 @@
 #include "game/meta/game_post_control.h"
 #include "game/meta/task_control.h"
 #include "game/scenes/loader_control.h"
+#include "game/services/game_save_data.h"
 #include "game/services/game_text.h"
 #include "game/services/guide_texts.h"
 #include "game/services/sdk.h"
@@ -45,7 +46,9 @@ const std::vector<std::string>& TextKeysInCode() {
                                     FailControl::kVideoFailedText,
                                     RoleData::kTopLevelText,
                                     RoleData::kLockedText,
-                                    ExitMarker::kText};
+                                    ExitMarker::kText,
+                                    GameSaveData::kNotKeptText,
+                                    GameSaveData::kWriteFailedText};
     for (int n = 0; n < Propsconfiguration::kNameCount; ++n) {
       out.push_back(std::string("Prize.") +
                     Propsconfiguration::NameOf(static_cast<Propsconfiguration::Name>(n)));

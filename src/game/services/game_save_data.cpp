@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/toast.h"
+#include "game/services/game_text.h"
 #include "game/services/run_state.h"
 
 namespace {
@@ -67,7 +68,7 @@ void GameSaveData::TellProgressNotKept() {
   // Before the main scene there is nothing to show it on: the next ask shows it.
   if (!toast) return;
   told = true;
-  toast->show(Persisted() ? kWriteFailedText : kNotKeptText, kNotKeptSeconds);
+  toast->show(GameText::Get(Persisted() ? kWriteFailedText : kNotKeptText), kNotKeptSeconds);
 }
 
 int GameSaveData::GameCoin() { return readInt(COIN, 0); }
@@ -99,17 +100,3 @@ int GameSaveData::Secen() { return readInt(SENCENUM, 0); }
 bool GameSaveData::Secen(int value) { return writeInt(SENCENUM, value); }
 int GameSaveData::Level() { return readInt(LEVELNUM, 0); }
 bool GameSaveData::Level(int value) { return writeInt(LEVELNUM, value); }
-
-std::string GameSaveData::Language() {
-  eng::PrefStore* s = store();
-  const std::string stored = s ? s->getString(LANGUAGE, "zh") : "zh";
-  return stored == "en" ? "en" : "zh";
-}
-bool GameSaveData::Language(const std::string& value) {
-  eng::PrefStore* s = store();
-  if (!s || !s->setString(LANGUAGE, value)) {
-    eng::Log::error("preference \"Language\" could not be saved");
-    return false;
-  }
-  return true;
-}

@@ -19,7 +19,6 @@ class GameSaveData {
   static constexpr const char* LEVELNUM = "LevelNum";
   static constexpr const char* SENCENUM = "SenceNum";
   static constexpr const char* ROLEDATA = "RoleData";
-  static constexpr const char* LANGUAGE = "Language";
 
   // The store the properties read and write: the run state's, set by the application
   // at start-up. Without one, reads give the defaults and writes are dropped with an
@@ -37,8 +36,9 @@ class GameSaveData {
   // (kWriteFailedText). A failed Together() is its caller's to tell: it knows what did
   // not happen.
   static void TellProgressNotKept();
-  static constexpr const char* kNotKeptText = "存档无法写入：本次游戏的进度不会被保存";
-  static constexpr const char* kWriteFailedText = "存档写入失败：刚才的更改没有保存";
+  // Text keys of the two toasts.
+  static constexpr const char* kNotKeptText = "Toast.NotKept";
+  static constexpr const char* kWriteFailedText = "Toast.WriteFailed";
   // What a run remembers of the store's trouble.
   struct Shared {
     bool told = false;      // one toast per run
@@ -62,8 +62,4 @@ class GameSaveData {
   static bool Secen(int value);
   static int Level();
   static bool Level(int value);
-  // The language the player chose: "zh" or "en"; nothing stored, or anything else,
-  // reads as "zh". Writing returns whether the store kept it.
-  static std::string Language();
-  static bool Language(const std::string& value);
 };

@@ -7,9 +7,9 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/host/host_bridge.h"
+#include "engine/store/pref_store.h"
 #include "engine/ui/text.h"
 #include "game/services/game_content.h"
-#include "game/services/game_save_data.h"
 #include "game/services/run_state.h"
 
 namespace {
@@ -22,6 +22,23 @@ struct GameTextState {
 };
 
 GameTextState& state() { return RunState::Current().part<GameTextState>(); }
+
+// The saved choice; nothing stored, or anything else, reads as the default.
+std::string savedLanguage() {
+  eng::PrefStore* s = RunState::Current().store;
+  const std::string stored =
+      s ? s->getString(GameText::kPrefKey, GameText::kDefaultLanguage) : GameText::kDefaultLanguage;
+  return GameText::IsLanguage(stored) ? stored : GameText::kDefaultLanguage;
+}
+
+bool saveLanguage(const std::string& language) {
+  eng::PrefStore* s = RunState::Current().store;
+  if (!s || !s->setString(GameText::kPrefKey, language)) {
+    eng::Log::error("preference \"Language\" could not be saved");
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -37,7 +54,7 @@ bool GameText::IsLanguage(std::string_view language) {
 
 std::string GameText::Language() {
   const GameTextState& s = state();
-  return s.forRun.empty() ? GameSaveData::Language() : s.forRun;
+  return s.forRun.empty() ? savedLanguage() : s.forRun;
 }
 
 void GameText::UseForRun(const std::string& language) {
@@ -46,7 +63,7 @@ void GameText::UseForRun(const std::string& language) {
 
 bool GameText::Choose(eng::World& world, const std::string& language) {
   const std::string chosen = IsLanguage(language) ? language : kDefaultLanguage;
-  const bool kept = GameSaveData::Language(chosen);
+  const bool kept = saveLanguage(chosen);
   state().forRun = chosen;
   Relabel(world);
   if (eng::HostBridge* bridge = eng::HostBridge::find(world)) bridge->useTexts(Table());

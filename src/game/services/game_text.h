@@ -20,6 +20,9 @@ class World;
 class GameText {
  public:
   static constexpr const char* kDefaultLanguage = "zh";
+  // The preference that keeps the player's choice (read and written here only, so the
+  // store's gateway, GameSaveData, can tell its own troubles in the player's words).
+  static constexpr const char* kPrefKey = "Language";
   // The languages the game has texts for, the default first.
   static const std::vector<std::string>& Languages();
   static bool IsLanguage(std::string_view language);
