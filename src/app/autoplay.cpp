@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/game_app.h"
+#include "app/state_dump.h"
 #include "app/walk_to.h"
 #include "engine/assets/stage_root.h"
 #include "engine/audio/audio_backend.h"
@@ -407,6 +408,9 @@ nlohmann::json AutoplayBot::summary() const {
       {"stages", totalStages_},
       {"bought", bought_},
       {"result", result_},
+      // The state digest a script's dump would report now, so a bot's run can be compared
+      // across builds (the browser's and the native one) by one line.
+      {"hash", dumpState(app_)["hash"]},
   };
 }
 
@@ -431,5 +435,6 @@ int runAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
           << bot.summary().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   }
   out << bot.summary().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  if (options.dumpAtExit) printExitDump(app, out);
   return 0;
 }

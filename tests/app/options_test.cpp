@@ -53,10 +53,13 @@ TEST(OptionsTest, UnsoundCommandLinesAreRefusedWithTheirReason) {
        "--bare-window opens the window; it cannot be used with --headless"},
       {{"--bare-window", "--autoplay"},
        "--bare-window runs no game: it cannot be used with --autoplay, --script, --record, "
-       "--check-content or --screenshot"},
+       "--check-content, --screenshot or --dump-at-exit"},
+      {{"--bare-window", "--dump-at-exit"},
+       "--bare-window runs no game: it cannot be used with --autoplay, --script, --record, "
+       "--check-content, --screenshot or --dump-at-exit"},
       {{"--bare-window", "--screenshot", "x.png"},
        "--bare-window runs no game: it cannot be used with --autoplay, --script, --record, "
-       "--check-content or --screenshot"},
+       "--check-content, --screenshot or --dump-at-exit"},
       {{"--fullscreen", "--headless"},
        "--fullscreen needs the window; it cannot be used with --headless"},
       {{"--headless", "--window", "960x540"},
