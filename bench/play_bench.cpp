@@ -1,13 +1,16 @@
 // Simulation cost of play: a typical stage with 20 guards and the player walking, and a
 // storm of 230 to 800 live bolts (with allocations counted per frame: the benchmark
-// program links the allocation counter of tests/support).
+// program links the allocation counter of tests/support), and the bot's whole playthrough.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 
+#include "app/autoplay.h"
 #include "app/game_app.h"
 #include "app/script_runner.h"
 #include "bench_game.h"
@@ -147,5 +150,47 @@ void BM_Bolts(benchmark::State& state) {
       static_cast<double>(physicsAllocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_Bolts)->Arg(25)->Arg(50)->Arg(85)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The bot's whole game, as `quietus --autoplay --headless --seconds 900 --seed 1` plays it:
+// one iteration opens the game on a fresh data folder, plays until the bot has won, died or
+// used up the 900 s, and closes (start-up and teardown included, the process's own start
+// not). The rate counter is game time per second of wall time.
+void BM_FullPlaythrough(benchmark::State& state) {
+  eng::Log::setEcho(false);
+  const fs::path data =
+      fs::temp_directory_path() / ("quietus-bench-" + std::to_string(::getpid()) + "-playthrough");
+  double gameSeconds = 0;
+  std::string result;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(data);
+    state.ResumeTiming();
+    AppOptions o;
+    o.headless = true;
+    o.autoplay = true;
+    o.seed = 1;
+    o.demoSeconds = 900.0f;
+    o.dataDir = data.string();
+    std::ostringstream out, err;
+    if (runAutoplay(o, out, err) != 0) {
+      state.SkipWithError(err.str().c_str());
+      break;
+    }
+    const nlohmann::json summary = nlohmann::json::parse(out.str(), nullptr, false);
+    if (summary.is_discarded()) {
+      state.SkipWithError("the bot's summary is not JSON");
+      break;
+    }
+    gameSeconds += summary.value("time", 0.0);
+    result = summary.value("result", std::string());
+  }
+  fs::remove_all(data);
+  state.SetLabel(result);
+  state.counters["game_seconds"] =
+      gameSeconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["game_seconds_per_real_second"] =
+      benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FullPlaythrough)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

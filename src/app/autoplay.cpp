@@ -8,6 +8,7 @@
 #include "app/walk_to.h"
 #include "engine/assets/stage_root.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/nav/nav_mesh.h"
@@ -410,6 +411,10 @@ int runAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
     bot.act();
     if (bot.stuck()) break;
     app.frame(GameApp::kHeadlessFrame);
+    if (const std::string refused = app.contentRefusal(); !refused.empty()) {
+      err << "quietus: content was refused; the run stops: " << eng::validUtf8(refused) << "\n";
+      return 1;
+    }
     // A progress line every 30 s of game time, so a long run shows it is alive.
     if (f > 0 && f % 1800 == 0)
       err << "autoplay: "

@@ -1,11 +1,13 @@
 #include "app/content_check.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/content_path.h"
 #include "engine/assets/data_assets.h"
 #include "engine/assets/json_file.h"
 #include "engine/assets/stage_loader.h"
@@ -26,10 +28,6 @@
 #include "game/services/audio_manager.h"
 #include "game/services/run_state.h"
 #include "game/services/ui_factory.h"
-
-#ifndef QUIETUS_DEFAULT_CONTENT
-#define QUIETUS_DEFAULT_CONTENT "content"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -54,18 +52,46 @@ const std::vector<DataCheck>& dataChecks() {
   return checks;
 }
 
-std::vector<fs::path> jsonFiles(const fs::path& folder) {
+void addOnce(eng::AssetErrors& to, const eng::AssetError& e) {
+  if (std::find(to.begin(), to.end(), e) == to.end()) to.push_back(e);
+}
+
+// Why the game could not read `file` whole, or "" when it is a readable regular file. A
+// folder or a device where a file belongs is a fault: the game would refuse it at load.
+std::string unreadable(const fs::path& file) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (status.type() == fs::file_type::not_found) return "file not found";
+  if (ec) return "cannot be read: " + ec.message();
+  if (status.type() == fs::file_type::directory) return "is a folder, not a file";
+  if (status.type() != fs::file_type::regular) return "not a regular file";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "cannot be opened for reading";
+  return "";
+}
+
+// The .json files of `folder`, sorted; a .json entry that is not a readable regular file
+// goes to `faults` instead.
+std::vector<fs::path> jsonFiles(const fs::path& folder, eng::AssetErrors& faults) {
   std::vector<fs::path> out;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec) return out;
+  std::vector<fs::path> bad;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
-    std::error_code statEc;
-    if (it->path().extension() == ".json" && it->is_regular_file(statEc)) out.push_back(it->path());
+    if (it->path().extension() != ".json") continue;
+    (unreadable(it->path()).empty() ? out : bad).push_back(it->path());
   }
   std::sort(out.begin(), out.end());
+  std::sort(bad.begin(), bad.end());
+  for (const fs::path& b : bad) addOnce(faults, {b.string(), "", unreadable(b)});
   return out;
+}
+
+// A file the game needs: a fault unless it is a readable regular file.
+void requireFile(const fs::path& file, eng::AssetErrors& faults) {
+  if (std::string why = unreadable(file); !why.empty()) addOnce(faults, {file.string(), "", why});
 }
 
 void append(eng::AssetErrors& to, const eng::AssetErrors& from) {
@@ -77,9 +103,10 @@ void append(eng::AssetErrors& to, const eng::AssetErrors& from) {
 eng::AssetErrors knownDataAssetFaults(const eng::DataAssets& assets) {
   eng::AssetErrors errors;
   for (const DataCheck& c : dataChecks()) {
-    std::error_code ec;
-    if (!fs::exists(assets.pathOf(c.name), ec)) {
-      if (c.required) errors.push_back({assets.pathOf(c.name).string(), "", "file not found"});
+    const fs::path file = assets.pathOf(c.name);
+    if (std::string why = unreadable(file); !why.empty()) {
+      // An optional asset may be absent; one that is there must be readable.
+      if (c.required || why != "file not found") errors.push_back({file.string(), "", why});
       continue;
     }
     append(errors, c.check());
@@ -135,7 +162,7 @@ ContentReport checkContent(const fs::path& contentDir) {
 
   // Data assets: every known one through its own check, every other file parsed.
   append(report.errors, knownDataAssetFaults(assets));
-  for (const fs::path& file : jsonFiles(contentDir / "data")) {
+  for (const fs::path& file : jsonFiles(contentDir / "data", report.errors)) {
     ++report.dataAssets;
     const std::string stem = file.stem().string();
     const bool known = std::any_of(dataChecks().begin(), dataChecks().end(),
@@ -149,7 +176,7 @@ ContentReport checkContent(const fs::path& contentDir) {
   }
 
   // Templates, each on its own (a template no stage uses yet is checked too).
-  for (const fs::path& file : jsonFiles(contentDir / "templates")) {
+  for (const fs::path& file : jsonFiles(contentDir / "templates", report.errors)) {
     ++report.templates;
     const std::string stem = file.stem().string();
     if (!eng::DataAssets::isValidName(stem)) {
@@ -173,7 +200,7 @@ ContentReport checkContent(const fs::path& contentDir) {
 
   // Stages: every stage file, read, given its navigation mesh and checked by the rules,
   // exactly as a load does. A template fault already reported above is not repeated.
-  for (const fs::path& file : jsonFiles(contentDir / "scenes")) {
+  for (const fs::path& file : jsonFiles(contentDir / "scenes", report.errors)) {
     ++report.stages;
     const std::string stem = file.stem().string();
     if (!stages.knows(stem)) {
@@ -191,12 +218,8 @@ ContentReport checkContent(const fs::path& contentDir) {
 
   // Skeletons: the chest's (which the chest screen needs whole, with its skins and
   // animations), and any other drawn from the game's painted pictures.
-  {
-    std::error_code ec;
-    const fs::path chest = compate_screen::SkeletonPath(contentDir);
-    if (!fs::exists(chest, ec)) report.errors.push_back({chest.string(), "", "file not found"});
-  }
-  for (const fs::path& file : jsonFiles(contentDir / "skeletons")) {
+  requireFile(compate_screen::SkeletonPath(contentDir), report.errors);
+  for (const fs::path& file : jsonFiles(contentDir / "skeletons", report.errors)) {
     ++report.skeletons;
     if (!eng::DataAssets::isValidName(file.stem().string())) {
       report.errors.push_back({file.string(), "", "not a valid skeleton name"});
@@ -215,7 +238,7 @@ ContentReport checkContent(const fs::path& contentDir) {
   // Layouts: every file read as the factory reads it; the ones the scenes build must be
   // there and hold every element their wiring finds.
   const fs::path uiFolder = contentDir / "ui";
-  for (const fs::path& file : jsonFiles(uiFolder)) {
+  for (const fs::path& file : jsonFiles(uiFolder, report.errors)) {
     ++report.layouts;
     const std::string stem = file.stem().string();
     if (!eng::DataAssets::isValidName(stem)) {
@@ -232,9 +255,7 @@ ContentReport checkContent(const fs::path& contentDir) {
     }
   }
   for (const LayoutInUse& use : LayoutsInUse()) {
-    const fs::path file = uiFolder / (std::string(use.name) + ".json");
-    std::error_code ec;
-    if (!fs::exists(file, ec)) report.errors.push_back({file.string(), "", "file not found"});
+    requireFile(uiFolder / (std::string(use.name) + ".json"), report.errors);
   }
 
   return report;
@@ -242,7 +263,7 @@ ContentReport checkContent(const fs::path& contentDir) {
 
 int runContentCheck(const AppOptions& options, std::ostream& out, std::ostream& err) {
   const fs::path dir =
-      options.contentDir.empty() ? fs::path(QUIETUS_DEFAULT_CONTENT) : fs::path(options.contentDir);
+      options.contentDir.empty() ? fs::path(defaultContentDir()) : fs::path(options.contentDir);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
     err << "quietus: content folder \"" << eng::validUtf8(dir.string()) << "\" does not exist\n";

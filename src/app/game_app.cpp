@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/content_path.h"
+#include "engine/assets/content_refusals.h"
 #include "engine/assets/data_assets.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -18,10 +20,6 @@
 #include "game/scenes/main_scene.h"
 #include "game/services/game_layers.h"
 
-#ifndef QUIETUS_DEFAULT_CONTENT
-#define QUIETUS_DEFAULT_CONTENT "content"
-#endif
-
 GameApp::GameApp() = default;
 
 GameApp::~GameApp() {
@@ -33,7 +31,7 @@ GameApp::~GameApp() {
 bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend> audio,
                    std::string& error) {
   options_ = options;
-  contentDir_ = options.contentDir.empty() ? QUIETUS_DEFAULT_CONTENT : options.contentDir;
+  contentDir_ = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
   std::error_code ec;
   if (!std::filesystem::is_directory(std::filesystem::path(contentDir_) / "data", ec)) {
     error = "content folder \"" + contentDir_ + "\" has no data/ folder (use --content DIR)";
@@ -92,4 +90,9 @@ void GameApp::start() {
 void GameApp::frame(float dt) {
   activate();
   world_->step(dt);
+}
+
+std::string GameApp::contentRefusal() const {
+  const eng::ContentRefusals* r = world_ ? world_->findSystem<eng::ContentRefusals>() : nullptr;
+  return r && !r->reasons().empty() ? r->reasons().front() : std::string();
 }

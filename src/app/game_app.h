@@ -52,6 +52,9 @@ class GameApp {
   // Set when the back key or the window asks the game to end.
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
+  // The first piece of content the game refused so far (a stage, a layout, a data
+  // asset, the chest's skeleton), with the reason; empty while everything loaded whole.
+  std::string contentRefusal() const;
 
   static constexpr float kHeadlessFrame = 1.0f / 60.0f;
 

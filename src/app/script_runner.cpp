@@ -109,14 +109,24 @@ bool conditionHolds(const nlohmann::json& condition, const nlohmann::json& state
 }
 
 void ScriptRunner::steps(int frames) {
-  for (int i = 0; i < frames && !stopped_; ++i) {
+  for (int i = 0; i < frames && !stopped_ && !refused_; ++i) {
     if (stepper_) {
       stopped_ = !stepper_();
     } else {
       if (recorder_) recorder_->beforeStep(app_.world());
       app_.frame(GameApp::kHeadlessFrame);
+      // Headless, a piece of content the game could not take ends the run: playing on
+      // around it would pass a test or a bot on a game that is not whole.
+      refused_ = !app_.contentRefusal().empty();
     }
   }
+}
+
+int ScriptRunner::refusedContent() {
+  err_ << "quietus: content was refused; the run stops: "
+       << eng::shortenedUtf8(app_.contentRefusal(), kMaxReasonBytes) << "\n";
+  printState();
+  return 1;
 }
 
 void ScriptRunner::applyPrefs(const nlohmann::json& prefs) {
@@ -149,6 +159,7 @@ int ScriptRunner::fail(const ScriptLine& line, const std::string& why) {
 }
 
 int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::size_t first) {
+  if (!stepper_ && !app_.contentRefusal().empty()) return refusedContent();
   for (std::size_t i = first; i < lines.size(); ++i) {
     app_.activate();  // another game in the process may have run in between
     std::string why;
@@ -158,6 +169,7 @@ int ScriptRunner::run(const std::vector<ScriptLine>& lines, std::size_t first) {
       return 2;
     }
     const int code = command->run(*this, lines[i]);
+    if (refused_) return refusedContent();
     if (stopped_) {
       err_ << "script line " << lines[i].number << ": the window closed before the script ended\n";
       return 1;
@@ -246,9 +258,10 @@ int runHeadlessDemo(const AppOptions& options, std::ostream& out, std::ostream& 
       "{\"click\": \"Btn_PostBack\"}\n{\"wait\": 1}\n"
       "{\"click\": \"Btn_Start\"}\n{\"wait\": 1}\n{\"dump\": true}\n";
   ScriptParse parsed = parseScript(tour);
-  const int code = runner.run(parsed.lines);
+  int code = runner.run(parsed.lines);
   const int remaining = static_cast<int>(options.demoSeconds / GameApp::kHeadlessFrame);
   if (code == 0) runner.steps(remaining);
+  if (code == 0 && runner.refused()) code = runner.refusedContent();
   if (code == 0) runner.printState();
   if (std::string error; recorder && !recorder->finish(error)) {
     err << error << "\n";

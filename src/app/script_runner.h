@@ -1,7 +1,9 @@
 #pragma once
 // The headless runner: plays a JSON-lines script against the game on the simulated
-// clock (1/60 s frames). Exit codes: 0 done, 1 the run could not start, 2 a malformed
-// or unknown script line, 3 an expectation failed (until timed out, click refused).
+// clock (1/60 s frames). Exit codes: 0 done, 1 the run could not start or the game
+// refused a piece of content it needed (a stage, a layout, a data asset, the chest's
+// skeleton), 2 a malformed or unknown script line, 3 an expectation failed (until timed
+// out, click refused).
 #include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
@@ -69,6 +71,10 @@ class ScriptRunner {
   InputRecorder* recorder() { return recorder_; }
   // True once the window closed under the script.
   bool stopped() const { return stopped_; }
+  // True once a headless step found refused content; steps() then does nothing.
+  bool refused() const { return refused_; }
+  // Reports the first refusal and the last state; returns exit code 1.
+  int refusedContent();
   void applyPrefs(const nlohmann::json& prefs);
   // Prints the state as one JSON line.
   void printState();
@@ -83,6 +89,7 @@ class ScriptRunner {
   Screenshotter screenshotter_;
   InputRecorder* recorder_ = nullptr;
   bool stopped_ = false;
+  bool refused_ = false;
 };
 
 // Reads and checks a script file: 0 with `lines` filled, 1 when it cannot be read, 2 when

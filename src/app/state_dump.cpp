@@ -139,7 +139,10 @@ nlohmann::json boardState(eng::World& world, const nlohmann::json& screens) {
                          {"value", info[i]._value},
                          {"done", board->contractDone(static_cast<int>(i))}});
   }
-  return {{"contracts", contracts}, {"start", board->startShown()}};
+  return {{"contracts", contracts},
+          {"start", board->startShown()},
+          {"cards", board->cardsInStack()},
+          {"stamps", board->topStamps()}};
 }
 
 // The hero roster while its screen shows: each card as it is drawn.

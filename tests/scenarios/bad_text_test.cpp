@@ -43,7 +43,10 @@ TEST(BadTextTest, AStageRefusedForTextThatIsNotUtf8LeavesTheRunAndItsDumpsWhole)
 {"dump": true}
 )",
                        content.options(data.path()));
-    ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
+    // The run stops on the refused stage (exit 1), with the reason and the last state.
+    ASSERT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
+    EXPECT_EQ(eng::validUtf8(r.err), r.err) << c.what;
+    EXPECT_NE(r.err.find("stage \"Test_Bad_O\" was refused"), std::string::npos) << r.err;
     ASSERT_EQ(r.dumps.size(), 1u) << c.what << ": the dump is valid JSON";
     EXPECT_EQ(r.last()["stage"], nullptr) << c.what << ": the stage is refused";
     std::string log;

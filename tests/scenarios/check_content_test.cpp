@@ -2,6 +2,7 @@
 // reported fault by fault with file, JSON path and reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -42,7 +43,8 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
   fs::copy(contentDir(), copy, fs::copy_options::recursive);
   // One fault of each sort, in different files.
   replaceIn(copy / "data/LevelSceneNames.json", "\"Level_05_O\"", "\"Level_99_O\"");
-  replaceIn(copy / "templates/coin_box.json", "\"coins\": 10", "\"coins\": 500");
+  replaceIn(copy / "templates/key.json", "\"visual\"",
+            "\"fields\": {\"opens\": \"no id\"}, \"visual\"");
   replaceIn(copy / "scenes/Level_01_O.json", "\"size\": [14, 0.2, 10]", "\"size\": [14, 0.2]");
   replaceIn(copy / "scenes/Level_07_B.json", "[5, 0, 9]", "[8, 0, 11]");  // inside a pillar
   std::ofstream(copy / "data/Broken.json") << "{\"a\": }";
@@ -65,7 +67,7 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
   };
   const Want wants[] = {
       {"data/LevelSceneNames.json", "/LevelItems/1/Scenes/0", "not a stage file"},
-      {"templates/coin_box.json", "/fields/coins", "is outside"},
+      {"templates/key.json", "/fields/opens", "is not a name"},
       {"scenes/Level_01_O.json", "/geometry/0/size", "expected 3 numbers, found 2"},
       {"scenes/Level_07_B.json", "/objects/3/fields/waypoints/0", "cannot be walked to"},
       {"data/Broken.json", "", "malformed JSON at line 1"},
@@ -90,7 +92,7 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
   options.contentDir = copy.string();
   std::ostringstream out, err;
   EXPECT_EQ(runContentCheck(options, out, err), 1);
-  EXPECT_NE(err.str().find((copy / "templates/coin_box.json").string() + ": /fields/coins: "),
+  EXPECT_NE(err.str().find((copy / "templates/key.json").string() + ": /fields/opens: "),
             std::string::npos)
       << err.str();
   EXPECT_NE(out.str().find(std::to_string(report.errors.size()) + " faults"), std::string::npos)
@@ -230,3 +232,77 @@ TEST(CheckContentTest, LayoutFaultsAndElementsTheGameWiresAreNamedWithFileAndPat
 }
 
 }  // namespace
+
+// A file the game needs that is a folder, or is missing, is a fault of the checker, and a
+// headless run on that content stops with exit 1 and the reason instead of playing on
+// (before, the checker said "no faults" for a folder and the bot hung on the first
+// lottery).
+TEST(CheckContentTest, ANeededFileThatIsAFolderIsAFaultAndAHeadlessRunStopsOnIt) {
+  struct Case {
+    const char* file;
+    bool folder;          // replaced by a folder, else removed
+    const char* reason;   // the checker's reason at the file
+    const char* refusal;  // part of what the headless run names
+  };
+  const Case cases[] = {
+      {"ui/Lotter.json", true, "is a folder, not a file", "the layout \"Lotter\" was refused"},
+      {"skeletons/chest.json", true, "is a folder, not a file", "the chest's skeleton"},
+      {"data/LevelSceneNames.json", true, "is a folder, not a file", "LevelSceneNames"},
+      {"data/Propsconfiguration.json", true, "is a folder, not a file", "the prize table"},
+      {"ui/Lotter.json", false, "file not found", "the layout \"Lotter\" was refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.folder ? " as a folder" : " missing"));
+    TempDir dir;
+    const fs::path copy = dir.path() / "content";
+    fs::copy(contentDir(), copy, fs::copy_options::recursive);
+    fs::remove(copy / c.file);
+    if (c.folder) fs::create_directory(copy / c.file);
+
+    const ContentReport report = checkContent(copy);
+    const eng::AssetError want{(copy / c.file).string(), "", c.reason};
+    EXPECT_EQ(std::count(report.errors.begin(), report.errors.end(), want), 1)
+        << eng::describe(report.errors);
+
+    TempDir data;
+    AppOptions options = testOptions(data.path());
+    options.contentDir = copy.string();
+    // To the menu, into the first stage and its lottery: every piece a first stage needs.
+    auto r = runScript(R"({"wait": 6}
+{"click": "Btn_Start"}
+{"wait": 4}
+{"dump": true})",
+                       options);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("content was refused"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.refusal), std::string::npos) << r.err;
+  }
+}
+
+// The shipped stages place the coins the game has: burst coins on two stages or more and
+// homing coins on at least one, so both behaviours are played and not only tested.
+TEST(CheckContentTest, TheShippedStagesPlaceBurstCoinsAndHomingCoins) {
+  const auto kindOf = [](const std::string& templ) {
+    std::ifstream in(contentDir() / "templates" / (templ + ".json"));
+    const nlohmann::json t = nlohmann::json::parse(in, nullptr, false);
+    return std::make_pair(t.value("kind", std::string()),
+                          t.value("fields", nlohmann::json::object()).value("ismove", false));
+  };
+  int burstStages = 0, homingStages = 0;
+  for (const auto& entry : fs::directory_iterator(contentDir() / "scenes")) {
+    std::ifstream in(entry.path());
+    const nlohmann::json stage = nlohmann::json::parse(in, nullptr, false);
+    bool burst = false, homing = false;
+    for (const auto& o : stage["objects"]) {
+      const auto [kind, templateHoming] = kindOf(o["template"].get<std::string>());
+      const bool ismove =
+          o.value("fields", nlohmann::json::object()).value("ismove", templateHoming);
+      burst = burst || kind == "BurstCoin";
+      homing = homing || (kind == "Coin" && ismove);
+    }
+    burstStages += burst ? 1 : 0;
+    homingStages += homing ? 1 : 0;
+  }
+  EXPECT_GE(burstStages, 2);
+  EXPECT_GE(homingStages, 1);
+}

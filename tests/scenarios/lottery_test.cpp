@@ -20,7 +20,7 @@ class LotteryTest : public ::testing::Test {
                    {"template": "exit_lift", "name": "ExitLift", "position": [10.5, 0, 6.5]}])")},
                  {"Test_B_O", walledRoom("Test_B_O", 12, 8, R"([
                    {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 4]},
-                   {"template": "coin_box", "name": "Box", "position": [5, 0, 2.5], "fields": {"coins": 10}},
+                   {"template": "coin_box", "name": "Box", "position": [5, 0, 2.5]},
                    {"template": "exit_lift", "name": "ExitLift", "position": [10.5, 0, 6.5]}])")},
                  {"Test_C_O", walledRoom("Test_C_O", 12, 8, R"([
                    {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 4]},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/assets/content_refusals.h"
 #include "engine/assets/json_file.h"
 #include "engine/assets/stage_entity.h"
 #include "engine/assets/stage_reader.h"
@@ -198,7 +199,7 @@ World::SceneBuilder StageLoader::builderFor(const std::string& name) {
   return [this, name](World& world, Scene& scene) {
     auto prepared = prepare(name);
     if (!prepared) {
-      Log::error("stage \"" + name + "\" was refused:\n" + prepared.errorText());
+      refuseContent(world, "stage \"" + name + "\" was refused:\n" + prepared.errorText());
       return false;
     }
     instantiate(world, scene, std::move(prepared).value());

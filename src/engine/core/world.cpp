@@ -34,11 +34,17 @@ World::~World() {
   }
   flushDestroyed();
   sequences_.reset();
+  systemSlots_.clear();
   systems_.clear();
   g_current = previous == this ? nullptr : previous;
 }
 
 World* World::current() { return g_current; }
+
+std::size_t World::nextTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 SequenceFramePool* World::sequenceFrames() { return sequences_ ? &sequences_->frames() : nullptr; }
 void World::makeCurrent() { g_current = this; }
@@ -68,6 +74,7 @@ Object& World::createObjectIn(Scene& scene, std::string name, Object* parent) {
 }
 
 void World::registerComponent(Component& c) {
+  ++structureVersion_;
   components_.push_back(&c);
   c.order_ = ++nextOrder_;
   // The newest component: the end of every list is its place.
@@ -97,6 +104,7 @@ void World::wake(Component& c) {
 
 void World::destroy(Object& object) {
   if (object.destroyed_) return;
+  ++structureVersion_;
   std::vector<Object*> stack{&object};
   while (!stack.empty()) {
     Object* o = stack.back();
@@ -110,6 +118,7 @@ void World::destroy(Object& object) {
 
 void World::destroy(Component& component) {
   if (component.destroyed_) return;
+  ++structureVersion_;
   component.destroyed_ = true;
   if (component.object_) component.object_->forgetLookups();
   pendingComponentDestroy_.push_back(Ref<Component>(&component));
@@ -185,6 +194,7 @@ void World::flushDestroyed() {
     if (o->transform().parent()) o->transform().setParent(nullptr, false);
   }
   std::sort(dying.begin(), dying.end());
+  ++structureVersion_;
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [&](const std::unique_ptr<Object>& p) {
                                   return std::binary_search(dying.begin(), dying.end(), p.get());

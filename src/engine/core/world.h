@@ -137,18 +137,17 @@ class World {
   // First component of type T on an active object (creation order), or null.
   template <class T>
   T* findComponent() const {
-    for (const auto& o : objects_) {
-      if (o->destroyed_ || !o->activeInHierarchy()) continue;
-      if (T* t = o->get<T>()) return t;
+    for (const Found& f : foundOf<T>()) {
+      if (f.object->activeInHierarchy()) return static_cast<T*>(f.component);
     }
     return nullptr;
   }
   template <class T>
   std::vector<T*> findComponents(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (const auto& o : objects_) {
-      if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
-      for (T* t : o->getAll<T>()) out.push_back(t);
+    for (const Found& f : foundOf<T>()) {
+      if (includeInactive || f.object->activeInHierarchy())
+        out.push_back(static_cast<T*>(f.component));
     }
     return out;
   }
@@ -185,20 +184,26 @@ class World {
   Scene& surviveScene() { return *surviveScene_; }
 
   // ---- systems
+  // Systems are asked for every frame (each collider enable, each backdrop): a type's
+  // system sits at a slot numbered once per process, so a lookup is an index, not a
+  // search of the map by type name.
   template <class S>
   S& system() {
-    auto it = systems_.find(std::type_index(typeid(S)));
-    if (it != systems_.end()) return static_cast<S&>(*it->second);
+    const std::size_t slot = typeSlot<S>();
+    if (slot < systemSlots_.size() && systemSlots_[slot])
+      return static_cast<S&>(*systemSlots_[slot]);
     auto owned = std::make_unique<S>();
     S& ref = *owned;
     systemOrder_.push_back(owned.get());
+    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = owned.get();
     systems_.emplace(std::type_index(typeid(S)), std::move(owned));
     return ref;
   }
   template <class S>
   S* findSystem() const {
-    auto it = systems_.find(std::type_index(typeid(S)));
-    return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+    const std::size_t slot = typeSlot<S>();
+    return slot < systemSlots_.size() ? static_cast<S*>(systemSlots_[slot]) : nullptr;
   }
   SequenceScheduler& sequences() { return *sequences_; }
   // The pool of the sequences' coroutine frames; null once the teardown has let it go.
@@ -315,6 +320,48 @@ class World {
 
   std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
   std::vector<WorldSystem*> systemOrder_;  // creation order, for a stable step order
+  std::vector<WorldSystem*> systemSlots_;  // by typeSlot<S>(), null where none was made
+  // A number per type asked for, the same in every world of the process.
+  static std::size_t nextTypeSlot();
+  template <class T>
+  static std::size_t typeSlot() {
+    static const std::size_t slot = nextTypeSlot();
+    return slot;
+  }
+
+  // The components of one type on objects not being destroyed, in creation order of the
+  // objects, then component order: what findComponent(s) walk, filtered by activity then.
+  // The game and the bot ask for the same few types every frame among hundreds of
+  // objects; a list is made again only after a component was added or a component or
+  // object destroyed (structureVersion_ moved), by the same walk and casts.
+  struct Found {
+    const Object* object;
+    void* component;  // the T*, cast when found
+  };
+  struct FoundList {
+    std::uint64_t version = ~std::uint64_t{0};
+    std::vector<Found> found;
+  };
+  template <class T>
+  const std::vector<Found>& foundOf() const {
+    const std::size_t slot = typeSlot<T>();
+    if (slot >= foundLists_.size()) foundLists_.resize(slot + 1);
+    FoundList& list = foundLists_[slot];
+    if (list.version != structureVersion_) {
+      list.found.clear();
+      for (const auto& o : objects_) {
+        if (o->destroyed_) continue;
+        for (const auto& c : o->components_) {
+          if (c->destroyed_) continue;
+          if (T* t = dynamic_cast<T*>(c.get())) list.found.push_back(Found{o.get(), t});
+        }
+      }
+      list.version = structureVersion_;
+    }
+    return list.found;
+  }
+  mutable std::vector<FoundList> foundLists_;  // by typeSlot<T>()
+  std::uint64_t structureVersion_ = 0;
   std::unique_ptr<SequenceScheduler> sequences_;
   struct ServiceSlot {
     std::type_index type;

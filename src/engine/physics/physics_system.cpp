@@ -123,8 +123,11 @@ void PhysicsSystem::colliderDisabled(Collider& collider) {
   const bool wasPrimary = e->primary;
   removeBody(*e);
   collider.entry_ = nullptr;
-  auto it = std::find_if(entries_.begin(), entries_.end(),
-                         [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
+  // Entries are in enable order: found by it, not by a walk over every collider (a bolt
+  // put away leaves among hundreds).
+  auto it = std::lower_bound(
+      entries_.begin(), entries_.end(), e->enableOrder,
+      [](const std::unique_ptr<Entry>& p, std::uint64_t order) { return p->enableOrder < order; });
   spareEntries_.push_back(std::move(*it));
   entries_.erase(it);
   if (wasPrimary && !object->isDestroyed()) objectChanged(*object);

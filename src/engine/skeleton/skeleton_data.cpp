@@ -54,18 +54,26 @@ float Curve::apply(float t) const {
   return t;
 }
 
+bool SkeletonData::addBone(BoneData bone) {
+  if (!boneIndex_.emplace(bone.name, static_cast<int>(bones.size())).second) return false;
+  bones.push_back(std::move(bone));
+  return true;
+}
+
+bool SkeletonData::addSlot(SlotData slot) {
+  if (!slotIndex_.emplace(slot.name, static_cast<int>(slots.size())).second) return false;
+  slots.push_back(std::move(slot));
+  return true;
+}
+
 int SkeletonData::findBone(std::string_view name) const {
-  for (std::size_t i = 0; i < bones.size(); ++i) {
-    if (bones[i].name == name) return static_cast<int>(i);
-  }
-  return -1;
+  const auto it = boneIndex_.find(name);
+  return it == boneIndex_.end() ? -1 : it->second;
 }
 
 int SkeletonData::findSlot(std::string_view name) const {
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i].name == name) return static_cast<int>(i);
-  }
-  return -1;
+  const auto it = slotIndex_.find(name);
+  return it == slotIndex_.end() ? -1 : it->second;
 }
 
 const SkinData* SkeletonData::findSkin(std::string_view name) const {

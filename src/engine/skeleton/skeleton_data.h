@@ -103,16 +103,27 @@ struct AnimationData {
 };
 
 struct SkeletonData {
+  // Bones and slots are added through addBone and addSlot, which keep the name indexes
+  // that findBone and findSlot read (a lookup is O(log n), so a large file loads in
+  // O(n log n), not O(n^2)).
   std::vector<BoneData> bones;
   std::vector<SlotData> slots;
   std::vector<SkinData> skins;
   std::vector<AnimationData> animations;
+
+  // Appends; false (and nothing added) when the name is taken.
+  bool addBone(BoneData bone);
+  bool addSlot(SlotData slot);
 
   // Index or null/-1 by name.
   int findBone(std::string_view name) const;
   int findSlot(std::string_view name) const;
   const SkinData* findSkin(std::string_view name) const;
   const AnimationData* findAnimation(std::string_view name) const;
+
+ private:
+  std::map<std::string, int, std::less<>> boneIndex_;
+  std::map<std::string, int, std::less<>> slotIndex_;
 };
 
 // Samples a keyed timeline at `time`: the first value before the first key, the last

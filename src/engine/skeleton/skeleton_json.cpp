@@ -15,6 +15,26 @@ constexpr float kMaxScale = 1000.0f;
 constexpr float kMaxAngle = 36000.0f;
 constexpr float kMaxTime = 3600.0f;
 
+// How many of each a skeleton may hold. A file over a cap is refused before its entries
+// are read, so a huge file costs no more than its parse.
+constexpr std::size_t kMaxBones = 256;
+constexpr std::size_t kMaxSlots = 256;
+constexpr std::size_t kMaxSkins = 64;
+constexpr std::size_t kMaxAttachments = 64;  // keys of one slot in one skin
+constexpr std::size_t kMaxAnimations = 64;
+constexpr std::size_t kMaxKeys = 1024;  // keys of one timeline, events of one animation
+
+// False, with the reason recorded, when field `key` holds more than `cap` entries.
+bool withinCap(JsonReader& r, std::string_view key, std::size_t cap, const char* what) {
+  if (!r.has(key)) return true;
+  const nlohmann::json& v = r.value();
+  const auto it = v.find(key);
+  if (it == v.end() || !(it->is_array() || it->is_object()) || it->size() <= cap) return true;
+  r.failField(key, "holds " + std::to_string(it->size()) + " " + what + "; at most " +
+                       std::to_string(cap) + " are read");
+  return false;
+}
+
 // Field `key` as [r, g, b] or [r, g, b, a], each 0..1; alpha defaults to 1.
 glm::vec4 optionalColor(JsonReader& r, std::string_view key, glm::vec4 fallback) {
   if (!r.has(key)) return fallback;
@@ -60,6 +80,7 @@ template <class V, class Fn>
 std::vector<Key<V>> readKeys(JsonReader& timeline, std::string_view field, Fn&& value,
                              float& lastTime) {
   std::vector<Key<V>> keys;
+  if (!withinCap(timeline, field, kMaxKeys, "keys")) return keys;
   timeline.optionalArray(field, [&](JsonReader& k) {
     Key<V> key;
     key.time = k.requireFloat("time", 0.0f, kMaxTime);
@@ -80,12 +101,8 @@ glm::vec2 readXY(JsonReader& r, float fallback, float limit) {
           r.optionalFloat("y", fallback, -limit, limit)};
 }
 
-template <class T>
-bool duplicate(const std::vector<T>& items, const std::string& name) {
-  return std::count_if(items.begin(), items.end(), [&](const T& t) { return t.name == name; }) > 1;
-}
-
 void readBones(JsonReader& r, SkeletonData& out) {
+  if (!withinCap(r, "bones", kMaxBones, "bones")) return;
   r.array("bones", [&](JsonReader& b) {
     BoneData bone;
     bone.name = b.requireString("name");
@@ -104,14 +121,14 @@ void readBones(JsonReader& r, SkeletonData& out) {
     bone.scale = {b.optionalFloat("scaleX", 1.0f, -kMaxScale, kMaxScale),
                   b.optionalFloat("scaleY", 1.0f, -kMaxScale, kMaxScale)};
     b.rejectUnknownFields();
-    out.bones.push_back(bone);
-    if (duplicate(out.bones, bone.name)) b.failField("name", "a second bone \"" + bone.name + "\"");
+    if (!out.addBone(bone)) b.failField("name", "a second bone \"" + bone.name + "\"");
   });
   if (r.has("bones") && out.bones.empty())
     r.failField("bones", "a skeleton needs at least one bone");
 }
 
 void readSlots(JsonReader& r, SkeletonData& out) {
+  if (!withinCap(r, "slots", kMaxSlots, "slots")) return;
   r.array("slots", [&](JsonReader& s) {
     SlotData slot;
     slot.name = s.requireString("name");
@@ -124,8 +141,7 @@ void readSlots(JsonReader& r, SkeletonData& out) {
     slot.attachment = s.optionalString("attachment", "");
     slot.color = optionalColor(s, "color", glm::vec4(1.0f));
     s.rejectUnknownFields();
-    out.slots.push_back(slot);
-    if (duplicate(out.slots, slot.name)) s.failField("name", "a second slot \"" + slot.name + "\"");
+    if (!out.addSlot(slot)) s.failField("name", "a second slot \"" + slot.name + "\"");
   });
 }
 
@@ -147,6 +163,7 @@ AttachmentData readAttachment(JsonReader& a, const ImageKnown& imageKnown) {
 }
 
 void readSkins(JsonReader& r, SkeletonData& out, const ImageKnown& imageKnown) {
+  if (!withinCap(r, "skins", kMaxSkins, "skins")) return;
   r.object("skins", [&](JsonReader& skins) {
     skins.members([&](std::string_view name, JsonReader& s) {
       SkinData skin;
@@ -156,6 +173,11 @@ void readSkins(JsonReader& r, SkeletonData& out, const ImageKnown& imageKnown) {
         const int index = out.findSlot(slotName);
         if (index < 0) {
           slot.fail("no slot \"" + std::string(slotName) + "\"");
+          return;
+        }
+        if (slot.value().is_object() && slot.value().size() > kMaxAttachments) {
+          slot.fail("holds " + std::to_string(slot.value().size()) + " attachments; at most " +
+                    std::to_string(kMaxAttachments) + " are read");
           return;
         }
         slot.members([&](std::string_view key, JsonReader& a) {
@@ -198,18 +220,19 @@ void readAnimation(JsonReader& a, AnimationData& anim, const SkeletonData& out) 
         t.fail("no slot \"" + std::string(slotName) + "\"");
         return;
       }
-      t.optionalArray("attachment", [&](JsonReader& k) {
-        AttachmentKey key;
-        key.time = k.requireFloat("time", 0.0f, kMaxTime);
-        const bool hidden = k.has("name") && k.value()["name"].is_null();
-        key.key = hidden ? std::string() : k.requireString("name");
-        if (!tl.attachment.empty() && key.time <= tl.attachment.back().time) {
-          k.failField("time", "key times must increase along a timeline");
-        }
-        k.rejectUnknownFields();
-        last = std::max(last, key.time);
-        tl.attachment.push_back(std::move(key));
-      });
+      if (withinCap(t, "attachment", kMaxKeys, "keys"))
+        t.optionalArray("attachment", [&](JsonReader& k) {
+          AttachmentKey key;
+          key.time = k.requireFloat("time", 0.0f, kMaxTime);
+          const bool hidden = k.has("name") && k.value()["name"].is_null();
+          key.key = hidden ? std::string() : k.requireString("name");
+          if (!tl.attachment.empty() && key.time <= tl.attachment.back().time) {
+            k.failField("time", "key times must increase along a timeline");
+          }
+          k.rejectUnknownFields();
+          last = std::max(last, key.time);
+          tl.attachment.push_back(std::move(key));
+        });
       tl.color = readKeys<glm::vec4>(
           t, "color",
           [](JsonReader& k) {
@@ -221,14 +244,15 @@ void readAnimation(JsonReader& a, AnimationData& anim, const SkeletonData& out) 
       anim.slots.push_back(std::move(tl));
     });
   });
-  a.optionalArray("events", [&](JsonReader& e) {
-    EventKey ev;
-    ev.time = e.requireFloat("time", 0.0f, kMaxTime);
-    ev.name = e.requireString("name");
-    e.rejectUnknownFields();
-    last = std::max(last, ev.time);
-    anim.events.push_back(std::move(ev));
-  });
+  if (withinCap(a, "events", kMaxKeys, "events"))
+    a.optionalArray("events", [&](JsonReader& e) {
+      EventKey ev;
+      ev.time = e.requireFloat("time", 0.0f, kMaxTime);
+      ev.name = e.requireString("name");
+      e.rejectUnknownFields();
+      last = std::max(last, ev.time);
+      anim.events.push_back(std::move(ev));
+    });
   std::stable_sort(anim.events.begin(), anim.events.end(),
                    [](const EventKey& x, const EventKey& y) { return x.time < y.time; });
   anim.duration = last;
@@ -243,6 +267,7 @@ void readAnimation(JsonReader& a, AnimationData& anim, const SkeletonData& out) 
 }
 
 void readAnimations(JsonReader& r, SkeletonData& out) {
+  if (!withinCap(r, "animations", kMaxAnimations, "animations")) return;
   r.optionalObject("animations", [&](JsonReader& anims) {
     anims.members([&](std::string_view name, JsonReader& a) {
       AnimationData anim;

@@ -38,6 +38,9 @@
 // the keys of its attachment timelines) resolves in every skin other than "default",
 // directly or through "default" (which is checked alone only when it is the only
 // skin); with `imageKnown` set, every image must pass it.
+// Limits: 256 bones, 256 slots, 64 skins, 64 attachment keys per slot of a skin, 64
+// animations, 1024 keys per timeline and events per animation; a field over its limit
+// is refused before its entries are read.
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>

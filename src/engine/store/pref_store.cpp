@@ -403,6 +403,27 @@ bool PrefStore::setString(std::string_view key, std::string_view value) {
 
 bool PrefStore::remove(std::string_view key) { return write(bound(delete_, key), key, "removing"); }
 
+bool PrefStore::together(const std::function<bool()>& writes) {
+  if (!db_) return false;
+  // Inside an open transaction the writes simply join it.
+  if (sqlite3_get_autocommit(db_) == 0) return writes();
+  // IMMEDIATE takes the write lock first, so a busy file fails here, before any write.
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    Log::error("preferences: a change of several values was not saved: " + sqliteWhy(db_, rc));
+    return false;
+  }
+  if (!writes()) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  Log::error("preferences: a change of several values was not saved: " + sqliteWhy(db_, rc));
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
 std::optional<fs::path> PrefStore::moveAside(const fs::path& file, std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);

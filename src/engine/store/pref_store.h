@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,12 @@ class PrefStore {
   std::vector<std::string> keys() const;
   // Deletes `key` (absent keys are fine); true once the delete is committed.
   bool remove(std::string_view key);
+
+  // Runs `writes` (set/remove calls on this store) as one transaction: true once all of
+  // them are committed together; false when `writes` returns false, a write in it
+  // fails, or the store cannot begin or commit, and then none of them is kept. A call
+  // made inside another joins the outer transaction (the outer one commits).
+  bool together(const std::function<bool()>& writes);
 
   // Counts the writes and removes asked of this store (failed ones too): a reader that
   // keeps a value it read can tell whether it may have changed since, without asking

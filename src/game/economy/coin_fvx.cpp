@@ -6,21 +6,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/economy/ui_show_coin.h"
-#include "game/opponents/enemy_control.h"
 #include "game/services/audio_manager.h"
-#include "game/services/run_state.h"
+#include "game/services/events.h"
 #include "game/services/tool.h"
-
-namespace {
-// The guards' coin reward, added once for all live bursts of this game.
-struct RewardUsers {
-  int count = 0;
-};
-int& rewardUsers() { return RunState::Current().part<RewardUsers>().count; }
-void guardReward(EnemyControl& guard) {
-  if (CoinFVX::HasInstant()) CoinFVX::Instant().Play(guard.transform().position(), 5);
-}
-}  // namespace
 
 glm::vec3 CoinFVX::GetRandomTarget() {
   eng::Random& r = world().random();
@@ -58,19 +46,6 @@ void CoinFVX::Play(const glm::vec3& pos, int valu) {
   UiShowCoin::Instant()._Show(valu);
 }
 
-void CoinFVX::onDestroy() {
-  if (--rewardUsers() == 0) {
-    auto& steps = EnemyControl::DeathSteps();
-    for (auto it = steps.begin(); it != steps.end(); ++it) {
-      if (it->target<void (*)(EnemyControl&)>() &&
-          *it->target<void (*)(EnemyControl&)>() == &guardReward) {
-        steps.erase(it);
-        break;
-      }
-    }
-  }
-}
-
 CoinFVX& CoinFVX::Build(eng::World& w, int poolSize) {
   eng::Object& o = w.createObject("CoinFVX");
   CoinFVX& burst = o.add<CoinFVX>();
@@ -83,6 +58,8 @@ CoinFVX& CoinFVX::Build(eng::World& w, int poolSize) {
     c.setActive(false);
     burst.coins.push_back(&c);
   }
-  if (rewardUsers()++ == 0) EnemyControl::DeathSteps().push_back(&guardReward);
+  // A fallen guard pays five, burst from where it fell.
+  Events::Current().on<GuardDied>(
+      burst, [&burst](const GuardDied& died) { burst.Play(died.position, kGuardPay); });
   return burst;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/assets/content_refusals.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/skeleton/skeleton_graphic.h"
@@ -57,6 +58,8 @@ CompateControl& Build(eng::World& world, eng::Object& screen, eng::RectTransform
   } else {
     Tool::Log("CompateScreen", "宝箱动画无法读取，宝箱不显示：\n" + data.errorText(),
               Tool::LogType::Error);
+    world.system<eng::ContentRefusals>().add("the chest's skeleton was refused:\n" +
+                                             data.errorText());
   }
 
   CompateControl& c = screen.add<CompateControl>();

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/assets/content_refusals.h"
 #include "engine/core/world.h"
 #include "engine/tween/ui_tweens.h"
 #include "engine/ui/popup.h"
+#include "game/economy/lottery_events.h"
 #include "game/services/areward.h"
 #include "game/services/audio_manager.h"
+#include "game/services/events.h"
 #include "game/services/game_save_data.h"
 #include "game/services/sdk.h"
 #include "game/services/tool.h"
@@ -32,6 +35,9 @@ bool LotteryManager::LoadTable() {
                   "\" was refused; the lottery lets the player go on without a prize:\n" +
                   table.errorText(),
               Tool::LogType::Error);
+    world().system<eng::ContentRefusals>().add(std::string("the prize table \"") +
+                                               PropsconfigurationAsset::kResourceName +
+                                               "\" was refused:\n" + table.errorText());
     tableLoaded = false;
     return false;
   }
@@ -44,7 +50,10 @@ bool LotteryManager::LoadTable() {
 
 void LotteryManager::onCreate() {
   if (!tableLoaded) LoadTable();
+  Events::Current().on<LotteryOpened>(*this, [this](const LotteryOpened&) { StartLotter(); });
 }
+
+void LotteryManager::EneveColose() { Events::Current().emit(LotteryClosed{}); }
 
 void LotteryManager::onEnable() {
   // A new showing: nothing drawn yet, whatever the last one showed.
@@ -56,7 +65,7 @@ void LotteryManager::onEnable() {
   auto equip = [this](WeaponType w, const char* log) {
     return [this, w, log] {
       if (log) Tool::Log(&object(), log, Tool::LogType::Normal);
-      if (ChooseWeapon) ChooseWeapon(w);
+      Events::Current().emit(WeaponDrawn{w});
     };
   };
   PropAction[Name::Darts] = equip(WeaponType::Weap121, "飞镖");
@@ -64,9 +73,7 @@ void LotteryManager::onEnable() {
   PropAction[Name::Daggers] = equip(WeaponType::Dagger, nullptr);
   PropAction[Name::PinNeedles] = equip(WeaponType::Weap111, "针");
   PropAction[Name::Crossbows] = equip(WeaponType::Crossbow, "弩");
-  PropAction[Name::Camouflage] = [this] {
-    if (Camouflage) Camouflage();
-  };
+  PropAction[Name::Camouflage] = [] { Events::Current().emit(CamouflageDrawn{}); };
   // One handler however often the lottery is shown: one click asks for one video.
   eng::Ref<LotteryManager> self(this);
   if (eng::Button* b = Video_Addcoin.get(); b && !videoBound_) {
@@ -137,7 +144,7 @@ void LotteryManager::StartLotter() {
   if (!tableLoaded) {
     // Nothing to draw from: rather than a lottery without prizes, the player goes on.
     Tool::Log(&object(), "no prize table: the lottery is passed", Tool::LogType::Warning);
-    if (EneveColose) EneveColose();
+    EneveColose();
     return;
   }
   for (int i = 0; i < kReels; ++i) {
@@ -212,13 +219,13 @@ void LotteryManager::Purchase(int reel) {
   if (auto it = PropAction.find(prop.PropName); it != PropAction.end() && it->second) {
     it->second();
   }
-  if (EneveColose) EneveColose();
+  EneveColose();
 }
 
 void LotteryManager::Skip() {
   hideButtons();
   ++draw_;
-  if (EneveColose) EneveColose();
+  EneveColose();
 }
 
 void LotteryManager::VideoAddcoin() {

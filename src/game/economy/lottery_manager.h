@@ -11,8 +11,9 @@
 //   2.0    reel 0 lands (out-back, overshoot 0.8); 3.5 reel 1 (0.6); 4.5 reel 2 (0.5)
 // A button buys its reel's prize from the start of the draw, moving or not.
 //
-// What buying does to the player and how the screen is left are the composition root's
-// to wire (ChooseWeapon, Camouflage, EneveColose): this folder does not reach them.
+// What buying does to the player and how the screen is left go out on the run's event
+// channel (WeaponDrawn, CamouflageDrawn, then LotteryClosed); a draw starts on
+// LotteryOpened. This folder reaches neither the player nor the HUD.
 #include <array>
 #include <functional>
 #include <map>
@@ -64,15 +65,12 @@ class LotteryManager : public eng::Component {
   std::map<Propsconfiguration::Name, std::function<void()>> PropAction;
   Notification start;  // raised when a draw begins (the decorative pictures change)
 
-  // Wired by the composition root.
-  std::function<void(WeaponType)> ChooseWeapon;  // equips the player
-  std::function<void()> Camouflage;              // gives the player the camouflage
-  std::function<void()> EneveColose;             // leaves the lottery (play, or the stage's end)
-
   // Loads the prize table; false (logged) when the data asset is refused.
   bool LoadTable();
-  // Runs one draw (the lottery gate calls it right after the lottery has been shown).
+  // Runs one draw (on LotteryOpened: the lottery gate has just shown the lottery).
   void StartLotter();
+  // Leaves the lottery: play goes on, or a store stage ends (LotteryClosed).
+  void EneveColose();
   // The unlock button of reel `reel` was clicked.
   void Purchase(int reel);
   // Leaves without buying: the weapon stays as it is.

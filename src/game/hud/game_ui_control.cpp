@@ -11,6 +11,7 @@
 #include "game/opponents/enemy_control.h"
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
+#include "game/services/events.h"
 #include "game/services/game_save_data.h"
 #include "game/services/play_pause.h"
 #include "game/services/run_state.h"
@@ -19,29 +20,6 @@
 #include "game/services/ui_manager.h"
 
 namespace {
-
-using StepFn = void (*)(EnemyControl&);
-
-// A plain function, so the step can be found again in the class-wide list and removed.
-void guardDeathStep(EnemyControl& /*guard*/) {
-  if (GameUiControl::HasInstant()) GameUiControl::Instant().GuardDied();
-}
-
-bool isOurStep(const std::function<void(EnemyControl&)>& step) {
-  const StepFn* fn = step.target<StepFn>();
-  return fn && *fn == &guardDeathStep;
-}
-
-// HUDs created and not yet destroyed, in this game (the run state's).
-struct LiveHuds {
-  int count = 0;
-};
-int& liveHuds() { return RunState::Current().part<LiveHuds>().count; }
-
-void removeStep() {
-  auto& steps = EnemyControl::DeathSteps();
-  steps.erase(std::remove_if(steps.begin(), steps.end(), isOurStep), steps.end());
-}
 
 void show(const eng::Ref<eng::Object>& o, bool on) {
   if (eng::Object* obj = o.get()) obj->setActive(on);
@@ -69,14 +47,12 @@ bool GameUiControl::GuardAlive(const eng::Object& guard) {
   return !e || !e->_showDeathEfect;
 }
 
-// One step for all HUDs alive: a main scene built again makes its HUD before the old
-// one's destruction takes effect, and the old one must not take the new one's step.
+// Heard from creation, shown or not. A main scene built again makes its HUD before the
+// old one's destruction takes effect: the old one, marked for destruction, hears no more.
 void GameUiControl::onCreate() {
-  if (liveHuds()++ == 0) EnemyControl::DeathSteps().push_back(&guardDeathStep);
-}
-
-void GameUiControl::onDestroy() {
-  if (int& live = liveHuds(); live > 0 && --live == 0) removeStep();
+  Events& events = Events::Current();
+  events.on<::GuardDied>(*this, [this](const ::GuardDied&) { GuardDied(); });
+  events.on<LotteryClosed>(*this, [this](const LotteryClosed&) { EneveColose(); });
 }
 
 void GameUiControl::onEnable() {
@@ -173,7 +149,7 @@ void GameUiControl::Game() {
           if (!l || !l->activeSelf()) return;
           eng::tweenScale(*l, 1.0f, kLotterGrowSeconds).ease(eng::Ease::OutBack);
           if (CameraControl::HasInstant()) CameraControl::Instant().LotterPosition();
-          if (hud->StartLotter) hud->StartLotter();
+          Events::Current().emit(LotteryOpened{});
         },
         kLotterDelay));
   } else {
@@ -198,7 +174,7 @@ void GameUiControl::EneveColose() {
   eng::Ref<GameUiControl> self(this);
   CutsceneControl::Instant().moveBand(true, [self] {
     if (GameUiControl* hud = self.get()) show(hud->Lotter, false);
-    MapCreatManager::Instant().MapFinish();
+    Events::Current().emit(StageFinished{});
     CutsceneControl::Instant().moveBand(false, nullptr);
   });
 }

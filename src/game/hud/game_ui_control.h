@@ -6,7 +6,8 @@
 // The weapon lottery gate lives here too: the lottery is due after every map reset, at
 // the first stage of every chapter and on every store stage; an entry into the game
 // screen with the lottery due shows it (growing from 0.2 s on) instead of starting play.
-// The lottery's own draw is wired in by the composition root (StartLotter).
+// The lottery's own draw starts on LotteryOpened and hands back on LotteryClosed (the
+// run's event channel).
 #include <functional>
 
 #include "engine/core/handle.h"
@@ -37,15 +38,14 @@ class GameUiControl : public GameInstant<GameUiControl> {
   eng::Ref<eng::Object> Health;    // the boss health bar
   eng::Ref<eng::Image> RedHealth;  // its fill (0..1)
   eng::Ref<eng::Image> face;
-  std::function<void()> StartLotter;  // runs one draw of the lottery (wired by the scene)
 
   // Entry into the game screen (DelGame): counts the guards (once the stage is in place,
   // if it is still loading), hides the play controls and starts play.
   void Game();
   // Starts play: the play framing, the controls shown, GStat OnGame (no screen switch).
   void colose();
-  // The lottery was left (a purchase or the skip): play, or on a store stage the stage's
-  // end behind the wipe.
+  // The lottery was left (LotteryClosed: a purchase or the skip): play, or on a store stage the
+  // stage's end behind the wipe.
   void EneveColose();
   // Menu entry (DelMenu): the lottery is due at a chapter's first stage and a store stage.
   void LotterDue();
@@ -66,7 +66,6 @@ class GameUiControl : public GameInstant<GameUiControl> {
   void onEnable() override;
   void onDisable() override;
   void onUpdate() override;
-  void onDestroy() override;
 
  private:
   // Whether the current stage is loaded and in use (true with no level manager).

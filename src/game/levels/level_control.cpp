@@ -1,5 +1,6 @@
 #include "game/levels/level_control.h"
 
+#include "engine/assets/content_refusals.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/easing.h"
@@ -128,7 +129,7 @@ void LevelControl::onUpdate() {
 LevelControl* AddLevelControl(eng::Object& strip) {
   auto layout = ui_factory::Load(object_names::kSign);
   if (!layout) {
-    eng::Log::error("the level strip has no signs: " + layout.errorText());
+    eng::refuseContent(strip.world(), "the level strip has no signs: " + layout.errorText());
     return nullptr;
   }
   LevelControl& control = strip.add<LevelControl>();

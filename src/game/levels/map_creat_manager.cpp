@@ -2,10 +2,12 @@
 
 #include <climits>
 
+#include "engine/assets/content_refusals.h"
 #include "engine/core/scene.h"
 #include "game/levels/level_scene_names.h"
 #include "game/levels/stage_content.h"
 #include "game/opponents/enemy_control.h"
+#include "game/services/events.h"
 #include "game/services/game_save_data.h"
 #include "game/services/object_names.h"
 #include "game/services/tool.h"
@@ -15,6 +17,8 @@ void MapCreatManager::onCreate() {
   // Every start of the main scene begins at chapter 0, stage 0.
   GameSaveData::Secen(0);
   GameSaveData::Level(0);
+  // A stage's end (the exit lift, a store stage's lottery) comes once its wipe is closed.
+  Events::Current().on<StageFinished>(*this, [this](const StageFinished&) { MapFinish(); });
 }
 
 void MapCreatManager::onEnable() {
@@ -38,6 +42,8 @@ void MapCreatManager::GameSceneLoad() {
         "the level-scene list \"LevelSceneNames\" was refused; the chapter stays as it was:\n" +
             list.errorText(),
         Tool::LogType::Error);
+    world().system<eng::ContentRefusals>().add(
+        "the level-scene list \"LevelSceneNames\" was refused:\n" + list.errorText());
     return;
   }
   const auto& items = list->LevelItems;

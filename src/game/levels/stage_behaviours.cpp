@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "game/combat/weapon_type.h"
 #include "game/economy/coin_move_control.h"
+#include "game/levels/player_trigger.h"
 #include "game/levels/stage_objects.h"
 #include "game/opponents/boss_control.h"
 #include "game/opponents/opponent_builders.h"
@@ -54,8 +55,10 @@ void AttachStageBehaviours(eng::StageKinds& kinds) {
   withBuild(kinds, "Barrier", BuildOfficeDoor);
   withBuild(kinds, "RisingPlatform",
             [](eng::Object& o, const eng::StageObject&) { o.add<GameCompate>(); });
-  withBuild(kinds, "Coin",
-            [](eng::Object& o, const eng::StageObject&) { o.add<coinMoveControl>(); });
+  withBuild(kinds, "Coin", [](eng::Object& o, const eng::StageObject& d) {
+    o.add<coinMoveControl>().ismove = d.fields.value("ismove", false);
+  });
+  withBuild(kinds, "BurstCoin", BuildBurstCoin);
   withBuild(kinds, "Guard", BuildGuard);
   withBuild(kinds, "Boss", [](eng::Object& o, const eng::StageObject& d) {
     BuildBoss(o, d);

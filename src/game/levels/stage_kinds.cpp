@@ -6,6 +6,7 @@
 #include "engine/assets/stage_json.h"
 #include "engine/assets/stage_kinds.h"
 #include "engine/nav/nav_mesh.h"
+#include "game/economy/coin_fvx.h"
 #include "game/levels/level_stat.h"
 #include "game/levels/stage_content.h"
 #include "game/services/game_layers.h"
@@ -109,7 +110,7 @@ void reachable(const eng::StageRuleContext& c) {
     if (!p.ok() || p.partial) c.fail(path, what);
   };
   for (const char* kind : {object_names::kExitLift, "Key", "Switch", "RisingPlatform", "Coin",
-                           "CoinBox", "Guard", "Boss"}) {
+                           "BurstCoin", "CoinBox", "Guard", "Boss"}) {
     for (const eng::StageObject* o : c.stage.objectsOf(kind)) {
       reach(spawn.position, o->position, eng::StageDescription::objectPath(o->index) + "/position",
             std::string("this ") + kind +
@@ -197,16 +198,25 @@ void RegisterStageKinds(eng::StageKinds& kinds) {
   kinds.add({"RisingPlatform", noFields, 0, INT_MAX, false, {}});
   kinds.add({"Coin",
              [](eng::JsonReader& f) {
-               f.optionalInt("value", 1, 1, 1000);
+               f.optionalBool("ismove", false);
+               if (f.has("value")) {
+                 f.failField("value",
+                             "a stage coin credits nothing (coins come from guards, coin "
+                             "boxes and the chest); the field is not read");
+               }
                f.rejectUnknownFields();
              },
              0,
              INT_MAX,
              false,
              {}});
+  kinds.add({"BurstCoin", noFields, 0, INT_MAX, false, {}});
   kinds.add({"CoinBox",
              [](eng::JsonReader& f) {
-               f.optionalInt("coins", 5, 1, 100);
+               if (f.has("coins")) {
+                 f.failField("coins", "a coin box always pays " + std::to_string(kCoinBoxPay) +
+                                          " coins; the field is not read");
+               }
                f.rejectUnknownFields();
              },
              0,

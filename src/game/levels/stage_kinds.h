@@ -12,8 +12,12 @@
 //   Switch      opens (id of a Barrier)
 //   Barrier     id                                                         closed obstacle
 //   RisingPlatform -  (rises when the hero touches it, sinks back after 2 s)
-//   Coin        value (1..1000, default 1)
-//   CoinBox     coins (1..100, default 5)
+//   Coin        ismove (bool, default false: spins in place; true: homes in on the hero)
+//   BurstCoin   -  (bursts into sparks when the hero touches it)
+//   CoinBox     -  (pays kCoinBoxPay when the hero touches it)
+//
+// Stage coins of either kind credit nothing: coins come from guards, coin boxes and the
+// chest. A `value` on a Coin or a `coins` on a CoinBox is refused with that reason.
 //
 // Ids and weapon names are 1 to 32 of [A-Za-z0-9_]. A stage's type comes from the last
 // letter of its name (see level_stat.h).

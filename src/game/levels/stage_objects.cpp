@@ -10,11 +10,11 @@
 #include "engine/tween/easing.h"
 #include "engine/tween/material_tweens.h"
 #include "engine/tween/transform_tweens.h"
-#include "game/levels/map_creat_manager.h"
 #include "game/player/player_control.h"
 #include "game/services/audio_manager.h"
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
+#include "game/services/events.h"
 #include "game/services/game_layers.h"
 #include "game/services/object_names.h"
 #include "game/services/tool.h"
@@ -85,7 +85,7 @@ void DoorControl::onTriggerEnter(eng::Object& other) {
 void FinishStageBehindWipe() {
   // The finish runs on the main scene's wipe, untouched by the stage unload it causes.
   CutsceneControl::Instant().moveBand(true, [] {
-    MapCreatManager::Instant().MapFinish();
+    Events::Current().emit(StageFinished{});
     CutsceneControl::Instant().moveBand(false, nullptr);
   });
 }

@@ -109,6 +109,33 @@ bool TaskControl::startShown() const {
   return b && b->activeSelf();
 }
 
+int TaskControl::cardsInStack() const {
+  const eng::Object* stack = Task.get();
+  int n = 0;
+  if (stack) {
+    for (const eng::Transform* child : stack->transform().children())
+      n += child->object().isDestroyed() ? 0 : 1;
+  }
+  return n;
+}
+
+std::vector<float> TaskControl::topStamps() const {
+  std::vector<float> out;
+  const eng::Object* stack = Task.get();
+  const TaskBossInfo* top = nullptr;
+  if (stack) {
+    for (const eng::Transform* child : stack->transform().children()) {
+      if (!child->object().isDestroyed()) top = child->object().get<TaskBossInfo>();
+    }
+  }
+  if (!top) return out;
+  for (const auto& ref : top->images) {
+    const eng::Image* img = ref.get();
+    out.push_back(img ? img->fillAmount : 0.0f);
+  }
+  return out;
+}
+
 void TaskControl::drawBoard() {
   Tool::Log(&object(), kNoBoardLog, Tool::LogType::Error);
   if (!TaskSign.get() || !Task.get()) {
@@ -135,9 +162,15 @@ void TaskControl::TaskStat() {
     drawBoard();
     return;
   }
-  // Each card flies to its own contract's band: the top card is the newest contract,
-  // so the open band taken is that card's. A board whose every band is finished would
-  // leave the screen without a way off it: it is drawn anew instead.
+  // The lowest open band is finished, whichever card is on top. A board whose every band
+  // is finished would leave the screen without a way off it: it is drawn anew instead.
+  int band = -1;
+  for (std::size_t i = 1; i + 1 < bands_.size(); ++i) {
+    if (!bandDone_[i]) {
+      band = static_cast<int>(i);
+      break;
+    }
+  }
   eng::Object* stack = Task.get();
   std::vector<eng::Object*> cards;
   if (stack) {
@@ -146,11 +179,6 @@ void TaskControl::TaskStat() {
     }
   }
   TaskBossInfo* top = cards.empty() ? nullptr : cards.back()->get<TaskBossInfo>();
-  int band = -1;
-  if (top && top->contract >= 0 && static_cast<std::size_t>(top->contract) + 2 < bands_.size() &&
-      !bandDone_[static_cast<std::size_t>(top->contract) + 1]) {
-    band = top->contract + 1;
-  }
   if (band < 0 || !top) {
     drawBoard();
     return;

@@ -1,8 +1,9 @@
 #pragma once
 // The bounty board, the screen of OnTask: a stack of contract cards and a track with one
 // band per contract. The first visit draws five contracts and drops their cards in one
-// after another; each later visit stamps the top card, flies it to its own band and
-// finishes that band. The start button leads back to the menu. Nothing is saved: the
+// after another; each later visit stamps the top card, flies it to the lowest open band
+// and finishes that band (the first visit after the draw finishes band 1 with the card
+// drawn last). The start button leads back to the menu. Nothing is saved: the
 // board is drawn anew whenever its track is empty and, so that the screen never strands
 // the player, whenever every band is finished.
 #include <string>
@@ -67,6 +68,9 @@ class TaskControl : public eng::Component {
   // For the dump: whether band of contract c is finished.
   bool contractDone(int c) const;
   bool startShown() const;
+  // For the dump: the cards in the stack, and the fill (0..1) of the top one's stamp bars.
+  int cardsInStack() const;
+  std::vector<float> topStamps() const;
 
  protected:
   void onEnable() override;

@@ -11,6 +11,7 @@
 #include "engine/vision/vision_target.h"
 #include "game/combat/effects.h"
 #include "game/services/audio_manager.h"
+#include "game/services/events.h"
 #include "game/services/object_names.h"
 #include "game/services/play_pause.h"
 #include "game/services/run_state.h"
@@ -20,15 +21,7 @@
 namespace {
 // The pause panel holds play still: a paused guard neither walks nor answers its kit.
 bool inPlay() { return UImanager::GStat() == UImanager::GameStat::OnGame && !PlayPause::Paused(); }
-
-struct DeathStepList {
-  std::vector<std::function<void(EnemyControl&)>> steps;
-};
 }  // namespace
-
-std::vector<std::function<void(EnemyControl&)>>& EnemyControl::DeathSteps() {
-  return RunState::Current().part<DeathStepList>().steps;
-}
 
 void EnemyControl::onEnable() {
   // Guards live under the main scene's "Enemys" so the HUD can count them.
@@ -151,7 +144,8 @@ void EnemyControl::Death() {
   } else {
     SpawnVanish(world(), object(), transform().position() + glm::vec3(0.0f, 0.2f, 0.0f));
   }
-  for (auto& step : DeathSteps()) step(*this);
+  // The rest of the game hears of it (the HUD's count, the coin burst).
+  Events::Current().emit(GuardDied{&object(), transform().position()});
 }
 
 void EnemyControl::ChooseWeapon(::WeaponType weapon) {

@@ -42,10 +42,6 @@ class EnemyControl : public eng::Component, public Hurtable {
   eng::Ref<eng::Object> Fx_Blood;  // shown at death
   bool _showDeathEfect = false;
 
-  // Steps other parts of the game add to the first death (the coin burst, the HUD's
-  // guard count); run after the death is staged, in order. Class-wide: the run state's.
-  static std::vector<std::function<void(EnemyControl&)>>& DeathSteps();
-
   // The root object of the stage scene the guard was loaded with (null for a guard made
   // elsewhere): the guard leaves that scene for "Enemys", so this is how a stage that is
   // dropped takes its guards with it.

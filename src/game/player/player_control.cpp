@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
-#include "engine/assets/stage_entity.h"
 #include "engine/core/assert.h"
 #include "engine/fx/particle_system.h"
 #include "engine/input/virtual_joystick.h"
@@ -13,9 +12,11 @@
 #include "game/combat/arsenal.h"
 #include "game/combat/hit_flash.h"
 #include "game/economy/coin_fvx.h"
+#include "game/economy/lottery_events.h"
 #include "game/player/haemal_control.h"
 #include "game/services/audio_manager.h"
 #include "game/services/camera_control.h"
+#include "game/services/events.h"
 #include "game/services/game_save_data.h"
 #include "game/services/object_names.h"
 #include "game/services/sdk.h"
@@ -90,6 +91,13 @@ void PlayerControl::bindTouch() {
   if (!p) return;
   if (touchBinding_) p->seen.remove(touchBinding_);
   touchBinding_ = p->seen.add([this](eng::VisionTarget& target, int dir) { Touch(target, dir); });
+}
+
+void PlayerControl::onCreate() {
+  // The lottery's prizes: the weapon bought, or the camouflage for the next stage.
+  Events& events = Events::Current();
+  events.on<WeaponDrawn>(*this, [this](const WeaponDrawn& drawn) { ChooseWeapon(drawn.weapon); });
+  events.on<CamouflageDrawn>(*this, [this](const CamouflageDrawn&) { isParterre = true; });
 }
 
 void PlayerControl::onEnable() {
@@ -249,9 +257,7 @@ void PlayerControl::touched(eng::Object& other) {
     iskey = true;
     world().destroy(other);
   } else if (other.tag() == "CoinBox") {
-    const eng::StageEntity* entity = other.get<eng::StageEntity>();
-    const int coins = entity ? entity->fields.value("coins", 10) : 10;
-    CoinFVX::Instant().Play(other.transform().position(), coins);
+    CoinFVX::Instant().Play(other.transform().position(), kCoinBoxPay);
     world().destroy(other);
   }
 }

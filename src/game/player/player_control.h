@@ -100,6 +100,7 @@ class PlayerControl : public Player, public Hurtable {
   void TakeHit(const Hit& hit) override;
 
  protected:
+  void onCreate() override;
   void onEnable() override;
   void onDestroy() override;
   void onFixedUpdate() override;

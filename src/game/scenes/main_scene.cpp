@@ -130,25 +130,9 @@ void wireHud(eng::World& w, eng::Object& hud) {
   game.face = Part<eng::Image>(hud, "Health/face");
 }
 
-// The lottery on the game screen: the HUD opens it and runs its draw, and the lottery
-// equips the player and hands the screen back to the HUD.
-void wireLottery(LotteryManager& lottery, GameUiControl& game) {
-  game.Lotter = &lottery.object();
-  eng::Ref<LotteryManager> draw(&lottery);
-  game.StartLotter = [draw] {
-    if (LotteryManager* l = draw.get()) l->StartLotter();
-  };
-  eng::Ref<GameUiControl> hud(&game);
-  lottery.EneveColose = [hud] {
-    if (GameUiControl* h = hud.get()) h->EneveColose();
-  };
-  lottery.ChooseWeapon = [](WeaponType type) {
-    if (PlayerControl::HasInstant()) PlayerControl::Instant().ChooseWeapon(type);
-  };
-  lottery.Camouflage = [] {
-    if (PlayerControl::HasInstant()) PlayerControl::Instant().isParterre = true;
-  };
-}
+// The lottery on the game screen: the HUD shows it; the two talk over the run's event
+// channel (LotteryOpened, LotteryClosed), and the player hears its prizes there.
+void wireLottery(LotteryManager& lottery, GameUiControl& game) { game.Lotter = &lottery.object(); }
 
 // The overlays' components: the gem offer's buttons, the modal pop-up and the toast.
 void wireOverlays(UImanager& ui, eng::Object& overlays) {

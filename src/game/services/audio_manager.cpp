@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/assets/content_refusals.h"
 #include "engine/assets/json_reader.h"
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
@@ -130,9 +131,9 @@ void Audio_Manager::onStart() {
   eng::AudioBackend& backend = world().system<eng::AudioSystem>().backend();
   auto asset = SoundAsset::Load(backend);
   if (!asset) {
-    eng::Log::error(
-        "the sound list \"AudioManager\" could not be loaded; the game stays silent:\n" +
-        eng::describe(asset.errors()));
+    eng::refuseContent(
+        world(), "the sound list \"AudioManager\" could not be loaded; the game stays silent:\n" +
+                     eng::describe(asset.errors()));
     return;
   }
   sounds = asset->sounds;

@@ -13,15 +13,17 @@ int readInt(const char* key, int fallback) {
   return s ? s->getInt(key, fallback) : fallback;
 }
 
-void writeInt(const char* key, int value) {
+bool writeInt(const char* key, int value) {
   eng::PrefStore* s = store();
   if (!s) {
     eng::Log::error(std::string("no preference store: \"") + key + "\" was not saved");
-    return;
+    return false;
   }
   if (!s->setInt(key, value)) {
     eng::Log::error(std::string("preference \"") + key + "\" could not be saved");
+    return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -29,29 +31,40 @@ void writeInt(const char* key, int value) {
 void GameSaveData::SetStore(eng::PrefStore* s) { RunState::Current().store = s; }
 eng::PrefStore* GameSaveData::Store() { return store(); }
 
+bool GameSaveData::Together(const std::function<bool()>& writes) {
+  eng::PrefStore* s = store();
+  if (!s) {
+    eng::Log::error("no preference store: a change of several values was not saved");
+    return false;
+  }
+  return s->together(writes);
+}
+
 int GameSaveData::GameCoin() { return readInt(COIN, 0); }
-void GameSaveData::GameCoin(int value) { writeInt(COIN, value); }
+bool GameSaveData::GameCoin(int value) { return writeInt(COIN, value); }
 int GameSaveData::GameGem() { return readInt(GEM, 0); }
-void GameSaveData::GameGem(int value) { writeInt(GEM, value); }
+bool GameSaveData::GameGem(int value) { return writeInt(GEM, value); }
 
 std::string GameSaveData::GameRoleData() {
   eng::PrefStore* s = store();
   return s ? s->getString(ROLEDATA, "") : "";
 }
-void GameSaveData::GameRoleData(const std::string& value) {
+bool GameSaveData::GameRoleData(const std::string& value) {
   eng::PrefStore* s = store();
   if (!s || !s->setString(ROLEDATA, value)) {
     eng::Log::error("preference \"RoleData\" could not be saved");
+    return false;
   }
+  return true;
 }
 
 bool GameSaveData::ShockStat() { return readInt(SHOCkSTAT, 0) == 1; }
-void GameSaveData::ShockStat(bool value) { writeInt(SHOCkSTAT, value ? 1 : 0); }
+bool GameSaveData::ShockStat(bool value) { return writeInt(SHOCkSTAT, value ? 1 : 0); }
 bool GameSaveData::MusicStat() { return readInt(MUSICSTAT, 1) == 1; }
-void GameSaveData::MusicStat(bool value) { writeInt(MUSICSTAT, value ? 1 : 0); }
+bool GameSaveData::MusicStat(bool value) { return writeInt(MUSICSTAT, value ? 1 : 0); }
 int GameSaveData::SelectSkin() { return readInt(SKINNUM, 0); }
-void GameSaveData::SelectSkin(int value) { writeInt(SKINNUM, value); }
+bool GameSaveData::SelectSkin(int value) { return writeInt(SKINNUM, value); }
 int GameSaveData::Secen() { return readInt(SENCENUM, 0); }
-void GameSaveData::Secen(int value) { writeInt(SENCENUM, value); }
+bool GameSaveData::Secen(int value) { return writeInt(SENCENUM, value); }
 int GameSaveData::Level() { return readInt(LEVELNUM, 0); }
-void GameSaveData::Level(int value) { writeInt(LEVELNUM, value); }
+bool GameSaveData::Level(int value) { return writeInt(LEVELNUM, value); }

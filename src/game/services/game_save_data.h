@@ -1,6 +1,8 @@
 #pragma once
 // The only gateway of the game to the preference store. Every read asks the store;
 // nothing is cached. No range checks: any integer and any string is stored as given.
+// Every write says whether it was stored (committed); a failed one is also logged.
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -23,22 +25,25 @@ class GameSaveData {
   // error line.
   static void SetStore(eng::PrefStore* store);
   static eng::PrefStore* Store();
+  // Runs `writes` (the setters above) as one transaction: true when all were stored
+  // together, false (none kept, logged) otherwise or without a store.
+  static bool Together(const std::function<bool()>& writes);
 
   static int GameCoin();
-  static void GameCoin(int value);
+  static bool GameCoin(int value);
   static int GameGem();
-  static void GameGem(int value);
+  static bool GameGem(int value);
   static std::string GameRoleData();
-  static void GameRoleData(const std::string& value);
+  static bool GameRoleData(const std::string& value);
   // Switches are stored as 1/0; only a stored 1 reads as true.
   static bool ShockStat();
-  static void ShockStat(bool value);
+  static bool ShockStat(bool value);
   static bool MusicStat();
-  static void MusicStat(bool value);
+  static bool MusicStat(bool value);
   static int SelectSkin();
-  static void SelectSkin(int value);
+  static bool SelectSkin(int value);
   static int Secen();
-  static void Secen(int value);
+  static bool Secen(int value);
   static int Level();
-  static void Level(int value);
+  static bool Level(int value);
 };

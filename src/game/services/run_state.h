@@ -2,7 +2,7 @@
 // RunState: everything one run of the game holds outside its objects. GameApp owns one
 // per game and attaches it to that game's World; the game's class-wide accessors
 // (UImanager::GStat(), GameSaveData::..., SDK::Instance(), GameInstant<T>::Instant(),
-// EnemyControl::DeathSteps(), ...) read the run state of the current world, so two
+// Events::Current(), ...) read the run state of the current world, so two
 // games can live in one process, each driven with its own world current.
 //
 // What a run holds:
@@ -11,9 +11,9 @@
 //   - parts, one per class that keeps class-wide state, each declared next to its class
 //     and made on the first ask: the screen state and its notifications (UImanager),
 //     the scene singletons' registry (GameInstant<T>, SDK, AdManager, Audio_Manager),
-//     the ad facade's channel flags (SDK, AndroidHonor), the death steps (EnemyControl)
-//     and the users that keep them (GameUiControl, CoinFVX), the projectile pools, the
-//     log switch (Tool).
+//     the ad facade's channel flags (SDK, AndroidHonor), the event channel (Events:
+//     what one part of the game tells the others), the projectile pools, the log
+//     switch (Tool).
 // The run state stays below every other game folder: it names none of their types, they
 // name their parts.
 //

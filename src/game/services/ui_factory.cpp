@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/content_refusals.h"
 #include "engine/assets/json_file.h"
 #include "engine/assets/ui_layout_reader.h"
 #include "engine/core/log.h"
@@ -89,7 +90,7 @@ eng::Object& Build(eng::World& world, const eng::UiElement& layout, eng::Object*
 eng::Object* Build(eng::World& world, const std::string& name, eng::Object* parent) {
   auto layout = Load(name);
   if (!layout) {
-    eng::Log::error("the layout \"" + name + "\" was refused:\n" + layout.errorText());
+    eng::refuseContent(world, "the layout \"" + name + "\" was refused:\n" + layout.errorText());
     return nullptr;
   }
   return &Build(world, *layout, parent);

@@ -1,7 +1,5 @@
 #include "game/services/ui_manager.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -9,9 +7,9 @@
 #include "engine/ui/popup.h"
 #include "game/services/areward.h"
 #include "game/services/audio_manager.h"
-#include "game/services/game_save_data.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
+#include "game/services/wallet.h"
 
 namespace {
 
@@ -100,30 +98,30 @@ void UImanager::onStart() {
   onMenu();
 }
 
-void UImanager::AddCoinOrGem(int coin, int gem) {
+WalletResult UImanager::AddCoinOrGem(int coin, int gem) {
+  const WalletResult result = Wallet::Change(coin, gem);
   eng::World* world = eng::World::current();
   eng::Popup* popup = world ? world->findComponent<eng::Popup>() : nullptr;
-  const long long coins = static_cast<long long>(GameSaveData::GameCoin()) + coin;
-  if (coins < 0) {
-    if (popup) popup->show(kNoCoinText + std::to_string(std::abs(static_cast<long long>(coin))));
-    return;
+  switch (result) {
+    case WalletResult::NoCoins:
+      if (popup) popup->show(kNoCoinText + std::to_string(std::abs(static_cast<long long>(coin))));
+      break;
+    case WalletResult::NoGems:
+      if (popup) {
+        popup->show(kNoGemText + std::to_string(std::abs(static_cast<long long>(gem))), [] {
+          if (SDK::HasInstance()) SDK::Instance().Inters();
+          if (UImanager::HasInstant()) {
+            if (eng::Object* panel = UImanager::Instant().NoCoin.get()) panel->setActive(true);
+          }
+        });
+      }
+      break;
+    case WalletResult::Stored:
+    case WalletResult::NotStored:
+      UPCoin().raise();
+      break;
   }
-  const long long gems = static_cast<long long>(GameSaveData::GameGem()) + gem;
-  if (gems < 0) {
-    if (popup) {
-      popup->show(kNoGemText + std::to_string(std::abs(static_cast<long long>(gem))), [] {
-        if (SDK::HasInstance()) SDK::Instance().Inters();
-        if (UImanager::HasInstant()) {
-          if (eng::Object* panel = UImanager::Instant().NoCoin.get()) panel->setActive(true);
-        }
-      });
-    }
-    return;
-  }
-  // Sums beyond the 32-bit range are held at its edge rather than wrapping negative.
-  GameSaveData::GameCoin(static_cast<int>(std::min<long long>(coins, INT32_MAX)));
-  GameSaveData::GameGem(static_cast<int>(std::min<long long>(gems, INT32_MAX)));
-  UPCoin().raise();
+  return result;
 }
 
 void UImanager::CanvasControl(GameStat Gtat) {

@@ -10,6 +10,7 @@
 #include "game/services/coin_flight.h"
 #include "game/services/game_instant.h"
 #include "game/services/notification.h"
+#include "game/services/wallet.h"
 
 class UImanager : public GameInstant<UImanager> {
  public:
@@ -60,9 +61,11 @@ class UImanager : public GameInstant<UImanager> {
   // The shared button-click sound.
   void Btn_Select();
 
-  // The wallet: changes both balances by (coin, gem) or, when either would go below
-  // zero, neither (and says so in the pop-up; a gem shortage offers gems for a video).
-  static void AddCoinOrGem(int coin, int gem);
+  // The wallet's change (Wallet::Change) as the player sees it: a refusal says what was
+  // asked in the pop-up (a gem shortage offers gems for a video); a change that went
+  // through, stored or not, tells the balance labels (UPCoin). The result is the
+  // wallet's: grant what was paid for only on WalletResult::Stored.
+  static WalletResult AddCoinOrGem(int coin, int gem);
   static constexpr const char* kNoCoinText = "金币不够，本次需要:\n";
   static constexpr const char* kNoGemText = "龙晶不够，本次需要:\n";
 

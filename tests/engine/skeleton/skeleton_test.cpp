@@ -294,6 +294,85 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// Each limit: a file at the limit loads, one entry more is refused at the field that
+// holds too many. The cases grow the box skeleton's lists to n entries.
+struct CapCase {
+  const char* what;
+  std::size_t limit;
+  const char* path;
+  void (*grow)(json& doc, std::size_t n);
+};
+
+class SkeletonCaps : public ::testing::TestWithParam<CapCase> {};
+
+TEST_P(SkeletonCaps, AFileAtTheLimitLoadsAndOneMoreIsRefused) {
+  const CapCase& c = GetParam();
+  json at = boxJson();
+  c.grow(at, c.limit);
+  auto fits = eng::readSkeleton(at, "skeletons/box.json");
+  EXPECT_TRUE(fits.ok()) << fits.errorText();
+  json over = boxJson();
+  c.grow(over, c.limit + 1);
+  auto refused = eng::readSkeleton(over, "skeletons/box.json");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.errors().front().jsonPath, c.path) << refused.errorText();
+  EXPECT_NE(refused.errors().front().reason.find("at most " + std::to_string(c.limit)),
+            std::string::npos)
+      << refused.errorText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, SkeletonCaps,
+    ::testing::Values(
+        // A chain of bones, each the child of the one before.
+        CapCase{"bones", 256, "/bones",
+                [](json& d, std::size_t n) {
+                  while (d["bones"].size() < n) {
+                    const std::string parent = d["bones"].back()["name"];
+                    d["bones"].push_back(
+                        {{"name", "b" + std::to_string(d["bones"].size())}, {"parent", parent}});
+                  }
+                }},
+        CapCase{"slots", 256, "/slots",
+                [](json& d, std::size_t n) {
+                  while (d["slots"].size() < n)
+                    d["slots"].push_back(
+                        {{"name", "s" + std::to_string(d["slots"].size())}, {"bone", "root"}});
+                }},
+        CapCase{"animations", 64, "/animations",
+                [](json& d, std::size_t n) {
+                  while (d["animations"].size() < n)
+                    d["animations"]["a" + std::to_string(d["animations"].size())] = json::object();
+                }},
+        CapCase{"keys", 1024, "/animations/open/bones/lid/rotate",
+                [](json& d, std::size_t n) {
+                  json keys = json::array();
+                  for (std::size_t i = 0; i < n; ++i)
+                    keys.push_back({{"time", static_cast<double>(i) * 0.01}, {"angle", 1}});
+                  d["animations"]["open"]["bones"]["lid"]["rotate"] = keys;
+                }},
+        CapCase{"events", 1024, "/animations/open/events",
+                [](json& d, std::size_t n) {
+                  json events = json::array();
+                  for (std::size_t i = 0; i < n; ++i)
+                    events.push_back({{"time", 0}, {"name", "e"}});
+                  d["animations"]["open"]["events"] = events;
+                }},
+        CapCase{"attachment keys of a slot in a skin", 64, "/skins/default/glow",
+                [](json& d, std::size_t n) {
+                  json& keys = d["skins"]["default"]["glow"];
+                  while (keys.size() < n)
+                    keys["k" + std::to_string(keys.size())] = {
+                        {"image", "glow"}, {"width", 1}, {"height", 1}};
+                }}),
+    [](const ::testing::TestParamInfo<CapCase>& info) {
+      std::string name = info.param.what;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
 TEST(SkeletonJson, UnknownImagesAreNamedWhenAChecklistIsGiven) {
   auto result = eng::readSkeleton(boxJson(), "box.json",
                                   [](std::string_view image) { return image != "green_lid"; });

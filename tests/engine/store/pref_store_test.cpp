@@ -97,6 +97,31 @@ TEST_P(PrefStoreBasics, RevisionMovesWithEveryWriteAndNeverWithAReadAlone) {
   }
 }
 
+TEST_P(PrefStoreBasics, TogetherKeepsAllTheWritesOrNone) {
+  ASSERT_TRUE(store_->setInt("coin", 10));
+  EXPECT_TRUE(
+      store_->together([&] { return store_->setInt("coin", 5) && store_->setInt("gem", 7); }));
+  EXPECT_EQ(store_->getInt("coin", 0), 5);
+  EXPECT_EQ(store_->getInt("gem", 0), 7);
+
+  // A change that gives up half-way keeps nothing, the write it made included.
+  EXPECT_FALSE(store_->together([&] {
+    store_->setInt("coin", 1);
+    store_->remove("gem");
+    return false;
+  }));
+  EXPECT_EQ(store_->getInt("coin", 0), 5);
+  EXPECT_EQ(store_->getInt("gem", 0), 7);
+
+  // An inner change joins the outer one: the outer giving up undoes both.
+  EXPECT_FALSE(store_->together([&] {
+    EXPECT_TRUE(store_->together([&] { return store_->setInt("coin", 2); }));
+    return false;
+  }));
+  EXPECT_EQ(store_->getInt("coin", 0), 5);
+  EXPECT_TRUE(store_->together([&] { return true; }));
+}
+
 INSTANTIATE_TEST_SUITE_P(FileAndMemory, PrefStoreBasics, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "File" : "Memory"; });
 

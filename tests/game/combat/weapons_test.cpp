@@ -12,6 +12,7 @@
 #include "game/player/haemal_control.h"
 #include "game/player/player_builder.h"
 #include "game/player/player_control.h"
+#include "game/services/events.h"
 
 namespace {
 
@@ -231,7 +232,11 @@ TEST_F(WeaponsTest, AGuardDiesOnceHoweverOftenItIsHit) {
   step(2);
   EnemyControl* e = g.get<EnemyControl>();
   int deaths = 0;
-  EnemyControl::DeathSteps().push_back([&](EnemyControl&) { ++deaths; });
+  eng::Component& ear = world.createObject("Ear").add<eng::Component>();
+  Events::Current().on<GuardDied>(ear, [&](const GuardDied& died) {
+    EXPECT_EQ(died.guard, &g);
+    ++deaths;
+  });
   e->ShowHaemal(60);
   EXPECT_FALSE(e->isDeath);
   e->ShowHaemal(40);
@@ -241,7 +246,6 @@ TEST_F(WeaponsTest, AGuardDiesOnceHoweverOftenItIsHit) {
   e->ShowHaemal(100);
   EXPECT_TRUE(audible("enemy_hit_bullet_1")) << "a dead guard still sounds hit";
   EXPECT_EQ(deaths, 1);
-  EnemyControl::DeathSteps().clear();
 }
 
 // The weapon only hands over the hit; the guard, the boss and the player's health each

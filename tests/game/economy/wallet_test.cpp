@@ -1,10 +1,15 @@
 // The wallet and the coins of a stage, through the real game.
+#include "game/services/wallet.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/economy/wallet_labels.h"
 #include "game/services/game_save_data.h"
+#include "game/services/ui_manager.h"
 #include "support/game_fixture.h"
 #include "support/game_world.h"
 #include "support/menu_script.h"
@@ -78,6 +83,46 @@ TEST(WalletTest, AKilledGuardPaysFiveAndTheMenuShowsTheBalance) {
   EXPECT_EQ(r.dumps[0]["prefs"]["coin"], 5) << "credited as the guard falls";
   EXPECT_NE(r.dumps[1]["sounds_playing"].dump().find("money_pickup_2_L"), std::string::npos)
       << "the chime as the coins turn to the player";
+}
+
+// The wallet's own arithmetic, below the pop-ups: what each change stores and says.
+TEST(WalletTest, AChangeIsStoredRefusedOrHeldAtTheTopOfTheRange) {
+  struct Case {
+    int coin, gem;        // starting balances
+    int addCoin, addGem;  // the change
+    WalletResult want;
+    int wantCoin, wantGem;
+  };
+  const Case cases[] = {
+      {100, 5, -100, -5, WalletResult::Stored, 0, 0},
+      {100, 5, -101, 0, WalletResult::NoCoins, 100, 5},
+      {100, 5, 0, -6, WalletResult::NoGems, 100, 5},
+      {0, 0, -1, -1, WalletResult::NoCoins, 0, 0},  // coins are asked about first
+      {INT32_MAX - 1, 0, 10, 0, WalletResult::Stored, INT32_MAX, 0},
+      {0, INT32_MAX, 0, INT32_MAX, WalletResult::Stored, 0, INT32_MAX},
+      {INT32_MAX, 3, INT32_MIN, 0, WalletResult::NoCoins, INT32_MAX, 3},
+  };
+  for (const Case& c : cases) {
+    GameWorld game;
+    ASSERT_TRUE(GameSaveData::GameCoin(c.coin));
+    ASSERT_TRUE(GameSaveData::GameGem(c.gem));
+    EXPECT_EQ(Wallet::Name(Wallet::Change(c.addCoin, c.addGem)), Wallet::Name(c.want))
+        << c.coin << "+" << c.addCoin << ", " << c.gem << "+" << c.addGem;
+    EXPECT_EQ(GameSaveData::GameCoin(), c.wantCoin);
+    EXPECT_EQ(GameSaveData::GameGem(), c.wantGem);
+  }
+}
+
+TEST(WalletTest, AChangeTheStoreDidNotKeepSaysSoAndChangesNothing) {
+  GameWorld game;
+  ASSERT_TRUE(GameSaveData::GameCoin(40));
+  // No store to keep the change: the sums are fine but nothing is stored.
+  game.run().store = nullptr;
+  EXPECT_EQ(Wallet::Name(UImanager::AddCoinOrGem(10, 0)), Wallet::Name(WalletResult::NotStored));
+  game.run().store = &game.store();
+  EXPECT_EQ(GameSaveData::GameCoin(), 40);
+  EXPECT_FALSE(Wallet::Refused(WalletResult::NotStored));
+  EXPECT_TRUE(Wallet::Refused(WalletResult::NoGems));
 }
 
 // A balance label that appears (the lottery's, the chest's) shows the balance at once,

@@ -150,9 +150,15 @@ TEST_F(LevelsTest, StageRulesOfTheGame) {
       {"a boss without waypoints", "Rule_B",
        room(R"(, {"template": "boss", "position": [5, 0, 6]})"), "/objects/2/fields/waypoints",
        "required field is missing"},
-      {"an empty coin box", "Rule_O",
-       room(R"(, {"template": "coin_box", "position": [4, 0, 4], "fields": {"coins": 0}})"),
-       "/objects/2/fields/coins", "is outside"},
+      {"a coin box with its own pay", "Rule_O",
+       room(R"(, {"template": "coin_box", "position": [4, 0, 4], "fields": {"coins": 12}})"),
+       "/objects/2/fields/coins", "always pays 10"},
+      {"a coin with a value", "Rule_O",
+       room(R"(, {"template": "coin", "position": [4, 0, 4], "fields": {"value": 3}})"),
+       "/objects/2/fields/value", "credits nothing"},
+      {"a homing coin that is not a yes or no", "Rule_O",
+       room(R"(, {"template": "coin", "position": [4, 0, 4], "fields": {"ismove": 1}})"),
+       "/objects/2/fields/ismove", ""},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -28,7 +28,7 @@ std::vector<bool> done(const nlohmann::json& board) {
   return out;
 }
 
-TEST(BoardTest, VisitsOneToEightNeverStrandThePlayerAndEachCardFinishesItsOwnBand) {
+TEST(BoardTest, VisitsOneToEightFinishTheLowestOpenBandAndNeverStrandThePlayer) {
   TempDir data;
   std::string script = kMenu;
   for (int i = 0; i < 8; ++i) script += std::string("\n") + kVisit;
@@ -36,13 +36,13 @@ TEST(BoardTest, VisitsOneToEightNeverStrandThePlayerAndEachCardFinishesItsOwnBan
   ASSERT_EQ(r.exitCode, 0) << r.err << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
   ASSERT_EQ(r.dumps.size(), 8u);
   using V = std::vector<bool>;
-  // The newest contract is on top, so contracts are finished from the last drawn down;
-  // visit 7 finds every band finished and draws a new board instead of a dead end.
+  // Each later visit finishes the lowest open band, whichever card is on top; visit 7
+  // finds every band finished and draws a new board instead of a dead end.
   const V expected[] = {
-      {false, false, false, false, false}, {false, false, false, false, true},
-      {false, false, false, true, true},   {false, false, true, true, true},
-      {false, true, true, true, true},     {true, true, true, true, true},
-      {false, false, false, false, false}, {false, false, false, false, true},
+      {false, false, false, false, false}, {true, false, false, false, false},
+      {true, true, false, false, false},   {true, true, true, false, false},
+      {true, true, true, true, false},     {true, true, true, true, true},
+      {false, false, false, false, false}, {true, false, false, false, false},
   };
   for (int visit = 0; visit < 8; ++visit) {
     const auto& board = r.dumps[static_cast<std::size_t>(visit)]["board"];

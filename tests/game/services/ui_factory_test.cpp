@@ -74,7 +74,8 @@ TEST(UiFactoryTest, ARefusedLayoutLeavesTheMainSceneUnbuiltAndNamesTheFault) {
   TempDir data;
   Game game(content.options(data.path()));
   ASSERT_TRUE(game.opened) << game.err.str();
-  EXPECT_EQ(game.run(kReachMenu), 3) << "the menu never comes";
+  EXPECT_EQ(game.run(kReachMenu), 1) << "a headless run stops on the refused layout";
+  EXPECT_NE(game.err.str().find("content was refused"), std::string::npos) << game.err.str();
   EXPECT_TRUE(game.mentions((content.path() / "ui/Menu.json").string() +
                             ": /children/1/kind: unknown element kind \"buton\""))
       << game.log();
