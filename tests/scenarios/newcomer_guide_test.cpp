@@ -201,3 +201,37 @@ TEST(WeaponScreenTest, MarksTheWeaponBoughtInTheLottery) {
 }
 
 }  // namespace
+
+namespace {
+
+// A price the wallet cannot pay is drawn short, and a click on it still brings the
+// shortage pop-up; with the coins to pay, the same price reads as affordable.
+TEST(PriceLookTest, PricesBeyondTheWalletLookShortAndStillAnswerAClick) {
+  struct Case {
+    int coins;
+    bool short_;
+  };
+  for (const Case c : {Case{0, true}, Case{5000, false}}) {
+    SCOPED_TRACE(c.coins);
+    auto r = play(R"({"click": "Btn_Start"}
+{"wait": 3}
+{"dump": true}
+{"click": "Unlock_0"}
+{"wait": 0.2}
+{"dump": true}
+)",
+                  "{\"pref\": {\"coin\": " + std::to_string(c.coins) + "}}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    const auto& shown = r.dumps[0]["guide"]["priceShort"];
+    ASSERT_EQ(shown.size(), 3u);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(shown[k], c.short_) << "reel " << k;
+    if (c.short_) {
+      EXPECT_EQ(r.dumps[1]["popup"], "金币不足!无法购买") << "the click answers as before";
+    } else {
+      EXPECT_EQ(r.dumps[1]["lottery"], nullptr) << "bought: the lottery closed";
+    }
+  }
+}
+
+}  // namespace
