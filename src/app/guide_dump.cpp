@@ -9,6 +9,7 @@
 #include "game/hud/goal_hint.h"
 #include "game/levels/death_view.h"
 #include "game/meta/weapon_screen.h"
+#include "game/scenes/boss_ahead_note.h"
 #include "game/services/guide_texts.h"
 
 void dumpGuide(eng::World& world, nlohmann::json& dump) {
@@ -30,6 +31,8 @@ void dumpGuide(eng::World& world, nlohmann::json& dump) {
   } else {
     g["priceShort"] = nullptr;
   }
+  const BossAheadNote* note = world.findComponent<BossAheadNote>();
+  g["bossAhead"] = note && note->Showing();
   dump["guide"] = g;
 
   const WeaponScreenControl* screen = world.findComponent<WeaponScreenControl>();

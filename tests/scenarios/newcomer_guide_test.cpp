@@ -235,3 +235,49 @@ TEST(PriceLookTest, PricesBeyondTheWalletLookShortAndStillAnswerAClick) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lottery's note that only the dagger hurts a boss shows over ranged prizes while a
+// boss stage lies ahead in the chapter, and not in a chapter without a boss.
+TEST(BossAheadNoteTest, RangedPrizesWithABossAheadAreToldOfTheDaggerRule) {
+  const std::string room = R"([
+      {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 4]},
+      {"template": "exit_lift", "name": "ExitLift", "position": [8.5, 0, 6.5]}])";
+  const std::string bossRoom = R"([
+      {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 5]},
+      {"template": "boss", "name": "Boss", "position": [9, 0, 5], "yaw": 270,
+       "fields": {"waypoints": [[15, 0, 2.5], [15, 0, 7.5]]}},
+      {"template": "exit_lift", "name": "ExitLift", "position": [16.5, 0, 8.5]}])";
+  struct Case {
+    const char* what;
+    std::vector<std::string> chapter;
+    bool note;
+  };
+  const Case cases[] = {{"a boss stage ahead", {"Test_A_O", "Test_Boss_B"}, true},
+                        {"no boss in the chapter", {"Test_A_O"}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestContent content({{"Test_A_O", walledRoom("Test_A_O", 10, 8, room)},
+                         {"Test_Boss_B", walledRoom("Test_Boss_B", 18, 10, bossRoom)}},
+                        {c.chapter});
+    TempDir data;
+    auto r = runScript(std::string(kMenu) + R"(
+{"click": "Btn_Start"}
+{"wait": 3}
+{"dump": true}
+)",
+                       content.options(data.path()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    bool ranged = false;
+    for (const auto& reel : r.last()["lottery"]["reels"]) {
+      const std::string prize = reel["prize"];
+      ranged = ranged || prize == "Darts" || prize == "FlyingKnives" || prize == "PinNeedles" ||
+               prize == "Crossbows";
+    }
+    ASSERT_TRUE(ranged) << "three of six prizes: at least one is ranged";
+    EXPECT_EQ(r.last()["guide"]["bossAhead"], c.note);
+  }
+}
+
+}  // namespace
