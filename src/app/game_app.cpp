@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/content_path.h"
+#include "app/data_dir_lock.h"
 #include "engine/assets/content_refusals.h"
 #include "engine/assets/data_assets.h"
 #include "engine/audio/audio_system.h"
@@ -62,7 +63,14 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
   world_->system<eng::HostSystem>().install(*world_, std::move(host));
 
   const std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-  prefs_ = eng::PrefStore::open(std::filesystem::path(dataDir) / "prefs.db");
+  // One game per folder: a second one would write over the first one's progress.
+  std::string busy;
+  dataDirLock_ = DataDirLock::take(dataDir, busy);
+  if (!busy.empty()) {
+    error = busy;
+    return false;
+  }
+  prefs_ = eng::PrefStore::open(std::filesystem::path(dataDir) / kStoreFileName);
   run_.store = prefs_.get();
 
   assets_ = std::make_unique<eng::DataAssets>(std::filesystem::path(contentDir_));

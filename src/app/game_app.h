@@ -21,6 +21,8 @@ class DataAssets;
 class PrefStore;
 }  // namespace eng
 
+class DataDirLock;
+
 class GameApp {
  public:
   GameApp();
@@ -30,7 +32,7 @@ class GameApp {
 
   // First half of start-up: world, preference store, audio output. Scripts may write
   // preferences between open() and start(). Returns false with `error` set when the
-  // game cannot run at all (content folder missing).
+  // game cannot run at all (content folder missing, another game using the data folder).
   bool open(const AppOptions& options, std::unique_ptr<eng::AudioBackend> audio,
             std::string& error);
   // open() with the silent audio output, writing the reason to `err` when it fails.
@@ -57,12 +59,15 @@ class GameApp {
   std::string contentRefusal() const;
 
   static constexpr float kHeadlessFrame = 1.0f / 60.0f;
+  // The preference store's file in the data folder.
+  static constexpr const char* kStoreFileName = "prefs.db";
 
  private:
   RunState run_;  // first: it outlives the world's teardown hooks
   AppOptions options_;
   std::string contentDir_;
   std::unique_ptr<eng::World> world_;
+  std::unique_ptr<DataDirLock> dataDirLock_;  // before the store: released after it closes
   std::unique_ptr<eng::PrefStore> prefs_;
   std::unique_ptr<eng::DataAssets> assets_;
   bool quitRequested_ = false;

@@ -1,6 +1,8 @@
 #include "app/input_recorder.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 #include "app/game_app.h"
 #include "engine/core/object.h"
@@ -21,21 +23,38 @@ constexpr int kMaxWaitFrames = 24 * 3600 * 60;
 std::unique_ptr<InputRecorder> InputRecorder::open(const AppOptions& options, std::string& error) {
   auto r = std::make_unique<InputRecorder>();
   r->path_ = options.recordFile;
-  r->out_.open(options.recordFile, std::ios::binary | std::ios::trunc);
-  if (!r->out_) {
-    error = "cannot write the recording \"" + eng::validUtf8(options.recordFile) + "\"";
+  std::string why;
+  // "cannot write FILE: why" from the file, said as the recording's.
+  auto failed = [&] {
+    constexpr std::string_view kPrefix = "cannot write ";
+    error = std::string_view(why).starts_with(kPrefix)
+                ? "cannot write the recording " + why.substr(kPrefix.size())
+                : why;
     return nullptr;
+  };
+  if (!r->out_.create(options.recordFile, InputRecorder::kSignature, why)) return failed();
+  const std::string header =
+      std::string(InputRecorder::kSignature) + "; replay with: quietus --headless --seed " +
+      std::to_string(options.seed) + (options.skipBoot ? " --skip-boot" : "") +
+      (options.channel.empty() ? "" : " --channel " + options.channel) +
+      " --data-dir EMPTY_DIR --script FILE\n";
+  std::fputs(header.c_str(), r->out_.file());
+  // In place at once: a session that is killed still leaves its lines under the name.
+  if (std::fflush(r->out_.file()) != 0) {
+    why = "cannot write \"" + eng::validUtf8(options.recordFile) + "\"";
+    return failed();
   }
-  r->out_ << "# quietus recording; replay with: quietus --headless --seed " << options.seed
-          << (options.skipBoot ? " --skip-boot" : "")
-          << (options.channel.empty() ? "" : " --channel " + options.channel)
-          << " --data-dir EMPTY_DIR --script FILE\n";
+  if (!r->out_.publish(why)) return failed();
   return r;
 }
 
 void InputRecorder::write(const nlohmann::json& line) {
-  out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-  out_.flush();
+  std::FILE* f = out_.file();
+  if (!f) return;
+  const std::string text =
+      line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) writeFailed_ = true;
+  if (std::fflush(f) != 0) writeFailed_ = true;
 }
 
 void InputRecorder::waitUntil(int frame) {
@@ -123,9 +142,10 @@ bool InputRecorder::finish(std::string& error) {
   if (!finished_) {
     waitUntil(frame_);
     finished_ = true;
+    std::string why;
+    if (!out_.close(why)) writeFailed_ = true;
   }
-  out_.flush();
-  if (!out_) {
+  if (writeFailed_) {
     error = "could not write the whole recording \"" + eng::validUtf8(path_) + "\"";
     return false;
   }

@@ -8,16 +8,20 @@
 // or by path when another active control has the same name), every back `key`, and the
 // `wait` between them in 1/60 s frames; a last `wait` brings the replay to the frame the
 // session ended on. Each line is written when it happens, so a session that is killed
-// still leaves the lines up to then.
+// still leaves the lines up to then. The file is made new under a temporary name and
+// renamed into place: an existing file of that name is replaced only when it is an
+// earlier recording, and a symbolic link or another name of some file is never written
+// through.
 //
 // The game must step by 1/60 s frames while recording (the window does so with --record)
 // or waits could not be counted in frames.
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
+#include "engine/core/replacing_file.h"
 
 namespace eng {
 class Object;
@@ -27,6 +31,10 @@ class World;
 
 class InputRecorder {
  public:
+  // A recording's first bytes: a file that starts otherwise was not made by --record and
+  // is never overwritten by it.
+  static constexpr std::string_view kSignature = "# quietus recording";
+
   // Opens `options.recordFile` for writing; null with `error` set when it cannot.
   static std::unique_ptr<InputRecorder> open(const AppOptions& options, std::string& error);
 
@@ -55,7 +63,8 @@ class InputRecorder {
   void write(const nlohmann::json& line);
 
   std::string path_;
-  std::ofstream out_;
+  eng::ReplacingFile out_;
+  bool writeFailed_ = false;
   int frame_ = 0;     // frames the game has stepped
   int replayed_ = 0;  // frames the lines written so far step
   bool stickKnown_ = false;

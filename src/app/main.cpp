@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,14 +12,15 @@
 #include "app/autoplay.h"
 #include "app/content_check.h"
 #include "app/options.h"
+#include "app/record_path.h"
 #include "app/script_runner.h"
 #include "app/window_app.h"
 
 namespace {
 
-// A store of its own for a headless run without --data-dir, removed when the run ends:
-// a demo or a bot playing in the background must not spend or overwrite the player's
-// saved coins, gems, settings and heroes.
+// A store of its own for a headless or scripted run without --data-dir, removed when the
+// run ends: a demo, a bot or a test script playing in the background must not spend or
+// overwrite the player's saved coins, gems, settings and heroes.
 class ThrowawayStore {
  public:
   ThrowawayStore() {
@@ -54,17 +56,22 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.checkContent) return runContentCheck(o, std::cout, std::cerr);
-  if (!o.scriptFile.empty() && o.headless) return runScriptFile(o, std::cout, std::cerr);
-  if (o.headless && o.dataDir.empty()) {
-    ThrowawayStore store;
-    if (store.path().empty()) {
-      std::cerr << "quietus: no temporary folder for the headless run's store; give --data-dir\n";
+  if (std::string why = refuseRecordPath(o); !why.empty()) {
+    std::cerr << "quietus: " << why << "\n";
+    return 2;
+  }
+  // Scripts, like the demo and the bot headless, are tests and tools: without
+  // --data-dir they play on a store of their own, never on the player's progress.
+  std::optional<ThrowawayStore> throwaway;
+  if ((o.headless || !o.scriptFile.empty()) && o.dataDir.empty()) {
+    throwaway.emplace();
+    if (throwaway->path().empty()) {
+      std::cerr << "quietus: no temporary folder for the run's store; give --data-dir\n";
       return 1;
     }
-    o.dataDir = store.path();
-    return o.autoplay ? runAutoplay(o, std::cout, std::cerr)
-                      : runHeadlessDemo(o, std::cout, std::cerr);
+    o.dataDir = throwaway->path();
   }
+  if (!o.scriptFile.empty() && o.headless) return runScriptFile(o, std::cout, std::cerr);
   if (o.autoplay && o.headless) return runAutoplay(o, std::cout, std::cerr);
   if (o.headless) return runHeadlessDemo(o, std::cout, std::cerr);
   return runWindowed(o);

@@ -78,6 +78,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     else if (a == "--stats")
       o.stats = true;
+    else if (a == "--dump-at-exit")
+      o.dumpAtExit = true;
     else if (a == "--help" || a == "-h")
       o.help = true;
     else if (a == "--script") {
@@ -160,6 +162,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     return refuse("--record cannot be used with --autoplay: the bot's clicks are not recorded");
   if (!o.recordFile.empty() && o.checkContent)
     return refuse("--record cannot be used with --check-content: nothing is played");
+  if (o.dumpAtExit && o.checkContent)
+    return refuse("--dump-at-exit cannot be used with --check-content: nothing is played");
   if (!o.recordFile.empty() && !o.scriptFile.empty() && samePath(o.recordFile, o.scriptFile))
     return refuse("--record would overwrite the --script it plays; record to another file");
   return r;
@@ -186,6 +190,8 @@ std::string usageText() {
        "  --fullscreen          fullscreen window\n"
        "  --stats               on leaving the window, print frame time percentiles and CPU\n"
        "                        per frame to standard error\n"
+       "  --dump-at-exit        as the run ends, print the state (with its hash) as one\n"
+       "                        JSON line to standard output\n"
        "  --screenshot FILE     save a PNG after --after SECONDS of game time, then exit\n"
        "  --after SECONDS       see --screenshot (default 1)\n"
        "  --seconds N           length of the headless demo or autoplay run (default 20)\n";

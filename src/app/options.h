@@ -12,15 +12,16 @@ struct AppOptions {
   bool skipBoot = false;
   bool fullscreen = false;
   bool help = false;
-  bool stats = false;      // --stats: print frame time and CPU figures when the window closes
-  std::string scriptFile;  // --script FILE (in the window unless --headless)
-  std::string recordFile;  // --record FILE
-  std::uint64_t seed = 1;  // --seed N
-  std::string dataDir;     // --data-dir DIR (empty: the user's data directory)
-  std::string contentDir;  // --content DIR (empty: the built-in content folder)
-  std::string channel;     // --channel CODE
-  bool adBoxes = false;    // --ads debug: the host draws its labelled ad boxes
-  int windowWidth = 540;   // --window WxH
+  bool stats = false;       // --stats: print frame time and CPU figures when the window closes
+  bool dumpAtExit = false;  // --dump-at-exit: print the state (hash included) as the run ends
+  std::string scriptFile;   // --script FILE (in the window unless --headless)
+  std::string recordFile;   // --record FILE
+  std::uint64_t seed = 1;   // --seed N
+  std::string dataDir;      // --data-dir DIR (empty: the user's data directory)
+  std::string contentDir;   // --content DIR (empty: the built-in content folder)
+  std::string channel;      // --channel CODE
+  bool adBoxes = false;     // --ads debug: the host draws its labelled ad boxes
+  int windowWidth = 540;    // --window WxH
   int windowHeight = 960;
   std::string screenshotFile;    // --screenshot FILE
   float screenshotAfter = 1.0f;  // --after SECONDS

@@ -63,7 +63,7 @@ eng::VirtualJoystick* joystick(ScriptRunner& r) {
 }
 
 int steps(ScriptRunner& r, double seconds) {
-  r.steps(static_cast<int>(std::lround(seconds / GameApp::kHeadlessFrame)));
+  r.waitSeconds(seconds);
   return 0;
 }
 

@@ -122,6 +122,13 @@ void ScriptRunner::steps(int frames) {
   }
 }
 
+void ScriptRunner::waitSeconds(double seconds) {
+  const double owed = waitCarry_ + seconds / GameApp::kHeadlessFrame;
+  const double frames = std::round(owed);
+  waitCarry_ = owed - frames;
+  steps(static_cast<int>(frames));
+}
+
 int ScriptRunner::refusedContent() {
   err_ << "quietus: content was refused; the run stops: "
        << eng::shortenedUtf8(app_.contentRefusal(), kMaxReasonBytes) << "\n";
@@ -234,6 +241,7 @@ int runScriptFile(const AppOptions& options, std::ostream& out, std::ostream& er
   if (!startRecording(options, app, runner, recorder, err)) return 1;
   app.start();
   const int code = runner.run(lines, first);
+  if (options.dumpAtExit) printExitDump(app, out);
   if (std::string error; recorder && !recorder->finish(error)) {
     err << error << "\n";
     return code != 0 ? code : 1;

@@ -58,6 +58,10 @@ class ScriptRunner {
   // What the commands (script_commands.h) play with.
   GameApp& app() { return app_; }
   void steps(int frames);
+  // Advances `seconds` of game time in whole frames. What does not make a whole frame is
+  // carried into the next wait, so N waits of S seconds advance N x S to within half a
+  // frame however small S is.
+  void waitSeconds(double seconds);
   // How the window steps one frame (events, game step, drawing); false once the window
   // has closed. Without it each step is one headless 1/60 s frame.
   void setStepper(std::function<bool()> stepper) { stepper_ = std::move(stepper); }
@@ -89,6 +93,7 @@ class ScriptRunner {
   Screenshotter screenshotter_;
   InputRecorder* recorder_ = nullptr;
   bool stopped_ = false;
+  double waitCarry_ = 0.0;  // frames owed (or advanced ahead) by earlier waits, |x| <= 0.5
   bool refused_ = false;
 };
 

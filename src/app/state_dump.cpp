@@ -1,6 +1,7 @@
 #include "app/state_dump.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "app/game_app.h"
 #include "app/guide_dump.h"
@@ -42,6 +43,7 @@ nlohmann::json prefs() {
       {"ShockStat", GameSaveData::ShockStat()}, {"MusicStat", GameSaveData::MusicStat()},
       {"SkinNum", GameSaveData::SelectSkin()},  {"LevelNum", GameSaveData::Level()},
       {"SenceNum", GameSaveData::Secen()},      {"RoleData", GameSaveData::GameRoleData()},
+      {"persisted", GameSaveData::Persisted()},
   };
 }
 
@@ -229,6 +231,12 @@ nlohmann::json chestState(eng::World& world) {
 }
 
 }  // namespace
+
+void printExitDump(GameApp& app, std::ostream& out) {
+  app.activate();
+  out << dumpState(app).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  out.flush();
+}
 
 nlohmann::json dumpState(GameApp& app) {
   eng::World& world = app.world();

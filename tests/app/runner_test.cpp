@@ -156,3 +156,28 @@ TEST(ScriptRunTest, InvalidUtf8FromTheCommandLineIsReplacedInDumps) {
 }
 
 }  // namespace
+
+// Waits shorter than a frame add up: N waits of S seconds advance N x S to within half a
+// frame (they used to round each wait alone: a thousand waits of 0.001 s advanced nothing,
+// a thousand of 0.02 s advanced 16.7 s).
+TEST(ScriptRunTest, WaitsCarryWhatDoesNotFillAFrame) {
+  struct Case {
+    double seconds;
+    int count;
+  };
+  const Case cases[] = {{0.001, 1000}, {0.02, 1000}, {0.005, 700}, {0.3, 20}, {0.0251, 333}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " waits of " + std::to_string(c.seconds));
+    std::string script = "{\"wait\": 0.5}\n{\"dump\": true}\n";
+    for (int i = 0; i < c.count; ++i) script += "{\"wait\": " + std::to_string(c.seconds) + "}\n";
+    script += "{\"dump\": true}\n";
+    TempDir data;
+    AppOptions o = testOptions(data.path());
+    o.skipBoot = true;
+    const ScriptResult r = runScript(script, o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    const double advanced = r.dumps[1]["time"].get<double>() - r.dumps[0]["time"].get<double>();
+    EXPECT_NEAR(advanced, c.count * c.seconds, 0.5 / 60.0 + 1e-3);
+  }
+}

@@ -1,5 +1,6 @@
-// A headless run without --data-dir plays on a store of its own and leaves the player's
-// saved progress alone; with --data-dir it uses the folder given.
+// A headless run (the demo, the bot, a script) without --data-dir plays on a store of its
+// own and leaves the player's saved progress alone; with --data-dir it uses the folder
+// given.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,11 +30,21 @@ int runQuietus(const fs::path& home, const std::string& args, std::string& outpu
 }
 
 TEST(ThrowawayStoreTest, HeadlessRunsWithoutDataDirLeaveTheSavedProgressAlone) {
-  for (const char* args : {"--headless --seconds 2", "--autoplay --headless --seconds 15"}) {
+  // A script that spends and saves: on the player's store it would cost real coins.
+  const std::string script = R"({"until": {"screens": ["Menu"]}, "timeout": 10})"
+                             "\n"
+                             R"({"call": "Wallet.Earn10Coins"})"
+                             "\n";
+  for (const char* args : {"--headless --seconds 2", "--autoplay --headless --seconds 15",
+                           "--headless --script SCRIPT"}) {
     SCOPED_TRACE(args);
     TempDir home;
+    home.write("script.jsonl", script);
+    std::string line = args;
+    if (const auto at = line.find("SCRIPT"); at != std::string::npos)
+      line.replace(at, 6, "'" + (home / "script.jsonl").string() + "'");
     std::string output;
-    EXPECT_EQ(runQuietus(home.path(), args, output), 0) << output;
+    EXPECT_EQ(runQuietus(home.path(), line, output), 0) << output;
     EXPECT_FALSE(fs::exists(home / "data")) << output;
     EXPECT_FALSE(fs::exists(home / ".local")) << output;
   }

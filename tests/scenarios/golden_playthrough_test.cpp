@@ -199,6 +199,9 @@ TEST(GoldenPlaythroughTest, TheBotsWholeGameAndAChaseDigestAsCheckedIn) {
   bool chased = false;
   for (const auto& c : got["chase"]) chased = chased || c.value("chasing", false);
   EXPECT_TRUE(chased) << "the scripted chase was not a chase";
+  // The bot's printed line carries the end's digest, so `quietus --autoplay` runs of other
+  // builds (the browser's) compare with this file by that one line.
+  EXPECT_EQ(got["summary"]["hash"], got["end"]["hash"]);
   if (const char* update = std::getenv("QUIETUS_UPDATE_GOLDEN"); update && *update == '1') {
     std::ofstream(goldenFile()) << got.dump(2) << "\n";
     GTEST_SKIP() << "rewrote " << goldenFile().string();

@@ -89,11 +89,12 @@ TEST(PngFile, RefusesEmptyImagesAndUnwritablePaths) {
   error.clear();
   EXPECT_FALSE(eng::writePng("/nonexistent-folder/shot.png", one, error));
   EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
-  // A write that fails on the way (a full disk) is a failure, with the reason.
+  // A device is not a file of ours: it is refused and left alone (a full disk is
+  // tested in tests/engine/render/png_file_test.cpp).
   if (std::filesystem::exists("/dev/full")) {
     error.clear();
     EXPECT_FALSE(eng::writePng("/dev/full", one, error));
-    EXPECT_NE(error.find("/dev/full: "), std::string::npos) << error;
+    EXPECT_NE(error.find("/dev/full\" exists and is not a plain file"), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
   }
 }

@@ -454,3 +454,34 @@ TEST_F(WindowAppTest, ExecutableWithADeadDisplayOrOldGlFailsInOneLine) {
 }
 
 }  // namespace
+
+// --dump-at-exit: a window session prints its last state, hash included, so a recording
+// can be checked against its headless replay from outside the game.
+TEST_F(WindowAppTest, ASessionPrintsItsLastStateAndItsRecordingReplaysToIt) {
+  std::string why;
+  const std::string env = eng::GlWindow::displayAvailable(why)
+                              ? "SDL_AUDIODRIVER=dummy"
+                              : "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen";
+  auto lastDump = [&](const std::string& args) {
+    const std::string outFile = (data_.path() / "stdout.txt").string();
+    const std::string cmd =
+        env + " " + QUIETUS_BINARY + " " + args + " > " + outFile + " 2> /dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(outFile);
+    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return nlohmann::json::parse(lastLine(out), nullptr, false);
+  };
+  const auto rec = data_.path() / "session.jsonl";
+  const nlohmann::json window = lastDump(
+      commonArgs(data_.path() / "window") + " --skip-boot --record " + rec.string() +
+      " --screenshot " + (data_.path() / "end.png").string() + " --after 1.5" + " --dump-at-exit");
+  ASSERT_TRUE(window.is_object()) << "no dump line at the end";
+  ASSERT_TRUE(window.contains("hash"));
+  EXPECT_NEAR(window["time"].get<double>(), 1.5, 0.02);
+  const nlohmann::json replay =
+      lastDump(commonArgs(data_.path() / "replay") +
+               " --skip-boot --headless --dump-at-exit --script " + rec.string());
+  ASSERT_TRUE(replay.is_object());
+  EXPECT_EQ(replay["time"], window["time"]);
+  EXPECT_EQ(replay["hash"], window["hash"]);
+}

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/replacing_file.h"
+
 namespace eng {
 
 std::uint32_t RgbaImage::at(int x, int y) const {
@@ -19,6 +21,8 @@ std::uint32_t RgbaImage::at(int x, int y) const {
 }
 
 namespace {
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 // The file is written a row at a time through one deflate stream: a whole-image
 // encoder held a filtered copy of the image and its compressed output at once, about
@@ -33,13 +37,13 @@ class PngStream {
   PngStream& operator=(const PngStream&) = delete;
 
   bool header(int width, int height) {
-    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::uint8_t ihdr[13] = {};
     putBig(ihdr, static_cast<std::uint32_t>(width));
     putBig(ihdr + 4, static_cast<std::uint32_t>(height));
     ihdr[8] = 8;  // bits per channel
     ihdr[9] = 6;  // RGBA; no interlace
-    if (std::fwrite(kSignature, 1, sizeof kSignature, file_) != sizeof kSignature) return false;
+    if (std::fwrite(kPngSignature, 1, sizeof kPngSignature, file_) != sizeof kPngSignature)
+      return false;
     if (!chunk("IHDR", ihdr, sizeof ihdr)) return false;
     started_ = deflateInit(&z_, Z_DEFAULT_COMPRESSION) == Z_OK;
     return started_;
@@ -143,19 +147,19 @@ bool writePng(const std::string& path, const RgbaImage& image, std::string& erro
     error = "cannot write " + path + ": empty image";
     return false;
   }
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : "");
+  // A new file renamed into place: a half-written picture never shows under the name,
+  // and a link or someone's document of that name is never written through.
+  ReplacingFile out;
+  if (!out.create(path, std::string_view(reinterpret_cast<const char*>(kPngSignature), 8), error))
     return false;
-  }
   const auto stride = static_cast<std::size_t>(image.width) * 4;
   const std::vector<std::uint8_t> zeros(stride, 0);
   std::array<std::vector<std::uint8_t>, 5> candidates;
   for (auto& c : candidates) c.resize(stride + 1);
   bool ok = false;
+  errno = 0;
   {
-    PngStream png(file);
+    PngStream png(out.file());
     ok = png.header(image.width, image.height);
     for (int y = 0; ok && y < image.height; ++y) {
       const std::uint8_t* row = &image.pixels[static_cast<std::size_t>(y) * stride];
@@ -166,19 +170,13 @@ bool writePng(const std::string& path, const RgbaImage& image, std::string& erro
     }
     ok = ok && png.finish();
   }
-  const int writeErrno = errno;
-  ok = std::ferror(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
   if (!ok) {
-    // A half-written file would open as a broken picture: leave none behind (only
-    // ever a plain file: the path may name a device).
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
-    const int e = writeErrno ? writeErrno : errno;
+    const int e = errno;
+    out.discard();
     error = "cannot write " + path + (e ? std::string(": ") + std::strerror(e) : "");
     return false;
   }
-  return true;
+  return out.close(error);
 }
 
 }  // namespace eng

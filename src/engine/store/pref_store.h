@@ -12,8 +12,13 @@
 //   `.N` added when that name is taken; its -wal/-journal/-shm files travel with it),
 //   an error is logged, and the store starts empty in a fresh file. When the file cannot be
 //   created or written at all (unwritable directory, read-only file, path blocked by
-//   a regular file), the store runs in memory for this session and logs an error;
-//   the file on disk is left exactly as it was.
+//   a regular file or a folder, a full disk, a write lock held by another program; a
+//   write is tried at open), the store runs in memory for this session and logs an
+//   error; the file on disk is left exactly as it was.
+//
+// - Where files do not outlive the process (the browser), the store keeps its file in
+//   step with a durable copy through store_mirror.h: restored before open, and every
+//   transaction commits only once the copy was kept.
 //
 // Single-threaded: use one store from the main thread.
 #include <cstdint>

@@ -1,12 +1,22 @@
 #include "game/services/game_save_data.h"
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/store/pref_store.h"
+#include "engine/ui/toast.h"
 #include "game/services/run_state.h"
 
 namespace {
 
+// Long enough to read twice; it says something the player must not miss.
+constexpr float kNotKeptSeconds = 5.0f;
+
 eng::PrefStore* store() { return RunState::Current().store; }
+GameSaveData::Shared& shared() { return RunState::Current().part<GameSaveData::Shared>(); }
+
+void tellUnlessTogether() {
+  if (shared().togetherDepth == 0) GameSaveData::TellProgressNotKept();
+}
 
 int readInt(const char* key, int fallback) {
   eng::PrefStore* s = store();
@@ -21,6 +31,7 @@ bool writeInt(const char* key, int value) {
   }
   if (!s->setInt(key, value)) {
     eng::Log::error(std::string("preference \"") + key + "\" could not be saved");
+    tellUnlessTogether();
     return false;
   }
   return true;
@@ -37,7 +48,26 @@ bool GameSaveData::Together(const std::function<bool()>& writes) {
     eng::Log::error("no preference store: a change of several values was not saved");
     return false;
   }
-  return s->together(writes);
+  ++shared().togetherDepth;
+  const bool stored = s->together(writes);
+  --shared().togetherDepth;
+  return stored;
+}
+
+bool GameSaveData::Persisted() {
+  const eng::PrefStore* s = store();
+  return s && s->persistent();
+}
+
+void GameSaveData::TellProgressNotKept() {
+  bool& told = shared().told;
+  if (told) return;
+  eng::World* world = eng::World::current();
+  eng::Toast* toast = world ? world->findComponent<eng::Toast>() : nullptr;
+  // Before the main scene there is nothing to show it on: the next ask shows it.
+  if (!toast) return;
+  told = true;
+  toast->show(Persisted() ? kWriteFailedText : kNotKeptText, kNotKeptSeconds);
 }
 
 int GameSaveData::GameCoin() { return readInt(COIN, 0); }
@@ -53,6 +83,7 @@ bool GameSaveData::GameRoleData(const std::string& value) {
   eng::PrefStore* s = store();
   if (!s || !s->setString(ROLEDATA, value)) {
     eng::Log::error("preference \"RoleData\" could not be saved");
+    tellUnlessTogether();
     return false;
   }
   return true;

@@ -28,6 +28,21 @@ class GameSaveData {
   // Runs `writes` (the setters above) as one transaction: true when all were stored
   // together, false (none kept, logged) otherwise or without a store.
   static bool Together(const std::function<bool()>& writes);
+  // False when nothing written now outlives this run: the store could not be opened or
+  // written at start and plays from defaults in memory.
+  static bool Persisted();
+  // Tells the player once per run, by a toast, that progress is not being kept: at
+  // start when the store is in memory (kNotKeptText), or when a single write fails
+  // (kWriteFailedText). A failed Together() is its caller's to tell: it knows what did
+  // not happen.
+  static void TellProgressNotKept();
+  static constexpr const char* kNotKeptText = "存档无法写入：本次游戏的进度不会被保存";
+  static constexpr const char* kWriteFailedText = "存档写入失败：刚才的更改没有保存";
+  // What a run remembers of the store's trouble.
+  struct Shared {
+    bool told = false;      // one toast per run
+    int togetherDepth = 0;  // inside Together(): its caller tells
+  };
 
   static int GameCoin();
   static bool GameCoin(int value);

@@ -7,6 +7,7 @@
 #include "engine/ui/popup.h"
 #include "game/services/areward.h"
 #include "game/services/audio_manager.h"
+#include "game/services/game_save_data.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
 #include "game/services/wallet.h"
@@ -62,6 +63,8 @@ unsigned UImanager::Switches() { return shared().switches; }
 
 void UImanager::onStart() {
   Audio_Manager::Play("Umbrastep_gameplay_3");
+  // A store that could not be opened plays from defaults: the player must know at once.
+  if (!GameSaveData::Persisted()) GameSaveData::TellProgressNotKept();
   // The wallet panel's buttons.
   if (eng::Button* b = addCoin.get()) {
     eng::Ref<UImanager> self(this);
