@@ -281,3 +281,31 @@ TEST(BossAheadNoteTest, RangedPrizesWithABossAheadAreToldOfTheDaggerRule) {
 }
 
 }  // namespace
+
+namespace {
+
+// The last stage's all-clear does not show through a store stage's lottery.
+TEST(StoreLotteryTest, TheAllClearOfTheLastStageHidesBehindTheLottery) {
+  TestContent content({{"Test_A_O", walledRoom("Test_A_O", 10, 8, R"([
+      {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 4]},
+      {"template": "exit_lift", "name": "ExitLift", "position": [8.5, 0, 6.5]}])")}},
+                      {{"Test_A_O", "Level_03_S"}});
+  TempDir data;
+  auto r = runScript(std::string(kMenu) + "\n" + kIntoPlay + R"({"wait": 0.5}
+{"dump": true}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"GStat": "OnMenu", "stage": "Level_03_S", "screens": ["Menu"]}, "timeout": 5}
+{"wait": 0.5}
+{"click": "Btn_Start"}
+{"wait": 0.5}
+{"dump": true}
+)",
+                     content.options(data.path()));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 2u);
+  EXPECT_EQ(r.dumps[0]["hud"]["allClear"], true) << "a stage without guards is all clear";
+  EXPECT_NE(r.dumps[1]["lottery"], nullptr) << "the store stage's lottery shows";
+  EXPECT_EQ(r.dumps[1]["hud"]["allClear"], false);
+}
+
+}  // namespace

@@ -52,7 +52,8 @@ void BossAheadNote::onLateUpdate() {
   const LotteryManager* lottery = object().get<LotteryManager>();
   if (!n || !lottery) return;
   bool ranged = false;
-  for (int k = 0; k < LotteryManager::kReels; ++k) ranged = ranged || rangedPrize(lottery->prizeOf(k));
+  for (int k = 0; k < LotteryManager::kReels; ++k)
+    ranged = ranged || rangedPrize(lottery->prizeOf(k));
   const bool show = ranged && bossAhead();
   if (n->activeSelf() != show) n->setActive(show);
 }
