@@ -94,6 +94,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!value(o.contentDir)) return r;
     } else if (a == "--channel") {
       if (!value(o.channel)) return r;
+    } else if (a == "--ads") {
+      if (!value(v)) return r;
+      if (v != "debug" && v != "player") {
+        r.error = "--ads needs debug or player, got " + shown(v);
+        return r;
+      }
+      o.adBoxes = v == "debug";
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return r;
     } else if (a == "--seed") {
@@ -188,6 +195,9 @@ std::string usageText() {
        "  --data-dir DIR        where the preference store lives\n"
        "  --content DIR         content folder (data, templates, scenes)\n"
        "  --channel CODE        channel code the simulated host reports\n"
+       "  --ads debug|player    debug: the host draws labelled ad boxes (layout work);\n"
+       "                        player (default): no banner or native box, finished\n"
+       "                        stand-in panels for the interstitial and the video\n"
        "  --window WxH          window size (default 540x960)\n"
        "  --fullscreen          fullscreen window\n"
        "  --stats               on leaving the window, print frame time percentiles and CPU\n"

@@ -30,6 +30,8 @@ TEST(OptionsTest, UnsoundCommandLinesAreRefusedWithTheirReason) {
       {{"--data-dir", ""}, "--data-dir needs a value, got an empty one"},
       {{"--script", ""}, "--script needs a value, got an empty one"},
       {{"--content", ""}, "--content needs a value, got an empty one"},
+      {{"--ads", "loud"}, "--ads needs debug or player, got \"loud\""},
+      {{"--ads", ""}, "--ads needs a value, got an empty one"},
       {{"--channel", ""}, "--channel needs a value, got an empty one"},
       {{"--screenshot", ""}, "--screenshot needs a value, got an empty one"},
       {{"--data-dir"}, "--data-dir needs a value"},
@@ -87,6 +89,9 @@ TEST(OptionsTest, SoundCommandLinesKeepTheirValues) {
   EXPECT_EQ(p.options.dataDir, "d");
   EXPECT_EQ(p.options.channel, "1000");
   EXPECT_EQ(p.options.seed, 7u);
+  EXPECT_FALSE(p.options.adBoxes) << "a player's look by default";
+  EXPECT_TRUE(parseOptions({"--ads", "debug"}).options.adBoxes);
+  EXPECT_FALSE(parseOptions({"--ads", "player"}).options.adBoxes);
 
   for (const char* s : {"20", ".5", "3.", "0", "86400"}) {
     EXPECT_EQ(parseOptions({"--autoplay", "--seconds", s}).error, "") << s;
