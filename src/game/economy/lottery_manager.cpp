@@ -147,6 +147,12 @@ void LotteryManager::StartLotter() {
     EneveColose();
     return;
   }
+  if (!Btn_LotterySkip.get()) {
+    // A refused layout left no way off the screen: the player goes on as without a table.
+    Tool::Log(&object(), "no lottery screen: the lottery is passed", Tool::LogType::Warning);
+    EneveColose();
+    return;
+  }
   for (int i = 0; i < kReels; ++i) {
     if (eng::Object* r = lottery[static_cast<std::size_t>(i)].get()) {
       if (auto* rt = r->get<eng::RectTransform>()) {
