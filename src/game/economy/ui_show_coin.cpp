@@ -35,7 +35,8 @@ void UiShowCoin::onUpdate() {
 }
 
 void UiShowCoin::_Show(int C) {
-  UImanager::AddCoinOrGem(C, 0);
+  // The label counts what was kept only.
+  if (UImanager::AddCoinOrGem(C, 0) != WalletResult::Stored) return;
   i += C;
   _Time = showTime;
   if (eng::Text* t = coin.get()) t->text = std::to_string(i);
