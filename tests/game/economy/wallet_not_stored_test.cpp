@@ -136,7 +136,8 @@ TEST(WalletNotStoredTest, ALevelUpKeepsItsGemsAndItsLevelTogetherOrNeither) {
     ASSERT_TRUE(game.opened());
     game.run(R"({"pref": {"gem": 500}})");
     const nlohmann::json open =
-        game.run(std::string(kMenu) + "\n{\"click\": \"Btn_Post\"}\n{\"wait\": 0.2}\n{\"dump\": true}\n")
+        game.run(std::string(kMenu) +
+                 "\n{\"click\": \"Btn_Post\"}\n{\"wait\": 0.2}\n{\"dump\": true}\n")
             .at(0);
     ASSERT_EQ(open["prefs"]["RoleData"], kDefault);
     // One frame of the journal is a 4096-byte page and its 24-byte header.
