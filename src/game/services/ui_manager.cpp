@@ -136,9 +136,13 @@ WalletResult UImanager::AddCoinOrGem(int coin, int gem) {
 
 void UImanager::TellNotStored() {
   eng::World* world = eng::World::current();
-  if (eng::Toast* toast = world ? world->findComponent<eng::Toast>() : nullptr) {
-    toast->show(kNotStoredText, kNotStoredSeconds);
+  eng::Toast* toast = world ? world->findComponent<eng::Toast>() : nullptr;
+  if (!toast) return;
+  // Several flights of one pay-out fail together: one message says it for all of them.
+  for (const std::string& shown : toast->visibleTexts()) {
+    if (shown == kNotStoredText) return;
   }
+  toast->show(kNotStoredText, kNotStoredSeconds);
 }
 
 void UImanager::CanvasControl(GameStat Gtat) {

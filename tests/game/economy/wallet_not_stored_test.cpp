@@ -53,6 +53,27 @@ bool toastSays(const nlohmann::json& dump, const std::string& text) {
   return n == 1;
 }
 
+// Counts the times `text` appears as a new toast over a run of dumps, and checks that
+// no dump shows it twice at once.
+int timesSaid(const std::vector<nlohmann::json>& dumps, const std::string& text) {
+  int said = 0;
+  bool showing = false;
+  for (const auto& d : dumps) {
+    int copies = 0;
+    for (const auto& t : d["toasts"]) copies += t == text ? 1 : 0;
+    EXPECT_LE(copies, 1) << "one message at a time: " << d["toasts"];
+    said += copies > 0 && !showing ? 1 : 0;
+    showing = copies > 0;
+  }
+  return said;
+}
+
+std::string everyFrameFor(int frames) {
+  std::string s;
+  for (int f = 0; f < frames; ++f) s += "{\"wait\": 0.0167}\n{\"dump\": true}\n";
+  return s;
+}
+
 const std::string kToTheLottery = std::string(kMenuOverFirstStage) + R"(
 {"click": "Btn_Start"}
 {"wait": 2.6}
@@ -101,19 +122,12 @@ TEST(WalletNotStoredTest, AVideosCoinsThatAreNotKeptAreNotShownAsPaidAndAreSaidO
   {
     ScopedFullDisk full;
     // A dump every frame while the coins land and the flight ends.
-    std::string frames;
-    for (int f = 0; f < 150; ++f) frames += "{\"wait\": 0.0167}\n{\"dump\": true}\n";
-    flight = game.run(frames);
+    flight = game.run(everyFrameFor(150));
   }
-  int shown = 0;
-  bool showing = false;
   for (const auto& d : flight) {
     EXPECT_EQ(d["prefs"]["coin"], 1000) << "no coin shows as paid: " << d["time"];
-    const bool now = toastSays(d, UImanager::kNotStoredText);
-    shown += now && !showing ? 1 : 0;
-    showing = now;
   }
-  EXPECT_EQ(shown, 1) << "said once for the whole flight";
+  EXPECT_EQ(timesSaid(flight, UImanager::kNotStoredText), 1) << "said once for the whole flight";
   EXPECT_EQ(flight.back()["flights"]["coins"], 0) << "the flight is over";
 
   // The run goes on: a purchase with the coins that were kept works.
@@ -121,6 +135,36 @@ TEST(WalletNotStoredTest, AVideosCoinsThatAreNotKeptAreNotShownAsPaidAndAreSaidO
       game.run("{\"click\": \"Unlock_1\"}\n{\"wait\": 0.2}\n{\"dump\": true}\n").at(0);
   EXPECT_LT(after["prefs"]["coin"].get<int>(), 1000);
   EXPECT_EQ(after["GStat"], "OnGame");
+}
+
+// The free chest's three heaps fly as three flights; with the disk full none of them
+// shows as paid, and the player reads one message for the pay-out.
+TEST(WalletNotStoredTest, TheChestsCoinsThatAreNotKeptAreNotShownAsPaidAndAreSaidOnce) {
+  TempDir data;
+  HeldGame game(testOptions(data.path()));
+  ASSERT_TRUE(game.opened());
+  game.run(R"({"pref": {"coin": 5}})");
+  game.run(std::string(kMenu) + R"(
+{"call": "UImanager.onCompate"}
+{"until": {"ads": {"interstitials": 1}}, "timeout": 3}
+{"click": "AdInterClose"}
+{"click": "Open"}
+{"wait": 2.5})");
+  std::vector<nlohmann::json> payOut;
+  {
+    ScopedFullDisk full;
+    payOut = game.run(everyFrameFor(240));
+  }
+  for (const auto& d : payOut) EXPECT_EQ(d["prefs"]["coin"], 5) << d["time"];
+  EXPECT_EQ(payOut.back()["flights"]["coins"], 0) << "the flights are over";
+  EXPECT_EQ(timesSaid(payOut, UImanager::kNotStoredText), 1);
+  // The run goes on to the board.
+  const nlohmann::json board = game.run(R"({"until": {"chest": {"NoThanke": true}}, "timeout": 3}
+{"click": "NoThanke"}
+{"wait": 0.5}
+{"dump": true})")
+                                   .at(0);
+  EXPECT_EQ(board["GStat"], "OnTask");
 }
 
 // A level costs gems and changes the roster text: both are kept, or neither. With room
