@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/store/pref_store.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/clickable.h"
 #include "engine/vision/line_of_sight.h"
@@ -36,18 +37,17 @@ float flatDistance(const glm::vec3& a, const glm::vec3& b) {
   return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 
-// The nearest object of `objects` to `from` that `wanted` accepts, or null.
+// The nearest object of `objects` to `from` that `wanted` accepts (the first of equals),
+// or null. `wanted` may plan a path: it is asked only of one nearer than the best so far.
 template <class T, class Pred>
 T* nearest(const std::vector<T*>& objects, const glm::vec3& from, Pred wanted) {
   T* best = nullptr;
   float bestDistance = 1e30f;
   for (T* o : objects) {
-    if (!wanted(*o)) continue;
     const float d = flatDistance(o->transform().position(), from);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = o;
-    }
+    if (d >= bestDistance || !wanted(*o)) continue;
+    bestDistance = d;
+    best = o;
   }
   return best;
 }
@@ -77,7 +77,17 @@ void AutoplayBot::act() {
   }
   // A stage is finished each time the game moves on to another one (the last stage of
   // the last chapter leads back to the first).
-  const std::pair<int, int> here{GameSaveData::Secen(), GameSaveData::Level()};
+  // Read again only after this store took a write: two reads a frame were most of the
+  // run's system calls (the store asks the database each time).
+  const eng::PrefStore* store = GameSaveData::Store();
+  const std::uint64_t revision = store ? store->revision() : 0;
+  if (!stageRead_ || store != stageStore_ || revision != stageRevision_) {
+    stage_ = {GameSaveData::Secen(), GameSaveData::Level()};
+    stageRead_ = store != nullptr;
+    stageStore_ = store;
+    stageRevision_ = revision;
+  }
+  const std::pair<int, int> here = stage_;
   if (here != lastStage_) {
     lastStage_ = here;
     ++stagesFinished_;
@@ -398,6 +408,9 @@ nlohmann::json AutoplayBot::summary() const {
       {"stages", totalStages_},
       {"bought", bought_},
       {"result", result_},
+      // The state digest a script's dump would report now, so a bot's run can be compared
+      // across builds (the browser's and the native one) by one line.
+      {"hash", dumpState(app_)["hash"]},
   };
 }
 

@@ -2,6 +2,7 @@
 // The autoplay bot: plays the game from the menu as a simple player would — start the
 // stage, strike down the guards, take keys, work switches and doors, walk into the exit
 // lift — and reports what happened.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 class GameApp;
 class PlayerControl;
 namespace eng {
+class PrefStore;
 class VirtualJoystick;
 class World;
 }  // namespace eng
@@ -51,7 +53,12 @@ class AutoplayBot {
   int deaths_ = 0;
   int guardsKilled_ = 0;
   std::pair<int, int> lastStage_{0, 0};  // (chapter, stage) the game was last on
-  int totalStages_ = -1;                 // stages of every chapter, read at the first frame
+  // The saved (chapter, stage) as last read, and the store's revision then.
+  std::pair<int, int> stage_{0, 0};
+  const eng::PrefStore* stageStore_ = nullptr;
+  std::uint64_t stageRevision_ = 0;
+  bool stageRead_ = false;
+  int totalStages_ = -1;  // stages of every chapter, read at the first frame
   std::string result_ = "timeout";
   nlohmann::json bought_ = nlohmann::json::array();  // prizes paid for: prize, chapter
   double holdSince_ = -1;  // game time it began waiting for a cone to turn away, -1 when not

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/autoplay.h"
+#include "app/frame_loop.h"
 #include "app/frame_pacing.h"
 #include "app/input_recorder.h"
 #include "app/script_runner.h"
@@ -367,6 +368,22 @@ bool WindowApp::scriptFrame() {
   return true;
 }
 
+bool WindowApp::loopFrame() {
+  if (exitCode_ >= 0 || game_->quitRequested()) {
+    if (stats_) stats_->print(std::cerr, statsPeriod_);
+    stats_.reset();
+    return false;
+  }
+  pumpEvents();
+  const auto now = std::chrono::steady_clock::now();
+  const float dt = std::chrono::duration<float>(now - lastFrame_).count();
+  lastFrame_ = now;
+  frame(recorder_ ? GameApp::kHeadlessFrame : dt);
+  present();
+  if (stats_) stats_->frameEnded();
+  return true;
+}
+
 int WindowApp::run() {
   int code = 0;
   if (runner_) {
@@ -379,26 +396,16 @@ int WindowApp::run() {
     });
     code = runner_->run(script_, firstScriptLine_);
   } else {
-    using Clock = std::chrono::steady_clock;
     // Frames keep to the display's rate (60 when it reports none): where the swap does
     // not wait for the display, the pacer sleeps instead of drawing frames nobody sees.
     SDL_DisplayMode mode{};
     const int hz = SDL_GetWindowDisplayMode(window_->sdl(), &mode) == 0 ? mode.refresh_rate : 0;
     // A recording counts whole 1/60 s frames, as its headless replay steps them.
     FramePacer pacer(recorder_ ? 60 : hz);
-    FrameStats stats;
-    auto last = Clock::now();
-    while (exitCode_ < 0 && !game_->quitRequested()) {
-      pumpEvents();
-      const auto now = Clock::now();
-      const float dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-      frame(recorder_ ? GameApp::kHeadlessFrame : dt);
-      present();
-      pacer.pace();
-      if (options_.stats) stats.frameEnded();
-    }
-    if (options_.stats) stats.print(std::cerr, pacer.period());
+    if (options_.stats) stats_ = std::make_unique<FrameStats>();
+    statsPeriod_ = pacer.period();
+    lastFrame_ = std::chrono::steady_clock::now();
+    runFrameLoop(pacer, [this] { return loopFrame(); });
     code = exitCode_ < 0 ? 0 : exitCode_;
   }
   // The session's last state, hash included, to check a recording's replay against.

@@ -4,13 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/game_app.h"
+#include "app/input_recorder.h"
 #include "app/script_runner.h"
 #include "app/state_dump.h"
 #include "app/state_hash.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/store/pref_store.h"
 #include "support/game_fixture.h"
 #include "support/menu_script.h"
@@ -87,6 +90,59 @@ TEST(StateHashTest, PartsFollowTheirOwnState) {
   EXPECT_NE(combinedDigest(before), combinedDigest(saved));
 }
 
+// In the real game each part moves with its own state: a lottery draw moves "lottery",
+// a chest heap opened "chest", a hero chosen on the roster "roster"; the parts of screens
+// that are not showing stay put.
+TEST(StateHashTest, EachPartMovesWithTheStateItNames) {
+  struct Case {
+    const char* part;
+    const char* setUp;               // from the menu to the moment before
+    const char* action;              // what changes the part's state
+    std::vector<std::string> still;  // parts that must not move
+  };
+  const Case cases[] = {
+      {"lottery",
+       R"({"click": "Btn_Start"}
+{"wait": 0.3})",
+       R"({"wait": 2.6})",
+       {"chest", "roster", "board"}},
+      {"chest",
+       R"({"call": "UImanager.onCompate"}
+{"wait": 3}
+{"click": "AdInterClose"}
+{"wait": 0.5})",
+       R"({"click": "Open"}
+{"wait": 0.5})",
+       {"lottery", "roster", "board"}},
+      {"roster",
+       R"({"click": "Btn_Post"}
+{"wait": 0.2})",
+       R"({"click": "Card_1"})",
+       {"lottery", "chest", "board", "stage", "guards"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    TempDir dir;
+    GameApp app;
+    std::ostringstream out, err;
+    ASSERT_TRUE(app.openHeadless(testOptions(dir.path()), err)) << err.str();
+    ScriptRunner runner(app, out, err);
+    app.start();
+    const ScriptParse setUp = parseScript(std::string(kMenu) + "\n" + c.setUp + "\n");
+    const ScriptParse action = parseScript(std::string(c.action) + "\n");
+    ASSERT_EQ(setUp.error, "");
+    ASSERT_EQ(action.error, "");
+    ASSERT_EQ(runner.run(setUp.lines), 0) << err.str();
+    app.activate();
+    const nlohmann::json before = stateDigests(app, dumpState(app));
+    ASSERT_EQ(runner.run(action.lines), 0) << err.str();
+    app.activate();
+    const nlohmann::json after = stateDigests(app, dumpState(app));
+    EXPECT_NE(after[c.part], before[c.part]);
+    for (const std::string& p : c.still) EXPECT_EQ(after[p], before[p]) << p;
+  }
+}
+
 TEST(RecordTest, WhatAScriptsPlayerDidReplaysToTheSameHash) {
   TempDir dir;
   AppOptions options = testOptions(dir.path() / "data");
@@ -114,6 +170,65 @@ TEST(RecordTest, WhatAScriptsPlayerDidReplaysToTheSameHash) {
     EXPECT_EQ(replay.last()["hash"], recorded.last()["hash"]) << "replay " << run << "\n" << text;
     EXPECT_EQ(replay.last()["time"], recorded.last()["time"]);
   }
+}
+
+// The back key as the window hears it (down, held over frames, up before a step) is
+// recorded and replays headless to the same time and hash; here, in the suite that runs
+// without a window (and under the sanitizers).
+TEST(RecordTest, ABackKeyReleasedAsTheWindowHearsItReplaysToTheSameTimeAndHash) {
+  TempDir dir;
+  AppOptions options = testOptions(dir.path() / "data");
+  options.recordFile = (dir.path() / "rec.jsonl").string();
+  GameApp app;
+  std::ostringstream out, err;
+  ASSERT_TRUE(app.openHeadless(options, err)) << err.str();
+  std::string error;
+  std::unique_ptr<InputRecorder> recorder = InputRecorder::open(options, error);
+  ASSERT_NE(recorder, nullptr) << error;
+  recorder->startingPrefs(app.prefs());
+  ScriptRunner runner(app, out, err);
+  runner.setRecorder(recorder.get());
+  app.start();
+  // Into play, the stick held: the guards walk and the hero runs.
+  const ScriptParse intoPlay = parseScript(std::string(kMenu) + R"(
+{"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
+{"wait": 0.5}
+{"stick": [1, 0]}
+{"wait": 0.3}
+{"release": true}
+{"wait": 0.2}
+)");
+  ASSERT_EQ(intoPlay.error, "");
+  ASSERT_EQ(runner.run(intoPlay.lines), 0) << err.str();
+  // The key as the window hears it: down, held over a few frames, up before a step; the
+  // pause panel opens and play stands still behind it, then the key closes it again.
+  auto& input = app.world().system<eng::Input>();
+  const auto backKey = [&](int held) {
+    input.setKey(eng::Key::Back, true);
+    runner.steps(held);
+    input.setKey(eng::Key::Back, false);
+    recorder->backKeyReleased(app.world());
+  };
+  backKey(4);
+  runner.steps(30);
+  app.activate();
+  EXPECT_EQ(dumpState(app)["pause"], true) << "the key reached the game";
+  backKey(2);
+  runner.steps(40);
+  ASSERT_TRUE(recorder->finish(error)) << error;
+  app.activate();
+  const nlohmann::json recorded = dumpState(app);
+  EXPECT_EQ(recorded["pause"], false) << "and closed the panel again";
+
+  const std::string text = readFile(options.recordFile);
+  EXPECT_NE(text.find(R"({"key":"back"})"), std::string::npos) << text;
+  TempDir fresh;
+  const ScriptResult replay = runScript(text + "{\"dump\": true}\n", testOptions(fresh.path()));
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_EQ(replay.last()["time"], recorded["time"]) << text;
+  EXPECT_EQ(replay.last()["hash"], recorded["hash"]) << text;
 }
 
 TEST(RecordTest, ARecordingThatCannotBeWrittenStopsTheRunFirst) {

@@ -153,4 +153,53 @@ TEST(IncludeLayers, AWrongArrowIsNamedWithItsFileAndReason) {
     EXPECT_EQ(violation(c.inc), c.why) << c.inc.file << " -> " << c.inc.target;
 }
 
+// The table may grow only with the design: these arrows are the design's own "never",
+// stated apart from the table so that widening it to allow one fails here too.
+TEST(IncludeLayers, TheTableKeepsTheArrowsTheDesignForbids) {
+  const std::vector<std::string> concepts = {"combat", "ads",    "opponents", "economy",
+                                             "player", "levels", "hud",       "meta"};
+  std::vector<std::pair<std::string, std::string>> forbidden = {
+      // a guard knows nothing of the hero, the stage or the HUD that shows it
+      {"opponents", "player"},
+      {"opponents", "levels"},
+      {"opponents", "hud"},
+      {"opponents", "economy"},
+      {"opponents", "meta"},
+      {"opponents", "ads"},
+      // the HUD shows play and never reaches into the hero, the economy or the meta game
+      {"hud", "player"},
+      {"hud", "economy"},
+      {"hud", "meta"},
+      {"hud", "ads"},
+      // coins and prizes are paid, not played
+      {"economy", "player"},
+      {"economy", "levels"},
+      {"economy", "hud"},
+      {"economy", "meta"},
+      {"player", "levels"},
+      {"player", "hud"},
+      {"player", "meta"},
+      {"player", "opponents"},
+      {"meta", "player"},
+      {"meta", "levels"},
+      {"meta", "hud"},
+      {"meta", "opponents"},
+      {"levels", "hud"},
+      {"levels", "meta"},
+  };
+  for (const std::string& c : concepts) {
+    forbidden.push_back({"services", c});  // services are the floor
+    forbidden.push_back({c, "scenes"});    // the composition root is on top of all
+    if (c != "combat") forbidden.push_back({"combat", c});
+    if (c != "combat") forbidden.push_back({"ads", c});
+  }
+  forbidden.push_back({"services", "scenes"});
+  const auto& table = allowedEdges();
+  for (const auto& [from, to] : forbidden) {
+    const auto it = table.find(from);
+    ASSERT_NE(it, table.end()) << from;
+    EXPECT_EQ(it->second.count(to), 0u) << "'" << from << "' may not include '" << to << "'";
+  }
+}
+
 }  // namespace

@@ -13,7 +13,11 @@
 glm::vec3 CoinFVX::GetRandomTarget() {
   eng::Random& r = world().random();
   glm::vec3 p = transform().position();
-  p += glm::vec3(r.range(-3.0f, 3.0f), 0.0f, r.range(-3.0f, 3.0f));
+  // One draw a statement: the order of a call's arguments is the compiler's choice. The
+  // depth is drawn before the side so that seeds replay the runs recorded before.
+  const float dz = r.range(-3.0f, 3.0f);
+  const float dx = r.range(-3.0f, 3.0f);
+  p += glm::vec3(dx, 0.0f, dz);
   const float theta = r.range(0.0f, 360.0f) * 0.017453292f;
   p += glm::vec3(std::cos(theta), 0.0f, std::sin(theta));
   return p;

@@ -280,9 +280,13 @@ eng::Sequence TaskControl::StartBoss(int n) {
   eng::Random& random = world().random();
   const int names = static_cast<int>(BossName.size());
   for (int i = 0; i < n; ++i) {
-    Boss boss(std::to_string(i),
-              names > 0 ? BossName[static_cast<std::size_t>(random.range(0, names))] : "",
-              random.range(0, boss_portrait::Count()), random.range(100, 501));
+    // One draw a statement, in the order that recorded runs were made with: the bounty,
+    // the portrait, then the name.
+    const int bounty = random.range(100, 501);
+    const int portrait = random.range(0, boss_portrait::Count());
+    const std::string name =
+        names > 0 ? BossName[static_cast<std::size_t>(random.range(0, names))] : "";
+    Boss boss(std::to_string(i), name, portrait, bounty);
     BossInfo().push_back(boss);
     Audio_Manager::Play("level_done_popup_appear");
     eng::Object& card = makeCard(boss, i);

@@ -42,6 +42,31 @@ TEST_F(GuardDeathStepTest, EachGuardLowersTheCountOnceOnItsFirstDeath) {
   EXPECT_EQ(h.E_coun, -1) << "a map reset forgets the count";
 }
 
+// A death the count did not include (a guard that came after the count, or any death
+// after a map reset) never takes the count below zero, nor the no-count mark below -1.
+TEST_F(GuardDeathStepTest, TheCountNeverGoesBelowZeroOnADeathAfterAllClearOrAMapReset) {
+  eng::Object& counted = guard("Dagger", {0, 0, 4});
+  GameUiControl& h = hud("GameHud");
+  step(2);
+  h.Game();
+  ASSERT_EQ(h.E_coun, 1);
+  eng::Object& late = guard("Dagger", {3, 0, 4});  // after the count was taken
+  eng::Object& later = guard("Dagger", {-3, 0, 4});
+  step(2);
+  counted.get<EnemyControl>()->ShowHaemal(100);
+  step(2);
+  ASSERT_EQ(h.E_coun, 0) << "all clear";
+  late.get<EnemyControl>()->ShowHaemal(100);
+  step(2);
+  EXPECT_EQ(h.E_coun, 0) << "a death after all clear";
+  h.Rect();
+  later.get<EnemyControl>()->ShowHaemal(100);
+  step(2);
+  EXPECT_EQ(h.E_coun, -1) << "a death after a map reset leaves the count untaken";
+  h.Game();
+  EXPECT_EQ(h.E_coun, 0) << "the next count finds no live guard";
+}
+
 TEST_F(GuardDeathStepTest, ARebuiltHudHearsTheDeathsAloneAndTheLastHudTakesItsEarAway) {
   Events& events = Events::Current();
   const std::size_t before = events.subscribers<GuardDied>();

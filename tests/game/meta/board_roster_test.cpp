@@ -61,6 +61,47 @@ TEST(BoardTest, VisitsOneToEightFinishTheLowestOpenBandAndNeverStrandThePlayer) 
   EXPECT_NE(r.dumps[0]["board"]["contracts"], r.dumps[6]["board"]["contracts"]);
 }
 
+// A later visit stamps the top card's first bar, then its second (0.5 s each), and only
+// then does the card leave the stack for band 1 and the start button show.
+TEST(BoardTest, ALaterVisitFillsTheFirstStampThenTheSecondBeforeTheCardFlies) {
+  TempDir data;
+  auto r = runScript(std::string(kMenu) + "\n" + kVisit + R"({"call": "UImanager.onTask"}
+{"dump": true}
+{"wait": 0.25}
+{"dump": true}
+{"wait": 0.5}
+{"dump": true}
+{"wait": 0.5}
+{"dump": true}
+)",
+                     testOptions(data.path()));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 5u);
+  const auto board = [&](std::size_t i) { return r.dumps[i]["board"]; };
+  const auto stamp = [&](std::size_t i, int bar) {
+    return board(i)["stamps"][static_cast<std::size_t>(bar)].get<double>();
+  };
+  ASSERT_EQ(board(1)["stamps"].size(), 2u);
+  EXPECT_EQ(stamp(1, 0), 0.0) << "nothing stamped as the visit begins";
+  EXPECT_EQ(stamp(1, 1), 0.0);
+  // 0.25 s in: the first bar fills, the second waits.
+  EXPECT_GT(stamp(2, 0), 0.0);
+  EXPECT_LT(stamp(2, 0), 1.0);
+  EXPECT_EQ(stamp(2, 1), 0.0);
+  EXPECT_EQ(board(2)["cards"], 5);
+  // 0.75 s in: the first is full, the second fills; the card is still on the stack.
+  EXPECT_EQ(stamp(3, 0), 1.0);
+  EXPECT_GT(stamp(3, 1), 0.0);
+  EXPECT_LT(stamp(3, 1), 1.0);
+  EXPECT_EQ(board(3)["cards"], 5);
+  EXPECT_EQ(board(3)["start"], false);
+  EXPECT_EQ(board(3)["contracts"][0]["done"], false);
+  // 1.25 s in: the card flies (off the stack), band 1 is finished, the way off shows.
+  EXPECT_EQ(board(4)["cards"], 4);
+  EXPECT_EQ(board(4)["contracts"][0]["done"], true);
+  EXPECT_EQ(board(4)["start"], true);
+}
+
 TEST(BoardTest, TheFirstVisitDropsFiveCardsAndShowsStartOnlyAfterTheLast) {
   TempDir data;
   auto r = runScript(std::string(kMenu) + R"(
