@@ -212,3 +212,33 @@ TEST(WalletNotStoredTest, ALevelUpKeepsItsGemsAndItsLevelTogetherOrNeither) {
 }
 
 }  // namespace
+
+namespace {
+
+// Choosing a hero is the skin and the roster text together: on a full disk neither moves
+// and the old hero keeps the mark.
+TEST(WalletNotStoredTest, AHeroChoiceThatIsNotKeptLeavesTheOldHeroChosen) {
+  TempDir data;
+  HeldGame game(testOptions(data.path()));
+  ASSERT_TRUE(game.opened());
+  const nlohmann::json open =
+      game.run(std::string(kMenu) +
+               "\n{\"click\": \"Btn_Post\"}\n{\"wait\": 0.2}\n{\"dump\": true}\n")
+          .at(0);
+  nlohmann::json tapped;
+  {
+    ScopedFullDisk full;
+    tapped = game.run("{\"click\": \"Card_1\"}\n{\"dump\": true}\n").at(0);
+  }
+  EXPECT_EQ(tapped["prefs"]["SkinNum"], 0);
+  EXPECT_EQ(tapped["prefs"]["RoleData"], open["prefs"]["RoleData"]);
+  EXPECT_EQ(tapped["roster"]["cards"][0]["dispatched"], true);
+  EXPECT_EQ(tapped["roster"]["cards"][1]["dispatched"], false);
+  EXPECT_TRUE(toastSays(tapped, UImanager::kNotStoredText)) << tapped["toasts"];
+  const nlohmann::json chosen = game.run("{\"click\": \"Card_1\"}\n{\"dump\": true}\n").at(0);
+  EXPECT_EQ(chosen["prefs"]["SkinNum"], 1);
+  EXPECT_EQ(chosen["roster"]["cards"][1]["dispatched"], true);
+  EXPECT_EQ(chosen["roster"]["cards"][0]["dispatched"], false);
+}
+
+}  // namespace
