@@ -39,6 +39,7 @@ const std::vector<std::string>& TextKeysInCode() {
                                     "Popup.VideoFailed",
                                     UImanager::kNoCoinText,
                                     UImanager::kNoGemText,
+                                    UImanager::kNotStoredText,
                                     SDK::kNoVideoText,
                                     LotteryManager::kNoCoinText,
                                     LotteryManager::kVideoFailedText,

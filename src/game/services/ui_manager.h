@@ -58,7 +58,11 @@ class UImanager : public GameInstant<UImanager> {
   // through, stored or not, tells the balance labels (UPCoin). The result is the
   // wallet's: grant what was paid for only on WalletResult::Stored.
   static WalletResult AddCoinOrGem(int coin, int gem);
-  // Text keys of the shortage pop-ups; the amount needed follows the text.
+  // Tells the player that a change they made or earned was not kept (the store refused
+  // the write): one toast per change, and the run goes on.
+  static void TellNotStored();
+  // Text keys of the toast and the shortage pop-ups (the amount needed follows those).
+  static constexpr const char* kNotStoredText = "Toast.NotStored";
   static constexpr const char* kNoCoinText = "Popup.NoCoin";
   static constexpr const char* kNoGemText = "Popup.NoGem";
 
