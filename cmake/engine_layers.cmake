@@ -36,8 +36,8 @@ engine_layer(anim 1 USES core)
 engine_layer(ui 1 USES core)
 
 engine_layer(render 2 USES core ui
-  LIBS SDL2::SDL2 SDL2_ttf::SDL2_ttf PkgConfig::EPOXY PkgConfig::STB ZLIB::ZLIB
-  HIDES "^(SDL2/|epoxy/|GL/|stb_|zlib\\.h$)")
+  LIBS SDL2::SDL2 SDL2_ttf::SDL2_ttf quietus::gl PkgConfig::STB ZLIB::ZLIB
+  HIDES "^(SDL2/|epoxy/|GL/|GLES3/|stb_|zlib\\.h$)")
 engine_layer(host 2 USES core ui LIBS Threads::Threads)
 engine_layer(input 2 USES core ui)
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/autoplay.h"
+#include "app/frame_loop.h"
 #include "app/frame_pacing.h"
 #include "app/input_recorder.h"
 #include "app/script_runner.h"
@@ -369,6 +370,22 @@ bool WindowApp::scriptFrame() {
   return true;
 }
 
+bool WindowApp::loopFrame() {
+  if (exitCode_ >= 0 || game_->quitRequested()) {
+    if (stats_) stats_->print(std::cerr, statsPeriod_);
+    stats_.reset();
+    return false;
+  }
+  pumpEvents();
+  const auto now = std::chrono::steady_clock::now();
+  const float dt = std::chrono::duration<float>(now - lastFrame_).count();
+  lastFrame_ = now;
+  frame(recorder_ ? GameApp::kHeadlessFrame : dt);
+  present();
+  if (stats_) stats_->frameEnded();
+  return true;
+}
+
 int WindowApp::run() {
   int code = 0;
   if (runner_) {
@@ -381,26 +398,16 @@ int WindowApp::run() {
     });
     code = runner_->run(script_, firstScriptLine_);
   } else {
-    using Clock = std::chrono::steady_clock;
     // Frames keep to the display's rate (60 when it reports none): where the swap does
     // not wait for the display, the pacer sleeps instead of drawing frames nobody sees.
     SDL_DisplayMode mode{};
     const int hz = SDL_GetWindowDisplayMode(window_->sdl(), &mode) == 0 ? mode.refresh_rate : 0;
     // A recording counts whole 1/60 s frames, as its headless replay steps them.
     FramePacer pacer(recorder_ ? 60 : hz);
-    FrameStats stats;
-    auto last = Clock::now();
-    while (exitCode_ < 0 && !game_->quitRequested()) {
-      pumpEvents();
-      const auto now = Clock::now();
-      const float dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-      frame(recorder_ ? GameApp::kHeadlessFrame : dt);
-      present();
-      pacer.pace();
-      if (options_.stats) stats.frameEnded();
-    }
-    if (options_.stats) stats.print(std::cerr, pacer.period());
+    if (options_.stats) stats_ = std::make_unique<FrameStats>();
+    statsPeriod_ = pacer.period();
+    lastFrame_ = std::chrono::steady_clock::now();
+    runFrameLoop(pacer, [this] { return loopFrame(); });
     code = exitCode_ < 0 ? 0 : exitCode_;
   }
   // The session's last state, hash included, to check a recording's replay against.
@@ -412,6 +419,55 @@ int WindowApp::run() {
   return code;
 }
 
+namespace {
+
+// The window, its GL context and the renderer as the game opens them, each frame drawing
+// an empty world (the clear) for --seconds of wall time: the part of the window's memory
+// and CPU that is the driver's and not the game's (no content, sounds, fonts' labels or
+// textures are loaded).
+int runBareWindow(const AppOptions& options) {
+  eng::WindowConfig config;
+  config.title = "Quietus";
+  config.width = options.windowWidth;
+  config.height = options.windowHeight;
+  config.fullscreen = options.fullscreen;
+  std::string error;
+  std::unique_ptr<eng::GlWindow> window = eng::GlWindow::open(config, error);
+  if (!window) {
+    std::cerr << "quietus: " << error << "\n";
+    return 1;
+  }
+  std::unique_ptr<eng::GlRenderer> renderer = eng::GlRenderer::create(error);
+  if (!renderer) {
+    std::cerr << "quietus: " << error << "\n";
+    return 1;
+  }
+  const eng::World empty;
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetWindowDisplayMode(window->sdl(), &mode) == 0 ? mode.refresh_rate : 0;
+  FramePacer pacer(hz);
+  FrameStats stats;
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       std::chrono::duration<double>(options.demoSeconds));
+  bool open = true;
+  while (open && std::chrono::steady_clock::now() < end) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) open = false;
+    }
+    renderer->render(empty, window->drawableSize());
+    window->swap();
+    pacer.pace();
+    if (options.stats) stats.frameEnded();
+  }
+  if (options.stats) stats.print(std::cerr, pacer.period());
+  renderer.reset();  // its GL objects go while the context lives
+  return 0;
+}
+
+}  // namespace
+
 int runWindowed(const AppOptions& options) {
   std::string why;
   std::vector<ScriptLine> script;
@@ -419,6 +475,10 @@ int runWindowed(const AppOptions& options) {
     if (int code = readScriptFile(options.scriptFile, script, std::cerr); code != 0) return code;
   }
   if (!eng::GlWindow::displayAvailable(why)) {
+    if (options.bareWindow) {
+      std::cerr << "quietus: cannot open a window: " << why << "\n";
+      return 1;
+    }
     if (!options.scriptFile.empty()) {
       std::cerr << "quietus: " << why
                 << ": the script runs headless instead (use xvfb-run for a window)\n";
@@ -438,6 +498,7 @@ int runWindowed(const AppOptions& options) {
               << ": running the headless demo instead (use xvfb-run for a window)\n";
     return runHeadlessDemo(options, std::cout, std::cerr);
   }
+  if (options.bareWindow) return runBareWindow(options);
   std::string error;
   std::unique_ptr<WindowApp> app = WindowApp::open(options, error, std::move(script));
   if (!app) {

@@ -36,6 +36,7 @@ class VirtualJoystick;
 }  // namespace eng
 
 class AutoplayBot;
+class FrameStats;
 class InputRecorder;
 
 class WindowApp {
@@ -102,6 +103,9 @@ class WindowApp {
   std::string timestampedName() const;
   // One frame of a script: events, a 1/60 s step, drawing, showing; false once closed.
   bool scriptFrame();
+  // One frame of the interactive loop: events, a step by the wall-clock time since the
+  // last one, drawing, showing; false (after the --stats report) once the run ended.
+  bool loopFrame();
   // Waits out the rest of a 1/60 s frame begun at `start`.
   static void paceFrame(std::chrono::steady_clock::time_point start);
 
@@ -113,6 +117,9 @@ class WindowApp {
   std::unique_ptr<eng::UiEvents> ui_;
   std::unique_ptr<InputRecorder> recorder_;  // with --record
   std::unique_ptr<ScriptRunner> runner_;     // with --script
+  std::unique_ptr<FrameStats> stats_;        // with --stats
+  double statsPeriod_ = 0.0;
+  std::chrono::steady_clock::time_point lastFrame_{};
   eng::Ref<eng::VirtualJoystick> joystick_;
   std::vector<ScriptLine> script_;
   std::size_t firstScriptLine_ = 0;

@@ -17,11 +17,12 @@
 // Coroutine frames come from the current world's SequenceFramePool and go back to it
 // when they end, so a sequence started per attack or per hit allocates nothing in
 // steady state; with no current world they come from the heap.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "engine/core/coroutine.h"
 
 namespace eng {
 
@@ -33,7 +34,7 @@ void freeSequenceFrame(void* frame, std::size_t size) noexcept;
 class Sequence {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   // What the suspended coroutine waits for; checked by the scheduler each frame.
   struct Wait {
@@ -46,8 +47,8 @@ class Sequence {
   struct promise_type {
     Wait wait;
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
 

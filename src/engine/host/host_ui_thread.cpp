@@ -2,7 +2,21 @@
 
 namespace eng {
 
+// A build without threads (the browser's, made without -pthread) has no second thread
+// to start: there a task runs in post() itself, which keeps every promise above (one
+// at a time, in posting order, finished before waitIdle returns). Tasks only hand
+// their results to the reply queue, which the main thread drains at its own point.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define ENG_HOST_UI_INLINE 1
+#else
+#define ENG_HOST_UI_INLINE 0
+#endif
+
+#if ENG_HOST_UI_INLINE
+HostUiThread::HostUiThread() = default;
+#else
 HostUiThread::HostUiThread() : thread_([this] { run(); }) {}
+#endif
 
 HostUiThread::~HostUiThread() {
   {
@@ -15,6 +29,12 @@ HostUiThread::~HostUiThread() {
 
 void HostUiThread::post(std::function<void()> task) {
   if (!task) return;
+  if (ENG_HOST_UI_INLINE) {
+    ++posted_;
+    task();
+    ++finished_;
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));

@@ -2,7 +2,8 @@
 // HostUiThread: the host application's own interface thread, as the simulated host
 // runs it. Tasks run one at a time, in posting order, on that thread; they must not
 // touch the World (they hand their results back through a HostReplyQueue). The
-// destructor lets queued tasks finish and joins the thread.
+// destructor lets queued tasks finish and joins the thread. A build without threads
+// (the browser's) runs each task inside post() instead.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>

@@ -6,7 +6,12 @@
 //   [readback]  screenshots
 #include "engine/render/gl_renderer.h"
 
+// OpenGL 3.3 core on the desktop, OpenGL ES 3.0 (WebGL 2) in the browser: gl_api.h.
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -17,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/render/gl_api.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/texture_gen.h"
 #include "engine/render/texture_library.h"
@@ -260,7 +266,7 @@ struct CanvasVertex {
 // `defines` ("#define X\n" lines) pick a variant of `source`.
 GLuint compile(GLenum type, const char* source, const char* defines, std::string& error) {
   GLuint s = glCreateShader(type);
-  const char* parts[] = {"#version 330 core\n", defines, source};
+  const char* parts[] = {gl::shaderHeader(), defines, source};
   glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
@@ -393,7 +399,6 @@ struct Atlas {
 
 struct GlRenderer::Gpu {
   struct Range {
-    GLint baseVertex = 0;
     GLsizei first = 0;  // first index
     GLsizei count = 0;
   };
@@ -481,7 +486,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error, const std::st
 }
 
 bool GlRenderer::init(std::string& error, const std::string& fontPath) {
-  if (epoxy_gl_version() < 33) {
+  if (gl::contextVersion() < 33) {
     error = "needs OpenGL 3.3: no current 3.3 context: install libgl1-mesa-dri";
     return false;
   }
@@ -523,11 +528,13 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
   for (int k = 0; k < kMeshCount; ++k) {
     const MeshData m = k == kFlatConeMesh ? makePrimitive(PrimitiveKind::Cone, 4)
                                           : makePrimitive(static_cast<PrimitiveKind>(k));
-    g.ranges[static_cast<std::size_t>(k)] = {static_cast<GLint>(vertices.size()),
-                                             static_cast<GLsizei>(indices.size()),
+    g.ranges[static_cast<std::size_t>(k)] = {static_cast<GLsizei>(indices.size()),
                                              static_cast<GLsizei>(m.indices.size())};
+    // Indices point into the shared buffer already: OpenGL ES (the browser's WebGL 2)
+    // has no draw call that adds a base vertex.
+    const auto base = static_cast<std::uint32_t>(vertices.size());
     vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
-    indices.insert(indices.end(), m.indices.begin(), m.indices.end());
+    for (const std::uint32_t index : m.indices) indices.push_back(base + index);
   }
   glGenVertexArrays(1, &g.meshVao);
   glBindVertexArray(g.meshVao);
@@ -774,10 +781,9 @@ void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
       setFloatAttrib(8, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, uv), true);
       setFloatAttrib(9, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, flags), true);
       const Gpu::Range& r = g.ranges[static_cast<std::size_t>(mesh)];
-      glDrawElementsInstancedBaseVertex(
-          GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
-          reinterpret_cast<const void*>(static_cast<std::size_t>(r.first) * 4),
-          static_cast<GLsizei>(j - i), r.baseVertex);
+      glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                              reinterpret_cast<const void*>(static_cast<std::size_t>(r.first) * 4),
+                              static_cast<GLsizei>(j - i));
       ++stats_.drawCalls;
       i = j;
     }

@@ -1,5 +1,6 @@
 #pragma once
-// GlRenderer: the OpenGL 3.3 core renderer (through libepoxy).
+// GlRenderer: the OpenGL 3.3 core renderer (through libepoxy), or in the browser the
+// WebGL 2 one, from the same code (engine/render/gl_api.h).
 //
 //  - Meshes: the seven primitives (and a four-sided cone for cones squashed to a
 //    sliver) live in one vertex and index buffer; runs of equal mesh and texture

@@ -1,12 +1,13 @@
 #include "engine/render/gl_window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+
+#include "engine/render/gl_api.h"
 
 namespace eng {
 
@@ -30,6 +31,8 @@ void chooseSoftwareRasterThreads(int threads) {
 }  // namespace
 
 bool GlWindow::displayAvailable(std::string& why) {
+  // A page always has its canvas.
+  if (gl::kEs) return true;
   if (envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY")) return true;
   why = "no display: DISPLAY is not set";
   return false;
@@ -67,9 +70,11 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string
   }
   w->ownsVideo_ = true;
 
+  // OpenGL 3.3 core on the desktop; OpenGL ES 3.0 (WebGL 2) in the browser.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl::kEs ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gl::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -105,8 +110,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string
     error = std::string("needs OpenGL 3.3: no 3.3 core context (") + SDL_GetError() + ")" + kGlHint;
     return nullptr;
   }
-  if (epoxy_gl_version() < 33) {
-    const int v = epoxy_gl_version();
+  if (gl::contextVersion() < 33) {
+    const int v = gl::contextVersion();
     error = "needs OpenGL 3.3: the driver offers " + std::to_string(v / 10) + "." +
             std::to_string(v % 10) + kGlHint;
     return nullptr;

@@ -102,7 +102,6 @@ glm::vec2 readXY(JsonReader& r, float fallback, float limit) {
 }
 
 void readBones(JsonReader& r, SkeletonData& out) {
-  if (!withinCap(r, "bones", kMaxBones, "bones")) return;
   r.array("bones", [&](JsonReader& b) {
     BoneData bone;
     bone.name = b.requireString("name");
@@ -128,7 +127,6 @@ void readBones(JsonReader& r, SkeletonData& out) {
 }
 
 void readSlots(JsonReader& r, SkeletonData& out) {
-  if (!withinCap(r, "slots", kMaxSlots, "slots")) return;
   r.array("slots", [&](JsonReader& s) {
     SlotData slot;
     slot.name = s.requireString("name");
@@ -317,6 +315,10 @@ AssetResult<SkeletonData> readSkeleton(const nlohmann::json& doc, const std::str
                                        const ImageKnown& imageKnown) {
   return readDocument(doc, file, [&](JsonReader& r) {
     SkeletonData out;
+    // Over the bone or slot limit nothing else can be read against them: one fault, not
+    // one per slot, skin and timeline that names an entry left unread.
+    const bool bonesFit = withinCap(r, "bones", kMaxBones, "bones");
+    if (!withinCap(r, "slots", kMaxSlots, "slots") || !bonesFit) return out;
     readBones(r, out);
     readSlots(r, out);
     // Animations before skins: the skin check needs every key the animations show.

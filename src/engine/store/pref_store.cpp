@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/store/store_mirror.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -35,8 +36,10 @@ bool present(const fs::path& p) {
 
 // rename() that refuses to replace an existing target.
 bool renameNoReplace(const fs::path& from, const fs::path& to) {
+#if defined(RENAME_NOREPLACE)
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
   // The filesystem lacks RENAME_NOREPLACE: checking first is the best it offers.
   if (present(to)) return false;
   return std::rename(from.c_str(), to.c_str()) == 0;
@@ -71,6 +74,15 @@ class StatementUse {
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
+// Replaces `file` with `bytes`.
+bool writeWhole(const fs::path& file, const std::string& bytes, std::string& why) {
+  FILE* f = std::fopen(file.c_str(), "wb");
+  bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok) why = "cannot restore its kept copy: " + std::string(std::strerror(errno));
+  return ok;
+}
+
 }  // namespace
 
 std::unique_ptr<PrefStore> PrefStore::openInMemory() {
@@ -100,6 +112,21 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file) {
   if (file.has_parent_path()) {
     fs::create_directories(file.parent_path(), ec);
     if (ec) return inMemory("cannot create its directory: " + ec.message(), std::nullopt);
+  }
+
+  // Where the file itself does not last (the browser), its last committed copy comes
+  // back from the mirror first; the checks below then read it as they read any file.
+  if (store_mirror::active()) {
+    if (!store_mirror::vfs())
+      return inMemory("the store's mirror could not be set up", std::nullopt);
+    std::string bytes, why;
+    // Named as SQLite names the file to the mirror's VFS: the absolute path.
+    const store_mirror::Load loaded =
+        store_mirror::load(fs::absolute(file, ec).lexically_normal().string(), bytes, why);
+    if (loaded == store_mirror::Load::Unavailable) return inMemory(why, std::nullopt);
+    if (loaded == store_mirror::Load::Loaded && !writeWhole(file, bytes, why)) {
+      return inMemory(why, std::nullopt);
+    }
   }
 
   bool hadCompanion[std::size(kCompanions)];
@@ -136,7 +163,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file) {
 }
 
 PrefStore::Setup PrefStore::attach(const fs::path& file, std::string& why) {
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           store_mirror::vfs());
   if (rc != SQLITE_OK) {
     why = sqliteWhy(db_, rc);
     return isBadFileCode(rc) ? Setup::BadFile : Setup::Unusable;
@@ -186,7 +214,8 @@ PrefStore::Setup PrefStore::attach(const fs::path& file, std::string& why) {
   if (rc != SQLITE_OK) why = sqliteWhy(db_, rc);
   sqlite3_finalize(mode);
   if (rc != SQLITE_OK) return Setup::Unusable;
-  if (modeName != "wal") {
+  // A mirrored file keeps the rollback journal: its commits are the mirror's points.
+  if (modeName != "wal" && !store_mirror::active()) {
     // Still durable with synchronous=FULL, only slower; not worth refusing the file.
     Log::warning("preferences: " + quoted(file) + " stays in '" + modeName +
                  "' journal mode (WAL unavailable)");

@@ -16,6 +16,10 @@
 //   write is tried at open), the store runs in memory for this session and logs an
 //   error; the file on disk is left exactly as it was.
 //
+// - Where files do not outlive the process (the browser), the store keeps its file in
+//   step with a durable copy through store_mirror.h: restored before open, and every
+//   transaction commits only once the copy was kept.
+//
 // Single-threaded: use one store from the main thread.
 #include <cstdint>
 #include <ctime>

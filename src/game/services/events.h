@@ -50,7 +50,7 @@ class Events {
   // Subscribes `owner` to E until it is destroyed.
   template <class E>
   void on(eng::Component& owner, std::function<void(const E&)> fn) {
-    topic<E>().entries.push_back(Entry{owner.handle(), std::move(fn)});
+    topic<E>().entries.push_back(Entry<E>{owner.handle(), std::move(fn)});
   }
 
   // Calls E's live subscribers in subscription order.

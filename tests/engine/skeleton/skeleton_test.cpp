@@ -316,6 +316,7 @@ TEST_P(SkeletonCaps, AFileAtTheLimitLoadsAndOneMoreIsRefused) {
   auto refused = eng::readSkeleton(over, "skeletons/box.json");
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.errors().front().jsonPath, c.path) << refused.errorText();
+  EXPECT_EQ(refused.errors().size(), 1u) << "one fault, not one per entry: " << refused.errorText();
   EXPECT_NE(refused.errors().front().reason.find("at most " + std::to_string(c.limit)),
             std::string::npos)
       << refused.errorText();
