@@ -60,8 +60,8 @@ const std::vector<std::string>& TextKeysInCode() {
     for (const auto& [k, text] : eng::SimulatedHost::defaultTexts().entries()) out.push_back(k);
     for (const WeaponEntry& e : WeaponCatalog()) out.push_back(e.name.key);
     for (const guide_texts::Wording& w :
-         {guide_texts::kGoal, guide_texts::kBoss, guide_texts::kReach, guide_texts::kHeld,
-          guide_texts::kHurtsBoss, guide_texts::kBossRule, guide_texts::kBossAhead}) {
+         {guide_texts::kGoal, guide_texts::kReach, guide_texts::kHeld, guide_texts::kHurtsBoss,
+          guide_texts::kBossRule, guide_texts::kBossAhead}) {
       out.push_back(w.key);
     }
     std::sort(out.begin(), out.end());

@@ -20,11 +20,11 @@
 #include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
 #include "engine/vision/perception.h"
-#include "game/hud/goal_hint.h"
 #include "game/opponents/enemy_control.h"
 #include "game/player/player_control.h"
 #include "game/services/occluder_fade.h"
 #include "support/game_fixture.h"
+#include "support/png_write.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -57,8 +57,6 @@ class StageView {
     frames(18);  // the first start of a run opens the weapon lottery: pass it
     eng::Object* skipLottery = world().findObject("Btn_LotterySkip");
     if (!skipLottery || !eng::clickIfClickable(*skipLottery)) return "no lottery to pass";
-    // The first stage's goal hint would lie over the floor these tests look at.
-    if (GoalHint* goal = world().findComponent<GoalHint>()) goal->object().setActive(false);
     // The camera's move in from the menu and the walls' fades settle.
     frames(150);
     return "";
@@ -186,7 +184,7 @@ TEST(StageViewTest, AGuardsConeStopsAtTheWallBetweenHimAndTheFloorBehind) {
     std::string error;
     for (const auto& [name, image] :
          {std::pair{"clipped", &clipped}, {"bare", &bare}, {"unclipped", &unclipped}})
-      eng::writePng(::testing::TempDir() + "cone_" + name + ".png", *image, error);
+      writePngFile(::testing::TempDir() + "cone_" + name + ".png", *image, error);
   }
   EXPECT_EQ(beforeHits, static_cast<int>(before.size())) << "the cone in front of the wall";
   EXPECT_EQ(behindClipped, 0) << "the cone drawn past the wall";
@@ -241,7 +239,7 @@ TEST(StageViewTest, AGuardsConeStopsAtTheFloorsOpenEdge) {
     std::string error;
     for (const auto& [name, image] :
          {std::pair{"clipped", &clipped}, {"bare", &bare}, {"unclipped", &unclipped}})
-      eng::writePng(::testing::TempDir() + "edge_" + name + ".png", *image, error);
+      writePngFile(::testing::TempDir() + "edge_" + name + ".png", *image, error);
   }
   EXPECT_EQ(floorHits, static_cast<int>(onFloor.size())) << "the cone on the floor";
   EXPECT_EQ(voidClipped, 0) << "the cone drawn past the floor's edge";
