@@ -4,8 +4,7 @@
 
 #include "engine/render/png_file.h"
 
-inline bool writePngFile(const std::string& path, const eng::RgbaImage& image,
-                         std::string& error) {
+inline bool writePngFile(const std::string& path, const eng::RgbaImage& image, std::string& error) {
   const eng::Status written = eng::writePng(path, image);
   error = written.error();
   return written.ok();
