@@ -332,7 +332,9 @@ bool WindowApp::saveScreenshot(const std::string& path, std::string& error) {
     error = "cannot read the frame back for " + path;
     return false;
   }
-  return eng::writePng(path, image, error);
+  const eng::Status written = eng::writePng(path, image);
+  error = written.error();
+  return written.ok();
 }
 
 std::string WindowApp::timestampedName() const {
