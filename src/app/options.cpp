@@ -78,8 +78,6 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     else if (a == "--stats")
       o.stats = true;
-    else if (a == "--bare-window")
-      o.bareWindow = true;
     else if (a == "--dump-at-exit")
       o.dumpAtExit = true;
     else if (a == "--help" || a == "-h")
@@ -94,13 +92,6 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!value(o.contentDir)) return r;
     } else if (a == "--channel") {
       if (!value(o.channel)) return r;
-    } else if (a == "--ads") {
-      if (!value(v)) return r;
-      if (v != "debug" && v != "player") {
-        r.error = "--ads needs debug or player, got " + shown(v);
-        return r;
-      }
-      o.adBoxes = v == "debug";
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return r;
     } else if (a == "--seed") {
@@ -149,16 +140,6 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   // Alone, --after would be a wait that changes nothing.
   if (afterGiven && o.screenshotFile.empty())
     return refuse("--after says when --screenshot saves its frame; give --screenshot FILE too");
-  // The bare window measures what the window costs without the game: nothing plays.
-  if (o.bareWindow) {
-    if (o.headless)
-      return refuse("--bare-window opens the window; it cannot be used with --headless");
-    if (o.autoplay || !o.scriptFile.empty() || !o.recordFile.empty() || o.checkContent ||
-        !o.screenshotFile.empty() || o.dumpAtExit)
-      return refuse(
-          "--bare-window runs no game: it cannot be used with --autoplay, --script, --record, "
-          "--check-content, --screenshot or --dump-at-exit");
-  }
   if (o.headless && o.stats)
     return refuse("--stats measures windowed play; it cannot be used with --headless");
   // A script's frames are paced by the script, not by the display.
@@ -195,9 +176,6 @@ std::string usageText() {
        "  --data-dir DIR        where the preference store lives\n"
        "  --content DIR         content folder (data, templates, scenes)\n"
        "  --channel CODE        channel code the simulated host reports\n"
-       "  --ads debug|player    debug: the host draws labelled ad boxes (layout work);\n"
-       "                        player (default): no banner or native box, finished\n"
-       "                        stand-in panels for the interstitial and the video\n"
        "  --window WxH          window size (default 540x960)\n"
        "  --fullscreen          fullscreen window\n"
        "  --stats               on leaving the window, print frame time percentiles and CPU\n"
@@ -206,10 +184,7 @@ std::string usageText() {
        "                        JSON line to standard output\n"
        "  --screenshot FILE     save a PNG after --after SECONDS of game time, then exit\n"
        "  --after SECONDS       see --screenshot (default 1)\n"
-       "  --seconds N           length of the headless demo or autoplay run (default 20)\n"
-       "  --bare-window         open the window, its GL context and the renderer for\n"
-       "                        --seconds of wall time, drawing an empty frame and loading\n"
-       "                        no game (a baseline for --stats and peak memory)\n";
+       "  --seconds N           length of the headless demo or autoplay run (default 20)\n";
   return s.str();
 }
 

@@ -13,7 +13,6 @@ struct AppOptions {
   bool fullscreen = false;
   bool help = false;
   bool stats = false;       // --stats: print frame time and CPU figures when the window closes
-  bool bareWindow = false;  // --bare-window: the window, GL context and renderer alone, no game
   bool dumpAtExit = false;  // --dump-at-exit: print the state (hash included) as the run ends
   std::string scriptFile;   // --script FILE (in the window unless --headless)
   std::string recordFile;   // --record FILE
@@ -21,7 +20,6 @@ struct AppOptions {
   std::string dataDir;      // --data-dir DIR (empty: the user's data directory)
   std::string contentDir;   // --content DIR (empty: the built-in content folder)
   std::string channel;      // --channel CODE
-  bool adBoxes = false;     // --ads debug: the host draws its labelled ad boxes
   int windowWidth = 540;    // --window WxH
   int windowHeight = 960;
   std::string screenshotFile;    // --screenshot FILE

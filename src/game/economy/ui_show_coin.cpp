@@ -29,16 +29,15 @@ eng::Object* UiShowCoin::player() {
 void UiShowCoin::onUpdate() {
   _Time -= world().time().deltaTime;
   const float alpha = std::clamp(_Time, 0.0f, 1.0f);
-  // Only the alpha fades: the icon keeps its coin gold.
-  if (eng::Image* im = icon.get()) im->color.a = alpha;
+  if (eng::Image* im = icon.get()) im->color = {1, 1, 1, alpha};
   if (eng::Text* t = coin.get()) t->color = {1, 1, 1, alpha};
   if (_Time <= 0.0f) i = 0;
 }
 
 void UiShowCoin::_Show(int C) {
-  UImanager::AddCoinOrGem(C, 0);
+  // The label counts what was kept only.
+  if (UImanager::AddCoinOrGem(C, 0) != WalletResult::Stored) return;
   i += C;
   _Time = showTime;
-  // A gain reads as one: "+5".
-  if (eng::Text* t = coin.get()) t->text = "+" + std::to_string(i);
+  if (eng::Text* t = coin.get()) t->text = std::to_string(i);
 }

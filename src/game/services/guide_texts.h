@@ -14,9 +14,6 @@ inline const char* Say(const Wording& w) { return w.zh; }
 inline constexpr Wording kGoal{"击倒所有目标\n然后走进出口电梯",
                                "Take down every target,\nthen walk into the exit lift"};
 
-// The boss bar's title.
-inline constexpr Wording kBoss{"首领", "Boss"};
-
 // The weapon screen and the lottery's word on bosses.
 inline constexpr Wording kReach{"攻击距离 %d 米", "Reach %d m"};
 inline constexpr Wording kHeld{"手中", "In hand"};

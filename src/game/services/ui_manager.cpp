@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/popup.h"
+#include "engine/ui/toast.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_save_data.h"
 #include "game/services/run_state.h"
@@ -12,6 +13,9 @@
 #include "game/services/wallet.h"
 
 namespace {
+
+// Long enough to read twice: the player has to know the change did not happen.
+constexpr float kNotStoredSeconds = 4.0f;
 
 struct StatName {
   UImanager::GameStat stat;
@@ -85,12 +89,26 @@ WalletResult UImanager::AddCoinOrGem(int coin, int gem) {
         });
       }
       break;
-    case WalletResult::Stored:
     case WalletResult::NotStored:
+      TellNotStored();
+      UPCoin().raise();
+      break;
+    case WalletResult::Stored:
       UPCoin().raise();
       break;
   }
   return result;
+}
+
+void UImanager::TellNotStored() {
+  eng::World* world = eng::World::current();
+  eng::Toast* toast = world ? world->findComponent<eng::Toast>() : nullptr;
+  if (!toast) return;
+  // Several flights of one pay-out fail together: one message says it for all of them.
+  for (const std::string& shown : toast->visibleTexts()) {
+    if (shown == kNotStoredText) return;
+  }
+  toast->show(kNotStoredText, kNotStoredSeconds);
 }
 
 void UImanager::CanvasControl(GameStat Gtat) {

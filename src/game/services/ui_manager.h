@@ -58,6 +58,10 @@ class UImanager : public GameInstant<UImanager> {
   // through, stored or not, tells the balance labels (UPCoin). The result is the
   // wallet's: grant what was paid for only on WalletResult::Stored.
   static WalletResult AddCoinOrGem(int coin, int gem);
+  // Tells the player that a change they made or earned was not kept (the store refused
+  // the write): one toast per change, and the run goes on.
+  static void TellNotStored();
+  static constexpr const char* kNotStoredText = "存档写入失败：这次的改动没有保存，请稍后再试";
   static constexpr const char* kNoCoinText = "金币不够，本次需要:\n";
   static constexpr const char* kNoGemText = "龙晶不够，本次需要:\n";
 
