@@ -90,8 +90,8 @@ TEST(LanguageTest, OneRunsLanguageIsNotStoredAndAnUnknownStoredOneReadsAsChinese
     const char* stored;  // the preference afterwards
   } cases[] = {
       {"--lang en", "en", kOpenSettings, "Start", "<unset>"},
-      {"--lang zh over a stored en", "zh",
-       "{\"pref\": {\"Language\": \"en\"}}\n" + kOpenSettings, "开始游戏", "en"},
+      {"--lang zh over a stored en", "zh", "{\"pref\": {\"Language\": \"en\"}}\n" + kOpenSettings,
+       "开始游戏", "en"},
       {"a stored fr", "", "{\"pref\": {\"Language\": \"fr\"}}\n" + kOpenSettings, "开始游戏", "fr"},
       {"a stored number", "", "{\"pref\": {\"Language\": 1}}\n" + kOpenSettings, "开始游戏",
        "<unset>"},
