@@ -142,14 +142,20 @@ struct Bench {
   static constexpr float kTurnPerFrame = 1.5f;  // degrees: every cone must be clipped again
 
   bool open(benchmark::State& state) {
-    std::string why;
-    if (!eng::GlWindow::displayAvailable(why)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!eng::GlWindow::displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
     eng::WindowConfig config;
     config.vsync = false;
     config.title = "render bench";
-    window = eng::GlWindow::open(config, error);
-    if (window) renderer = eng::GlRenderer::create(error);
+    if (auto opened = eng::GlWindow::open(config); opened) {
+      window = std::move(opened).value();
+      if (auto made = eng::GlRenderer::create(); made)
+        renderer = std::move(made).value();
+      else
+        error = made.error();
+    } else {
+      error = opened.error();
+    }
     if (!window || !renderer) {
       state.SkipWithError(("no GL 3.3 renderer: " + error).c_str());
       return false;

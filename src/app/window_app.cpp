@@ -97,10 +97,18 @@ std::unique_ptr<WindowApp> WindowApp::open(const AppOptions& options, std::strin
   config.width = options.windowWidth;
   config.height = options.windowHeight;
   config.fullscreen = options.fullscreen;
-  app->window_ = eng::GlWindow::open(config, error);
-  if (!app->window_) return nullptr;
-  app->renderer_ = eng::GlRenderer::create(error);
-  if (!app->renderer_) return nullptr;
+  auto window = eng::GlWindow::open(config);
+  if (!window) {
+    error = window.error();
+    return nullptr;
+  }
+  app->window_ = std::move(window).value();
+  auto renderer = eng::GlRenderer::create();
+  if (!renderer) {
+    error = renderer.error();
+    return nullptr;
+  }
+  app->renderer_ = std::move(renderer).value();
 
   std::unique_ptr<eng::AudioBackend> audio = eng::SdlMixerBackend::open();
   if (!audio) {
@@ -423,12 +431,12 @@ int WindowApp::run() {
 }
 
 int runWindowed(const AppOptions& options) {
-  std::string why;
   std::vector<ScriptLine> script;
   if (!options.scriptFile.empty()) {
     if (int code = readScriptFile(options.scriptFile, script, std::cerr); code != 0) return code;
   }
-  if (!eng::GlWindow::displayAvailable(why)) {
+  if (eng::Status display = eng::GlWindow::displayAvailable(); !display) {
+    const std::string& why = display.error();
     if (!options.scriptFile.empty()) {
       std::cerr << "quietus: " << why
                 << ": the script runs headless instead (use xvfb-run for a window)\n";

@@ -101,15 +101,15 @@ TEST(PngFile, RefusesEmptyImagesAndUnwritablePaths) {
 }
 
 TEST(TextRasterizer, MissingFontNamesThePackage) {
-  std::string error;
-  EXPECT_EQ(eng::TextRasterizer::open("/no/such/font.ttc", error), nullptr);
-  EXPECT_EQ(error, "missing font /no/such/font.ttc: install fonts-wqy-microhei");
+  auto font = eng::TextRasterizer::open("/no/such/font.ttc");
+  EXPECT_FALSE(font.ok());
+  EXPECT_EQ(font.error(), "missing font /no/such/font.ttc: install fonts-wqy-microhei");
 }
 
 TEST(TextRasterizer, SetsChineseFullWidthAndMeasuresLines) {
-  std::string error;
-  auto r = eng::TextRasterizer::open(eng::TextRasterizer::kDefaultFont, error);
-  if (!r) GTEST_SKIP() << error;
+  auto opened = eng::TextRasterizer::open(eng::TextRasterizer::kDefaultFont);
+  if (!opened) GTEST_SKIP() << opened.error();
+  std::unique_ptr<eng::TextRasterizer> r = std::move(opened).value();
   const glm::ivec2 one = r->measure("开始游戏", 48, false);
   EXPECT_NEAR(one.x, 4 * 48, 4);
   const glm::ivec2 two = r->measure("开始游戏\n继续", 48, false);
@@ -150,15 +150,16 @@ TEST(TextRasterizer, SizesAndWeightsInAnyOrderSetTheSameBitmaps) {
   };
   const Use uses[] = {{32, false}, {48, true}, {20, false}, {48, false}, {20, true}, {32, true}};
   const std::string text = "暂停 Level 12\n继续";
-  std::string error;
-  auto shared = eng::TextRasterizer::open(eng::TextRasterizer::kDefaultFont, error);
-  if (!shared) GTEST_SKIP() << error;
+  auto opened = eng::TextRasterizer::open(eng::TextRasterizer::kDefaultFont);
+  if (!opened) GTEST_SKIP() << opened.error();
+  std::unique_ptr<eng::TextRasterizer> shared = std::move(opened).value();
   for (int pass = 0; pass < 2; ++pass) {
     for (const Use& u : uses) {
       SCOPED_TRACE(std::to_string(u.size) + (u.bold ? " px bold" : " px") + " pass " +
                    std::to_string(pass));
-      auto fresh = eng::TextRasterizer::open(eng::TextRasterizer::kDefaultFont, error);
-      ASSERT_NE(fresh, nullptr) << error;
+      auto reopened = eng::TextRasterizer::open(eng::TextRasterizer::kDefaultFont);
+      ASSERT_TRUE(reopened.ok()) << reopened.error();
+      std::unique_ptr<eng::TextRasterizer> fresh = std::move(reopened).value();
       eng::TextBitmap a, b;
       ASSERT_TRUE(fresh->rasterize(text, u.size, u.bold, eng::TextAlign::Center, a));
       ASSERT_TRUE(shared->rasterize(text, u.size, u.bold, eng::TextAlign::Center, b));
@@ -182,10 +183,10 @@ TEST(GlWindow, WithoutADisplaySaysWhatIsMissing) {
   ScopedEnv display("DISPLAY", nullptr);
   ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
-  std::string why;
-  EXPECT_FALSE(eng::GlWindow::displayAvailable(why));
-  std::string error;
-  EXPECT_EQ(eng::GlWindow::open(eng::WindowConfig{}, error), nullptr);
+  EXPECT_FALSE(eng::GlWindow::displayAvailable().ok());
+  auto window = eng::GlWindow::open(eng::WindowConfig{});
+  EXPECT_FALSE(window.ok());
+  const std::string& error = window.error();
   EXPECT_EQ(error,
             "cannot open a window: no display: DISPLAY is not set (is an X display available? for "
             "a virtual one "
@@ -217,8 +218,7 @@ TEST(GlWindow, AsksTheSoftwareRasteriserForTwoThreadsUnlessThePlayerChose) {
     ScopedEnv threads("LP_NUM_THREADS", c.set);
     eng::WindowConfig config;
     config.softwareRasterThreads = c.threads;
-    std::string error;
-    EXPECT_EQ(eng::GlWindow::open(config, error), nullptr);
+    EXPECT_FALSE(eng::GlWindow::open(config).ok());
     const char* now = std::getenv("LP_NUM_THREADS");
     if (c.expected) {
       ASSERT_NE(now, nullptr);
@@ -232,9 +232,9 @@ TEST(GlWindow, AsksTheSoftwareRasteriserForTwoThreadsUnlessThePlayerChose) {
 class RendererErrors : public testwin::WindowTest {};
 
 TEST_F(RendererErrors, MissingFontIsOneLineNamingThePackage) {
-  std::string error;
-  EXPECT_EQ(eng::GlRenderer::create(error, "/usr/share/fonts/none.ttc"), nullptr);
-  EXPECT_EQ(error, "missing font /usr/share/fonts/none.ttc: install fonts-wqy-microhei");
+  auto renderer = eng::GlRenderer::create("/usr/share/fonts/none.ttc");
+  EXPECT_FALSE(renderer.ok());
+  EXPECT_EQ(renderer.error(), "missing font /usr/share/fonts/none.ttc: install fonts-wqy-microhei");
 }
 
 }  // namespace

@@ -393,8 +393,7 @@ std::string commonArgs(const std::filesystem::path& data) {
 }
 
 TEST_F(WindowAppTest, ExecutableSavesAScreenshotAndExits) {
-  std::string why;
-  const std::string env = eng::GlWindow::displayAvailable(why)
+  const std::string env = eng::GlWindow::displayAvailable()
                               ? "SDL_AUDIODRIVER=dummy"
                               : "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen";
   const auto shot = data_.path() / "exe.png";
@@ -438,9 +437,7 @@ TEST_F(WindowAppTest, ExecutableWithADeadDisplayOrOldGlFailsInOneLine) {
   EXPECT_FALSE(std::filesystem::exists(shot));
 
   // Mesa can be told to offer less than 3.3.
-  std::string why;
-  const std::string driver =
-      eng::GlWindow::displayAvailable(why) ? "" : " SDL_VIDEODRIVER=offscreen";
+  const std::string driver = eng::GlWindow::displayAvailable() ? "" : " SDL_VIDEODRIVER=offscreen";
   const BinaryRun old =
       runBinary("MESA_GL_VERSION_OVERRIDE=3.0 SDL_AUDIODRIVER=dummy" + driver,
                 commonArgs(data_.path()) + " --screenshot " + shot + " --after 0", data_.path());
@@ -458,8 +455,7 @@ TEST_F(WindowAppTest, ExecutableWithADeadDisplayOrOldGlFailsInOneLine) {
 // --dump-at-exit: a window session prints its last state, hash included, so a recording
 // can be checked against its headless replay from outside the game.
 TEST_F(WindowAppTest, ASessionPrintsItsLastStateAndItsRecordingReplaysToIt) {
-  std::string why;
-  const std::string env = eng::GlWindow::displayAvailable(why)
+  const std::string env = eng::GlWindow::displayAvailable()
                               ? "SDL_AUDIODRIVER=dummy"
                               : "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen";
   auto lastDump = [&](const std::string& args) {

@@ -37,8 +37,7 @@ glm::ivec2 canvasToImage(glm::vec2 canvas, glm::vec2 reference, const eng::RgbaI
 }
 
 void useTestDrivers() {
-  std::string why;
-  if (!eng::GlWindow::displayAvailable(why)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (!eng::GlWindow::displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
@@ -65,16 +64,16 @@ eng::RgbaImage capture(WindowApp& app) {
 }
 
 void WindowTest::SetUp() {
-  std::string why;
-  if (!eng::GlWindow::displayAvailable(why)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  std::string error;
+  if (!eng::GlWindow::displayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   eng::WindowConfig config;
   config.title = "window test";
   config.vsync = false;
-  window_ = eng::GlWindow::open(config, error);
-  if (!window_) GTEST_SKIP() << "no window: " << error;
-  renderer_ = eng::GlRenderer::create(error);
-  ASSERT_TRUE(renderer_) << error;
+  auto window = eng::GlWindow::open(config);
+  if (!window) GTEST_SKIP() << "no window: " << window.error();
+  window_ = std::move(window).value();
+  auto renderer = eng::GlRenderer::create();
+  ASSERT_TRUE(renderer.ok()) << renderer.error();
+  renderer_ = std::move(renderer).value();
 }
 
 void WindowTest::TearDown() {

@@ -479,9 +479,9 @@ struct GlRenderer::Gpu {
 GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() = default;
 
-std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error, const std::string& fontPath) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const std::string& fontPath) {
   auto r = std::make_unique<GlRenderer>();
-  if (!r->init(error, fontPath)) return nullptr;
+  if (std::string error; !r->init(error, fontPath)) return Status::Fail(std::move(error));
   return r;
 }
 
@@ -490,9 +490,12 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
     error = "needs OpenGL 3.3: no current 3.3 context: install libgl1-mesa-dri";
     return false;
   }
-  std::unique_ptr<TextRasterizer> text = TextRasterizer::open(fontPath, error);
-  if (!text) return false;
-  text_ = std::move(text);
+  Result<std::unique_ptr<TextRasterizer>> text = TextRasterizer::open(fontPath);
+  if (!text) {
+    error = text.error();
+    return false;
+  }
+  text_ = std::move(text).value();
 
   gpu_ = std::make_unique<Gpu>();
   Gpu& g = *gpu_;

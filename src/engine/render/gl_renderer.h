@@ -38,10 +38,10 @@ class GlRenderer final : public Renderer {
   // Frames a label texture may go undrawn before it is released.
   static constexpr std::uint64_t kTextKeepFrames = 120;
 
-  // Needs a current OpenGL 3.3 core context. Null with `error` set (one line
-  // naming what is missing and its package) when the font or the shaders fail.
-  static std::unique_ptr<GlRenderer> create(
-      std::string& error, const std::string& fontPath = TextRasterizer::kDefaultFont);
+  // Needs a current OpenGL 3.3 core context. Fails with one line naming what is
+  // missing and its package when the font or the shaders fail.
+  static Result<std::unique_ptr<GlRenderer>> create(
+      const std::string& fontPath = TextRasterizer::kDefaultFont);
   GlRenderer();  // not usable; use create()
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine/render/gl_api.h"
 
@@ -30,20 +31,26 @@ void chooseSoftwareRasterThreads(int threads) {
 }
 }  // namespace
 
-bool GlWindow::displayAvailable(std::string& why) {
+Status GlWindow::displayAvailable() {
   // A page always has its canvas.
-  if (gl::kEs) return true;
-  if (envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY")) return true;
-  why = "no display: DISPLAY is not set";
-  return false;
+  if (gl::kEs) return Status::Ok();
+  if (envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"))
+    return Status::Ok();
+  return Status::Fail("no display: DISPLAY is not set");
 }
 
-std::unique_ptr<GlWindow> GlWindow::open(const WindowConfig& config, std::string& error) {
+Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowConfig& config) {
+  std::string error;
+  std::unique_ptr<GlWindow> window = openWindow(config, error);
+  if (!window) return Status::Fail(std::move(error));
+  return window;
+}
+
+std::unique_ptr<GlWindow> GlWindow::openWindow(const WindowConfig& config, std::string& error) {
   chooseSoftwareRasterThreads(config.softwareRasterThreads);
-  std::string why;
-  if (!displayAvailable(why)) {
+  if (Status display = displayAvailable(); !display) {
     // SDL would quietly fall back to an invisible offscreen window: refuse instead.
-    error = "cannot open a window: " + why + kDisplayHint;
+    error = "cannot open a window: " + display.error() + kDisplayHint;
     return nullptr;
   }
   auto w = std::make_unique<GlWindow>();

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/result.h"
+
 struct SDL_Window;
 
 namespace eng {
@@ -25,14 +27,15 @@ struct WindowConfig {
 
 class GlWindow {
  public:
-  // True when a window system can be reached: a display is set, or SDL_VIDEODRIVER
-  // names a driver explicitly (e.g. "offscreen"). Otherwise `why` says what is missing.
-  static bool displayAvailable(std::string& why);
+  // Ok when a window system can be reached: a display is set, or SDL_VIDEODRIVER
+  // names a driver explicitly (e.g. "offscreen"). Otherwise the reason says what is
+  // missing.
+  static Status displayAvailable();
 
-  // Opens the window and makes its GL 3.3 core context current; null with `error`
-  // set (one line) when there is no display, no window or no GL 3.3. First asks for
+  // Opens the window and makes its GL 3.3 core context current; fails with one line
+  // when there is no display, no window or no GL 3.3. First asks for
   // config.softwareRasterThreads (see there), even when the window then fails.
-  static std::unique_ptr<GlWindow> open(const WindowConfig& config, std::string& error);
+  static Result<std::unique_ptr<GlWindow>> open(const WindowConfig& config);
   GlWindow() = default;  // closed; use open()
   ~GlWindow();
   GlWindow(const GlWindow&) = delete;
@@ -49,6 +52,9 @@ class GlWindow {
   std::string videoDriver() const;
 
  private:
+  // open()'s work: null with `error` set when it fails.
+  static std::unique_ptr<GlWindow> openWindow(const WindowConfig& config, std::string& error);
+
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool ownsVideo_ = false;

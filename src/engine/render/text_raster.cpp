@@ -35,24 +35,21 @@ int lineWidth(TTF_Font* f, const std::string& line) {
 
 }  // namespace
 
-std::unique_ptr<TextRasterizer> TextRasterizer::open(const std::string& fontPath,
-                                                     std::string& error) {
+Result<std::unique_ptr<TextRasterizer>> TextRasterizer::open(const std::string& fontPath) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fontPath, ec)) {
-    error = "missing font " + fontPath + ": install fonts-wqy-microhei";
-    return nullptr;
+    return Status::Fail("missing font " + fontPath + ": install fonts-wqy-microhei");
   }
   auto r = std::make_unique<TextRasterizer>();
   if (TTF_Init() != 0) {
-    error = std::string("cannot start SDL2_ttf: ") + TTF_GetError() + ": install libsdl2-ttf-2.0-0";
-    return nullptr;
+    return Status::Fail(std::string("cannot start SDL2_ttf: ") + TTF_GetError() +
+                        ": install libsdl2-ttf-2.0-0");
   }
   r->ttfInit_ = true;
   r->path_ = fontPath;
   if (!r->font(32, false)) {
-    error =
-        "cannot read font " + fontPath + ": " + TTF_GetError() + ": reinstall fonts-wqy-microhei";
-    return nullptr;
+    return Status::Fail("cannot read font " + fontPath + ": " + TTF_GetError() +
+                        ": reinstall fonts-wqy-microhei");
   }
   return r;
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_measurer.h"
 
@@ -32,9 +33,9 @@ class TextRasterizer {
   static constexpr int kMinPixelSize = 1;
   static constexpr int kMaxPixelSize = 512;
 
-  // Checks that the font opens; null with `error` naming the file and the package
-  // that provides it otherwise.
-  static std::unique_ptr<TextRasterizer> open(const std::string& fontPath, std::string& error);
+  // Checks that the font opens; fails naming the file and the package that provides
+  // it otherwise.
+  static Result<std::unique_ptr<TextRasterizer>> open(const std::string& fontPath);
   TextRasterizer() = default;  // not usable; use open()
   ~TextRasterizer();
   TextRasterizer(const TextRasterizer&) = delete;
