@@ -5,6 +5,10 @@
 #include <map>
 #include <string>
 
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "support/game_fixture.h"
 #include "support/menu_script.h"
 #include "support/temp_dir.h"
@@ -306,6 +310,43 @@ TEST(StoreLotteryTest, TheAllClearOfTheLastStageHidesBehindTheLottery) {
   EXPECT_EQ(r.dumps[0]["hud"]["allClear"], true) << "a stage without guards is all clear";
   EXPECT_NE(r.dumps[1]["lottery"], nullptr) << "the store stage's lottery shows";
   EXPECT_EQ(r.dumps[1]["hud"]["allClear"], false);
+}
+
+}  // namespace
+
+namespace {
+
+// On the bounty board a boss's face follows his name: two cards of one name show one
+// face, two names never share one. The cards' faces are read off the world.
+TEST(BoardFaceTest, EachBossNameHasItsOwnFace) {
+  LiveGame game({}, {{"Level_01_O"}});
+  ASSERT_TRUE(game.open()) << game.err();
+  ASSERT_EQ(game.run(std::string(kMenu) + R"(
+{"call": "UImanager.onTask"}
+{"wait": 6}
+)"),
+            0)
+      << game.err();
+  std::map<std::string, std::string> faceOf;  // name -> the backdrop colour, as text
+  std::map<std::string, std::string> nameOf;  // and back
+  int cards = 0;
+  for (const auto& owned : game.world().objects()) {
+    const eng::Object& card = *owned;
+    if (card.isDestroyed() || card.name() != "TaskBoss") continue;
+    const eng::Object* name = card.find("_Name");
+    const eng::Object* backdrop = card.find("_Avatar/Backdrop");
+    ASSERT_TRUE(name && backdrop);
+    const glm::vec4 c = backdrop->get<eng::Image>()->color;
+    const std::string face =
+        std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    const std::string who = name->get<eng::Text>()->text;
+    ++cards;
+    if (faceOf.count(who)) EXPECT_EQ(faceOf[who], face) << who << " has one face";
+    if (nameOf.count(face)) EXPECT_EQ(nameOf[face], who) << "one face, one name";
+    faceOf[who] = face;
+    nameOf[face] = who;
+  }
+  EXPECT_EQ(cards, 5);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/meta/boss_portrait.h"
 #include "game/services/audio_manager.h"
+#include "game/services/guide_texts.h"
 #include "game/services/object_names.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
@@ -254,8 +255,11 @@ eng::Object& TaskControl::makeCard(const Boss& boss, int contract) {
   eng::Object& coin = ui_factory::makePanel(w, card, "TaskCoin", {300, 90}, {300, 80},
                                             {0.2f, 0.16f, 0.1f, 0.85f}, 40);
   coin.get<eng::Image>()->raycastTarget = false;
-  ui_factory::makeLabel(w, coin, "Text", std::to_string(boss._value), {150, 40}, {280, 80}, 52,
-                        {1.0f, 0.85f, 0.3f, 1});
+  // The number is the bounty, and says so.
+  ui_factory::makeLabel(
+      w, coin, "Text",
+      std::string(guide_texts::Say(guide_texts::kBounty)) + " " + std::to_string(boss._value),
+      {150, 40}, {280, 80}, 52, {1.0f, 0.85f, 0.3f, 1});
   TaskBossInfo& info = card.add<TaskBossInfo>();
   info.contract = contract;
   // The stamp: two red bars crossing the portrait, filled one after the other.
@@ -284,9 +288,12 @@ eng::Sequence TaskControl::StartBoss(int n) {
     // the portrait, then the name.
     const int bounty = random.range(100, 501);
     const int portrait = random.range(0, boss_portrait::Count());
-    const std::string name =
-        names > 0 ? BossName[static_cast<std::size_t>(random.range(0, names))] : "";
-    Boss boss(std::to_string(i), name, portrait, bounty);
+    const int named = names > 0 ? random.range(0, names) : -1;
+    const std::string name = named >= 0 ? BossName[static_cast<std::size_t>(named)] : "";
+    // Each boss has one face: the portrait follows the name. The portrait draw stays, so
+    // every later draw of a run comes out as before.
+    (void)portrait;
+    Boss boss(std::to_string(i), name, named >= 0 ? named : 0, bounty);
     BossInfo().push_back(boss);
     Audio_Manager::Play("level_done_popup_appear");
     eng::Object& card = makeCard(boss, i);

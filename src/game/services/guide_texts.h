@@ -14,6 +14,9 @@ inline const char* Say(const Wording& w) { return w.zh; }
 inline constexpr Wording kGoal{"击倒所有目标\n然后走进出口电梯",
                                "Take down every target,\nthen walk into the exit lift"};
 
+// The board's contract value.
+inline constexpr Wording kBounty{"赏金", "Bounty"};
+
 // The boss bar's title.
 inline constexpr Wording kBoss{"首领", "Boss"};
 
