@@ -82,9 +82,9 @@ void BM_NavBuildStage(benchmark::State& state) {
       state.range(0) == 0 ? eng::NavPartition::Watershed : eng::NavPartition::Monotone;
   eng::NavMesh mesh;
   for (auto _ : state) {
-    const std::string error = mesh.build(input, settings);
-    if (!error.empty()) {
-      state.SkipWithError(error.c_str());
+    const eng::Status built = mesh.build(input, settings);
+    if (!built.ok()) {
+      state.SkipWithError(built.error().c_str());
       break;
     }
     benchmark::DoNotOptimize(mesh.polygonCount());
@@ -99,7 +99,7 @@ BENCHMARK(BM_NavBuildStage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_NavPathAcrossStage(benchmark::State& state) {
   eng::Log::setEcho(false);
   eng::NavMesh mesh;
-  if (!mesh.build(makeStage(nullptr)).empty()) {
+  if (!mesh.build(makeStage(nullptr)).ok()) {
     state.SkipWithError("build failed");
     return;
   }
@@ -119,7 +119,7 @@ BENCHMARK(BM_NavPathAcrossStage)->Unit(benchmark::kMicrosecond);
 void BM_NavPathPartial(benchmark::State& state) {
   eng::Log::setEcho(false);
   eng::NavMesh mesh;
-  if (!mesh.build(makeStage(nullptr)).empty()) {
+  if (!mesh.build(makeStage(nullptr)).ok()) {
     state.SkipWithError("build failed");
     return;
   }
@@ -136,7 +136,7 @@ BENCHMARK(BM_NavPathPartial)->Unit(benchmark::kMicrosecond);
 void BM_NavNearestPoint(benchmark::State& state) {
   eng::Log::setEcho(false);
   eng::NavMesh mesh;
-  if (!mesh.build(makeStage(nullptr)).empty()) {
+  if (!mesh.build(makeStage(nullptr)).ok()) {
     state.SkipWithError("build failed");
     return;
   }

@@ -77,7 +77,7 @@ struct VisionStage {
         wall(in, mid + kDoorGap / 2, c - kWallThick / 2, a + kRoomSize, c + kWallThick / 2);
       }
     }
-    if (!mesh.build(in).empty()) return false;
+    if (!mesh.build(in).ok()) return false;
     physics->step(0.02f);
     world->system<eng::NavAgentGroup>().setMesh(&mesh);
     world->system<eng::VisionRegistry>().setLineOfSight(

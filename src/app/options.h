@@ -13,6 +13,7 @@ struct AppOptions {
   bool fullscreen = false;
   bool help = false;
   bool stats = false;       // --stats: print frame time and CPU figures when the window closes
+  bool bareWindow = false;  // --bare-window: the window, GL context and renderer alone, no game
   bool dumpAtExit = false;  // --dump-at-exit: print the state (hash included) as the run ends
   std::string scriptFile;   // --script FILE (in the window unless --headless)
   std::string recordFile;   // --record FILE

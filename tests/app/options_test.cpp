@@ -51,6 +51,17 @@ TEST(OptionsTest, UnsoundCommandLinesAreRefusedWithTheirReason) {
       {{"--script", "s.jsonl", "--record", "./s.jsonl"},
        "--record would overwrite the --script it plays; record to another file"},
       {{"--record", ""}, "--record needs a value, got an empty one"},
+      {{"--bare-window", "--headless"},
+       "--bare-window opens the window; it cannot be used with --headless"},
+      {{"--bare-window", "--autoplay"},
+       "--bare-window runs no game: it cannot be used with --autoplay, --script, --record, "
+       "--check-content, --screenshot or --dump-at-exit"},
+      {{"--bare-window", "--dump-at-exit"},
+       "--bare-window runs no game: it cannot be used with --autoplay, --script, --record, "
+       "--check-content, --screenshot or --dump-at-exit"},
+      {{"--bare-window", "--screenshot", "x.png"},
+       "--bare-window runs no game: it cannot be used with --autoplay, --script, --record, "
+       "--check-content, --screenshot or --dump-at-exit"},
       {{"--fullscreen", "--headless"},
        "--fullscreen needs the window; it cannot be used with --headless"},
       {{"--headless", "--window", "960x540"},
@@ -94,6 +105,11 @@ TEST(OptionsTest, SoundCommandLinesKeepTheirValues) {
   p = parseOptions({"--screenshot", "x.png", "--after", "6", "--fullscreen"});
   ASSERT_EQ(p.error, "");
   EXPECT_FLOAT_EQ(p.options.screenshotAfter, 6.0f);
+  p = parseOptions({"--bare-window", "--window", "960x540", "--seconds", "3", "--stats"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.bareWindow);
+  EXPECT_EQ(p.options.windowWidth, 960);
+  EXPECT_FLOAT_EQ(p.options.demoSeconds, 3.0f);
 }
 
 }  // namespace

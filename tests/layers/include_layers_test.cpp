@@ -3,8 +3,10 @@
 // fails with its file and line. Change the table only with the design.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -127,6 +129,83 @@ TEST(IncludeLayers, TheTableHasNoCircle) {
       return seen;
     }();
   }
+}
+
+// A file's concept: its path without the extension, so a header and its source are one
+// ("game/levels/stage_objects").
+std::string conceptOf(const std::string& path) {
+  const auto dot = path.rfind('.');
+  return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+// The first circle of concepts among the game's includes, as "a -> b -> ... -> a", or
+// "" when there is none. The folder table keeps circles out between folders; this
+// catches one inside a folder too (a header and its source count as one file).
+std::string firstFileCircle(const std::vector<Include>& includes) {
+  std::map<std::string, std::set<std::string>> edges;
+  for (const Include& inc : includes) {
+    if (gameFolderOf(inc.file).empty() || gameFolderOf(inc.target).empty()) continue;
+    const std::string from = conceptOf(inc.file);
+    const std::string to = conceptOf(inc.target);
+    if (from != to) edges[from].insert(to);
+  }
+  std::map<std::string, int> state;  // 0 new, 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::string circle;
+  std::function<bool(const std::string&)> visit = [&](const std::string& f) {
+    state[f] = 1;
+    path.push_back(f);
+    for (const std::string& to : edges[f]) {
+      if (state[to] == 1) {
+        auto start = std::find(path.begin(), path.end(), to);
+        for (auto it = start; it != path.end(); ++it) circle += *it + " -> ";
+        circle += to;
+        return false;
+      }
+      if (state[to] == 0 && !visit(to)) return false;
+    }
+    path.pop_back();
+    state[f] = 2;
+    return true;
+  };
+  std::vector<std::string> roots;
+  for (const auto& [from, to] : edges) roots.push_back(from);
+  for (const std::string& f : roots) {
+    if (state[f] == 0 && !visit(f)) return circle;
+  }
+  return "";
+}
+
+TEST(IncludeLayers, NoCircleOfFilesInTheGame) {
+  const std::vector<Include> all = includesUnder(sourceRoot() / "game");
+  ASSERT_GT(all.size(), 100u) << "the game's sources were not found under " << sourceRoot();
+  EXPECT_EQ(firstFileCircle(all), "") << "files that include each other, round a circle";
+}
+
+TEST(IncludeLayers, ACircleOfFilesIsFoundInsideOneFolderAndThroughAHeaderPair) {
+  const struct {
+    std::vector<Include> includes;
+    std::string circle;
+  } cases[] = {
+      // Three files of one folder, the last header reached from the first source.
+      {{{"game/levels/a.cpp", 1, "game/levels/b.h"},
+        {"game/levels/b.cpp", 1, "game/levels/c.h"},
+        {"game/levels/c.h", 1, "game/levels/a.h"}},
+       "game/levels/a -> game/levels/b -> game/levels/c -> game/levels/a"},
+      // A source includes its own header, and a header and its source are one file.
+      {{{"game/hud/a.cpp", 1, "game/hud/a.h"},
+        {"game/hud/a.h", 1, "game/services/x.h"},
+        {"game/services/x.cpp", 1, "game/services/y.h"}},
+       ""},
+      {{{"game/services/x.cpp", 1, "game/services/y.h"},
+        {"game/services/y.cpp", 1, "game/services/x.h"}},
+       "game/services/x -> game/services/y -> game/services/x"},
+      // Engine includes are no part of the game's circles.
+      {{{"game/services/x.cpp", 1, "engine/core/world.h"},
+        {"engine/core/world.cpp", 1, "game/services/x.h"}},
+       ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(firstFileCircle(c.includes), c.circle);
 }
 
 TEST(IncludeLayers, AWrongArrowIsNamedWithItsFileAndReason) {

@@ -306,3 +306,34 @@ TEST(CheckContentTest, TheShippedStagesPlaceBurstCoinsAndHomingCoins) {
   EXPECT_GE(burstStages, 2);
   EXPECT_GE(homingStages, 1);
 }
+
+// The window plays on around a refused layout: with the lottery's file a folder, starting
+// a stage passes the lottery (it has no way off) instead of holding the player on it.
+// Played as the window steps, which does not stop on a refusal.
+TEST(CheckContentTest, TheWindowPassesALotteryWhoseLayoutWasRefused) {
+  TempDir dir;
+  const fs::path copy = dir.path() / "content";
+  fs::copy(contentDir(), copy, fs::copy_options::recursive);
+  fs::remove(copy / "ui/Lotter.json");
+  fs::create_directory(copy / "ui/Lotter.json");
+  TempDir data;
+  AppOptions options = testOptions(data.path());
+  options.contentDir = copy.string();
+  GameApp app;
+  std::ostringstream out, err;
+  ASSERT_TRUE(app.openHeadless(options, err)) << err.str();
+  ScriptRunner runner(app, out, err);
+  runner.setStepper([&app] {
+    app.frame(GameApp::kHeadlessFrame);
+    return true;
+  });
+  app.start();
+  const ScriptParse script =
+      parseScript(R"({"until": {"GStat": "OnMenu", "screens": ["Menu"]}, "timeout": 10}
+{"click": "Btn_Start"}
+{"until": {"GStat": "OnGame"}, "timeout": 3}
+)");
+  ASSERT_EQ(script.error, "");
+  EXPECT_EQ(runner.run(script.lines), 0) << err.str();
+  EXPECT_NE(app.contentRefusal().find("the layout \"Lotter\" was refused"), std::string::npos);
+}

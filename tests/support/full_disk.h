@@ -1,18 +1,19 @@
 #pragma once
 // A full disk for the test process: while it lives, every write to a regular file past
-// its first 0 bytes fails with EFBIG (RLIMIT_FSIZE 0), as writes on a full disk fail
-// with ENOSPC. Pipes, sockets and terminals are not files: the test's own output goes on.
+// its first `room` bytes (0: any write) fails with EFBIG (RLIMIT_FSIZE), as writes on a
+// full disk fail with ENOSPC. Pipes, sockets and terminals are not files: the test's own
+// output goes on. A room just past a file's size lets one more small write in.
 #include <signal.h>
 #include <sys/resource.h>
 
 class ScopedFullDisk {
  public:
-  ScopedFullDisk() {
+  explicit ScopedFullDisk(rlim_t room = 0) {
     // Past the limit the kernel raises SIGXFSZ, which would end the process.
     previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
     ::getrlimit(RLIMIT_FSIZE, &previous_);
     rlimit full = previous_;
-    full.rlim_cur = 0;
+    full.rlim_cur = room;
     ::setrlimit(RLIMIT_FSIZE, &full);
   }
   ~ScopedFullDisk() {

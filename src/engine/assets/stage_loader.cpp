@@ -110,9 +110,9 @@ AssetResult<PreparedStage> StageLoader::prepare(std::string_view name) {
   PreparedStage p;
   p.description = std::move(description).value();
   const NavBuildInput input = stageNavInput(p.description, kinds_, &p.obstacleObjects);
-  if (std::string why = p.nav.build(input, navSettings); !why.empty()) {
+  if (const Status built = p.nav.build(input, navSettings); !built.ok()) {
     return AssetError{p.description.file, "/geometry",
-                      "the navigation mesh cannot be built: " + why};
+                      "the navigation mesh cannot be built: " + built.error()};
   }
   AssetErrors errors;
   // A door or barrier that covers no walkable ground blocks nothing: it stands in a

@@ -308,7 +308,12 @@ void NavMesh::clear() {
 
 // [SECTION] build
 
-std::string NavMesh::build(const NavBuildInput& input, const NavBuildSettings& settings) {
+Status NavMesh::build(const NavBuildInput& input, const NavBuildSettings& settings) {
+  std::string why = buildMesh(input, settings);
+  return why.empty() ? Status::Ok() : Status::Fail(std::move(why));
+}
+
+std::string NavMesh::buildMesh(const NavBuildInput& input, const NavBuildSettings& settings) {
   clear();
   settings_ = settings;
   if (!scratch_) scratch_ = std::make_unique<Scratch>();  // a moved-from mesh gets its buffers back

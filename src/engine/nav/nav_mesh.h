@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/nav/nav_build_input.h"
 #include "engine/nav/nav_path.h"
 
@@ -83,11 +84,11 @@ class NavMesh {
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
-  // Builds the mesh, replacing any previous one. Returns an empty string on
-  // success, else the reason (and the mesh is then left unbuilt).
+  // Builds the mesh, replacing any previous one: ok, or the reason it failed (and the
+  // mesh is then left unbuilt).
   // Each obstacle's footprint is grown by the agent radius, since an agent's
   // centre cannot come closer than that to a closed door.
-  std::string build(const NavBuildInput& input, const NavBuildSettings& settings = {});
+  Status build(const NavBuildInput& input, const NavBuildSettings& settings = {});
   bool built() const;
   void clear();
   const NavBuildSettings& settings() const { return settings_; }
@@ -144,6 +145,8 @@ class NavMesh {
   struct PlanPolygon;
 
  private:
+  // build(), with the reason as a string (empty on success).
+  std::string buildMesh(const NavBuildInput& input, const NavBuildSettings& settings);
   NavRaycastHit raycastFrom(const glm::vec3& start, const glm::vec3& end,
                             const glm::vec3& halfExtents, std::uint32_t* startHint) const;
   // True when `point` lies inside usable ground polygon `ref` (a valid reference) in

@@ -214,6 +214,11 @@ PrefStore::Setup PrefStore::attach(const fs::path& file, std::string& why) {
   if (rc != SQLITE_OK) why = sqliteWhy(db_, rc);
   sqlite3_finalize(mode);
   if (rc != SQLITE_OK) return Setup::Unusable;
+  if (modeName.empty()) {
+    // No mode at all: the switch itself failed (a full disk cannot even hold the WAL).
+    why = sqliteWhy(db_, sqlite3_errcode(db_));
+    return Setup::Unusable;
+  }
   // A mirrored file keeps the rollback journal: its commits are the mirror's points.
   if (modeName != "wal" && !store_mirror::active()) {
     // Still durable with synchronous=FULL, only slower; not worth refusing the file.

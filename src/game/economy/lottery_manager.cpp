@@ -147,6 +147,12 @@ void LotteryManager::StartLotter() {
     EneveColose();
     return;
   }
+  if (!Btn_LotterySkip.get()) {
+    // A refused layout left no way off the screen: the player goes on as without a table.
+    Tool::Log(&object(), "no lottery screen: the lottery is passed", Tool::LogType::Warning);
+    EneveColose();
+    return;
+  }
   for (int i = 0; i < kReels; ++i) {
     if (eng::Object* r = lottery[static_cast<std::size_t>(i)].get()) {
       if (auto* rt = r->get<eng::RectTransform>()) {
@@ -210,7 +216,9 @@ void LotteryManager::Purchase(int reel) {
     }
     return;
   }
-  UImanager::AddCoinOrGem(-prop.PropPrice, 0);
+  // Bought only once the spend is kept: a refused or failed write leaves the lottery
+  // open with its buttons (the wallet has told the player why).
+  if (UImanager::AddCoinOrGem(-prop.PropPrice, 0) != WalletResult::Stored) return;
   Audio_Manager::Play("choose_equip_popup_element_select");
   // The screen pays once: no second button works while it closes (a store stage keeps
   // it up until the wipe has closed).

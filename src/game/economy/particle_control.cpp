@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
+#include "game/services/wallet.h"
 
 namespace {
 
@@ -133,12 +135,18 @@ void ParticleControl::PlayControlledParticles(glm::vec2 pos, eng::RectTransform*
   begin(targetUI, count, 0, std::move(action));
 }
 
-void ParticleControl::credit(int amount) const {
+void ParticleControl::credit(int amount) {
   if (amount <= 0) return;
-  if (type_ == 0) {
-    UImanager::AddCoinOrGem(amount, 0);
+  owed_ = static_cast<int>(std::min<long long>(static_cast<long long>(owed_) + amount, INT_MAX));
+  // After a refused write every further one would fail the same way (and wait for the
+  // store each time): the rest waits for the end of the flight.
+  if (stalled_) return;
+  const WalletResult r = type_ == 0 ? Wallet::Change(owed_, 0) : Wallet::Change(0, owed_);
+  if (r == WalletResult::Stored) {
+    owed_ = 0;
+    UImanager::UPCoin().raise();
   } else {
-    UImanager::AddCoinOrGem(0, amount);
+    stalled_ = true;
   }
 }
 
@@ -151,7 +159,17 @@ void ParticleControl::settle() {
   const int left = pendingAmount();
   paid_ = count_;
   std::fill(reached_.begin(), reached_.end(), 1);
+  // One change for everything still owed, through the wallet's own messages: a failure
+  // now is said to the player, once for the whole flight.
+  stalled_ = true;
   credit(left);
+  const int owed = std::exchange(owed_, 0);
+  stalled_ = false;
+  if (owed > 0) {
+    // The store logs a refusal and the wallet tells the player: nothing is left to do.
+    static_cast<void>(type_ == 0 ? UImanager::AddCoinOrGem(owed, 0)
+                                 : UImanager::AddCoinOrGem(0, owed));
+  }
 }
 
 void ParticleControl::onUpdate() {

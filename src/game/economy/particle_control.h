@@ -9,7 +9,9 @@
 //
 // Promised coins are never lost: whatever ends a flight (its end, the 3-second removal
 // of a flight without completion action, its object being deactivated or destroyed with
-// a parent) credits every icon not yet credited at once, in one wallet change.
+// a parent) credits every icon not yet credited at once, in one wallet change. Nor are
+// they shown as paid when the store refuses them: what was not kept stays owed, is
+// tried once more at the end, and the player is told when that fails too.
 //
 // Timeline of one flight (game seconds from the start):
 //   0 .. 1      the burst spreads as the particle system's own settings move it
@@ -78,8 +80,8 @@ class ParticleControl : public eng::Component, public CoinFlight {
                                std::function<void()> action);
 
   // Amounts promised by this flight and not yet credited (for dumps).
-  int pendingCoins() const { return flying_ && type_ == 0 ? pendingAmount() : 0; }
-  int pendingGems() const { return flying_ && type_ != 0 ? pendingAmount() : 0; }
+  int pendingCoins() const { return flying_ && type_ == 0 ? pendingAmount() + owed_ : 0; }
+  int pendingGems() const { return flying_ && type_ != 0 ? pendingAmount() + owed_ : 0; }
   bool flying() const { return flying_; }
   // The particle system the flight drives (null once its object is gone).
   eng::CanvasParticleSystem* particles() const { return system_.get(); }
@@ -104,7 +106,10 @@ class ParticleControl : public eng::Component, public CoinFlight {
   void emitBurst(int count);
   void begin(eng::RectTransform* target, int count, int type, std::function<void()> action);
   void fly(float dt);
-  void credit(int amount) const;
+  // Credits `amount` landed icons' worth. A change the store does not keep stays owed,
+  // and the flight makes no more writes until its end, where it tries once for all it
+  // owes and, if that fails too, tells the player.
+  void credit(int amount);
   // Credits everything not yet credited and marks every icon as paid.
   void settle();
   void finish();
@@ -117,8 +122,10 @@ class ParticleControl : public eng::Component, public CoinFlight {
   std::function<void()> action_;
   bool flying_ = false;
   bool recorded_ = false;
-  float spread_ = 0.0f;  // seconds spent spreading
-  int paid_ = 0;         // icons credited so far
+  float spread_ = 0.0f;   // seconds spent spreading
+  int paid_ = 0;          // icons credited so far
+  int owed_ = 0;          // landed but not kept by the store (waits for the end)
+  bool stalled_ = false;  // a credit failed: the rest waits for the end
   std::vector<glm::vec3> distances_;
   std::vector<char> reached_;
   std::vector<eng::Particle> live_;  // reused every frame: no allocation while flying

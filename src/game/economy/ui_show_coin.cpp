@@ -36,7 +36,8 @@ void UiShowCoin::onUpdate() {
 }
 
 void UiShowCoin::_Show(int C) {
-  UImanager::AddCoinOrGem(C, 0);
+  // The label counts what was kept only.
+  if (UImanager::AddCoinOrGem(C, 0) != WalletResult::Stored) return;
   i += C;
   _Time = showTime;
   // A gain reads as one: "+5".

@@ -4,7 +4,6 @@
 
 #include "engine/assets/data_assets.h"
 #include "engine/assets/json_reader.h"
-#include "game/levels/map_creat_manager.h"
 #include "game/levels/stage_content.h"
 #include "game/services/game_content.h"
 
@@ -58,8 +57,8 @@ eng::AssetResult<LevelSceneNamesAsset> LevelSceneNamesAsset::Load() {
         }
       }
     }
-    if (!StageContent::Knows(MapCreatManager::kStoreScene)) {
-      r.fail(std::string("the store scene \"") + MapCreatManager::kStoreScene +
+    if (!StageContent::Knows(kStoreScene)) {
+      r.fail(std::string("the store scene \"") + kStoreScene +
              "\" is not a stage file in content/scenes/");
     }
     r.rejectUnknownFields();

@@ -26,6 +26,8 @@ struct LevelSceneNamesAsset {
   std::vector<LevelSceneItem> LevelItems;
 
   static constexpr const char* kResourceName = "LevelSceneNames";
+  // The one scene every stage of type Store is played in (MapCreatManager::kStoreScene).
+  static constexpr const char* kStoreScene = "Level_03_S";
   // Most chapters and stages per chapter a list may hold.
   static constexpr int kMaxChapters = 1000;
   static constexpr int kMaxScenes = 100;

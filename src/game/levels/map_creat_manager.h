@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "game/levels/level_scene_names.h"
 #include "game/levels/level_stat.h"
 #include "game/services/game_instant.h"
 
 class MapCreatManager : public GameInstant<MapCreatManager> {
  public:
   // Every stage of type Store is played in this one scene, whatever its name in the list.
-  static constexpr const char* kStoreScene = "Level_03_S";
+  static constexpr const char* kStoreScene = LevelSceneNamesAsset::kStoreScene;
 
   std::vector<std::string> SceneName;  // the current chapter's stage scenes, in play order
   std::vector<std::string> LevelSign;  // the type letter of every stage, same order

@@ -20,7 +20,7 @@ void StageContent::Close() { RunState::Current().stages.reset(); }
 eng::StageLoader* StageContent::Loader() { return RunState::Current().stages.get(); }
 
 bool StageContent::IsBuiltInSceneName(const std::string& name) {
-  return name == boot_scene::kName || name == main_scene::kName;
+  return ::IsBuiltInSceneName(name);
 }
 
 bool StageContent::Knows(const std::string& name) {

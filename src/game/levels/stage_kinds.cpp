@@ -8,9 +8,9 @@
 #include "engine/nav/nav_mesh.h"
 #include "game/economy/coin_fvx.h"
 #include "game/levels/level_stat.h"
-#include "game/levels/stage_content.h"
 #include "game/services/game_layers.h"
 #include "game/services/object_names.h"
+#include "game/services/scene_names.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void idsMatch(const eng::StageRuleContext& c) {
 
 // Whole-stage rule: what the stage's name and type need.
 void typeNeeds(const eng::StageRuleContext& c) {
-  if (StageContent::IsBuiltInSceneName(c.stage.name)) {
+  if (IsBuiltInSceneName(c.stage.name)) {
     c.fail("", "\"" + c.stage.name + "\" is the name of a built-in scene; a stage cannot take it");
   }
   const LevelType type = LevelTypeOfLetter(LevelLetterOf(c.stage.name));

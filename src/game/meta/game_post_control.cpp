@@ -16,6 +16,7 @@
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
 #include "game/services/ui_widgets.h"
+#include "game/services/wallet.h"
 
 namespace {
 
@@ -105,30 +106,50 @@ void RoleData::onTap() {
       return;
     }
     const int price = 100 * lv + 50;
-    const int balance = GameSaveData::GameGem();
-    UImanager::AddCoinOrGem(0, -price);
-    if (balance >= price) {
-      ++lv;
-      PlayerLv(lv);
-      list[3 * bi + 2] = std::to_string(lv);
+    if (GameSaveData::GameGem() < price) {
+      // Short of gems: the wallet refuses with its shortage pop-up, the level stays and
+      // the text is written back unchanged.
+      static_cast<void>(UImanager::AddCoinOrGem(0, -price));
+      roster.Save();
+      return;
     }
-  } else {
-    const std::size_t si = static_cast<std::size_t>(selected);
-    if (selected >= 0 && 3 * si + 1 < list.size()) list[3 * si + 1] = "0";
-    list[3 * bi + 1] = "1";
-    if (eng::Object* parent = object().parent()) {
-      if (selected >= 0) {
-        if (eng::Transform* prev = parent->transform().child(si)) {
-          if (RoleData* r = prev->object().get<RoleData>()) {
-            if (eng::Object* mark = r->M_dispatch.get()) mark->setActive(false);
-          }
+    const std::string level = list[3 * bi + 2];
+    list[3 * bi + 2] = std::to_string(lv + 1);
+    // The gems and the new level are one change: a level is never paid for and lost.
+    const bool stored = GameSaveData::Together(
+        [&] { return Wallet::Change(0, -price) == WalletResult::Stored && roster.Save(); });
+    UImanager::UPCoin().raise();
+    if (!stored) {
+      list[3 * bi + 2] = level;
+      UImanager::TellNotStored();
+      return;
+    }
+    ++lv;
+    PlayerLv(lv);
+    return;
+  }
+  // A selection is the skin and the roster text together, kept before it is shown.
+  const std::vector<std::string> before = list;
+  const std::size_t si = static_cast<std::size_t>(selected);
+  if (selected >= 0 && 3 * si + 1 < list.size()) list[3 * si + 1] = "0";
+  list[3 * bi + 1] = "1";
+  const bool stored =
+      GameSaveData::Together([&] { return GameSaveData::SelectSkin(b) && roster.Save(); });
+  if (!stored) {
+    list = before;
+    UImanager::TellNotStored();
+    return;
+  }
+  if (eng::Object* parent = object().parent()) {
+    if (selected >= 0) {
+      if (eng::Transform* prev = parent->transform().child(si)) {
+        if (RoleData* r = prev->object().get<RoleData>()) {
+          if (eng::Object* mark = r->M_dispatch.get()) mark->setActive(false);
         }
       }
     }
-    GameSaveData::SelectSkin(b);
-    if (eng::Object* mark = M_dispatch.get()) mark->setActive(true);
   }
-  roster.Save();
+  if (eng::Object* mark = M_dispatch.get()) mark->setActive(true);
 }
 
 // ---- GamePostControl
@@ -183,8 +204,8 @@ void GamePostControl::Load() {
   if (cards > 0 && skin != GameSaveData::SelectSkin()) GameSaveData::SelectSkin(skin);
 }
 
-void GamePostControl::Save() {
-  GameSaveData::GameRoleData(roster_text::Write(entriesOf(RoleData)));
+bool GamePostControl::Save() {
+  return GameSaveData::GameRoleData(roster_text::Write(entriesOf(RoleData)));
 }
 
 void GamePostControl::ReadRolesData() {

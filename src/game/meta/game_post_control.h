@@ -65,8 +65,8 @@ class GamePostControl : public GameInstant<GamePostControl> {
   // Reads the stored roster, repairs it, keeps SkinNum on an unlocked hero and writes
   // both back when they changed.
   void Load();
-  // Writes the RoleData list to the preference.
-  void Save();
+  // Writes the RoleData list to the preference; false when the store did not keep it.
+  bool Save();
 
  protected:
   void onEnable() override;

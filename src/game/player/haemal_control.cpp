@@ -2,8 +2,8 @@
 
 #include "engine/tween/ui_tweens.h"
 #include "engine/ui/canvas.h"
-#include "game/player/player_control.h"
 #include "game/services/audio_manager.h"
+#include "game/services/events.h"
 #include "game/services/ui_manager.h"
 
 void haemalControl::onEnable() {
@@ -30,19 +30,25 @@ void haemalControl::ShowHaemal(int value) {
   if (eng::Image* fill = health.get()) {
     eng::tweenFill(*fill, static_cast<float>(Health) / MaxHealth, 0.1f);
   }
-  PlayerControl* player = PlayerControl::HasInstant() ? &PlayerControl::Instant() : nullptr;
-  if (player) player->PlayHitParticle();
+  Events& events = Events::Current();
+  events.emit(PlayerHurt{});
   if (Health > 0) {
     const float r = world().random().range(0.0f, 10.0f);
     Audio_Manager::Play(r > 0.5f ? "player_impact_bullet_1" : "player_impact_bullet_2");
     return;
   }
   Audio_Manager::Play("player_death_6");
-  if (player) player->PlayerDetory();
+  events.emit(PlayerDied{});
   UImanager::Instant().onFail();
 }
 
 void haemalControl::onFixedUpdate() {
-  PlayerControl* player = PlayerControl::HasInstant() ? &PlayerControl::Instant() : nullptr;
-  if (player && player->trans) anchor_.place(object(), player->trans->position(), up);
+  if (!follow) {
+    const std::vector<eng::Object*> players = world().findWithTag("Player");
+    if (players.empty()) return;
+    follow = players.front();
+  }
+  if (const eng::Object* player = follow.get()) {
+    anchor_.place(object(), player->transform().position(), up);
+  }
 }

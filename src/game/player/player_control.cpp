@@ -98,6 +98,9 @@ void PlayerControl::onCreate() {
   Events& events = Events::Current();
   events.on<WeaponDrawn>(*this, [this](const WeaponDrawn& drawn) { ChooseWeapon(drawn.weapon); });
   events.on<CamouflageDrawn>(*this, [this](const CamouflageDrawn&) { isParterre = true; });
+  // What a hit on the health bar does to the figure.
+  events.on<PlayerHurt>(*this, [this](const PlayerHurt&) { PlayHitParticle(); });
+  events.on<PlayerDied>(*this, [this](const PlayerDied&) { PlayerDetory(); });
 }
 
 void PlayerControl::onEnable() {

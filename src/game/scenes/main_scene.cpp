@@ -18,6 +18,7 @@
 #include "game/economy/coin_fvx.h"
 #include "game/economy/compate_screen.h"
 #include "game/economy/fail_control.h"
+#include "game/economy/gem_offer.h"
 #include "game/economy/lottery_manager.h"
 #include "game/economy/particle_control.h"
 #include "game/economy/ui_show_coin.h"
@@ -166,6 +167,7 @@ bool Build(eng::World& w, eng::Scene& /*scene*/) {
 
   eng::Object& managers = w.createObject(on::kUImanager);
   UImanager& ui = managers.add<UImanager>();
+  managers.add<GemOffer>();
   // The level manager, and the container its stages' guards move into.
   w.createObject(on::kMapCreatManager).add<MapCreatManager>();
   w.createObject(on::kEnemys);

@@ -13,10 +13,10 @@
 #include "game/services/ad_manager.h"
 #include "game/services/android_honor.h"
 #include "game/services/game_instant.h"
+#include "game/services/game_stat.h"
 #include "game/services/object_names.h"
 #include "game/services/run_state.h"
 #include "game/services/tool.h"
-#include "game/services/ui_manager.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ eng::HostBridge* SDK::relay() const {
 void SDK::onUpdate() {
   if (!world().system<eng::Input>().released(eng::Key::Back)) return;
   // In play the back key opens the pause panel instead; the host hears it elsewhere.
-  if (UImanager::GStat() == UImanager::GameStat::OnGame) return;
+  if (CurrentGameStat() == GameStat::OnGame) return;
   eng::HostBridge* bridge = relay();
   if (!bridge) return;
   // Asked and not acted on: leaving is the host's business either way.

@@ -5,7 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/popup.h"
-#include "game/services/areward.h"
+#include "engine/ui/toast.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_save_data.h"
 #include "game/services/run_state.h"
@@ -13,6 +13,9 @@
 #include "game/services/wallet.h"
 
 namespace {
+
+// Long enough to read twice: the player has to know the change did not happen.
+constexpr float kNotStoredSeconds = 4.0f;
 
 struct StatName {
   UImanager::GameStat stat;
@@ -48,7 +51,7 @@ namespace {
 UImanager::Shared& shared() { return RunState::Current().part<UImanager::Shared>(); }
 }  // namespace
 
-UImanager::GameStat& UImanager::GStat() { return shared().GStat; }
+UImanager::GameStat& UImanager::GStat() { return CurrentGameStat(); }
 Notification& UImanager::DelMenu() { return shared().DelMenu; }
 Notification& UImanager::DelGame() { return shared().DelGame; }
 Notification& UImanager::DelWeapon() { return shared().DelWeapon; }
@@ -65,39 +68,6 @@ void UImanager::onStart() {
   Audio_Manager::Play("Umbrastep_gameplay_3");
   // A store that could not be opened plays from defaults: the player must know at once.
   if (!GameSaveData::Persisted()) GameSaveData::TellProgressNotKept();
-  // The wallet panel's buttons.
-  if (eng::Button* b = addCoin.get()) {
-    eng::Ref<UImanager> self(this);
-    b->addListener([self] {
-      SDK::Instance().Video(AReward::ADStructure(
-          [self] {
-            UImanager* ui = self.get();
-            eng::Object* panel = ui ? ui->NoCoin.get() : nullptr;
-            eng::Object* canvas = panel ? panel->parent() : nullptr;
-            if (!ui || !ui->Controlled || !canvas) {
-              AddCoinOrGem(0, kVideoGems);
-              UPGem().raise();
-              return;
-            }
-            ui->Controlled(*canvas).PlayControlledParticles(ui->gema.get(), kVideoGems, 1,
-                                                            [] { UPGem().raise(); });
-          },
-          [] {
-            if (eng::Popup* popup = eng::World::current()->findComponent<eng::Popup>()) {
-              popup->show("观看视频失败，请重试");
-            }
-          },
-          AReward::ADtype::Vides));
-    });
-  }
-  if (eng::Button* b = Nothanke.get()) {
-    eng::Ref<UImanager> self(this);
-    b->addListener([self] {
-      if (UImanager* ui = self.get()) {
-        if (eng::Object* panel = ui->NoCoin.get()) panel->setActive(false);
-      }
-    });
-  }
   onMenu();
 }
 
@@ -119,12 +89,26 @@ WalletResult UImanager::AddCoinOrGem(int coin, int gem) {
         });
       }
       break;
-    case WalletResult::Stored:
     case WalletResult::NotStored:
+      TellNotStored();
+      UPCoin().raise();
+      break;
+    case WalletResult::Stored:
       UPCoin().raise();
       break;
   }
   return result;
+}
+
+void UImanager::TellNotStored() {
+  eng::World* world = eng::World::current();
+  eng::Toast* toast = world ? world->findComponent<eng::Toast>() : nullptr;
+  if (!toast) return;
+  // Several flights of one pay-out fail together: one message says it for all of them.
+  for (const std::string& shown : toast->visibleTexts()) {
+    if (shown == kNotStoredText) return;
+  }
+  toast->show(kNotStoredText, kNotStoredSeconds);
 }
 
 void UImanager::CanvasControl(GameStat Gtat) {

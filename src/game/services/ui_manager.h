@@ -9,24 +9,16 @@
 #include "engine/ui/rect_transform.h"
 #include "game/services/coin_flight.h"
 #include "game/services/game_instant.h"
+#include "game/services/game_stat.h"
 #include "game/services/notification.h"
 #include "game/services/wallet.h"
 
 class UImanager : public GameInstant<UImanager> {
  public:
-  enum class GameStat : int {
-    OnMenu = 0,
-    OnLucky = 1,
-    OnGame = 2,
-    OnWeapon = 3,
-    OnTask = 4,
-    OnCompate = 5,
-    OnFail = 6,
-    OnPost = 7,
-  };
+  using GameStat = ::GameStat;  // the screen states (game_stat.h)
 
   // Class-wide: they keep their values when the main scene is loaded again (they live
-  // in the run state, one set per game).
+  // in the run state, one set per game). GStat is CurrentGameStat().
   static GameStat& GStat();
   static Notification& DelMenu();
   static Notification& DelGame();
@@ -66,10 +58,14 @@ class UImanager : public GameInstant<UImanager> {
   // through, stored or not, tells the balance labels (UPCoin). The result is the
   // wallet's: grant what was paid for only on WalletResult::Stored.
   static WalletResult AddCoinOrGem(int coin, int gem);
+  // Tells the player that a change they made or earned was not kept (the store refused
+  // the write): one toast per change, and the run goes on.
+  static void TellNotStored();
+  static constexpr const char* kNotStoredText = "存档写入失败：这次的改动没有保存，请稍后再试";
   static constexpr const char* kNoCoinText = "金币不够，本次需要:\n";
   static constexpr const char* kNoGemText = "龙晶不够，本次需要:\n";
 
-  // The wallet panel: the gem offer and its two buttons.
+  // The wallet panel: the gem offer and its two buttons (wired by economy/GemOffer).
   eng::Ref<eng::Object> NoCoin;
   eng::Ref<eng::Button> addCoin;
   eng::Ref<eng::Button> Nothanke;
@@ -84,7 +80,6 @@ class UImanager : public GameInstant<UImanager> {
   static bool ParseStat(const std::string& name, GameStat& out);
   // The class-wide members: the run state's part of this class.
   struct Shared {
-    GameStat GStat = GameStat::OnMenu;
     Notification DelMenu, DelGame, DelWeapon, DelTask, DelCompate, DelFail, DelPost, Maprect,
         UPCoin, UPGem;
     unsigned switches = 0;

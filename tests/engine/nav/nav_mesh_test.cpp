@@ -47,8 +47,8 @@ class NavMeshTest : public ::testing::Test {
   void SetUp() override {
     eng::Log::setEcho(false);
     stage_ = navtest::makeStage();
-    const std::string error = mesh_.build(stage_.input);
-    ASSERT_EQ(error, "");
+    const eng::Status built = mesh_.build(stage_.input);
+    ASSERT_EQ(built.error(), "");
     ASSERT_TRUE(mesh_.built());
   }
   navtest::Stage stage_;
@@ -80,7 +80,7 @@ TEST_P(NavRouteTest, ReachesGoalWithoutCrossingWalls) {
   settings.partition = std::get<1>(GetParam());
   const navtest::Stage stage = navtest::makeStage(c.doorOpen);
   NavMesh mesh;
-  ASSERT_EQ(mesh.build(stage.input, settings), "");
+  ASSERT_TRUE(mesh.build(stage.input, settings).ok());
   const NavPath path = mesh.findPath(c.start, c.goal);
   ASSERT_EQ(path.status, NavStatus::Ok) << describe(path);
   EXPECT_FALSE(path.partial) << describe(path);
@@ -160,7 +160,7 @@ TEST_F(NavMeshTest, DoorBuiltOpenOrRotatedBehavesTheSame) {
     stage.input.obstacles[0].yaw = v.yaw;
     stage.input.obstacles[0].open = v.open;
     NavMesh mesh;
-    ASSERT_EQ(mesh.build(stage.input), "");
+    ASSERT_TRUE(mesh.build(stage.input).ok());
     const NavPath path = mesh.findPath({-3, 0, -6}, {3, 0, -6});
     ASSERT_TRUE(path.ok());
     EXPECT_FALSE(path.partial);
@@ -400,7 +400,7 @@ TEST(NavMeshSlopedTest, HintedRaycastAnswersExactlyAsThePlainOneOnRampsAndSteps)
   eng::NavBuildSettings settings;
   settings.detailSampleDistance = 0.5f;
   NavMesh mesh;
-  ASSERT_EQ(mesh.build(stage.input, settings), "");
+  ASSERT_TRUE(mesh.build(stage.input, settings).ok());
   EXPECT_GT(expectHintedRaycastAnswersAsThePlainOne(mesh, 0.15f), 200)
       << "the walker hardly left the level floor";
 }
@@ -418,7 +418,7 @@ TEST_F(NavMeshTest, ReusedPathKeepsItsStorage) {
 }
 
 TEST_F(NavMeshTest, FailedRebuildLeavesNoStaleMesh) {
-  EXPECT_NE(mesh_.build(eng::NavBuildInput{}), "");
+  EXPECT_FALSE(mesh_.build(eng::NavBuildInput{}).ok());
   EXPECT_FALSE(mesh_.built());
   EXPECT_EQ(mesh_.findPath({-5, 0, 0}, {-5, 0, 2}).status, NavStatus::NotBuilt);
   EXPECT_FALSE(mesh_.setObstacleOpen(navtest::kDoorId, true));
@@ -429,7 +429,7 @@ TEST_F(NavMeshTest, MovedMeshKeepsWorkingAndTheOldOneIsEmpty) {
   EXPECT_TRUE(moved.findPath({-5, 0, 4}, {5, 0, 4}).ok());
   EXPECT_FALSE(mesh_.built());  // NOLINT(bugprone-use-after-move): the state is specified
   EXPECT_EQ(mesh_.findPath({-5, 0, 4}, {5, 0, 4}).status, NavStatus::NotBuilt);
-  EXPECT_EQ(mesh_.build(navtest::makeStage().input), "");
+  EXPECT_TRUE(mesh_.build(navtest::makeStage().input).ok());
   EXPECT_TRUE(mesh_.findPath({-5, 0, 4}, {5, 0, 4}).ok());
 }
 
@@ -543,8 +543,9 @@ class NavBadBuildTest : public ::testing::TestWithParam<BadBuild> {};
 TEST_P(NavBadBuildTest, ReportsTheReasonAndStaysUnbuilt) {
   const BadBuild& c = GetParam();
   NavMesh mesh;
-  const std::string error = mesh.build(c.input, c.settings);
-  EXPECT_NE(error.find(c.reason), std::string::npos) << "error was: " << error;
+  const eng::Status built = mesh.build(c.input, c.settings);
+  EXPECT_FALSE(built.ok());
+  EXPECT_NE(built.error().find(c.reason), std::string::npos) << "error was: " << built.error();
   EXPECT_FALSE(mesh.built());
   EXPECT_EQ(mesh.findPath({0, 0, 0}, {1, 0, 1}).status, NavStatus::NotBuilt);
 }
@@ -558,7 +559,7 @@ TEST(NavMeshBuild, EitherWindingIsWalkable) {
   std::swap(in.indices[1], in.indices[2]);  // first triangle faces down
   std::swap(in.indices[4], in.indices[5]);  // and so does the second
   NavMesh mesh;
-  ASSERT_EQ(mesh.build(in), "");
+  ASSERT_TRUE(mesh.build(in).ok());
   const NavPath path = mesh.findPath({-4, 0, -4}, {4, 0, 4});
   ASSERT_TRUE(path.ok());
   EXPECT_FALSE(path.partial);
@@ -574,7 +575,7 @@ TEST(NavMeshBuild, WalkableBoxTopIsAnIslandButBlockingTopIsNot) {
     in.addFloor(-6, -6, 6, 6);
     in.addBox({-1.5f, 0, -1.5f}, {1.5f, 1, 1.5f}, surface);
     NavMesh mesh;
-    ASSERT_EQ(mesh.build(in), "");
+    ASSERT_TRUE(mesh.build(in).ok());
     const eng::NavPoint top = mesh.nearestPoint({0, 1.0f, 0}, {0.5f, 0.5f, 0.5f});
     EXPECT_EQ(top.found, surface == eng::NavSurface::Walkable);
     const NavPath path = mesh.findPath({-5, 0, 0}, {0, 1.0f, 0});
@@ -594,7 +595,7 @@ TEST(NavMeshBuild, ObstacleOverNoGroundIsReportedAndHarmless) {
   far.center = {40, 1, 40};
   in.obstacles.push_back(far);
   NavMesh mesh;
-  ASSERT_EQ(mesh.build(in), "");
+  ASSERT_TRUE(mesh.build(in).ok());
   EXPECT_EQ(mesh.obstaclePolygonCount(4), 0);
   EXPECT_EQ(eng::Log::countAt(eng::LogLevel::Warning), 1u);
   EXPECT_TRUE(mesh.setObstacleOpen(4, true));

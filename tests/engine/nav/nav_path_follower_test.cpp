@@ -99,7 +99,7 @@ TEST(NavPathFollower, WalksAStagePathAroundTheWall) {
   eng::Log::setEcho(false);
   const navtest::Stage stage = navtest::makeStage();
   eng::NavMesh mesh;
-  ASSERT_EQ(mesh.build(stage.input), "");
+  ASSERT_TRUE(mesh.build(stage.input).ok());
   const glm::vec3 start{-5, 0, -8}, goal{5, 0, -8};
   const eng::NavPath path = mesh.findPath(start, goal);
   ASSERT_TRUE(path.ok());

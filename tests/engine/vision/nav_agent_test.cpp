@@ -36,7 +36,7 @@ class NavAgentTest : public ::testing::Test {
     in.addBox({-8, 0, 7.7f}, {-4, 2.5f, 8}, eng::NavSurface::Blocking);
     in.addBox({-8, 0, 4}, {-7.7f, 2.5f, 8}, eng::NavSurface::Blocking);
     in.addBox({-4.3f, 0, 4}, {-4, 2.5f, 8}, eng::NavSurface::Blocking);
-    ASSERT_EQ(mesh_.build(in), "");
+    ASSERT_TRUE(mesh_.build(in).ok());
     world_.system<eng::NavAgentGroup>().setMesh(&mesh_);
   }
   eng::NavAgent& makeAgent(const std::string& name, glm::vec3 at) {

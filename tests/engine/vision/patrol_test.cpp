@@ -30,7 +30,7 @@ eng::NavMesh makeMesh() {
   in.addFloor(-10.0f, -10.0f, 10.0f, 10.0f);
   in.addBox({3.0f, 0.0f, -4.0f}, {3.5f, 2.5f, 4.0f}, eng::NavSurface::Blocking);
   eng::NavMesh mesh;
-  EXPECT_EQ(mesh.build(in), "");
+  EXPECT_TRUE(mesh.build(in).ok());
   return mesh;
 }
 
