@@ -341,8 +341,12 @@ TEST(BoardFaceTest, EachBossNameHasItsOwnFace) {
         std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
     const std::string who = name->get<eng::Text>()->text;
     ++cards;
-    if (faceOf.count(who)) EXPECT_EQ(faceOf[who], face) << who << " has one face";
-    if (nameOf.count(face)) EXPECT_EQ(nameOf[face], who) << "one face, one name";
+    if (faceOf.count(who)) {
+      EXPECT_EQ(faceOf[who], face) << who << " has one face";
+    }
+    if (nameOf.count(face)) {
+      EXPECT_EQ(nameOf[face], who) << "one face, one name";
+    }
     faceOf[who] = face;
     nameOf[face] = who;
   }
