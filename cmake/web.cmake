@@ -65,6 +65,9 @@ function(quietus_web_site target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
     "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']"
+    # The page's question to the game in the canvas (web/page_bridge_web.cpp); naming it
+    # keeps its object in the link, since nothing in the game calls it.
+    "-sEXPORTED_FUNCTIONS=['_main','_quietus_dump']"
     --js-library ${CMAKE_SOURCE_DIR}/web/quietus_lib.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${QUIETUS_WEB_FONT}@/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")

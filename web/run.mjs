@@ -43,7 +43,12 @@ for (let i = 0; i + 1 < game.length; ++i) {
   const inPage = path.isAbsolute(name) ? name : "/" + path.normalize(name);
   files.push({ path: inPage, text: fs.readFileSync(name, "utf8") });
 }
-const args = ["--headless", ...game];
+// A script run without --data-dir plays on a throwaway store; with a kept profile the
+// run plays on the page's own store instead (where play in the page keeps its progress),
+// so the next run with the profile finds what this one saved.
+const PAGE_DATA = "/home/web_user/.local/share/quietus";
+const keep = own.profile && !game.includes("--data-dir") ? ["--data-dir", PAGE_DATA] : [];
+const args = ["--headless", ...keep, ...game];
 
 // ------------------------------------------------------------------ the browser
 const profile = own.profile || fs.mkdtempSync(path.join(os.tmpdir(), "quietus-web-run-"));

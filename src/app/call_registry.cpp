@@ -4,6 +4,7 @@
 
 #include "game/levels/map_creat_manager.h"
 #include "game/services/cutscene_control.h"
+#include "game/services/game_text.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_manager.h"
 
@@ -39,7 +40,7 @@ const std::map<std::string, std::function<void()>>& registry() {
       {"SDK.HideNativeAd", [] { SDK::Instance().NativeAd("hide"); }},
       {"SDK.OpenMoreGame", [] { SDK::Instance().OpenMoreGame(); }},
       {"SDK.OpenProtocol", [] { SDK::Instance().OpenProtocol(); }},
-      {"SDK.ToastTest", [] { SDK::Instance().AndroidToast("测试提示"); }},
+      {"SDK.ToastTest", [] { SDK::Instance().AndroidToast(GameText::Get("Toast.Test")); }},
       {"SDK.close", [] { SDK::Instance().close(); }},
   };
   return ops;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/content_path.h"
+#include "app/text_check.h"
 #include "engine/assets/data_assets.h"
 #include "engine/assets/json_file.h"
 #include "engine/assets/stage_loader.h"
@@ -257,6 +258,9 @@ ContentReport checkContent(const fs::path& contentDir) {
   for (const LayoutInUse& use : LayoutsInUse()) {
     requireFile(uiFolder / (std::string(use.name) + ".json"), report.errors);
   }
+
+  // Texts: every language holds every key named anywhere, and only those.
+  append(report.errors, checkTexts(contentDir));
 
   return report;
 }

@@ -20,6 +20,7 @@
 #include "game/scenes/boot_scene.h"
 #include "game/scenes/main_scene.h"
 #include "game/services/game_layers.h"
+#include "game/services/game_text.h"
 
 GameApp::GameApp() = default;
 
@@ -88,6 +89,10 @@ bool GameApp::openHeadless(const AppOptions& options, std::ostream& err) {
 
 void GameApp::start() {
   activate();
+  // After the script's leading pref lines, so a saved Language they write counts.
+  if (!options_.language.empty()) GameText::UseForRun(options_.language);
+  if (eng::HostApplication* host = world_->system<eng::HostSystem>().host())
+    host->useTexts(GameText::Table());
   world_->registerScene(boot_scene::kBuildIndex, boot_scene::kName, boot_scene::Build);
   world_->registerScene(main_scene::kBuildIndex, main_scene::kName, main_scene::Build);
   // Stage scenes load by name; only stage files of content/scenes/ resolve.

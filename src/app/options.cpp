@@ -94,6 +94,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!value(o.contentDir)) return r;
     } else if (a == "--channel") {
       if (!value(o.channel)) return r;
+    } else if (a == "--lang") {
+      if (!value(o.language)) return r;
+      if (o.language != "zh" && o.language != "en") {
+        r.error = "--lang needs zh or en, got " + shown(o.language);
+        return r;
+      }
     } else if (a == "--ads") {
       if (!value(v)) return r;
       if (v != "debug" && v != "player") {
@@ -195,6 +201,7 @@ std::string usageText() {
        "  --data-dir DIR        where the preference store lives\n"
        "  --content DIR         content folder (data, templates, scenes)\n"
        "  --channel CODE        channel code the simulated host reports\n"
+       "  --lang zh|en          the language of this run (not stored; default: the saved one)\n"
        "  --ads debug|player    debug: the host draws labelled ad boxes (layout work);\n"
        "                        player (default): no banner or native box, finished\n"
        "                        stand-in panels for the interstitial and the video\n"

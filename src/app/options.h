@@ -21,6 +21,7 @@ struct AppOptions {
   std::string dataDir;      // --data-dir DIR (empty: the user's data directory)
   std::string contentDir;   // --content DIR (empty: the built-in content folder)
   std::string channel;      // --channel CODE
+  std::string language;     // --lang zh|en (empty: the saved preference Language)
   bool adBoxes = false;     // --ads debug: the host draws its labelled ad boxes
   int windowWidth = 540;    // --window WxH
   int windowHeight = 960;

@@ -189,8 +189,7 @@ nlohmann::json lotteryState(eng::World& world) {
                              : std::optional<Propsconfiguration>();
     nlohmann::json reel;
     reel["prize"] = row ? nlohmann::json(Propsconfiguration::NameOf(row->PropName)) : nullptr;
-    reel["name"] =
-        row ? nlohmann::json(Propsconfiguration::proCnName[static_cast<std::size_t>(n)]) : nullptr;
+    reel["name"] = row ? nlohmann::json(Propsconfiguration::DisplayName(row->PropName)) : nullptr;
     reel["price"] = row ? nlohmann::json(row->PropPrice) : nullptr;
     reel["landed"] = l->landed(i);
     reels.push_back(reel);

@@ -13,6 +13,7 @@
 #include "app/frame_loop.h"
 #include "app/frame_pacing.h"
 #include "app/input_recorder.h"
+#include "app/live_game.h"
 #include "app/script_runner.h"
 #include "app/state_dump.h"
 #include "engine/audio/audio_system.h"
@@ -76,6 +77,7 @@ WindowApp::~WindowApp() {
   // The game's world holds the audio device and GL-free state; the renderer's GL
   // objects must go while the context still exists.
   ui_.reset();
+  if (liveGame() == game_.get()) setLiveGame(nullptr);
   game_.reset();
   renderer_.reset();
   window_.reset();
@@ -123,6 +125,7 @@ std::unique_ptr<WindowApp> WindowApp::open(const AppOptions& options, std::strin
   }
   app->game_->start();
   app->ui_ = std::make_unique<eng::UiEvents>(app->game_->world());
+  setLiveGame(app->game_.get());
   return app;
 }
 
@@ -329,7 +332,9 @@ bool WindowApp::saveScreenshot(const std::string& path, std::string& error) {
     error = "cannot read the frame back for " + path;
     return false;
   }
-  return eng::writePng(path, image, error);
+  const eng::Status written = eng::writePng(path, image);
+  error = written.error();
+  return written.ok();
 }
 
 std::string WindowApp::timestampedName() const {
@@ -417,55 +422,6 @@ int WindowApp::run() {
   return code;
 }
 
-namespace {
-
-// The window, its GL context and the renderer as the game opens them, each frame drawing
-// an empty world (the clear) for --seconds of wall time: the part of the window's memory
-// and CPU that is the driver's and not the game's (no content, sounds, fonts' labels or
-// textures are loaded).
-int runBareWindow(const AppOptions& options) {
-  eng::WindowConfig config;
-  config.title = "Quietus";
-  config.width = options.windowWidth;
-  config.height = options.windowHeight;
-  config.fullscreen = options.fullscreen;
-  std::string error;
-  std::unique_ptr<eng::GlWindow> window = eng::GlWindow::open(config, error);
-  if (!window) {
-    std::cerr << "quietus: " << error << "\n";
-    return 1;
-  }
-  std::unique_ptr<eng::GlRenderer> renderer = eng::GlRenderer::create(error);
-  if (!renderer) {
-    std::cerr << "quietus: " << error << "\n";
-    return 1;
-  }
-  const eng::World empty;
-  SDL_DisplayMode mode{};
-  const int hz = SDL_GetWindowDisplayMode(window->sdl(), &mode) == 0 ? mode.refresh_rate : 0;
-  FramePacer pacer(hz);
-  FrameStats stats;
-  const auto end = std::chrono::steady_clock::now() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                       std::chrono::duration<double>(options.demoSeconds));
-  bool open = true;
-  while (open && std::chrono::steady_clock::now() < end) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) open = false;
-    }
-    renderer->render(empty, window->drawableSize());
-    window->swap();
-    pacer.pace();
-    if (options.stats) stats.frameEnded();
-  }
-  if (options.stats) stats.print(std::cerr, pacer.period());
-  renderer.reset();  // its GL objects go while the context lives
-  return 0;
-}
-
-}  // namespace
-
 int runWindowed(const AppOptions& options) {
   std::string why;
   std::vector<ScriptLine> script;
@@ -473,10 +429,6 @@ int runWindowed(const AppOptions& options) {
     if (int code = readScriptFile(options.scriptFile, script, std::cerr); code != 0) return code;
   }
   if (!eng::GlWindow::displayAvailable(why)) {
-    if (options.bareWindow) {
-      std::cerr << "quietus: cannot open a window: " << why << "\n";
-      return 1;
-    }
     if (!options.scriptFile.empty()) {
       std::cerr << "quietus: " << why
                 << ": the script runs headless instead (use xvfb-run for a window)\n";
@@ -496,7 +448,6 @@ int runWindowed(const AppOptions& options) {
               << ": running the headless demo instead (use xvfb-run for a window)\n";
     return runHeadlessDemo(options, std::cout, std::cerr);
   }
-  if (options.bareWindow) return runBareWindow(options);
   std::string error;
   std::unique_ptr<WindowApp> app = WindowApp::open(options, error, std::move(script));
   if (!app) {

@@ -1,6 +1,7 @@
 // Every screen as a player reaches it in the real game: the controls that take clicks
 // keep out of the host's banner strip and out of each other's way, so no press lands on
-// the wrong control and the banner never hides one.
+// the wrong control and the banner never hides one; and in either language every text
+// on show fits its box, and an English run shows no Chinese character anywhere.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -17,7 +18,10 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/clickable.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_measurer.h"
 #include "engine/ui/toggle.h"
+#include "game/services/game_text.h"
 #include "support/game_fixture.h"
 #include "support/menu_script.h"
 
@@ -173,6 +177,144 @@ TEST(ScreenLayoutTest, NoControlOfAnyScreenOverlapsTheBannerStripOrAnotherContro
         const Control& b = controls[j];
         EXPECT_FALSE(overlap(a.rect, b.rect))
             << a.path << " " << show(a.rect) << " overlaps " << b.path << " " << show(b.rect);
+      }
+    }
+  }
+}
+
+// True for a character of Chinese script or its punctuation (the CJK blocks, their
+// symbols and full-width forms).
+bool isChinese(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x2FA1F);
+}
+
+struct Shown {
+  std::string path, text;
+  float fontSize;
+  glm::vec2 box;
+};
+
+// Every text on show now: its object and every parent active, the text not empty.
+std::vector<Shown> textsOnShow(eng::World& world) {
+  std::vector<Shown> out;
+  for (const auto& owned : world.objects()) {
+    const eng::Object& o = *owned;
+    if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+    const auto* t = o.get<eng::Text>();
+    const auto* rt = o.get<eng::RectTransform>();
+    if (!t || !rt || t->text.empty()) continue;
+    const eng::Rect r = rt->rect();
+    out.push_back({pathOf(o), t->text, t->fontSize, r.max - r.min});
+  }
+  return out;
+}
+
+// The screens a player reaches, from the loading screen to the host's own questions.
+const Screen kEveryScreen[] = {
+    {"loading", R"({"wait": 0.5})", {}},
+    {"menu", std::string(kMenu) + "\n{\"wait\": 1}", {}},
+    {"settings open",
+     std::string(kMenu) + "\n{\"toggle\": \"Setting\", \"on\": true}\n{\"wait\": 1.2}",
+     {}},
+    {"exit question", std::string(kMenu) + "\n{\"key\": \"back\"}\n{\"wait\": 0.5}", {}},
+    {"contact pop-up", std::string(kMenu) + "\n{\"click\": \"Contanct\"}\n{\"wait\": 1}", {}},
+    {"more games page", std::string(kMenu) + "\n{\"click\": \"openGame\"}\n{\"wait\": 1}", {}},
+    {"lottery", std::string(kMenu) + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}", {}},
+    {"shortage pop-up",
+     std::string(kMenu) +
+         "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": \"Unlock_0\"}\n{\"wait\": 1}",
+     {}},
+    {"gem offer",
+     std::string(kMenu) +
+         "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": \"Unlock_0\"}\n{\"wait\": 1}\n"
+         "{\"click\": \"PopupOk\"}\n{\"wait\": 1}\n{\"click\": \"AdInterClose\"}\n{\"wait\": 0.5}",
+     {}},
+    {"video overlay",
+     std::string(kMenu) + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": "
+                          "\"Video_Addcoin\"}\n{\"wait\": 0.5}",
+     {}},
+    {"video playing",
+     std::string(kMenu) +
+         "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": \"Video_Addcoin\"}\n"
+         "{\"wait\": 0.5}\n{\"click\": \"AdWatch\"}\n{\"wait\": 1}",
+     {}},
+    {"game HUD",
+     std::string(kMenu) + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 0.3}\n{\"click\": "
+                          "\"Btn_LotterySkip\"}\n{\"wait\": 1}",
+     {}},
+    {"pause",
+     std::string(kMenu) +
+         "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 0.3}\n{\"click\": \"Btn_LotterySkip\"}\n"
+         "{\"wait\": 1}\n{\"key\": \"back\"}\n{\"wait\": 0.5}",
+     {}},
+    {"chest", std::string(kMenu) + "\n{\"call\": \"UImanager.onCompate\"}\n{\"wait\": 3}", {}},
+    {"board",
+     std::string(kMenu) + "\n{\"call\": \"UImanager.onTask\"}\n{\"wait\": 6}\n{\"click\": "
+                          "\"AdInterClose\"}\n{\"wait\": 0.5}",
+     {}},
+    {"roster", std::string(kMenu) + "\n{\"click\": \"Btn_Post\"}\n{\"wait\": 1}", {}},
+    {"weapon", std::string(kMenu) + "\n{\"click\": \"Btn_Weapon\"}\n{\"wait\": 1}", {}},
+    {"failure", std::string(kMenu) + "\n{\"call\": \"UImanager.onFail\"}\n{\"wait\": 1}", {}},
+    {"test toast", std::string(kMenu) + "\n{\"call\": \"SDK.ToastTest\"}\n{\"wait\": 0.3}", {}},
+};
+
+TEST(ScreenLayoutTest, EveryTextFitsItsBoxAndEnglishShowsNoChinese) {
+  const eng::ApproximateTextMeasurer measure;
+  for (const char* language : {"zh", "en"}) {
+    for (const Screen& s : kEveryScreen) {
+      SCOPED_TRACE(std::string(language) + ": " + s.name);
+      TempDir data;
+      GameApp app;
+      std::ostringstream out, err;
+      ScriptRunner runner(app, out, err);
+      AppOptions options = testOptions(data.path());
+      options.language = language;
+      ASSERT_TRUE(app.openHeadless(options, err)) << err.str();
+      ScriptParse parsed = parseScript(s.lines + "\n");
+      ASSERT_EQ(parsed.error, "");
+      const std::size_t first = runner.applyLeadingPrefs(parsed.lines);
+      app.start();
+      ASSERT_EQ(runner.run(parsed.lines, first), 0) << err.str();
+      app.activate();
+      const std::vector<Shown> texts = textsOnShow(app.world());
+      EXPECT_FALSE(texts.empty());
+      for (const Shown& t : texts) {
+        if (std::string_view(language) == "en") {
+          for (char32_t c : eng::decodeUtf8(t.text)) {
+            EXPECT_FALSE(isChinese(c)) << t.path << " shows \"" << t.text << "\"";
+            if (isChinese(c)) break;
+          }
+        }
+        // A box of no size is one a fitter sizes to its text (the toast).
+        if (t.box.x <= 0.0f) continue;
+        const glm::vec2 need = measure.measure(t.text, t.fontSize);
+        EXPECT_LE(need.x, t.box.x + 1.0f)
+            << t.path << " \"" << t.text << "\" is wider than its box";
+        EXPECT_LE(need.y, t.box.y * 1.25f + 1.0f)
+            << t.path << " \"" << t.text << "\" is taller than its box";
+      }
+      // A reel or a card shows one of several names drawn at random: every one must fit
+      // the box the one on show has.
+      const struct {
+        const char* screen;
+        const char* label;  // the end of the label's path
+        const char* keys;   // the key prefix of the names it may show
+      } drawn[] = {{"lottery", "Reel_0/Card/Text", "Prize."}, {"board", "TaskBoss/_Name", "Boss."}};
+      for (const auto& d : drawn) {
+        if (std::string_view(s.name) != d.screen) continue;
+        const Shown* box = nullptr;
+        for (const Shown& t : texts) box = t.path.ends_with(d.label) ? &t : box;
+        ASSERT_NE(box, nullptr) << d.label;
+        int names = 0;
+        for (const auto& [key, text] : GameText::Table().entries()) {
+          if (!key.starts_with(d.keys)) continue;
+          ++names;
+          EXPECT_LE(measure.measure(text, box->fontSize).x, box->box.x + 1.0f)
+              << key << " \"" << text << "\" is wider than " << d.label;
+        }
+        EXPECT_GT(names, 1) << d.keys;
       }
     }
   }

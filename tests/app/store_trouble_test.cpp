@@ -108,7 +108,7 @@ TEST(StoreTroubleTest, AStoreThatCannotBeKeptPlaysFromDefaultsAndSaysSoOnce) {
     ASSERT_EQ(r.dumps.size(), 3u);
     for (const auto& d : r.dumps) EXPECT_EQ(d["prefs"]["persisted"], c.persisted);
     EXPECT_EQ(r.dumps[1]["prefs"]["coin"], 10) << "the run plays on, in memory if need be";
-    EXPECT_EQ(timesShown(r.dumps, GameSaveData::kNotKeptText), c.persisted ? 0 : 1);
+    EXPECT_EQ(timesShown(r.dumps, "存档无法写入：本次游戏的进度不会被保存"), c.persisted ? 0 : 1);
     if (!c.persisted) {
       EXPECT_EQ(storeErrors(r.dumps[0]), 1) << r.dumps[0]["log"].dump();
       EXPECT_EQ(r.dumps[2]["toasts"], nlohmann::json::array()) << "told once, then it goes";
@@ -152,7 +152,7 @@ TEST(StoreTroubleTest, WritesThatFailInPlayAreToldOnceAndKeepWhatWasKept) {
   std::istringstream lines(out.str());
   for (std::string l; std::getline(lines, l);) dumps.push_back(nlohmann::json::parse(l));
   ASSERT_EQ(dumps.size(), 3u);
-  EXPECT_EQ(timesShown(dumps, GameSaveData::kWriteFailedText), 1);
+  EXPECT_EQ(timesShown(dumps, "存档写入失败：刚才的更改没有保存"), 1);
   EXPECT_EQ(dumps[2]["prefs"]["coin"], 10);
   EXPECT_EQ(dumps[2]["prefs"]["MusicStat"], true) << "the refused switch reads as it was kept";
   EXPECT_EQ(dumps[2]["prefs"]["persisted"], true) << "the store itself is still the file";

@@ -21,6 +21,7 @@
 #include "game/scenes/main_scene.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_save_data.h"
+#include "game/services/game_text.h"
 #include "game/services/tool.h"
 #include "support/game_fixture.h"
 #include "support/game_world.h"
@@ -100,7 +101,9 @@ TEST_F(LoadingScreenTest, BarFillsOverTheDrawnTimeThenTheMainSceneReplacesTheLoa
     const eng::Ref<eng::Image> barRef(bar);
     EXPECT_NE(tip->text, "") << "the first tip shows at once";
 
-    const std::vector<std::string> tips = l->loadText;
+    // The tips are text keys; the line shows their words.
+    std::vector<std::string> tips;
+    for (const std::string& key : l->loadText) tips.push_back(GameText::Get(key));
     std::set<std::string> shown;
     float last = -1.0f;
     int changes = 0;

@@ -202,7 +202,7 @@ TEST(CheckContentTest, LayoutFaultsAndElementsTheGameWiresAreNamedWithFileAndPat
 
   const ContentReport report = checkContent(copy);
   ASSERT_FALSE(report.ok());
-  EXPECT_EQ(report.layouts, 16);  // the shipped files, one removed, two added
+  EXPECT_EQ(report.layouts, 17);  // the shipped files, one removed, two added
   struct Want {
     std::string file, jsonPath, reasonPart;
   };
@@ -229,6 +229,60 @@ TEST(CheckContentTest, LayoutFaultsAndElementsTheGameWiresAreNamedWithFileAndPat
                        << eng::describe(report.errors);
   }
   EXPECT_EQ(report.errors.size(), std::size(wants)) << eng::describe(report.errors);
+}
+
+// The texts of each language: a key a language lacks, a key nothing names, a layout's key
+// and a tip that no language holds, a malformed file and a language the game does not
+// offer, each named by file and key; the shipped texts have none of these.
+TEST(CheckContentTest, TextFaultsNameTheFileAndTheKey) {
+  EXPECT_TRUE(checkContent(contentDir()).ok());
+  TempDir dir;
+  const fs::path copy = dir.path() / "content";
+  fs::copy(contentDir(), copy, fs::copy_options::recursive);
+  // en lacks a key the pause layout names; zh holds one nothing names.
+  replaceIn(copy / "text/en.json", "\"Pause.Continue\": \"Continue\",", "");
+  replaceIn(copy / "text/zh.json", "\"Pause.Continue\": \"继续\",",
+            "\"Pause.Continue\": \"继续\", \"Pause.Nothing\": \"无\",");
+  // A layout and a tip name keys no language holds.
+  replaceIn(copy / "ui/PostScreen.json", "\"textKey\": \"Roster.Title\"",
+            "\"textKey\": \"Roster.Heading\"");
+  replaceIn(copy / "data/LoadingTips.json", "\"Tip.8\"", "\"Tip.9\"");
+  std::ofstream(copy / "text/fr.json") << R"({"language": "fr", "texts": {}})";
+
+  const ContentReport report = checkContent(copy);
+  struct Want {
+    std::string file, jsonPath, reasonPart;
+  };
+  const Want wants[] = {
+      {"text/en.json", "/texts/Pause.Continue", "missing: the key"},
+      {"text/zh.json", "/texts/Pause.Nothing", "unused"},
+      {"text/en.json", "/texts/Roster.Heading", "PostScreen.json"},
+      {"text/zh.json", "/texts/Roster.Heading", "PostScreen.json"},
+      {"text/zh.json", "/texts/Roster.Title", "unused"},
+      {"text/en.json", "/texts/Tip.9", "LoadingTips.json"},
+      {"text/en.json", "/texts/Tip.8", "unused"},
+      {"text/fr.json", "", "not a language the game offers"},
+  };
+  for (const Want& w : wants) {
+    bool found = false;
+    for (const eng::AssetError& e : report.errors) {
+      found = found || (e.file == (copy / w.file).string() && e.jsonPath == w.jsonPath &&
+                        e.reason.find(w.reasonPart) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << w.file << " " << w.jsonPath << " " << w.reasonPart << "\n"
+                       << eng::describe(report.errors);
+  }
+  // en and zh lose Roster.Title's use and Tip.8's (4), both gain the two unknown keys (4),
+  // en lacks one and zh holds one extra (2), and the stray language (1).
+  EXPECT_EQ(report.errors.size(), 11u) << eng::describe(report.errors);
+
+  // A file that does not read is refused whole, with the field at fault.
+  replaceIn(copy / "text/en.json", "\"language\": \"en\"", "\"language\": \"english\"");
+  const ContentReport broken = checkContent(copy);
+  bool named = false;
+  for (const eng::AssetError& e : broken.errors)
+    named = named || (e.file == (copy / "text/en.json").string() && e.jsonPath == "/language");
+  EXPECT_TRUE(named) << eng::describe(broken.errors);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The browser build in headless Chromium (scripts/web-run) against the native build:
 # the bot's whole game and a long script give the same lines, errors the same messages
-# and exit codes, saved progress outlives the run in a kept profile, and the menu drawn
-# in the canvas shows the menu's colours.
+# and exit codes, saved progress outlives the run in a kept profile, and in the canvas
+# the menu shows its colours and taps and a drag do what they do on a phone.
 #
 #   tests/web/web_test.sh       needs build-web/site (scripts/web) and build/quietus
 #
@@ -114,6 +114,13 @@ if [ -s "$WORK/buy.out" ] && [ -s "$WORK/look.out" ] && [ -s "$WORK/other.out" ]
 else
   failed "a saved-progress run printed nothing:"
   tail -n 5 "$WORK/buy.err" "$WORK/look.err" "$WORK/other.err" >&2
+fi
+
+# 5. Play in the canvas: the menu's colours, a tap on Start and on the lottery's skip
+# button, a finger's drag that walks the hero (tests/web/canvas_test.mjs).
+if ! node tests/web/canvas_test.mjs "${QUIETUS_WEB_SITE:-build-web/site}" \
+  "${QUIETUS_WEB_RUNNER:-build-web/runner}" "${QUIETUS_CHROMIUM:-$(command -v chromium)}"; then
+  failures=$((failures + 1))
 fi
 
 if [ "$failures" -gt 0 ]; then

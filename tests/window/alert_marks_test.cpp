@@ -19,6 +19,7 @@
 #include "game/hud/guard_alerts.h"
 #include "game/opponents/enemy_control.h"
 #include "support/game_fixture.h"
+#include "support/png_write.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -155,7 +156,7 @@ TEST_F(LandscapeMarksTest, TheExclamationOverAGuardBesideTheColumnIsDrawn) {
   EXPECT_GT(pixels, 20) << "the \"!\" beside the column is not drawn";
   if (HasFailure()) {
     std::string error;
-    eng::writePng(::testing::TempDir() + "marks_landscape.png", spotted, error);
+    writePngFile(::testing::TempDir() + "marks_landscape.png", spotted, error);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/clickable.h"
 #include "game/services/ui_manager.h"
 #include "support/game_fixture.h"
+#include "support/png_write.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -39,7 +40,7 @@ class ChestWindow : public ::testing::TestWithParam<glm::ivec2> {
     // QUIETUS_SHOT_DIR keeps the frames for a look.
     if (const char* dir = std::getenv("QUIETUS_SHOT_DIR")) {
       std::string error;
-      eng::writePng((std::filesystem::path(dir) / (shotName + ".png")).string(), image, error);
+      writePngFile((std::filesystem::path(dir) / (shotName + ".png")).string(), image, error);
     }
     const glm::ivec2 p = testwin::canvasToImage(canvas, {1080, 1920}, image);
     return testwin::rgbAt(image, p.x, p.y);

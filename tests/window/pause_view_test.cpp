@@ -20,6 +20,7 @@
 #include "game/hud/pause_control.h"
 #include "game/services/object_names.h"
 #include "support/game_fixture.h"
+#include "support/png_write.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -160,8 +161,8 @@ TEST_P(PauseView, NothingOfPlayShowsAroundThePanelAndTheWholeViewDims) {
   if (::testing::Test::HasFailure()) {
     std::string error;
     const std::string size = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
-    eng::writePng(::testing::TempDir() + "pause_before_" + size + ".png", before, error);
-    eng::writePng(::testing::TempDir() + "pause_" + size + ".png", paused, error);
+    writePngFile(::testing::TempDir() + "pause_before_" + size + ".png", before, error);
+    writePngFile(::testing::TempDir() + "pause_" + size + ".png", paused, error);
   }
 
   // A pointer click on "继续", where it is drawn, goes on with play as it was.

@@ -21,6 +21,7 @@
 #include "engine/render/gl_window.h"
 #include "engine/render/png_file.h"
 #include "engine/render/text_raster.h"
+#include "support/png_write.h"
 #include "support/scoped_env.h"
 #include "window/window_fixture.h"
 
@@ -34,7 +35,7 @@ TEST(PngFile, WritesPixelsThatReadBackTheSame) {
                   10,  20, 30, 255, 40, 50,  60, 255, 70, 80, 90,  255};
   const std::string path = ::testing::TempDir() + "roundtrip.png";
   std::string error;
-  ASSERT_TRUE(eng::writePng(path, image, error)) << error;
+  ASSERT_TRUE(writePngFile(path, image, error)) << error;
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
   ASSERT_NE(data, nullptr);
@@ -67,7 +68,7 @@ TEST(PngFile, AScreenSizedPictureReadsBackExactly) {
   }
   const std::string path = ::testing::TempDir() + "screen_sized.png";
   std::string error;
-  ASSERT_TRUE(eng::writePng(path, image, error)) << error;
+  ASSERT_TRUE(writePngFile(path, image, error)) << error;
   EXPECT_GT(std::filesystem::file_size(path), 64u * 1024u) << "noise does not compress away";
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
@@ -81,19 +82,19 @@ TEST(PngFile, AScreenSizedPictureReadsBackExactly) {
 
 TEST(PngFile, RefusesEmptyImagesAndUnwritablePaths) {
   std::string error;
-  EXPECT_FALSE(eng::writePng(::testing::TempDir() + "empty.png", eng::RgbaImage{}, error));
+  EXPECT_FALSE(writePngFile(::testing::TempDir() + "empty.png", eng::RgbaImage{}, error));
   EXPECT_NE(error.find("empty image"), std::string::npos);
   eng::RgbaImage one;
   one.width = one.height = 1;
   one.pixels = {1, 2, 3, 255};
   error.clear();
-  EXPECT_FALSE(eng::writePng("/nonexistent-folder/shot.png", one, error));
+  EXPECT_FALSE(writePngFile("/nonexistent-folder/shot.png", one, error));
   EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
   // A device is not a file of ours: it is refused and left alone (a full disk is
   // tested in tests/engine/render/png_file_test.cpp).
   if (std::filesystem::exists("/dev/full")) {
     error.clear();
-    EXPECT_FALSE(eng::writePng("/dev/full", one, error));
+    EXPECT_FALSE(writePngFile("/dev/full", one, error));
     EXPECT_NE(error.find("/dev/full\" exists and is not a plain file"), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
   }

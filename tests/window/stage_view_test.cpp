@@ -25,6 +25,7 @@
 #include "game/player/player_control.h"
 #include "game/services/occluder_fade.h"
 #include "support/game_fixture.h"
+#include "support/png_write.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -186,7 +187,7 @@ TEST(StageViewTest, AGuardsConeStopsAtTheWallBetweenHimAndTheFloorBehind) {
     std::string error;
     for (const auto& [name, image] :
          {std::pair{"clipped", &clipped}, {"bare", &bare}, {"unclipped", &unclipped}})
-      eng::writePng(::testing::TempDir() + "cone_" + name + ".png", *image, error);
+      writePngFile(::testing::TempDir() + "cone_" + name + ".png", *image, error);
   }
   EXPECT_EQ(beforeHits, static_cast<int>(before.size())) << "the cone in front of the wall";
   EXPECT_EQ(behindClipped, 0) << "the cone drawn past the wall";
@@ -241,7 +242,7 @@ TEST(StageViewTest, AGuardsConeStopsAtTheFloorsOpenEdge) {
     std::string error;
     for (const auto& [name, image] :
          {std::pair{"clipped", &clipped}, {"bare", &bare}, {"unclipped", &unclipped}})
-      eng::writePng(::testing::TempDir() + "edge_" + name + ".png", *image, error);
+      writePngFile(::testing::TempDir() + "edge_" + name + ".png", *image, error);
   }
   EXPECT_EQ(floorHits, static_cast<int>(onFloor.size())) << "the cone on the floor";
   EXPECT_EQ(voidClipped, 0) << "the cone drawn past the floor's edge";

@@ -24,6 +24,7 @@
 #include "game/services/object_names.h"
 #include "game/services/ui_manager.h"
 #include "support/game_fixture.h"
+#include "support/png_write.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -46,7 +47,7 @@ class WideBackdropView : public ::testing::TestWithParam<glm::ivec2> {
   }
   void keep(const eng::RgbaImage& image, const std::string& name) {
     std::string error;
-    eng::writePng(::testing::TempDir() + name + "_" + size() + ".png", image, error);
+    writePngFile(::testing::TempDir() + name + "_" + size() + ".png", image, error);
   }
 
   bool click(const char* name) {

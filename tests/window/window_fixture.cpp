@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/window_app.h"
+#include "support/png_write.h"
 
 namespace testwin {
 
@@ -92,7 +93,7 @@ eng::RgbaImage WindowTest::renderOnce(eng::World& world) {
 std::string WindowTest::save(const eng::RgbaImage& image, const std::string& name) {
   const std::string path = ::testing::TempDir() + name;
   std::string error;
-  EXPECT_TRUE(eng::writePng(path, image, error)) << error;
+  EXPECT_TRUE(writePngFile(path, image, error)) << error;
   return path;
 }
 

@@ -22,9 +22,9 @@ int main(int argc, char** argv) {
       std::cerr << "quietus_icon: cannot make " << dir << ": " << ec.message() << "\n";
       return 1;
     }
-    std::string error;
-    if (!eng::writePng((dir / "quietus.png").string(), drawIcon(size), error)) {
-      std::cerr << "quietus_icon: " << error << "\n";
+    if (const eng::Status written = eng::writePng((dir / "quietus.png").string(), drawIcon(size));
+        !written.ok()) {
+      std::cerr << "quietus_icon: " << written.error() << "\n";
       return 1;
     }
   }

@@ -109,6 +109,10 @@ void readImage(JsonReader& r, UiElement& e) {
 void readText(JsonReader& r, UiElement& e) {
   const bool button = e.kind == UiElementKind::Button;
   e.text = r.optionalString("text", "");
+  // A text the player reads in their language is named by its key; "text" stays for
+  // what reads the same in every language (digits, a count's placeholder).
+  e.textKey = r.optionalString("textKey", "");
+  if (!e.textKey.empty() && r.has("text")) r.failField("textKey", "give either text or textKey");
   e.fontSize = button ? r.optionalFloat("fontSize", e.size.y * 0.38f, 1.0f, 1000.0f)
                       : r.requireFloat("fontSize", 1.0f, 1000.0f);
   if (button) e.textColor = stage_json::optionalColor(r, "textColor", glm::vec4(1.0f));

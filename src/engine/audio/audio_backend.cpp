@@ -9,12 +9,12 @@
 namespace eng {
 
 ClipId AudioBackend::createClipFromWav(std::string_view name, std::span<const std::uint8_t> wav) {
-  WavDecodeResult decoded = decodeWav(wav);
+  const Result<Pcm> decoded = decodeWav(wav);
   if (!decoded.ok()) {
-    Log::warning("audio: clip \"" + std::string(name) + "\" refused: " + decoded.error);
+    Log::warning("audio: clip \"" + std::string(name) + "\" refused: " + decoded.error());
     return kNoAudioId;
   }
-  return createClip(name, decoded.pcm);
+  return createClip(name, decoded.value());
 }
 
 ClipId AudioBackend::createClipOfLength(std::string_view name, std::size_t frames, int sampleRate) {

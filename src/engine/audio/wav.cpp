@@ -52,11 +52,10 @@ std::vector<std::uint8_t> encodeWav(const Pcm& pcm) {
   return out;
 }
 
-WavDecodeResult decodeWav(std::span<const std::uint8_t> bytes) {
-  WavDecodeResult r;
+Result<Pcm> decodeWav(std::span<const std::uint8_t> bytes) {
+  Pcm pcm;
   if (bytes.size() < 12 || !tagIs(bytes, 0, "RIFF") || !tagIs(bytes, 8, "WAVE")) {
-    r.error = "not a RIFF/WAVE file";
-    return r;
+    return Status::Fail("not a RIFF/WAVE file");
   }
   bool haveFormat = false;
   std::size_t at = 12;
@@ -64,50 +63,43 @@ WavDecodeResult decodeWav(std::span<const std::uint8_t> bytes) {
     const std::uint32_t size = get32(bytes, at + 4);
     const std::size_t body = at + 8;
     if (size > bytes.size() - body) {
-      r.error = "chunk runs past the end of the file";
-      return r;
+      return Status::Fail("chunk runs past the end of the file");
     }
     if (tagIs(bytes, at, "fmt ")) {
       if (size < 16) {
-        r.error = "format chunk too short";
-        return r;
+        return Status::Fail("format chunk too short");
       }
       const std::uint16_t format = get16(bytes, body);
       const std::uint16_t channels = get16(bytes, body + 2);
       const std::uint32_t rate = get32(bytes, body + 4);
       const std::uint16_t bits = get16(bytes, body + 14);
       if (format != 1 || bits != 16) {
-        r.error = "only 16-bit integer PCM is supported";
-        return r;
+        return Status::Fail("only 16-bit integer PCM is supported");
       }
       if (channels < 1 || channels > 2) {
-        r.error = "only mono or stereo is supported";
-        return r;
+        return Status::Fail("only mono or stereo is supported");
       }
       if (rate < 8000 || rate > 96000) {
-        r.error = "sample rate out of range 8000..96000";
-        return r;
+        return Status::Fail("sample rate out of range 8000..96000");
       }
-      r.pcm.channels = channels;
-      r.pcm.sampleRate = static_cast<int>(rate);
+      pcm.channels = channels;
+      pcm.sampleRate = static_cast<int>(rate);
       haveFormat = true;
     } else if (tagIs(bytes, at, "data")) {
       if (!haveFormat) {
-        r.error = "data chunk before format chunk";
-        return r;
+        return Status::Fail("data chunk before format chunk");
       }
-      const std::size_t frameBytes = static_cast<std::size_t>(r.pcm.channels) * 2;
+      const std::size_t frameBytes = static_cast<std::size_t>(pcm.channels) * 2;
       const std::size_t usable = size - size % frameBytes;
-      r.pcm.samples.resize(usable / 2);
-      for (std::size_t i = 0; i < r.pcm.samples.size(); ++i) {
-        r.pcm.samples[i] = static_cast<std::int16_t>(get16(bytes, body + 2 * i));
+      pcm.samples.resize(usable / 2);
+      for (std::size_t i = 0; i < pcm.samples.size(); ++i) {
+        pcm.samples[i] = static_cast<std::int16_t>(get16(bytes, body + 2 * i));
       }
-      return r;
+      return pcm;
     }
     at = body + size + (size & 1u);  // chunks are padded to even length
   }
-  r.error = haveFormat ? "no data chunk" : "no format chunk";
-  return r;
+  return Status::Fail(haveFormat ? "no data chunk" : "no format chunk");
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/pcm.h"
+#include "engine/core/result.h"
 
 namespace eng {
 
@@ -16,13 +17,7 @@ inline constexpr std::size_t kWavHeaderBytes = 44;
 // A complete WAV file (44-byte header + little-endian samples) holding `pcm`.
 std::vector<std::uint8_t> encodeWav(const Pcm& pcm);
 
-struct WavDecodeResult {
-  Pcm pcm;
-  std::string error;  // empty on success
-  bool ok() const { return error.empty(); }
-};
-
 // Reads a 16-bit PCM WAV file from memory; other encodings are refused with a reason.
-WavDecodeResult decodeWav(std::span<const std::uint8_t> bytes);
+Result<Pcm> decodeWav(std::span<const std::uint8_t> bytes);
 
 }  // namespace eng

@@ -8,6 +8,8 @@
 // listener from inside the request.
 #include <string>
 
+#include "engine/core/text_table.h"
+
 namespace eng {
 
 class HostReplyQueue;
@@ -54,6 +56,9 @@ class HostApplication {
   virtual void requestExit() = 0;
   // Posts a long toast to the host's own interface thread.
   virtual void showToast(const std::string& text) = 0;
+  // The game's texts in the player's language, for what the host shows on its behalf
+  // (a host that draws its own dialogues in the system's language ignores them).
+  virtual void useTexts(const TextTable& /*texts*/) {}
   // A short vibration of the device (a host without a vibrator ignores it).
   virtual void vibrate() = 0;
 };

@@ -125,4 +125,8 @@ void HostBridge::showToast(const std::string& text) {
   if (HostApplication* h = host()) h->showToast(text);
 }
 
+void HostBridge::useTexts(const TextTable& texts) {
+  if (HostApplication* h = host()) h->useTexts(texts);
+}
+
 }  // namespace eng

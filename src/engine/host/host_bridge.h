@@ -18,6 +18,7 @@
 namespace eng {
 
 class HostAdListener;
+class TextTable;
 class HostApplication;
 class HostLoginListener;
 class World;
@@ -59,6 +60,8 @@ class HostBridge : public Component {
   bool canExit() const;
   void requestExit();
   void showToast(const std::string& text);
+  // The game's texts in the player's language, for what the host shows on its behalf.
+  void useTexts(const TextTable& texts);
 
  protected:
   void onCreate() override;

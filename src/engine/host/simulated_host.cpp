@@ -47,21 +47,25 @@ Object& panel(World& w, Object& parent, const std::string& name, glm::vec2 cente
   return o;
 }
 
-Text& label(World& w, Object& parent, const std::string& name, const std::string& text,
-            glm::vec2 center, glm::vec2 size, float fontSize) {
+// The labels and captions carry their text's key, so a change of language re-reads them.
+Text& label(World& w, Object& parent, const std::string& name, const SimulatedHost& host,
+            const std::string& key, glm::vec2 center, glm::vec2 size, float fontSize) {
   Object& o = place(w, parent, name, center, size);
-  Text& t = o.add<Text>(text, fontSize);
+  Text& t = o.add<Text>(key.empty() ? std::string() : host.text(key), fontSize);
+  t.key = key;
   t.color = kWhite;
   return t;
 }
 
-void button(World& w, Object& parent, const std::string& name, const std::string& text,
-            glm::vec2 center, glm::vec2 size, glm::vec4 color, std::function<void()> onClick) {
+void button(World& w, Object& parent, const std::string& name, const SimulatedHost& host,
+            const std::string& key, glm::vec2 center, glm::vec2 size, glm::vec4 color,
+            std::function<void()> onClick) {
   Object& o = panel(w, parent, name, center, size, color, true);
   o.add<Button>().addListener(std::move(onClick));
   Object& l = createUiObject(w, "Text", &o);
   l.get<RectTransform>()->stretch();
-  Text& t = l.add<Text>(text, size.y * 0.4f);
+  Text& t = l.add<Text>(host.text(key), size.y * 0.4f);
+  t.key = key;
   t.color = kWhite;
   t.bold = true;
 }
@@ -83,6 +87,47 @@ Object& decor(Object& o) {
 }
 
 }  // namespace
+
+const TextTable& SimulatedHost::defaultTexts() {
+  static const TextTable kTexts("zh", {{"Host.Banner", "横幅广告"},
+                                       {"Host.Cancel", "取消"},
+                                       {"Host.Close", "关闭"},
+                                       {"Host.Confirm", "确定"},
+                                       {"Host.ExitQuestion", "退出游戏?"},
+                                       {"Host.Interstitial", "插屏广告"},
+                                       {"Host.MoreGames", "更多游戏"},
+                                       {"Host.Native", "原生广告"},
+                                       {"Host.Privacy", "隐私协议"},
+                                       {"Host.Recommended", "精彩推荐"},
+                                       {"Host.Seconds", "{n} 秒"},
+                                       {"Host.VideoPlaying", "广告播放中… {n} 秒"},
+                                       {"Host.VideoReward", "看完广告即可获得奖励"},
+                                       {"Host.VideoTitle", "视频广告"},
+                                       {"Host.Watch", "看完广告"}});
+  return kTexts;
+}
+
+std::string SimulatedHost::text(std::string_view key) const {
+  return texts_.has(key) ? texts_.get(key) : defaultTexts().get(key);
+}
+
+std::string SimulatedHost::count(std::string_view key, int n) const {
+  const TextTable& table = texts_.has(key) ? texts_ : defaultTexts();
+  return table.format(key, {{"n", std::to_string(n)}});
+}
+
+void SimulatedHost::useTexts(const TextTable& texts) {
+  texts_ = texts;
+  Object* root = overlay_.get();
+  if (!root) return;
+  // Every label of the overlay is under its root; the dynamic ones follow in refresh().
+  std::vector<Text*> labels;
+  root->collectInChildren<Text>(labels, true);
+  for (Text* t : labels) {
+    if (!t->key.empty()) t->text = text(t->key);
+  }
+  refresh();
+}
 
 SimulatedHost::SimulatedHost(std::string channel)
     : channel_(std::move(channel)), self_(std::make_shared<SimulatedHost*>(this)) {}
@@ -120,7 +165,7 @@ void SimulatedHost::update(World& world) {
   if (Text* t = interCount_.get(); t && interstitialOpen_) {
     const int left =
         kInterstitialCountdown - static_cast<int>(std::floor(now() - interstitialOpenedAt_));
-    t->text = left > 0 ? std::to_string(left) + " 秒" : "";
+    t->text = left > 0 ? count("Host.Seconds", left) : "";
   }
   if (videosWaiting_ == 0) return;
   if (watching_) {
@@ -128,7 +173,7 @@ void SimulatedHost::update(World& world) {
       finishVideo(watchResult_);
     } else if (Text* t = videoText_.get()) {
       const int left = static_cast<int>(std::ceil(watchEndsAt_ - now()));
-      t->text = "广告播放中… " + std::to_string(left) + " 秒";
+      t->text = count("Host.VideoPlaying", left);
     }
     return;
   }
@@ -245,20 +290,20 @@ void SimulatedHost::hideNativeAd() {
 
 void SimulatedHost::checkNativeAd() { note("native.check"); }
 
-void SimulatedHost::openPage(const char* title) {
+void SimulatedHost::openPage(const char* titleKey) {
   pageOpen_ = true;
-  pageTitle_ = title;
+  pageTitleKey_ = titleKey;
   refresh();
 }
 
 void SimulatedHost::openMoreGames() {
   note("page.moregames");
-  openPage("更多游戏");
+  openPage("Host.MoreGames");
 }
 
 void SimulatedHost::openPrivacyPage() {
   note("page.privacy");
-  openPage("隐私协议");
+  openPage("Host.Privacy");
 }
 
 void SimulatedHost::closePage() {
@@ -321,15 +366,19 @@ void SimulatedHost::build() {
 
   // Placeholders stay out of the pointer's way: the screens under them remain usable.
   Object& banner = panel(w, root, "AdBanner", {540, 90}, {1080, 180}, kPlaceholder, false);
-  label(w, banner, "Text", "横幅广告", {540, 90}, {1000, 160}, 56);
+  label(w, banner, "Text", *this, "Host.Banner", {540, 90}, {1000, 160}, 56);
   Object& native = panel(w, root, "AdNative", {540, 1150}, {900, 640}, kPlaceholder, false);
-  label(w, native, "Text", "原生广告", {450, 320}, {860, 200}, 72);
+  label(w, native, "Text", *this, "Host.Native", {450, 320}, {860, 200}, 72);
 
   if (!labelled_) {
     // A player's build: the banner keeps its strip and the native ad its place, unseen.
     for (Object* box : {&banner, &native}) {
       box->get<Image>()->setEnabled(false);
-      if (Object* t = box->find("Text")) t->get<Text>()->text.clear();
+      if (Object* t = box->find("Text")) {
+        // No key either: a change of language must not bring the label back.
+        t->get<Text>()->key.clear();
+        t->get<Text>()->text.clear();
+      }
     }
   }
 
@@ -343,21 +392,21 @@ void SimulatedHost::build() {
         .get<Image>()
         ->cornerRadius = 90.0f;
     decor(panel(w, interPanel, "Hill", {360, 560}, {560, 200}, {0.2f, 0.55f, 0.32f, 1.0f}, false));
-    Text& count = label(w, interPanel, "Countdown", "", {790, 1220}, {160, 90}, 50);
+    Text& count = label(w, interPanel, "Countdown", *this, "", {790, 1220}, {160, 90}, 50);
     decor(count.object());
     interCount_ = &count;
   }
   Text& interTitle =
-      label(w, interPanel, "Text", labelled_ ? "插屏广告" : "精彩推荐",
+      label(w, interPanel, "Text", *this, labelled_ ? "Host.Interstitial" : "Host.Recommended",
             labelled_ ? glm::vec2{450, 800} : glm::vec2{450, 1220},
             labelled_ ? glm::vec2{860, 200} : glm::vec2{600, 110}, labelled_ ? 80.0f : 64.0f);
   interTitle.bold = !labelled_;
-  button(w, interPanel, "AdInterClose", "关闭", {450, 160}, {360, 140}, kDecline,
+  button(w, interPanel, "AdInterClose", *this, "Host.Close", {450, 160}, {360, 140}, kDecline,
          call(&SimulatedHost::closeInterstitial));
 
   Object& page = blocker(w, root, "HostPage", kShade);
-  Text& pageText = label(w, page, "HostPageTitle", "", {540, 1500}, {1000, 200}, 90);
-  button(w, page, "HostPageClose", "关闭", {540, 300}, {420, 150}, kDecline,
+  Text& pageText = label(w, page, "HostPageTitle", *this, "", {540, 1500}, {1000, 200}, 90);
+  button(w, page, "HostPageClose", *this, "Host.Close", {540, 300}, {420, 150}, kDecline,
          call(&SimulatedHost::closePage));
 
   Object& video = blocker(w, root, "AdVideo", kShade);
@@ -367,19 +416,19 @@ void SimulatedHost::build() {
         .get<Image>()
         ->cornerRadius = 75.0f;
   }
-  label(w, video, "AdVideoTitle", "视频广告", {540, 1300}, {1000, 200}, 100);
-  Text& videoText = label(w, video, "AdVideoText", "", {540, 1050}, {1000, 140}, 52);
-  button(w, video, "AdWatch", "看完广告", {540, 700}, {600, 180}, kAccept,
+  label(w, video, "AdVideoTitle", *this, "Host.VideoTitle", {540, 1300}, {1000, 200}, 100);
+  Text& videoText = label(w, video, "AdVideoText", *this, "", {540, 1050}, {1000, 140}, 52);
+  button(w, video, "AdWatch", *this, "Host.Watch", {540, 700}, {600, 180}, kAccept,
          call(&SimulatedHost::watchVideo));
-  button(w, video, "AdClose", "关闭", {900, 1800}, {240, 120}, kDecline,
+  button(w, video, "AdClose", *this, "Host.Close", {900, 1800}, {240, 120}, kDecline,
          call(&SimulatedHost::closeVideo));
 
   Object& exitQuestion = blocker(w, root, "HostExitQuestion", {0, 0, 0, 0.6f});
   Object& exitPanel = panel(w, exitQuestion, "Panel", {540, 960}, {860, 560}, kPlaceholder, true);
-  label(w, exitPanel, "HostExitText", kExitQuestionText, {430, 400}, {800, 160}, 80);
-  button(w, exitPanel, "HostExitConfirm", "确定", {230, 140}, {320, 140}, kAccept,
+  label(w, exitPanel, "HostExitText", *this, "Host.ExitQuestion", {430, 400}, {800, 160}, 80);
+  button(w, exitPanel, "HostExitConfirm", *this, "Host.Confirm", {230, 140}, {320, 140}, kAccept,
          call(&SimulatedHost::confirmExit));
-  button(w, exitPanel, "HostExitCancel", "取消", {630, 140}, {320, 140}, kDecline,
+  button(w, exitPanel, "HostExitCancel", *this, "Host.Cancel", {630, 140}, {320, 140}, kDecline,
          call(&SimulatedHost::cancelExit));
 
   overlay_ = &root;
@@ -403,16 +452,18 @@ void SimulatedHost::refresh() {
   if (Object* o = interstitial_.get()) o->setActive(interstitialOpen_);
   if (Object* o = page_.get()) o->setActive(pageOpen_);
   if (Object* o = exitQuestion_.get()) o->setActive(exitQuestionOpen_);
-  if (Text* t = pageText_.get()) t->text = pageTitle_;
+  if (Text* t = pageText_.get()) {
+    t->key = pageTitleKey_;
+    t->text = pageTitleKey_.empty() ? std::string() : text(pageTitleKey_);
+  }
   if (Object* o = video_.get()) o->setActive(videosWaiting_ > 0);
   if (Object* o = video_.get()) {
     if (Object* watch = o->find("AdWatch")) watch->setActive(!watching_);
   }
   if (Text* t = videoText_.get()) {
     t->text = watching_
-                  ? "广告播放中… " +
-                        std::to_string(static_cast<int>(std::ceil(watchEndsAt_ - now()))) + " 秒"
-                  : "看完广告即可获得奖励";
+                  ? count("Host.VideoPlaying", static_cast<int>(std::ceil(watchEndsAt_ - now())))
+                  : text("Host.VideoReward");
   }
   if (Object* o = overlay_.get()) o->setActive(anything);
 }

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/text_table.h"
 #include "engine/host/host_application.h"
 #include "engine/host/host_ui_thread.h"
 
@@ -47,7 +48,9 @@ class SimulatedHost : public HostApplication {
   static constexpr int kOverlaySortOrder = 1050;  // pop-up 1000, toast 1100
   static constexpr std::chrono::milliseconds kHandOverWait{2000};
   static constexpr std::size_t kJournalSize = 256;
-  static constexpr const char* kExitQuestionText = "退出游戏?";
+
+  // The keys of the texts the host shows, with the words it shows without a table.
+  static const TextTable& defaultTexts();
 
   explicit SimulatedHost(std::string channel = kDefaultChannel);
   ~SimulatedHost() override;
@@ -68,6 +71,12 @@ class SimulatedHost : public HostApplication {
   void setLabelledBoxes(bool on) { labelled_ = on; }
   // What leaving the application means here (the app ends its run).
   void setExitHandler(std::function<void()> handler) { exitHandler_ = std::move(handler); }
+  // The texts of the game's language; a key it lacks keeps the default words.
+  void useTexts(const TextTable& texts) override;
+  // The words of `key` shown now.
+  std::string text(std::string_view key) const;
+  // The words of `key` with its "{n}" filled.
+  std::string count(std::string_view key, int n) const;
 
   bool videoReady() const { return videoReady_; }
   const std::optional<std::string>& videoResult() const { return videoResult_; }
@@ -132,7 +141,7 @@ class SimulatedHost : public HostApplication {
   void refresh();
   double now() const;
   std::uint64_t frame() const;
-  void openPage(const char* title);
+  void openPage(const char* titleKey);
 
   World* world_ = nullptr;
   HostReplyQueue* replies_ = nullptr;
@@ -157,7 +166,8 @@ class SimulatedHost : public HostApplication {
   double interstitialOpenedAt_ = 0.0;
   bool pageOpen_ = false;
   bool exitQuestionOpen_ = false;
-  std::string pageTitle_;
+  std::string pageTitleKey_;
+  TextTable texts_;
 
   std::map<std::string, int, std::less<>> counts_;
   std::deque<std::string> journal_;

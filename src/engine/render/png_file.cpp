@@ -141,7 +141,18 @@ void filterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t s
 
 }  // namespace
 
-bool writePng(const std::string& path, const RgbaImage& image, std::string& error) {
+namespace {
+bool writePngOrWhy(const std::string& path, const RgbaImage& image, std::string& error);
+}  // namespace
+
+Status writePng(const std::string& path, const RgbaImage& image) {
+  std::string why;
+  if (writePngOrWhy(path, image, why)) return Status::Ok();
+  return Status::Fail(std::move(why));
+}
+
+namespace {
+bool writePngOrWhy(const std::string& path, const RgbaImage& image, std::string& error) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<std::size_t>(image.width * image.height * 4)) {
     error = "cannot write " + path + ": empty image";
@@ -178,5 +189,6 @@ bool writePng(const std::string& path, const RgbaImage& image, std::string& erro
   }
   return out.close(error);
 }
+}  // namespace
 
 }  // namespace eng

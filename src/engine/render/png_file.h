@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace eng {
 
 struct RgbaImage {
@@ -15,8 +17,8 @@ struct RgbaImage {
   std::uint32_t at(int x, int y) const;
 };
 
-// Writes `image` as a PNG; false with `error` set when the file cannot be written
-// or the image is empty.
-bool writePng(const std::string& path, const RgbaImage& image, std::string& error);
+// Writes `image` as a PNG: ok, or the reason (naming `path`) when the file cannot be
+// written or the image is empty.
+Status writePng(const std::string& path, const RgbaImage& image);
 
 }  // namespace eng

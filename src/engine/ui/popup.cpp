@@ -36,7 +36,8 @@ void Popup::build() {
   Object& label = createUiObject(w, "PopupText", &panel);
   RectTransform& labelRect = *label.get<RectTransform>();
   labelRect.setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-  labelRect.sizeDelta = {-96.0f, -260.0f};
+  // As wide as the panel's rounded corners allow: a centred line reads the same in a wider box.
+  labelRect.sizeDelta = {-40.0f, -260.0f};
   labelRect.anchoredPosition = {0.0f, 70.0f};
   Text& labelText = label.add<Text>();
   labelText.fontSize = 46.0f;
@@ -64,6 +65,18 @@ void Popup::build() {
 
   overlay.setActive(false);
   overlay_ = &overlay;
+}
+
+void Popup::setOkLabel(std::string text, std::string key) {
+  okLabel = std::move(text);
+  build();
+  Object* o = overlay_.get();
+  Object* ok = o ? o->find("PopupPanel/PopupOk") : nullptr;
+  Object* caption = ok ? ok->find("Text") : nullptr;
+  if (Text* t = caption ? caption->get<Text>() : nullptr) {
+    t->text = okLabel;
+    t->key = std::move(key);
+  }
 }
 
 void Popup::show(std::string text, std::function<void()> onOk) {

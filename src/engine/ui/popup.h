@@ -34,6 +34,8 @@ class Popup : public Component {
   // Closes the pop-up, then runs its action once. Nothing happens while closed. The
   // action may show a new pop-up.
   void pressOk();
+  // Sets the OK button's caption and the key of its text (for a change of language).
+  void setOkLabel(std::string text, std::string key);
   // The overlay root (built on first need), for tests and the renderer.
   Object* overlay();
 

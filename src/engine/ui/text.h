@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -25,6 +27,11 @@ class Text : public Component {
   TextAlign align = TextAlign::Center;      // horizontal; vertical is always middle
   bool raycastTarget = false;
   bool bold = false;
+  // The key of the player-facing text shown, for a change of language to find and
+  // re-read it; empty for a text that is not one (a number, a name given by code).
+  std::string key;
+  // The values of the key's "{name}" placeholders, for the text to be filled again.
+  std::vector<std::pair<std::string, std::string>> keyValues;
 
   // Grows by one each time text, fontSize, color, align or bold is seen changed;
   // never goes back. Starts at 1.

@@ -66,6 +66,7 @@ Object& buildOwn(World& world, const UiElement& e, Object* parent) {
     case UiElementKind::Label: {
       place(rt, e);
       Text& t = o.add<Text>(e.text, e.fontSize);
+      t.key = e.textKey;
       t.color = e.color;
       t.bold = e.bold;
       t.align = e.align;
@@ -79,6 +80,7 @@ Object& buildOwn(World& world, const UiElement& e, Object* parent) {
       Object& caption = createUiObject(world, "Label", &o);
       caption.get<RectTransform>()->stretch();
       Text& t = caption.add<Text>(e.text, e.fontSize);
+      t.key = e.textKey;
       t.color = e.textColor;
       t.bold = e.bold;
       t.align = e.align;

@@ -57,6 +57,7 @@ struct UiElement {
 
   // ---- text: a label's own, a button's caption
   std::string text;
+  std::string textKey;  // the key of a player-facing text; the caller fills `text` from it
   float fontSize = 40.0f;
   glm::vec4 textColor{1.0f};  // a button's caption; a label uses `color`
   bool bold = false;

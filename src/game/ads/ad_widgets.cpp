@@ -6,6 +6,7 @@
 #include "engine/ui/popup.h"
 #include "engine/ui/rect_transform.h"
 #include "game/services/android_honor.h"
+#include "game/services/game_text.h"
 #include "game/services/object_names.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
@@ -126,7 +127,7 @@ AdWidgets& BuildAdWidgets(eng::World& /*world*/, eng::Object& canvas, const Widg
     widget<bannerControl>(*s.menu, on::kBannerControl, GS::OnMenu, driver);
     linkButton<Contanct>(*s.menu, on::kContanct, GS::OnMenu, driver, [](Contanct&) {
       if (eng::Popup* p = eng::World::current()->findComponent<eng::Popup>()) {
-        p->show("联系我们：请在应用商店的游戏页面留言");
+        p->show(GameText::Get("Popup.Contact"));
       }
     });
     linkButton<openGame>(*s.menu, on::kOpenGame, GS::OnMenu, driver,

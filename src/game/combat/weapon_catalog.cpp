@@ -6,16 +6,16 @@ namespace {
 
 using W = WeaponType;
 constexpr std::array<WeaponEntry, kWeaponTypeCount> kCatalog = {{
-    {W::Dagger, {"匕首", "Dagger"}, 3, HitKind::Strike, "prop_Daggers"},
-    {W::Sword, {"长剑", "Sword"}, 4, HitKind::Blow, "weapon_Sword"},
-    {W::Crossbow, {"弩", "Crossbow"}, 7, HitKind::Bolt, "prop_Crossbows"},
-    {W::Hammer, {"铁锤", "Hammer"}, 2, HitKind::Blow, "weapon_Hammer"},
-    {W::Macher, {"砍刀", "Machete"}, 2, HitKind::Blow, "weapon_Macher"},
-    {W::Piercer, {"尖刺", "Piercer"}, 2, HitKind::Blow, "weapon_Piercer"},
-    {W::Weap101, {"铁爪", "Iron claw"}, 3, HitKind::Blow, "weapon_Weap101"},
-    {W::Weap111, {"钉针", "Pin needles"}, 7, HitKind::Bolt, "prop_PinNeedles"},
-    {W::Weap121, {"飞镖", "Darts"}, 7, HitKind::Bolt, "prop_Darts"},
-    {W::Weap131, {"飞刀", "Flying knives"}, 7, HitKind::Bolt, "prop_FlyingKnives"},
+    {W::Dagger, {"Weapon.Dagger"}, 3, HitKind::Strike, "prop_Daggers"},
+    {W::Sword, {"Weapon.Sword"}, 4, HitKind::Blow, "weapon_Sword"},
+    {W::Crossbow, {"Weapon.Crossbow"}, 7, HitKind::Bolt, "prop_Crossbows"},
+    {W::Hammer, {"Weapon.Hammer"}, 2, HitKind::Blow, "weapon_Hammer"},
+    {W::Macher, {"Weapon.Macher"}, 2, HitKind::Blow, "weapon_Macher"},
+    {W::Piercer, {"Weapon.Piercer"}, 2, HitKind::Blow, "weapon_Piercer"},
+    {W::Weap101, {"Weapon.Weap101"}, 3, HitKind::Blow, "weapon_Weap101"},
+    {W::Weap111, {"Weapon.Weap111"}, 7, HitKind::Bolt, "prop_PinNeedles"},
+    {W::Weap121, {"Weapon.Weap121"}, 7, HitKind::Bolt, "prop_Darts"},
+    {W::Weap131, {"Weapon.Weap131"}, 7, HitKind::Bolt, "prop_FlyingKnives"},
 }};
 
 }  // namespace

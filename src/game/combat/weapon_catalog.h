@@ -1,5 +1,5 @@
 #pragma once
-// What a player is told of each weapon kind: its name in both wordings, its reach, how
+// What a player is told of each weapon kind: its name (a text key), its reach, how
 // its hit is delivered and so whether it can hurt a boss (only the dagger's strike does),
 // and the name of its icon (drawn by our own code, see economy/prop_icons).
 #include <span>

@@ -8,6 +8,7 @@
 #include "engine/ui/popup.h"
 #include "game/services/areward.h"
 #include "game/services/audio_manager.h"
+#include "game/services/game_text.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_manager.h"
 
@@ -162,7 +163,8 @@ void CompateControl::OnVideoOpen() {
   auto failure = [self, visit] {
     CompateControl* c = self.get();
     if (!c) return;
-    if (eng::Popup* popup = c->world().findComponent<eng::Popup>()) popup->show(kVideoFailedText);
+    if (eng::Popup* popup = c->world().findComponent<eng::Popup>())
+      popup->show(GameText::Get(kVideoFailedText));
     if (visit == c->visit_ && !c->movedOn_) c->showOffer(true);
   };
   const bool asked =

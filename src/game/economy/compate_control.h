@@ -45,7 +45,7 @@ class CompateControl : public eng::Component {
   static constexpr float kIdleAfter = 0.5f;       // the opening plays this long
   static constexpr float kHeapSpacing = 300.0f;   // canvas units between resting heaps
   static constexpr int kMinReward = 50, kMaxReward = 99;
-  static constexpr const char* kVideoFailedText = "观看视频失败，请重试";
+  static constexpr const char* kVideoFailedText = "Popup.VideoFailed";  // a text key
 
   eng::Ref<eng::RectTransform> Award;  // where the heaps come to rest
   TreasureTemplate item;               // makes one heap

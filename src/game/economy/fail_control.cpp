@@ -4,6 +4,7 @@
 #include "engine/ui/popup.h"
 #include "game/services/areward.h"
 #include "game/services/game_save_data.h"
+#include "game/services/game_text.h"
 #include "game/services/object_names.h"
 #include "game/services/scene_names.h"
 #include "game/services/sdk.h"
@@ -40,7 +41,8 @@ void FailControl::OnRect() {
   auto failure = [self] {
     FailControl* f = self.get();
     if (!f) return;
-    if (eng::Popup* popup = f->world().findComponent<eng::Popup>()) popup->show(kVideoFailedText);
+    if (eng::Popup* popup = f->world().findComponent<eng::Popup>())
+      popup->show(GameText::Get(kVideoFailedText));
   };
   SDK::Instance().Video(AReward::ADStructure(success, failure, AReward::ADtype::Vides));
 }

@@ -10,7 +10,7 @@ class FailControl : public eng::Component {
   eng::Ref<eng::Button> Rect;
   eng::Ref<eng::Button> NoThanke;
 
-  static constexpr const char* kVideoFailedText = "观看视频失败，请重试";
+  static constexpr const char* kVideoFailedText = "Popup.VideoFailed";  // a text key
 
   void OnRect();
   void OnNoThanke();

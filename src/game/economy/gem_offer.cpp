@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/popup.h"
 #include "game/services/areward.h"
+#include "game/services/game_text.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_manager.h"
 
@@ -37,7 +38,7 @@ void GemOffer::onStart() {
           },
           [] {
             if (eng::Popup* popup = eng::World::current()->findComponent<eng::Popup>()) {
-              popup->show("观看视频失败，请重试");
+              popup->show(GameText::Get("Popup.VideoFailed"));
             }
           },
           AReward::ADtype::Vides));

@@ -11,6 +11,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/events.h"
 #include "game/services/game_save_data.h"
+#include "game/services/game_text.h"
 #include "game/services/sdk.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
@@ -130,7 +131,7 @@ void LotteryManager::fillCard(int reel, const Propsconfiguration& prop) {
   }
   if (eng::Object* label = card->find("Text")) {
     if (eng::Text* text = label->get<eng::Text>()) {
-      text->text = Propsconfiguration::proCnName[static_cast<std::size_t>(prop.PropName)];
+      text->text = Propsconfiguration::DisplayName(prop.PropName);
     }
   }
 }
@@ -207,7 +208,7 @@ void LotteryManager::Purchase(int reel) {
   if (static_cast<long long>(GameSaveData::GameCoin()) - prop.PropPrice < 0) {
     if (SDK::HasInstance()) SDK::Instance().Banner("0");
     if (eng::Popup* p = popup(world())) {
-      p->show(kNoCoinText, [] {
+      p->show(GameText::Get(kNoCoinText), [] {
         if (SDK::HasInstance()) SDK::Instance().Inters();
         if (UImanager::HasInstant()) {
           if (eng::Object* panel = UImanager::Instant().NoCoin.get()) panel->setActive(true);
@@ -251,7 +252,7 @@ void LotteryManager::VideoAddcoin() {
       [self] {
         LotteryManager* m = self.get();
         if (!m) return;
-        if (eng::Popup* p = popup(m->world())) p->show(kVideoFailedText);
+        if (eng::Popup* p = popup(m->world())) p->show(GameText::Get(kVideoFailedText));
       },
       AReward::ADtype::Vides));
 }

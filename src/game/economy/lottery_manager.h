@@ -42,8 +42,8 @@ class LotteryManager : public eng::Component {
   static constexpr std::array<float, kReels> kDropSeconds = {2.0f, 3.5f, 4.5f};
   static constexpr std::array<float, kReels> kOvershoot = {0.8f, 0.6f, 0.5f};
   static constexpr std::array<float, kReels> kButtonSeconds = {1.0f, 1.75f, 2.25f};
-  static constexpr const char* kNoCoinText = "金币不足!无法购买";
-  static constexpr const char* kVideoFailedText = "观看视频失败，请重试";
+  static constexpr const char* kNoCoinText = "Popup.CannotAfford";      // a text key
+  static constexpr const char* kVideoFailedText = "Popup.VideoFailed";  // a text key
 
   // The prize table (entry n is prop n or empty), the numbers a draw picks from and the
   // card colour of each quality; from the data asset "Propsconfiguration".

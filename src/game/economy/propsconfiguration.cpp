@@ -6,6 +6,7 @@
 #include "engine/assets/json_reader.h"
 #include "game/economy/prop_icons.h"
 #include "game/services/game_content.h"
+#include "game/services/game_text.h"
 
 namespace {
 
@@ -32,6 +33,11 @@ glm::vec4 readColor(eng::JsonReader& r) {
 const char* Propsconfiguration::NameOf(Name name) {
   const int n = static_cast<int>(name);
   return n >= 0 && n < kNameCount ? kNames[static_cast<std::size_t>(n)] : "";
+}
+
+std::string Propsconfiguration::DisplayName(Name name) {
+  const char* id = NameOf(name);
+  return *id ? GameText::Get(std::string("Prize.") + id) : std::string();
 }
 
 std::optional<Propsconfiguration::Name> Propsconfiguration::NameFrom(const std::string& text) {

@@ -28,9 +28,8 @@ struct Propsconfiguration {
   static constexpr int kNameCount = 11;
   static constexpr int kQualityCount = 4;
 
-  // The display name of each Name value, in value order.
-  static constexpr std::array<const char*, kNameCount> proCnName = {
-      "后悔药", "护身符", "金疮药", "伪装", "飞镖", "飞刀", "匕首", "珠子", "钉针", "弩", "掌心雷"};
+  // The player's name of `name` in the run's language (text key "Prize." + NameOf).
+  static std::string DisplayName(Name name);
 
   Name PropName = Name::RegretMedicine;
   std::string PropLogo;  // a generated icon (prop_icons.h)

@@ -11,6 +11,7 @@
 #include "engine/ui/wide_canvas.h"
 #include "game/hud/game_ui_control.h"
 #include "game/levels/stage_objects.h"
+#include "game/services/game_text.h"
 #include "game/services/play_pause.h"
 #include "game/services/ui_manager.h"
 #include "game/services/ui_shapes.h"
@@ -29,8 +30,9 @@ ExitMarker& ExitMarker::Build(eng::World& w, eng::Object& parent) {
   eng::Object& badge =
       ui_shapes::Panel(w, holder, "Badge", {0, 0}, {170, 86}, {0.15f, 0.7f, 0.35f, 0.92f}, 43);
   badge.get<eng::Image>()->raycastTarget = false;
-  eng::Text& text =
-      ui_shapes::Label(w, badge, "Text", kText, {85, 43}, {170, 86}, 54, {1, 1, 1, 1});
+  eng::Text& text = ui_shapes::Label(w, badge, "Text", GameText::Get(kText), {85, 43}, {170, 86},
+                                     54, {1, 1, 1, 1});
+  text.key = kText;
   text.bold = true;
   // A point under the badge, towards the lift.
   eng::Object& tip =

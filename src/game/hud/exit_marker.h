@@ -16,9 +16,9 @@ class WideCanvas;
 
 class ExitMarker : public eng::Component {
  public:
-  static constexpr const char* kText = "出口";
-  static constexpr float kHeight = 3.0f;      // metres above the lift's floor
-  static constexpr float kEdgeInset = 24.0f;  // canvas units between the badge and the edge
+  static constexpr const char* kText = "Hud.Exit";  // the badge's text key
+  static constexpr float kHeight = 3.0f;            // metres above the lift's floor
+  static constexpr float kEdgeInset = 24.0f;        // canvas units between the badge and the edge
 
   eng::Ref<eng::Object> marker;  // the badge, a child of this object
 

@@ -23,7 +23,8 @@ GoalHint& GoalHint::Build(eng::World& w, eng::Object& parent) {
   eng::Object& panel =
       ui_shapes::Panel(w, holder, "Panel", {540, 1420}, {940, 210}, {0.05f, 0.06f, 0.1f, 0.8f}, 40);
   ui_shapes::Label(w, panel, "Text", guide_texts::Say(guide_texts::kGoal), {470, 105}, {900, 190},
-                   58, {1.0f, 0.92f, 0.6f, 1.0f});
+                   58, {1.0f, 0.92f, 0.6f, 1.0f})
+      .key = guide_texts::kGoal.key;
   hint.group_ = &panel.add<eng::CanvasGroup>();
   hint.group_.get()->blocksRaycasts = false;
   hint.group_.get()->interactable = false;

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/levels/map_creat_manager.h"
 #include "game/services/game_save_data.h"
+#include "game/services/game_text.h"
 #include "game/services/object_names.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
@@ -77,7 +78,7 @@ void LevelControl::CreatSign() {
     std::string letter = "?";
     for (const level& l : signType) {
       if (l.Type == levels[i].type) {
-        letter = l.sign;
+        letter = GameText::Get(l.sign);
         break;
       }
     }

@@ -19,12 +19,12 @@ class LevelControl : public eng::Component {
  public:
   struct level {
     LevelType Type;
-    std::string sign;  // the letter drawn on the sign of a stage of this type
+    std::string sign;  // the text key of the letter drawn on the sign of a stage of this type
   };
-  std::vector<level> signType = {{LevelType::Normal, "关"},
-                                 {LevelType::Store, "商"},
-                                 {LevelType::Gem, "宝"},
-                                 {LevelType::Boss, "首"}};
+  std::vector<level> signType = {{LevelType::Normal, "Strip.Normal"},
+                                 {LevelType::Store, "Strip.Store"},
+                                 {LevelType::Gem, "Strip.Gem"},
+                                 {LevelType::Boss, "Strip.Boss"}};
   eng::Ref<eng::Object> contect;  // the signs, in stage order
   std::vector<levelStat> levels;
   glm::vec4 Green{0.13333334f, 0.827451f, 0.101960786f, 1.0f};

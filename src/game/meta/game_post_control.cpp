@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/meta/roster_text.h"
 #include "game/services/game_save_data.h"
+#include "game/services/game_text.h"
 #include "game/services/object_names.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int kStars = 5;
 
-void showPopup(const char* text) {
+void showPopup(const std::string& text) {
   if (eng::Popup* popup = eng::World::current()->findComponent<eng::Popup>()) popup->show(text);
 }
 
@@ -85,7 +86,7 @@ int RoleData::starTier(int i) const {
   return -1;
 }
 
-void RoleData::NoLock() { showPopup(kLockedText); }
+void RoleData::NoLock() { showPopup(GameText::Get(kLockedText)); }
 
 bool RoleData::dispatched() const {
   const eng::Object* o = M_dispatch.get();
@@ -102,7 +103,7 @@ void RoleData::onTap() {
   const int selected = GameSaveData::SelectSkin();
   if (selected == b) {
     if (lv + 1 > roster_text::kTopLevel) {
-      showPopup(kTopLevelText);
+      showPopup(GameText::Get(kTopLevelText));
       return;
     }
     const int price = 100 * lv + 50;
@@ -285,7 +286,9 @@ GamePostControl& BuildPostScreen(eng::World& w, eng::Object& screen,
         ui_factory::makePanel(w, card, "M_dispatch", {cardSize.x - 80, cardH - 40}, {140, 60},
                               {0.95f, 0.55f, 0.12f, 1}, 14);
     dispatch.get<eng::Image>()->raycastTarget = false;
-    ui_factory::makeLabel(w, dispatch, "Text", "出战", {70, 30}, {140, 60}, 38, {1, 1, 1, 1});
+    ui_factory::makeLabel(w, dispatch, "Text", GameText::Get("Roster.Dispatched"), {70, 30},
+                          {140, 60}, 38, {1, 1, 1, 1})
+        .key = "Roster.Dispatched";
     data.M_dispatch = &dispatch;
     eng::Object& mask = ui_factory::makePanel(w, card, "lockMask", cardSize * 0.5f, cardSize,
                                               {0.02f, 0.02f, 0.05f, 0.7f}, cardH * 0.06f);
@@ -294,7 +297,9 @@ GamePostControl& BuildPostScreen(eng::World& w, eng::Object& screen,
     eng::Object& lock = ui_factory::makePanel(w, card, "M_lock", cardSize * 0.5f, {150, 110},
                                               {0.55f, 0.55f, 0.6f, 1}, 20);
     lock.get<eng::Image>()->raycastTarget = false;
-    ui_factory::makeLabel(w, lock, "Text", "未解锁", {75, 55}, {150, 110}, 36, {1, 1, 1, 1});
+    ui_factory::makeLabel(w, lock, "Text", GameText::Get("Roster.Locked"), {75, 55}, {150, 110}, 36,
+                          {1, 1, 1, 1})
+        .key = "Roster.Locked";
     data.M_lock = &lock;
     control.roles.push_back(&card);
   }

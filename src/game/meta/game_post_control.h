@@ -21,8 +21,9 @@ class World;
 // One hero card.
 class RoleData : public eng::Component {
  public:
-  static constexpr const char* kTopLevelText = "已到达最顶级，无需再升级";
-  static constexpr const char* kLockedText = "暂未解锁该英雄";
+  // Text keys of the roster's pop-ups.
+  static constexpr const char* kTopLevelText = "Popup.TopLevel";
+  static constexpr const char* kLockedText = "Popup.HeroLocked";
 
   int lv = -1;
   int hero = 0;  // the card's index in the roster (its object is named "Card_<index>")

@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_save_data.h"
+#include "game/services/game_text.h"
 #include "game/services/object_names.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_factory.h"
@@ -63,6 +64,29 @@ void MenuControl::Menu() {
   }
   if (eng::Toggle* t = Shock.get()) t->setIsOn(!GameSaveData::ShockStat());
   if (eng::Toggle* t = Music.get()) t->setIsOn(!GameSaveData::MusicStat());
+  syncLanguage();
+}
+
+void MenuControl::syncLanguage() {
+  // Silently: a language given for one run (--lang) is shown, not stored.
+  if (eng::Toggle* t = Language.get()) t->setIsOn(GameText::Language() == "en", false);
+}
+
+eng::Toggle* MenuControl::languageSwitch() {
+  if (eng::Toggle* t = Language.get()) return t;
+  // Built on the panel's first opening, so a run that never opens it holds the objects
+  // it always held.
+  eng::Object* built = ui_factory::Build(world(), object_names::kLanguage, &object());
+  eng::Toggle* t = built ? built->get<eng::Toggle>() : nullptr;
+  if (!t) return nullptr;
+  Language = t;
+  syncLanguage();
+  eng::Ref<MenuControl> self(this);
+  t->addListener([self](bool english) {
+    click();
+    if (MenuControl* m = self.get()) GameText::Choose(m->world(), english ? "en" : "zh");
+  });
+  return t;
 }
 
 void MenuControl::ShowSetting(bool show) {
@@ -73,7 +97,7 @@ void MenuControl::ShowSetting(bool show) {
   tweens.kill(kFoldId);
   eng::RectTransform* bg = SettingBG.get();
   const float w = bg ? bg->sizeDelta.x : 0.0f;
-  if (bg) eng::tweenSizeDelta(*bg, {w, show ? 400.0f : 123.0f}, 1.0f).id(kFoldId);
+  if (bg) eng::tweenSizeDelta(*bg, {w, show ? 530.0f : 123.0f}, 1.0f).id(kFoldId);
   if (eng::Toggle* gear = Setting.get()) {
     eng::tweenRotate(gear->object(), glm::vec3(0.0f, 0.0f, show ? 90.0f : 0.0f), 1.0f).id(kFoldId);
   }
@@ -81,7 +105,9 @@ void MenuControl::ShowSetting(bool show) {
     eng::Toggle* toggle;
     float seconds;
   };
-  for (const Switch& s : {Switch{Shock.get(), 0.5f}, Switch{Music.get(), 1.0f}}) {
+  eng::Toggle* language = show ? languageSwitch() : Language.get();
+  for (const Switch& s :
+       {Switch{Shock.get(), 0.5f}, Switch{Music.get(), 1.0f}, Switch{language, 1.0f}}) {
     if (!s.toggle) continue;
     eng::Image* image = s.toggle->object().get<eng::Image>();
     if (!image) continue;

@@ -54,7 +54,8 @@ class TaskControl : public eng::Component {
   eng::Ref<eng::Object> TaskSign;  // the track: end marker, one band per contract, end marker
   eng::Ref<eng::Object> Task;      // the card stack; its last child is on top
   eng::Ref<eng::Object> Btn_Start;
-  std::vector<std::string> BossName{"魔陀罗", "马里奥", "酒吞童子", "慕容紫英", "土著人", "兵长"};
+  // The text keys of the boss names a contract draws from.
+  std::vector<std::string> BossName{"Boss.0", "Boss.1", "Boss.2", "Boss.3", "Boss.4", "Boss.5"};
   glm::vec4 FinshBand{0.95f, 0.7f, 0.15f, 1.0f};  // a finished band's colour
   glm::vec4 OpenBand{0.3f, 0.32f, 0.38f, 1.0f};
 

@@ -48,26 +48,31 @@ WeaponScreenControl& WeaponScreenControl::Build(eng::World& w, eng::Object& scre
     icon.get<eng::Image>()->sprite = e.icon;
     eng::Text& name =
         ui_shapes::Label(w, card, "Name", gt::Say(e.name), {340, 128}, {300, 70}, 56, {1, 1, 1, 1});
+    name.key = e.name.key;
     name.align = eng::TextAlign::Left;
-    char reach[64];
-    std::snprintf(reach, sizeof reach, gt::Say(gt::kReach), e.reach);
-    eng::Text& range =
-        ui_shapes::Label(w, card, "Reach", reach, {340, 70}, {300, 50}, 38, {0.8f, 0.84f, 0.9f, 1});
+    // The reach is filled into the text, never read as a format: the words come from content.
+    const std::vector<std::pair<std::string, std::string>> metres{{"n", std::to_string(e.reach)}};
+    eng::Text& range = ui_shapes::Label(w, card, "Reach", GameText::Format(gt::kReach.key, metres),
+                                        {340, 70}, {300, 50}, 38, {0.8f, 0.84f, 0.9f, 1});
+    range.key = gt::kReach.key;
+    range.keyValues = metres;
     range.align = eng::TextAlign::Left;
     range.bold = false;
     if (boss) {
       eng::Text& rule = ui_shapes::Label(w, card, "HurtsBoss", gt::Say(gt::kHurtsBoss), {340, 26},
                                          {300, 40}, 34, kGoldText);
+      rule.key = gt::kHurtsBoss.key;
       rule.align = eng::TextAlign::Left;
     }
     eng::Object& held = ui_shapes::Panel(w, card, "Held", {420, 160}, {140, 52}, kHeldGreen, 26);
-    ui_shapes::Label(w, held, "Text", gt::Say(gt::kHeld), {70, 26}, {140, 52}, 36, {1, 1, 1, 1});
+    ui_shapes::Label(w, held, "Text", gt::Say(gt::kHeld), {70, 26}, {140, 52}, 36, {1, 1, 1, 1})
+        .key = gt::kHeld.key;
     held.setActive(false);
     control.rows_.push_back({e.type, &held, &card});
   }
   eng::Text& note = ui_shapes::Label(w, list, "BossRule", gt::Say(gt::kBossRule), {540, 490},
                                      {1000, 70}, 50, kGoldText);
-  (void)note;
+  note.key = gt::kBossRule.key;
   return control;
 }
 

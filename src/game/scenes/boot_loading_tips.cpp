@@ -2,6 +2,7 @@
 
 #include "engine/assets/data_assets.h"
 #include "engine/assets/json_reader.h"
+#include "engine/assets/text_reader.h"
 #include "game/services/game_content.h"
 
 eng::AssetResult<LoadingTipsAsset> LoadingTipsAsset::Load() {
@@ -10,8 +11,9 @@ eng::AssetResult<LoadingTipsAsset> LoadingTipsAsset::Load() {
     const std::size_t n = r.array("tips", [&](eng::JsonReader& t) {
       std::string tip = t.asString();
       if (!t.value().is_string()) return;
-      if (tip.empty() || tip.size() > kMaxTipBytes) {
-        t.fail("a tip is 1 to " + std::to_string(kMaxTipBytes) + " bytes long");
+      if (!eng::isValidTextKey(tip)) {
+        t.fail(
+            "a tip is the key of a text of content/text/ (1 to 64 characters of A-Z a-z 0-9 _ .)");
       }
       asset.tips.push_back(std::move(tip));
     });

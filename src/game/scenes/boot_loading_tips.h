@@ -1,5 +1,6 @@
 #pragma once
-// The loading screen's tips, data asset "LoadingTips": {"tips": ["夜幕潜踪", ...]}.
+// The loading screen's tips, data asset "LoadingTips": {"tips": ["Tip.1", ...]}, each the
+// key of a text of content/text/ (the checker finds a key a language lacks).
 #include <string>
 #include <vector>
 
@@ -10,10 +11,8 @@ struct LoadingTipsAsset {
 
   static constexpr const char* kResourceName = "LoadingTips";
   static constexpr int kMaxTips = 100;
-  static constexpr std::size_t kMaxTipBytes = 200;
 
-  // Reads and checks the asset of the run's content: 1 to kMaxTips tips, each 1 to
-  // kMaxTipBytes bytes of text.
+  // Reads and checks the asset of the run's content: 1 to kMaxTips tips, each a text key.
   static eng::AssetResult<LoadingTipsAsset> Load();
   // Every fault, for the content checker; empty when sound.
   static eng::AssetErrors Check();

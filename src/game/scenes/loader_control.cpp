@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/scenes/main_scene.h"
+#include "game/services/game_text.h"
 #include "game/services/tool.h"
 
 std::string loaderControl::FormatPercent(float value) {
@@ -59,8 +60,9 @@ eng::Sequence loaderControl::TipSequence() {
       // An empty list keeps the tip line as it is rather than reading past the end.
       eng::Text* tip = loadT.get();
       if (tip && !loadText.empty()) {
-        tip->text = loadText[static_cast<std::size_t>(
-            world().random().range(0, static_cast<int>(loadText.size())))];
+        const int pick = world().random().range(0, static_cast<int>(loadText.size()));
+        tip->key = loadText[static_cast<std::size_t>(pick)];
+        tip->text = GameText::Get(tip->key);
       }
       co_await eng::wait(world().random().range(0.2f, 0.5f));
       continue;

@@ -20,8 +20,7 @@ class loaderControl : public eng::Component {
   eng::Ref<eng::Image> load;     // the progress bar; its fill amount runs from 0 to 1
   eng::Ref<eng::Text> loadShow;  // percentage label
   eng::Ref<eng::Text> loadT;     // tip line
-  std::vector<std::string> loadText = {"3162057418263", "夜幕潜踪", "正在收拾武器",
-                                       "内测用户，你好呀！"};
+  std::vector<std::string> loadText = {"Tip.1", "Tip.2", "Tip.3", "Tip.4"};  // text keys
   // The scrolling background; its texture offset plays the material's "_MainTex" offset.
   eng::Ref<eng::Image> Back;
 

@@ -45,6 +45,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
+#include "game/services/game_text.h"
 #include "game/services/guide_texts.h"
 #include "game/services/object_names.h"
 #include "game/services/sdk.h"
@@ -154,7 +155,7 @@ void wireOverlays(UImanager& ui, eng::Object& overlays) {
   ui.NoCoin = Part(overlays, on::kNoCoin);
   ui.addCoin = Part<eng::Button>(overlays, std::string(on::kNoCoin) + "/" + on::kBtnAddGem);
   ui.Nothanke = Part<eng::Button>(overlays, std::string(on::kNoCoin) + "/" + on::kBtnNoGem);
-  overlays.add<eng::Popup>();
+  overlays.add<eng::Popup>().setOkLabel(GameText::Get("Common.OK"), "Common.OK");
   overlays.add<eng::Toast>();
 }
 

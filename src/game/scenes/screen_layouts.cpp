@@ -138,6 +138,7 @@ const std::vector<LayoutInUse>& LayoutsInUse() {
       {on::kLotter, LotterParts()},
       {on::kLevelStrip, {{"Signs", std::nullopt}}},
       {on::kSign, {{"", K::Panel}, {"Letter", K::Label}}},
+      {on::kLanguage, {{"", K::Toggle}, {"Label", K::Label}}},
       {on::kCutsceneCanvas,
        {{"CutsceneControl", K::Panel},
         {"CutsceneControl/fei", std::nullopt},

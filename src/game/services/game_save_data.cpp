@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/toast.h"
+#include "game/services/game_text.h"
 #include "game/services/run_state.h"
 
 namespace {
@@ -67,7 +68,7 @@ void GameSaveData::TellProgressNotKept() {
   // Before the main scene there is nothing to show it on: the next ask shows it.
   if (!toast) return;
   told = true;
-  toast->show(Persisted() ? kWriteFailedText : kNotKeptText, kNotKeptSeconds);
+  toast->show(GameText::Get(Persisted() ? kWriteFailedText : kNotKeptText), kNotKeptSeconds);
 }
 
 int GameSaveData::GameCoin() { return readInt(COIN, 0); }

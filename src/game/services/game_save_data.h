@@ -36,8 +36,9 @@ class GameSaveData {
   // (kWriteFailedText). A failed Together() is its caller's to tell: it knows what did
   // not happen.
   static void TellProgressNotKept();
-  static constexpr const char* kNotKeptText = "存档无法写入：本次游戏的进度不会被保存";
-  static constexpr const char* kWriteFailedText = "存档写入失败：刚才的更改没有保存";
+  // Text keys of the two toasts.
+  static constexpr const char* kNotKeptText = "Toast.NotKept";
+  static constexpr const char* kWriteFailedText = "Toast.WriteFailed";
   // What a run remembers of the store's trouble.
   struct Shared {
     bool told = false;      // one toast per run

@@ -1,31 +1,30 @@
 #pragma once
-// The texts that guide a newcomer (the goal, the weapon screen, the stand-in panels),
-// each in both wordings, kept together until they move to the keyed text files.
+// The texts that guide a newcomer (the goal, the weapon screen, the stand-in panels), by
+// their keys in content/text/.
+#include <string>
+
+#include "game/services/game_text.h"
+
 namespace guide_texts {
 
 struct Wording {
-  const char* zh;
-  const char* en;
+  const char* key;  // a text key of content/text/
 };
 
-// The wording shown now (Chinese until the language switch arrives).
-inline const char* Say(const Wording& w) { return w.zh; }
+// The wording in the run's language.
+inline std::string Say(const Wording& w) { return GameText::Get(w.key); }
 
-inline constexpr Wording kGoal{"击倒所有目标\n然后走进出口电梯",
-                               "Take down every target,\nthen walk into the exit lift"};
+inline constexpr Wording kGoal{"Guide.Goal"};
 
-// The board's contract value.
-inline constexpr Wording kBounty{"赏金", "Bounty"};
-
-// The boss bar's title.
-inline constexpr Wording kBoss{"首领", "Boss"};
+// The board's contract value and the boss bar's title.
+inline constexpr Wording kBounty{"Guide.Bounty"};
+inline constexpr Wording kBoss{"Guide.Boss"};
 
 // The weapon screen and the lottery's word on bosses.
-inline constexpr Wording kReach{"攻击距离 %d 米", "Reach %d m"};
-inline constexpr Wording kHeld{"手中", "In hand"};
-inline constexpr Wording kHurtsBoss{"能伤首领", "Hurts bosses"};
-inline constexpr Wording kBossRule{"只有匕首能伤到首领", "Only the dagger can hurt a boss"};
-inline constexpr Wording kBossAhead{"前方有首领：只有匕首能伤到他",
-                                    "A boss lies ahead: only the dagger hurts him"};
+inline constexpr Wording kReach{"Guide.Reach"};  // {n}: metres
+inline constexpr Wording kHeld{"Guide.Held"};
+inline constexpr Wording kHurtsBoss{"Guide.HurtsBoss"};
+inline constexpr Wording kBossRule{"Guide.BossRule"};
+inline constexpr Wording kBossAhead{"Guide.BossAhead"};
 
 }  // namespace guide_texts

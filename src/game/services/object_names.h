@@ -44,6 +44,8 @@ inline constexpr const char* kBtnNoGem = "Btn_NoGem";
 inline constexpr const char* kSetting = "Setting";  // the settings panel's gear, on Menu
 inline constexpr const char* kShock = "Shock";
 inline constexpr const char* kMusic = "Music";
+// The language switch on Menu, and its layout ui/Language.json.
+inline constexpr const char* kLanguage = "Language";
 inline constexpr const char* kNoCoin = "NoCoin";  // the gem offer, on OverlayCanvas
 inline constexpr const char* kCoin = "Coin";      // a balance label of coins
 inline constexpr const char* kGem = "Gem";        // a balance label of gems

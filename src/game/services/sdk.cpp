@@ -14,6 +14,7 @@
 #include "game/services/android_honor.h"
 #include "game/services/game_instant.h"
 #include "game/services/game_stat.h"
+#include "game/services/game_text.h"
 #include "game/services/object_names.h"
 #include "game/services/run_state.h"
 #include "game/services/tool.h"
@@ -130,9 +131,10 @@ void SDK::onUpdate() {
 
 void SDK::showNoVideoPopup() {
   if (eng::Popup* popup = world().findComponent<eng::Popup>()) {
-    popup->show(kNoVideoText);
+    popup->show(GameText::Get(kNoVideoText));
   } else {
-    Tool::Log(kCaller, std::string("没有弹窗可显示：") + kNoVideoText, Tool::LogType::Warning);
+    Tool::Log(kCaller, std::string("没有弹窗可显示：") + GameText::Get(kNoVideoText),
+              Tool::LogType::Warning);
   }
 }
 

@@ -24,9 +24,9 @@ class SDK : public eng::Component, public eng::HostAdListener {
  public:
   enum class Video_ : int { fail = 0, Finish = 1 };
 
-  static constexpr const char* kNoVideoText = "请检查网络，暂未广告资源";
-  static constexpr float kIntersDelay = 0.8f;  // scaled game seconds
-  static constexpr float kTipsSeconds = 1.5f;  // scaled game seconds
+  static constexpr const char* kNoVideoText = "Popup.NoVideo";  // a text key
+  static constexpr float kIntersDelay = 0.8f;                   // scaled game seconds
+  static constexpr float kTipsSeconds = 1.5f;                   // scaled game seconds
 
   SDK() = default;
 

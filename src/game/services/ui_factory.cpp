@@ -4,11 +4,14 @@
 
 #include "engine/assets/content_refusals.h"
 #include "engine/assets/json_file.h"
+#include "engine/assets/text_reader.h"
 #include "engine/assets/ui_layout_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/services/game_content.h"
+#include "game/services/game_text.h"
 #include "game/services/ui_manager.h"
 
 namespace ui_factory {
@@ -61,6 +64,10 @@ eng::AssetResult<eng::UiElement> Load(const std::string& name,
   // The paths of the reader are rebuilt here, so a fault names the field in the file.
   std::function<void(const eng::UiElement&, const std::string&)> walk =
       [&](const eng::UiElement& e, const std::string& pointer) {
+        if (!e.textKey.empty() && !eng::isValidTextKey(e.textKey)) {
+          errors.push_back({file.string(), pointer + "/textKey",
+                            "not a text key (1 to 64 characters of A-Z a-z 0-9 _ .)"});
+        }
         if (e.kind == eng::UiElementKind::Button && !e.action.empty()) {
           const auto& names = ClickActions();
           if (std::find(names.begin(), names.end(), e.action) == names.end()) {
@@ -79,6 +86,12 @@ eng::AssetResult<eng::UiElement> Load(const std::string& name,
 
 eng::Object& Build(eng::World& world, const eng::UiElement& layout, eng::Object* parent) {
   eng::Object& root = eng::buildUiElement(world, layout, parent);
+  // Keyed texts read their words in the run's language.
+  std::vector<eng::Text*> texts;
+  root.collectInChildren<eng::Text>(texts, true);
+  for (eng::Text* t : texts) {
+    if (!t->key.empty()) t->text = GameText::Get(t->key);
+  }
   eng::forEachUiElement(layout, [&](const eng::UiElement& e, const std::string& path) {
     if (e.kind != eng::UiElementKind::Button) return;
     eng::Object* o = path.empty() ? &root : root.find(path);

@@ -8,6 +8,7 @@
 #include "engine/ui/toast.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_save_data.h"
+#include "game/services/game_text.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
 #include "game/services/wallet.h"
@@ -77,16 +78,19 @@ WalletResult UImanager::AddCoinOrGem(int coin, int gem) {
   eng::Popup* popup = world ? world->findComponent<eng::Popup>() : nullptr;
   switch (result) {
     case WalletResult::NoCoins:
-      if (popup) popup->show(kNoCoinText + std::to_string(std::abs(static_cast<long long>(coin))));
+      if (popup)
+        popup->show(GameText::Get(kNoCoinText) +
+                    std::to_string(std::abs(static_cast<long long>(coin))));
       break;
     case WalletResult::NoGems:
       if (popup) {
-        popup->show(kNoGemText + std::to_string(std::abs(static_cast<long long>(gem))), [] {
-          if (SDK::HasInstance()) SDK::Instance().Inters();
-          if (UImanager::HasInstant()) {
-            if (eng::Object* panel = UImanager::Instant().NoCoin.get()) panel->setActive(true);
-          }
-        });
+        popup->show(
+            GameText::Get(kNoGemText) + std::to_string(std::abs(static_cast<long long>(gem))), [] {
+              if (SDK::HasInstance()) SDK::Instance().Inters();
+              if (UImanager::HasInstant()) {
+                if (eng::Object* panel = UImanager::Instant().NoCoin.get()) panel->setActive(true);
+              }
+            });
       }
       break;
     case WalletResult::NotStored:
@@ -105,10 +109,11 @@ void UImanager::TellNotStored() {
   eng::Toast* toast = world ? world->findComponent<eng::Toast>() : nullptr;
   if (!toast) return;
   // Several flights of one pay-out fail together: one message says it for all of them.
+  const std::string text = GameText::Get(kNotStoredText);
   for (const std::string& shown : toast->visibleTexts()) {
-    if (shown == kNotStoredText) return;
+    if (shown == text) return;
   }
-  toast->show(kNotStoredText, kNotStoredSeconds);
+  toast->show(text, kNotStoredSeconds);
 }
 
 void UImanager::CanvasControl(GameStat Gtat) {

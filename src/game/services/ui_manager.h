@@ -61,9 +61,10 @@ class UImanager : public GameInstant<UImanager> {
   // Tells the player that a change they made or earned was not kept (the store refused
   // the write): one toast per change, and the run goes on.
   static void TellNotStored();
-  static constexpr const char* kNotStoredText = "存档写入失败：这次的改动没有保存，请稍后再试";
-  static constexpr const char* kNoCoinText = "金币不够，本次需要:\n";
-  static constexpr const char* kNoGemText = "龙晶不够，本次需要:\n";
+  // Text keys of the toast and the shortage pop-ups (the amount needed follows those).
+  static constexpr const char* kNotStoredText = "Toast.NotStored";
+  static constexpr const char* kNoCoinText = "Popup.NoCoin";
+  static constexpr const char* kNoGemText = "Popup.NoGem";
 
   // The wallet panel: the gem offer and its two buttons (wired by economy/GemOffer).
   eng::Ref<eng::Object> NoCoin;

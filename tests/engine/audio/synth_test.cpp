@@ -406,11 +406,11 @@ TEST(Wav, DecodeReadsBackWhatEncodeWrote) {
   stereo.sampleRate = 22050;
   stereo.channels = 2;
   stereo.samples = {0, -1, 32767, -32768, 1234, -4321};
-  const WavDecodeResult r = decodeWav(encodeWav(stereo));
-  ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_EQ(r.pcm.sampleRate, 22050);
-  EXPECT_EQ(r.pcm.channels, 2);
-  EXPECT_EQ(r.pcm.samples, stereo.samples);
+  const Result<Pcm> r = decodeWav(encodeWav(stereo));
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(r.value().sampleRate, 22050);
+  EXPECT_EQ(r.value().channels, 2);
+  EXPECT_EQ(r.value().samples, stereo.samples);
 }
 
 TEST(Wav, DecodeRefusesWhatItCannotRead) {
@@ -438,7 +438,7 @@ TEST(Wav, DecodeRefusesWhatItCannotRead) {
       {"no data", std::vector<std::uint8_t>(good.begin(), good.begin() + 36), "no data chunk"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(decodeWav(c.bytes).error, c.error) << c.what;
+    EXPECT_EQ(decodeWav(c.bytes).error(), c.error) << c.what;
   }
 }
 

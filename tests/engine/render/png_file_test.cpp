@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "support/full_disk.h"
+#include "support/png_write.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST(PngFileSafety, NamesThatAreNotAnEarlierPngAreRefusedAndLeftAlone) {
   for (const char* name : {"notes.png", "link.png", "dangling.png", "folder.png"}) {
     SCOPED_TRACE(name);
     std::string error;
-    EXPECT_FALSE(eng::writePng((dir / name).string(), pixel(1), error));
+    EXPECT_FALSE(writePngFile((dir / name).string(), pixel(1), error));
     EXPECT_NE(error.find(name), std::string::npos) << error;
   }
   EXPECT_EQ(readFile(elsewhere / "notes.txt"), "the player's notes");
@@ -60,10 +61,10 @@ TEST(PngFileSafety, NamesThatAreNotAnEarlierPngAreRefusedAndLeftAlone) {
 TEST(PngFileSafety, AnEarlierPngIsReplacedByANewFile) {
   TempDir dir;
   std::string error;
-  ASSERT_TRUE(eng::writePng((dir / "shot.png").string(), pixel(1), error)) << error;
+  ASSERT_TRUE(writePngFile((dir / "shot.png").string(), pixel(1), error)) << error;
   const std::string first = readFile(dir / "shot.png");
   fs::create_hard_link(dir / "shot.png", dir / "kept.png");
-  ASSERT_TRUE(eng::writePng((dir / "shot.png").string(), pixel(200), error)) << error;
+  ASSERT_TRUE(writePngFile((dir / "shot.png").string(), pixel(200), error)) << error;
   EXPECT_NE(readFile(dir / "shot.png"), first);
   EXPECT_EQ(readFile(dir / "kept.png"), first) << "the other name keeps the earlier picture";
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"kept.png", "shot.png"}));
@@ -72,13 +73,13 @@ TEST(PngFileSafety, AnEarlierPngIsReplacedByANewFile) {
 TEST(PngFileSafety, AFullDiskFailsWithTheReasonAndLeavesNoFile) {
   TempDir dir;
   std::string error;
-  ASSERT_TRUE(eng::writePng((dir / "old.png").string(), pixel(1), error)) << error;
+  ASSERT_TRUE(writePngFile((dir / "old.png").string(), pixel(1), error)) << error;
   const std::string old = readFile(dir / "old.png");
   {
     ScopedFullDisk full;
-    EXPECT_FALSE(eng::writePng((dir / "shot.png").string(), pixel(1), error));
+    EXPECT_FALSE(writePngFile((dir / "shot.png").string(), pixel(1), error));
     EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
-    EXPECT_FALSE(eng::writePng((dir / "old.png").string(), pixel(9), error));
+    EXPECT_FALSE(writePngFile((dir / "old.png").string(), pixel(9), error));
   }
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"old.png"});
   EXPECT_EQ(readFile(dir / "old.png"), old) << "a failed replacement keeps the earlier file";

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/data_assets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/host/host_bridge.h"
@@ -18,7 +19,9 @@
 #include "engine/ui/toast.h"
 #include "game/services/ad_manager.h"
 #include "game/services/android_honor.h"
+#include "game/services/game_content.h"
 #include "game/services/sdk.h"
+#include "support/game_fixture.h"
 #include "support/log_lines.h"
 
 class AdsFixture : public ::testing::Test {
@@ -34,6 +37,8 @@ class AdsFixture : public ::testing::Test {
     eng::Log::setEcho(false);
     world = std::make_unique<eng::World>();
     world->makeCurrent();
+    // The pop-ups read their words from the repository's texts, as the game's do.
+    GameContent::SetAssets(&assets);
     auto owned = std::make_unique<eng::SimulatedHost>(channel);
     host = owned.get();
     world->system<eng::HostSystem>().install(*world, std::move(owned));
@@ -68,6 +73,7 @@ class AdsFixture : public ::testing::Test {
   bool logged(const std::string& line) const { return LoggedLines(line, 200) > 0; }
   int requests(const char* name) const { return host->requestCount(name); }
 
+  eng::DataAssets assets{contentDir()};
   std::unique_ptr<eng::World> world;
   eng::SimulatedHost* host = nullptr;
   eng::Popup* popup = nullptr;

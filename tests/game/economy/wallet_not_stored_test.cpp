@@ -17,6 +17,9 @@
 
 namespace {
 
+// The toast as the player reads it (the default language).
+const std::string kNotStored = "存档写入失败：这次的改动没有保存，请稍后再试";
+
 namespace fs = std::filesystem;
 
 // The real game held open between scripts, so the disk can fill up between two lines.
@@ -99,7 +102,7 @@ TEST(WalletNotStoredTest, APurchaseThatIsNotKeptBuysNothingAndTheLotteryStaysOpe
   EXPECT_EQ(refused["lottery"]["buttons"], drawn["lottery"]["buttons"]) << "with its buttons";
   EXPECT_EQ(refused["player"]["weapon"], drawn["player"]["weapon"]) << "nothing equipped";
   EXPECT_EQ(refused["player"]["disguised"], false);
-  EXPECT_TRUE(toastSays(refused, UImanager::kNotStoredText)) << refused["toasts"].dump();
+  EXPECT_TRUE(toastSays(refused, kNotStored)) << refused["toasts"].dump();
 
   // The disk has room again: the same button buys the prize.
   const nlohmann::json bought =
@@ -127,7 +130,7 @@ TEST(WalletNotStoredTest, AVideosCoinsThatAreNotKeptAreNotShownAsPaidAndAreSaidO
   for (const auto& d : flight) {
     EXPECT_EQ(d["prefs"]["coin"], 1000) << "no coin shows as paid: " << d["time"];
   }
-  EXPECT_EQ(timesSaid(flight, UImanager::kNotStoredText), 1) << "said once for the whole flight";
+  EXPECT_EQ(timesSaid(flight, kNotStored), 1) << "said once for the whole flight";
   EXPECT_EQ(flight.back()["flights"]["coins"], 0) << "the flight is over";
 
   // The run goes on: a purchase with the coins that were kept works.
@@ -157,7 +160,7 @@ TEST(WalletNotStoredTest, TheChestsCoinsThatAreNotKeptAreNotShownAsPaidAndAreSai
   }
   for (const auto& d : payOut) EXPECT_EQ(d["prefs"]["coin"], 5) << d["time"];
   EXPECT_EQ(payOut.back()["flights"]["coins"], 0) << "the flights are over";
-  EXPECT_EQ(timesSaid(payOut, UImanager::kNotStoredText), 1);
+  EXPECT_EQ(timesSaid(payOut, kNotStored), 1);
   // The run goes on to the board.
   const nlohmann::json board = game.run(R"({"until": {"chest": {"NoThanke": true}}, "timeout": 3}
 {"click": "NoThanke"}
@@ -198,7 +201,7 @@ TEST(WalletNotStoredTest, ALevelUpKeepsItsGemsAndItsLevelTogetherOrNeither) {
     const bool both = gem == 450 && level == 1 && text == kLevel1;
     EXPECT_TRUE(none || both) << "gem " << gem << ", level " << level << ", text " << text;
     if (none) {
-      EXPECT_TRUE(toastSays(tapped, UImanager::kNotStoredText)) << tapped["toasts"];
+      EXPECT_TRUE(toastSays(tapped, kNotStored)) << tapped["toasts"];
     }
     if (!onePageOfRoom) {
       EXPECT_TRUE(none);
@@ -234,7 +237,7 @@ TEST(WalletNotStoredTest, AHeroChoiceThatIsNotKeptLeavesTheOldHeroChosen) {
   EXPECT_EQ(tapped["prefs"]["RoleData"], open["prefs"]["RoleData"]);
   EXPECT_EQ(tapped["roster"]["cards"][0]["dispatched"], true);
   EXPECT_EQ(tapped["roster"]["cards"][1]["dispatched"], false);
-  EXPECT_TRUE(toastSays(tapped, UImanager::kNotStoredText)) << tapped["toasts"];
+  EXPECT_TRUE(toastSays(tapped, kNotStored)) << tapped["toasts"];
   const nlohmann::json chosen = game.run("{\"click\": \"Card_1\"}\n{\"dump\": true}\n").at(0);
   EXPECT_EQ(chosen["prefs"]["SkinNum"], 1);
   EXPECT_EQ(chosen["roster"]["cards"][1]["dispatched"], true);
