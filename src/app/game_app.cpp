@@ -60,6 +60,7 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
   auto host = std::make_unique<eng::SimulatedHost>(
       options.channel.empty() ? eng::SimulatedHost::kDefaultChannel : options.channel);
   host->setExitHandler([this] { requestQuit(); });
+  host->setLabelledBoxes(options.adBoxes);
   world_->system<eng::HostSystem>().install(*world_, std::move(host));
 
   const std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;

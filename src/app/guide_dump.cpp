@@ -4,10 +4,12 @@
 
 #include "engine/core/world.h"
 #include "game/combat/weapon_catalog.h"
+#include "game/economy/price_look.h"
 #include "game/hud/exit_marker.h"
 #include "game/hud/goal_hint.h"
 #include "game/levels/death_view.h"
 #include "game/meta/weapon_screen.h"
+#include "game/scenes/boss_ahead_note.h"
 #include "game/services/guide_texts.h"
 
 void dumpGuide(eng::World& world, nlohmann::json& dump) {
@@ -21,6 +23,16 @@ void dumpGuide(eng::World& world, nlohmann::json& dump) {
   g["deathFade"] =
       fade < 0.0f ? nlohmann::json(nullptr) : nlohmann::json(std::round(fade * 100.0) / 100.0);
   g["killerArrow"] = death && death->Pointing();
+  const PriceLook* prices = world.findComponent<PriceLook>();
+  if (prices && prices->object().activeInHierarchy()) {
+    nlohmann::json shortOf = nlohmann::json::array();
+    for (int k = 0; k < LotteryManager::kReels; ++k) shortOf.push_back(prices->Short(k));
+    g["priceShort"] = shortOf;
+  } else {
+    g["priceShort"] = nullptr;
+  }
+  const BossAheadNote* note = world.findComponent<BossAheadNote>();
+  g["bossAhead"] = note && note->Showing();
   dump["guide"] = g;
 
   const WeaponScreenControl* screen = world.findComponent<WeaponScreenControl>();

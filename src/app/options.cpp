@@ -78,6 +78,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     else if (a == "--stats")
       o.stats = true;
+    else if (a == "--bare-window")
+      o.bareWindow = true;
     else if (a == "--dump-at-exit")
       o.dumpAtExit = true;
     else if (a == "--help" || a == "-h")
@@ -98,6 +100,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         r.error = "--lang needs zh or en, got " + shown(o.language);
         return r;
       }
+    } else if (a == "--ads") {
+      if (!value(v)) return r;
+      if (v != "debug" && v != "player") {
+        r.error = "--ads needs debug or player, got " + shown(v);
+        return r;
+      }
+      o.adBoxes = v == "debug";
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return r;
     } else if (a == "--seed") {
@@ -146,6 +155,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   // Alone, --after would be a wait that changes nothing.
   if (afterGiven && o.screenshotFile.empty())
     return refuse("--after says when --screenshot saves its frame; give --screenshot FILE too");
+  // The bare window measures what the window costs without the game: nothing plays.
+  if (o.bareWindow) {
+    if (o.headless)
+      return refuse("--bare-window opens the window; it cannot be used with --headless");
+    if (o.autoplay || !o.scriptFile.empty() || !o.recordFile.empty() || o.checkContent ||
+        !o.screenshotFile.empty() || o.dumpAtExit)
+      return refuse(
+          "--bare-window runs no game: it cannot be used with --autoplay, --script, --record, "
+          "--check-content, --screenshot or --dump-at-exit");
+  }
   if (o.headless && o.stats)
     return refuse("--stats measures windowed play; it cannot be used with --headless");
   // A script's frames are paced by the script, not by the display.
@@ -183,6 +202,9 @@ std::string usageText() {
        "  --content DIR         content folder (data, templates, scenes)\n"
        "  --channel CODE        channel code the simulated host reports\n"
        "  --lang zh|en          the language of this run (not stored; default: the saved one)\n"
+       "  --ads debug|player    debug: the host draws labelled ad boxes (layout work);\n"
+       "                        player (default): no banner or native box, finished\n"
+       "                        stand-in panels for the interstitial and the video\n"
        "  --window WxH          window size (default 540x960)\n"
        "  --fullscreen          fullscreen window\n"
        "  --stats               on leaving the window, print frame time percentiles and CPU\n"
@@ -191,7 +213,10 @@ std::string usageText() {
        "                        JSON line to standard output\n"
        "  --screenshot FILE     save a PNG after --after SECONDS of game time, then exit\n"
        "  --after SECONDS       see --screenshot (default 1)\n"
-       "  --seconds N           length of the headless demo or autoplay run (default 20)\n";
+       "  --seconds N           length of the headless demo or autoplay run (default 20)\n"
+       "  --bare-window         open the window, its GL context and the renderer for\n"
+       "                        --seconds of wall time, drawing an empty frame and loading\n"
+       "                        no game (a baseline for --stats and peak memory)\n";
   return s.str();
 }
 

@@ -13,6 +13,7 @@ struct AppOptions {
   bool fullscreen = false;
   bool help = false;
   bool stats = false;       // --stats: print frame time and CPU figures when the window closes
+  bool bareWindow = false;  // --bare-window: the window, GL context and renderer alone, no game
   bool dumpAtExit = false;  // --dump-at-exit: print the state (hash included) as the run ends
   std::string scriptFile;   // --script FILE (in the window unless --headless)
   std::string recordFile;   // --record FILE
@@ -21,6 +22,7 @@ struct AppOptions {
   std::string contentDir;   // --content DIR (empty: the built-in content folder)
   std::string channel;      // --channel CODE
   std::string language;     // --lang zh|en (empty: the saved preference Language)
+  bool adBoxes = false;     // --ads debug: the host draws its labelled ad boxes
   int windowWidth = 540;    // --window WxH
   int windowHeight = 960;
   std::string screenshotFile;    // --screenshot FILE

@@ -61,7 +61,8 @@ const std::vector<std::string>& TextKeysInCode() {
     for (const WeaponEntry& e : WeaponCatalog()) out.push_back(e.name.key);
     for (const guide_texts::Wording& w :
          {guide_texts::kGoal, guide_texts::kReach, guide_texts::kHeld, guide_texts::kHurtsBoss,
-          guide_texts::kBossRule, guide_texts::kBossAhead}) {
+          guide_texts::kBossRule, guide_texts::kBossAhead, guide_texts::kBounty,
+          guide_texts::kBoss}) {
       out.push_back(w.key);
     }
     std::sort(out.begin(), out.end());

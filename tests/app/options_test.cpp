@@ -30,6 +30,8 @@ TEST(OptionsTest, UnsoundCommandLinesAreRefusedWithTheirReason) {
       {{"--data-dir", ""}, "--data-dir needs a value, got an empty one"},
       {{"--script", ""}, "--script needs a value, got an empty one"},
       {{"--content", ""}, "--content needs a value, got an empty one"},
+      {{"--ads", "loud"}, "--ads needs debug or player, got \"loud\""},
+      {{"--ads", ""}, "--ads needs a value, got an empty one"},
       {{"--channel", ""}, "--channel needs a value, got an empty one"},
       {{"--screenshot", ""}, "--screenshot needs a value, got an empty one"},
       {{"--data-dir"}, "--data-dir needs a value"},
@@ -49,6 +51,17 @@ TEST(OptionsTest, UnsoundCommandLinesAreRefusedWithTheirReason) {
       {{"--script", "s.jsonl", "--record", "./s.jsonl"},
        "--record would overwrite the --script it plays; record to another file"},
       {{"--record", ""}, "--record needs a value, got an empty one"},
+      {{"--bare-window", "--headless"},
+       "--bare-window opens the window; it cannot be used with --headless"},
+      {{"--bare-window", "--autoplay"},
+       "--bare-window runs no game: it cannot be used with --autoplay, --script, --record, "
+       "--check-content, --screenshot or --dump-at-exit"},
+      {{"--bare-window", "--dump-at-exit"},
+       "--bare-window runs no game: it cannot be used with --autoplay, --script, --record, "
+       "--check-content, --screenshot or --dump-at-exit"},
+      {{"--bare-window", "--screenshot", "x.png"},
+       "--bare-window runs no game: it cannot be used with --autoplay, --script, --record, "
+       "--check-content, --screenshot or --dump-at-exit"},
       {{"--fullscreen", "--headless"},
        "--fullscreen needs the window; it cannot be used with --headless"},
       {{"--headless", "--window", "960x540"},
@@ -76,6 +89,9 @@ TEST(OptionsTest, SoundCommandLinesKeepTheirValues) {
   EXPECT_EQ(p.options.dataDir, "d");
   EXPECT_EQ(p.options.channel, "1000");
   EXPECT_EQ(p.options.seed, 7u);
+  EXPECT_FALSE(p.options.adBoxes) << "a player's look by default";
+  EXPECT_TRUE(parseOptions({"--ads", "debug"}).options.adBoxes);
+  EXPECT_FALSE(parseOptions({"--ads", "player"}).options.adBoxes);
 
   for (const char* s : {"20", ".5", "3.", "0", "86400"}) {
     EXPECT_EQ(parseOptions({"--autoplay", "--seconds", s}).error, "") << s;
@@ -89,6 +105,11 @@ TEST(OptionsTest, SoundCommandLinesKeepTheirValues) {
   p = parseOptions({"--screenshot", "x.png", "--after", "6", "--fullscreen"});
   ASSERT_EQ(p.error, "");
   EXPECT_FLOAT_EQ(p.options.screenshotAfter, 6.0f);
+  p = parseOptions({"--bare-window", "--window", "960x540", "--seconds", "3", "--stats"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.bareWindow);
+  EXPECT_EQ(p.options.windowWidth, 960);
+  EXPECT_FLOAT_EQ(p.options.demoSeconds, 3.0f);
 }
 
 }  // namespace

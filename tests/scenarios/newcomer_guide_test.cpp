@@ -5,6 +5,10 @@
 #include <map>
 #include <string>
 
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "support/game_fixture.h"
 #include "support/menu_script.h"
 #include "support/temp_dir.h"
@@ -198,6 +202,155 @@ TEST(WeaponScreenTest, MarksTheWeaponBoughtInTheLottery) {
   }
   EXPECT_EQ(held, equips.at(prize)) << "bought " << prize;
   EXPECT_EQ(held, r.last()["player"]["weapon"]);
+}
+
+}  // namespace
+
+namespace {
+
+// A price the wallet cannot pay is drawn short, and a click on it still brings the
+// shortage pop-up; with the coins to pay, the same price reads as affordable.
+TEST(PriceLookTest, PricesBeyondTheWalletLookShortAndStillAnswerAClick) {
+  struct Case {
+    int coins;
+    bool short_;
+  };
+  for (const Case c : {Case{0, true}, Case{5000, false}}) {
+    SCOPED_TRACE(c.coins);
+    auto r = play(R"({"click": "Btn_Start"}
+{"wait": 3}
+{"dump": true}
+{"click": "Unlock_0"}
+{"wait": 0.2}
+{"dump": true}
+)",
+                  "{\"pref\": {\"coin\": " + std::to_string(c.coins) + "}}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    const auto& shown = r.dumps[0]["guide"]["priceShort"];
+    ASSERT_EQ(shown.size(), 3u);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(shown[k], c.short_) << "reel " << k;
+    if (c.short_) {
+      EXPECT_EQ(r.dumps[1]["popup"], "金币不足!无法购买") << "the click answers as before";
+    } else {
+      EXPECT_EQ(r.dumps[1]["lottery"], nullptr) << "bought: the lottery closed";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The lottery's note that only the dagger hurts a boss shows over ranged prizes while a
+// boss stage lies ahead in the chapter, and not in a chapter without a boss.
+TEST(BossAheadNoteTest, RangedPrizesWithABossAheadAreToldOfTheDaggerRule) {
+  const std::string room = R"([
+      {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 4]},
+      {"template": "exit_lift", "name": "ExitLift", "position": [8.5, 0, 6.5]}])";
+  const std::string bossRoom = R"([
+      {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 5]},
+      {"template": "boss", "name": "Boss", "position": [9, 0, 5], "yaw": 270,
+       "fields": {"waypoints": [[15, 0, 2.5], [15, 0, 7.5]]}},
+      {"template": "exit_lift", "name": "ExitLift", "position": [16.5, 0, 8.5]}])";
+  struct Case {
+    const char* what;
+    std::vector<std::string> chapter;
+    bool note;
+  };
+  const Case cases[] = {{"a boss stage ahead", {"Test_A_O", "Test_Boss_B"}, true},
+                        {"no boss in the chapter", {"Test_A_O"}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestContent content({{"Test_A_O", walledRoom("Test_A_O", 10, 8, room)},
+                         {"Test_Boss_B", walledRoom("Test_Boss_B", 18, 10, bossRoom)}},
+                        {c.chapter});
+    TempDir data;
+    auto r = runScript(std::string(kMenu) + R"(
+{"click": "Btn_Start"}
+{"wait": 3}
+{"dump": true}
+)",
+                       content.options(data.path()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    bool ranged = false;
+    for (const auto& reel : r.last()["lottery"]["reels"]) {
+      const std::string prize = reel["prize"];
+      ranged = ranged || prize == "Darts" || prize == "FlyingKnives" || prize == "PinNeedles" ||
+               prize == "Crossbows";
+    }
+    ASSERT_TRUE(ranged) << "three of six prizes: at least one is ranged";
+    EXPECT_EQ(r.last()["guide"]["bossAhead"], c.note);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The last stage's all-clear does not show through a store stage's lottery.
+TEST(StoreLotteryTest, TheAllClearOfTheLastStageHidesBehindTheLottery) {
+  TestContent content({{"Test_A_O", walledRoom("Test_A_O", 10, 8, R"([
+      {"template": "spawn_point", "name": "SpawnPoint", "position": [2, 0, 4]},
+      {"template": "exit_lift", "name": "ExitLift", "position": [8.5, 0, 6.5]}])")}},
+                      {{"Test_A_O", "Level_03_S"}});
+  TempDir data;
+  auto r = runScript(std::string(kMenu) + "\n" + kIntoPlay + R"({"wait": 0.5}
+{"dump": true}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"GStat": "OnMenu", "stage": "Level_03_S", "screens": ["Menu"]}, "timeout": 5}
+{"wait": 0.5}
+{"click": "Btn_Start"}
+{"wait": 0.5}
+{"dump": true}
+)",
+                     content.options(data.path()));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 2u);
+  EXPECT_EQ(r.dumps[0]["hud"]["allClear"], true) << "a stage without guards is all clear";
+  EXPECT_NE(r.dumps[1]["lottery"], nullptr) << "the store stage's lottery shows";
+  EXPECT_EQ(r.dumps[1]["hud"]["allClear"], false);
+}
+
+}  // namespace
+
+namespace {
+
+// On the bounty board a boss's face follows his name: two cards of one name show one
+// face, two names never share one. The cards' faces are read off the world.
+TEST(BoardFaceTest, EachBossNameHasItsOwnFace) {
+  LiveGame game({}, {{"Level_01_O"}});
+  ASSERT_TRUE(game.open()) << game.err();
+  ASSERT_EQ(game.run(std::string(kMenu) + R"(
+{"call": "UImanager.onTask"}
+{"wait": 6}
+)"),
+            0)
+      << game.err();
+  std::map<std::string, std::string> faceOf;  // name -> the backdrop colour, as text
+  std::map<std::string, std::string> nameOf;  // and back
+  int cards = 0;
+  for (const auto& owned : game.world().objects()) {
+    const eng::Object& card = *owned;
+    if (card.isDestroyed() || card.name() != "TaskBoss") continue;
+    const eng::Object* name = card.find("_Name");
+    const eng::Object* backdrop = card.find("_Avatar/Backdrop");
+    ASSERT_TRUE(name && backdrop);
+    const glm::vec4 c = backdrop->get<eng::Image>()->color;
+    const std::string face =
+        std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    const std::string who = name->get<eng::Text>()->text;
+    ++cards;
+    if (faceOf.count(who)) {
+      EXPECT_EQ(faceOf[who], face) << who << " has one face";
+    }
+    if (nameOf.count(face)) {
+      EXPECT_EQ(nameOf[face], who) << "one face, one name";
+    }
+    faceOf[who] = face;
+    nameOf[face] = who;
+  }
+  EXPECT_EQ(cards, 5);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
 #include "engine/vision/perception.h"
+#include "game/hud/goal_hint.h"
 #include "game/opponents/enemy_control.h"
 #include "game/player/player_control.h"
 #include "game/services/occluder_fade.h"
@@ -57,6 +58,8 @@ class StageView {
     frames(18);  // the first start of a run opens the weapon lottery: pass it
     eng::Object* skipLottery = world().findObject("Btn_LotterySkip");
     if (!skipLottery || !eng::clickIfClickable(*skipLottery)) return "no lottery to pass";
+    // The first stage's goal hint would lie over the floor these tests look at.
+    if (GoalHint* goal = world().findComponent<GoalHint>()) goal->object().setActive(false);
     // The camera's move in from the menu and the walls' fades settle.
     frames(150);
     return "";

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/presentation.h"
 #include "engine/core/world.h"
 #include "engine/host/host_reply.h"
 #include "engine/ui/button.h"
@@ -21,6 +22,10 @@ constexpr glm::vec4 kShade{0.04f, 0.05f, 0.07f, 0.94f};
 constexpr glm::vec4 kPlaceholder{0.30f, 0.33f, 0.38f, 0.92f};
 constexpr glm::vec4 kAccept{0.20f, 0.66f, 0.32f, 1.0f};
 constexpr glm::vec4 kDecline{0.50f, 0.50f, 0.55f, 1.0f};
+constexpr glm::vec4 kCard{0.12f, 0.14f, 0.22f, 1.0f};
+constexpr glm::vec4 kPicture{0.22f, 0.42f, 0.62f, 1.0f};
+constexpr glm::vec4 kPictureLight{0.95f, 0.72f, 0.25f, 1.0f};
+constexpr int kInterstitialCountdown = 5;  // seconds shown on the stand-in; closing is free
 
 Object& place(World& w, Object& parent, const std::string& name, glm::vec2 center, glm::vec2 size) {
   Object& o = createUiObject(w, name, &parent);
@@ -75,6 +80,12 @@ Object& blocker(World& w, Object& parent, const std::string& name, glm::vec4 col
   return o;
 }
 
+// A piece of a stand-in panel: drawn, never part of the run's state.
+Object& decor(Object& o) {
+  o.add<PresentationOnly>();
+  return o;
+}
+
 }  // namespace
 
 const TextTable& SimulatedHost::defaultTexts() {
@@ -87,6 +98,8 @@ const TextTable& SimulatedHost::defaultTexts() {
                                        {"Host.MoreGames", "更多游戏"},
                                        {"Host.Native", "原生广告"},
                                        {"Host.Privacy", "隐私协议"},
+                                       {"Host.Recommended", "精彩推荐"},
+                                       {"Host.Seconds", "{n} 秒"},
                                        {"Host.VideoPlaying", "广告播放中… {n} 秒"},
                                        {"Host.VideoReward", "看完广告即可获得奖励"},
                                        {"Host.VideoTitle", "视频广告"},
@@ -148,6 +161,11 @@ void SimulatedHost::update(World& world) {
   if (uiThread_.pending() > 0 && !uiThread_.waitIdle(kHandOverWait)) {
     Log::warning(
         "simulated host: the interface thread is still busy; its toasts show in a later frame");
+  }
+  if (Text* t = interCount_.get(); t && interstitialOpen_) {
+    const int left =
+        kInterstitialCountdown - static_cast<int>(std::floor(now() - interstitialOpenedAt_));
+    t->text = left > 0 ? count("Host.Seconds", left) : "";
   }
   if (videosWaiting_ == 0) return;
   if (watching_) {
@@ -229,6 +247,7 @@ bool SimulatedHost::interstitialReady() {
 
 void SimulatedHost::showInterstitial() {
   note("interstitial.show");
+  if (!interstitialOpen_) interstitialOpenedAt_ = now();
   interstitialOpen_ = true;
   refresh();
 }
@@ -351,9 +370,37 @@ void SimulatedHost::build() {
   Object& native = panel(w, root, "AdNative", {540, 1150}, {900, 640}, kPlaceholder, false);
   label(w, native, "Text", *this, "Host.Native", {450, 320}, {860, 200}, 72);
 
+  if (!labelled_) {
+    // A player's build: the banner keeps its strip and the native ad its place, unseen.
+    for (Object* box : {&banner, &native}) {
+      box->get<Image>()->setEnabled(false);
+      if (Object* t = box->find("Text")) {
+        // No key either: a change of language must not bring the label back.
+        t->get<Text>()->key.clear();
+        t->get<Text>()->text.clear();
+      }
+    }
+  }
+
   Object& inter = blocker(w, root, "AdInterstitial", {0, 0, 0, 0.6f});
-  Object& interPanel = panel(w, inter, "Panel", {540, 1000}, {900, 1300}, kPlaceholder, true);
-  label(w, interPanel, "Text", *this, "Host.Interstitial", {450, 800}, {860, 200}, 80);
+  Object& interPanel =
+      panel(w, inter, "Panel", {540, 1000}, {900, 1300}, labelled_ ? kPlaceholder : kCard, true);
+  if (!labelled_) {
+    // A finished stand-in: a picture, a title, a countdown and the close button.
+    decor(panel(w, interPanel, "Picture", {450, 760}, {780, 620}, kPicture, false));
+    decor(panel(w, interPanel, "Sun", {620, 920}, {180, 180}, kPictureLight, false))
+        .get<Image>()
+        ->cornerRadius = 90.0f;
+    decor(panel(w, interPanel, "Hill", {360, 560}, {560, 200}, {0.2f, 0.55f, 0.32f, 1.0f}, false));
+    Text& count = label(w, interPanel, "Countdown", *this, "", {790, 1220}, {160, 90}, 50);
+    decor(count.object());
+    interCount_ = &count;
+  }
+  Text& interTitle =
+      label(w, interPanel, "Text", *this, labelled_ ? "Host.Interstitial" : "Host.Recommended",
+            labelled_ ? glm::vec2{450, 800} : glm::vec2{450, 1220},
+            labelled_ ? glm::vec2{860, 200} : glm::vec2{600, 110}, labelled_ ? 80.0f : 64.0f);
+  interTitle.bold = !labelled_;
   button(w, interPanel, "AdInterClose", *this, "Host.Close", {450, 160}, {360, 140}, kDecline,
          call(&SimulatedHost::closeInterstitial));
 
@@ -363,6 +410,12 @@ void SimulatedHost::build() {
          call(&SimulatedHost::closePage));
 
   Object& video = blocker(w, root, "AdVideo", kShade);
+  if (!labelled_) {
+    decor(panel(w, video, "Screen", {540, 1225}, {960, 750}, kCard, false));
+    decor(panel(w, video, "Play", {540, 1490}, {150, 150}, kPicture, false))
+        .get<Image>()
+        ->cornerRadius = 75.0f;
+  }
   label(w, video, "AdVideoTitle", *this, "Host.VideoTitle", {540, 1300}, {1000, 200}, 100);
   Text& videoText = label(w, video, "AdVideoText", *this, "", {540, 1050}, {1000, 140}, 52);
   button(w, video, "AdWatch", *this, "Host.Watch", {540, 700}, {600, 180}, kAccept,

@@ -64,6 +64,11 @@ class SimulatedHost : public HostApplication {
   void setNativeAdReady(bool ready) { nativeAdReady_ = ready; }
   void setLoginSucceeds(bool ok) { loginSucceeds_ = ok; }
   void setInitSucceeds(bool ok) { initSucceeds_ = ok; }
+  // Debug look (--ads debug): the banner, the native ad and the interstitial are drawn as
+  // labelled grey boxes, for layout work. Otherwise (a player's build) the banner and the
+  // native ad draw nothing (their objects, timing and strip stay), and the interstitial
+  // and the rewarded video are finished stand-in panels. Set before anything is shown.
+  void setLabelledBoxes(bool on) { labelled_ = on; }
   // What leaving the application means here (the app ends its run).
   void setExitHandler(std::function<void()> handler) { exitHandler_ = std::move(handler); }
   // The texts of the game's language; a key it lacks keeps the default words.
@@ -157,6 +162,8 @@ class SimulatedHost : public HostApplication {
   bool bannerShown_ = false;
   bool nativeShown_ = false;
   bool interstitialOpen_ = false;
+  bool labelled_ = false;
+  double interstitialOpenedAt_ = 0.0;
   bool pageOpen_ = false;
   bool exitQuestionOpen_ = false;
   std::string pageTitleKey_;
@@ -166,7 +173,7 @@ class SimulatedHost : public HostApplication {
   std::deque<std::string> journal_;
 
   Ref<Object> overlay_, video_, banner_, native_, interstitial_, page_, exitQuestion_;
-  Ref<Text> videoText_, pageText_;
+  Ref<Text> videoText_, pageText_, interCount_;
   // Overlay buttons reach the host through this; cleared when the host goes.
   std::shared_ptr<SimulatedHost*> self_;
   HostUiThread uiThread_;  // last: joined first, while everything it posts into lives

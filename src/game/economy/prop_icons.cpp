@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kSize = 128;
 
-constexpr std::array<std::string_view, 18> kNames = {"prop_RegretMedicine",
+constexpr std::array<std::string_view, 19> kNames = {"prop_RegretMedicine",
                                                      "prop_Amulet",
                                                      "prop_GoldSoreMedicine",
                                                      "prop_Camouflage",
@@ -29,7 +29,8 @@ constexpr std::array<std::string_view, 18> kNames = {"prop_RegretMedicine",
                                                      "weapon_Hammer",
                                                      "weapon_Macher",
                                                      "weapon_Piercer",
-                                                     "weapon_Weap101"};
+                                                     "weapon_Weap101",
+                                                     "icon_gear"};
 
 // A picture painted shape by shape, each with a signed distance in pixels (negative
 // inside) and a colour; edges are smoothed over one pixel.
@@ -218,6 +219,15 @@ eng::TextureImage draw(std::string_view name) {
     }
     p.paint(box({0.5f, 0.32f}, {0.28f, 0.08f}, 0.04f), kRed);
     p.paint(capsule({0.5f, 0.08f}, {0.5f, 0.26f}, 0.05f), kWood);
+  } else if (name == "icon_gear") {  // the settings gear: it turns as its panel folds
+    for (int k = 0; k < 8; ++k) {
+      const float a = k * 0.7853982f;
+      const glm::vec2 d(std::cos(a), std::sin(a));
+      p.paint(capsule(glm::vec2(0.5f) + d * 0.3f, glm::vec2(0.5f) + d * 0.4f, 0.075f),
+              {0.82f, 0.85f, 0.9f});
+    }
+    p.paint(disc({0.5f, 0.5f}, 0.33f), {0.82f, 0.85f, 0.9f});
+    p.paint(disc({0.5f, 0.5f}, 0.13f), {0.1f, 0.12f, 0.16f});
   } else if (name == "icon_coin") {
     p.paint(disc({0.5f, 0.5f}, 0.46f), {0.85f, 0.6f, 0.08f});
     p.paint(disc({0.5f, 0.5f}, 0.38f), kGold);

@@ -29,7 +29,8 @@ eng::Object* UiShowCoin::player() {
 void UiShowCoin::onUpdate() {
   _Time -= world().time().deltaTime;
   const float alpha = std::clamp(_Time, 0.0f, 1.0f);
-  if (eng::Image* im = icon.get()) im->color = {1, 1, 1, alpha};
+  // Only the alpha fades: the icon keeps its coin gold.
+  if (eng::Image* im = icon.get()) im->color.a = alpha;
   if (eng::Text* t = coin.get()) t->color = {1, 1, 1, alpha};
   if (_Time <= 0.0f) i = 0;
 }
@@ -39,5 +40,6 @@ void UiShowCoin::_Show(int C) {
   if (UImanager::AddCoinOrGem(C, 0) != WalletResult::Stored) return;
   i += C;
   _Time = showTime;
-  if (eng::Text* t = coin.get()) t->text = std::to_string(i);
+  // A gain reads as one: "+5".
+  if (eng::Text* t = coin.get()) t->text = "+" + std::to_string(i);
 }

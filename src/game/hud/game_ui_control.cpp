@@ -138,8 +138,10 @@ void GameUiControl::Game() {
     // Guards and the player's eyes stay still from the first frame of the lottery, not
     // only once the draw has begun.
     UImanager::GStat() = UImanager::GameStat::OnLucky;
-    // The guard count returns with play; over the lottery it would read as part of it.
+    // The guard count and the last stage's all-clear return with play; over the lottery
+    // they would read as part of it.
     if (eng::Text* label = TaskNum.get()) label->object().setActive(false);
+    show(over, false);
     eng::Ref<GameUiControl> self(this);
     startSequence(Tool::Delay(
         &object(),

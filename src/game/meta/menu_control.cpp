@@ -131,6 +131,10 @@ MenuControl& AddMenuControl(eng::Object& menu) {
   // The panel hangs from the top right corner; its background grows downwards.
   control.SettingBG = ui_factory::Part<eng::RectTransform>(menu, "SettingBG");
   control.Setting = ui_factory::Part<eng::Toggle>(menu, on::kSetting);
+  // The gear is painted at run time (economy/prop_icons): its turn reads as a gear's.
+  if (eng::Toggle* gear = control.Setting.get()) {
+    if (eng::Image* face = gear->object().get<eng::Image>()) face->sprite = "icon_gear";
+  }
   control.Shock = ui_factory::Part<eng::Toggle>(menu, on::kShock);
   control.Music = ui_factory::Part<eng::Toggle>(menu, on::kMusic);
   control.Level = ui_factory::Part(menu, "Level");

@@ -13,6 +13,7 @@
 #include "game/meta/boss_portrait.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_text.h"
+#include "game/services/guide_texts.h"
 #include "game/services/object_names.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
@@ -252,11 +253,14 @@ eng::Object& TaskControl::makeCard(const Boss& boss, int contract) {
                         {65, 480}, {90, 420}, 60, {0.5f, 0.1f, 0.08f, 1});
   ui_factory::makeLabel(w, card, "_Name", boss._Name, {300, 200}, {560, 90}, 64,
                         {0.15f, 0.1f, 0.08f, 1});
-  eng::Object& coin = ui_factory::makePanel(w, card, "TaskCoin", {300, 90}, {300, 80},
+  eng::Object& coin = ui_factory::makePanel(w, card, "TaskCoin", {300, 90}, {360, 80},
                                             {0.2f, 0.16f, 0.1f, 0.85f}, 40);
   coin.get<eng::Image>()->raycastTarget = false;
-  ui_factory::makeLabel(w, coin, "Text", std::to_string(boss._value), {150, 40}, {280, 80}, 52,
-                        {1.0f, 0.85f, 0.3f, 1});
+  // The number is the bounty, and says so.
+  ui_factory::makeLabel(
+      w, coin, "Text",
+      std::string(guide_texts::Say(guide_texts::kBounty)) + " " + std::to_string(boss._value),
+      {180, 40}, {340, 80}, 52, {1.0f, 0.85f, 0.3f, 1});
   TaskBossInfo& info = card.add<TaskBossInfo>();
   info.contract = contract;
   // The stamp: two red bars crossing the portrait, filled one after the other.
@@ -285,9 +289,13 @@ eng::Sequence TaskControl::StartBoss(int n) {
     // the portrait, then the name.
     const int bounty = random.range(100, 501);
     const int portrait = random.range(0, boss_portrait::Count());
+    const int named = names > 0 ? random.range(0, names) : -1;
     const std::string name =
-        names > 0 ? GameText::Get(BossName[static_cast<std::size_t>(random.range(0, names))]) : "";
-    Boss boss(std::to_string(i), name, portrait, bounty);
+        named >= 0 ? GameText::Get(BossName[static_cast<std::size_t>(named)]) : "";
+    // Each boss has one face: the portrait follows the name. The portrait draw stays, so
+    // every later draw of a run comes out as before.
+    (void)portrait;
+    Boss boss(std::to_string(i), name, named >= 0 ? named : 0, bounty);
     BossInfo().push_back(boss);
     Audio_Manager::Play("level_done_popup_appear");
     eng::Object& card = makeCard(boss, i);

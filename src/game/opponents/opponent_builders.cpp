@@ -23,10 +23,12 @@ const FigureLook kGuardLook{{0.45f, 0.12f, 0.1f, 1},
                             {0.2f, 0.1f, 0.08f, 1},
                             {0.95f, 0.8f, 0.2f, 1},
                             1.85f};
-const FigureLook kBossLook{{0.1f, 0.1f, 0.1f, 1},
+// Gold and violet, nothing like any hero's dark suit and red sash: the boss is the one
+// figure on the stage a player must not mistake.
+const FigureLook kBossLook{{0.72f, 0.52f, 0.12f, 1},
                            {0.85f, 0.7f, 0.55f, 1},
-                           {0.3f, 0.05f, 0.05f, 1},
-                           {0.9f, 0.1f, 0.1f, 1},
+                           {0.36f, 0.12f, 0.42f, 1},
+                           {0.55f, 0.15f, 0.75f, 1},
                            2.4f};
 
 std::vector<glm::vec3> points(const nlohmann::json& fields, const char* key) {

@@ -10,8 +10,10 @@
 #include "engine/ui/text.h"
 #include "game/economy/lottery_manager.h"
 #include "game/economy/particle_control.h"
+#include "game/economy/price_look.h"
 #include "game/economy/prop_icons.h"
 #include "game/economy/wallet_labels.h"
+#include "game/scenes/boss_ahead_note.h"
 #include "game/services/object_names.h"
 #include "game/services/ui_factory.h"
 
@@ -70,6 +72,8 @@ LotteryManager& Build(eng::World& w, eng::Object& hud) {
   lottery.Video_Addcoin = ui_factory::Part<eng::Button>(lotter, on::kVideoAddcoin);
   lottery.Btn_LotterySkip = ui_factory::Part<eng::Button>(lotter, on::kBtnLotterySkip);
   lottery.Controlled = ParticleControl::Template();
+  lotter.add<PriceLook>();
+  BossAheadNote::Build(w, lotter);
   lotter.setActive(false);
   return lottery;
 }

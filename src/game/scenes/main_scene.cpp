@@ -1,5 +1,6 @@
 #include "game/scenes/main_scene.h"
 
+#include "engine/core/presentation.h"
 #include "engine/core/world.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/ui/button.h"
@@ -45,10 +46,12 @@
 #include "game/services/camera_control.h"
 #include "game/services/cutscene_control.h"
 #include "game/services/game_text.h"
+#include "game/services/guide_texts.h"
 #include "game/services/object_names.h"
 #include "game/services/sdk.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
+#include "game/services/ui_shapes.h"
 
 namespace main_scene {
 namespace {
@@ -107,6 +110,11 @@ void wireHud(eng::World& w, eng::Object& hud) {
     UiShowCoin& shown = pickup->add<UiShowCoin>();
     shown.coin = Part<eng::Text>(*pickup, "Count");
     shown.icon = Part<eng::Image>(*pickup, "Icon");
+    // The painted coin (economy/prop_icons), as on the wallet.
+    if (eng::Image* icon = shown.icon.get()) {
+      icon->sprite = "icon_coin";
+      icon->color = {1, 1, 1, icon->color.a};
+    }
   }
   // The guards' "?", "!" and off-screen arrows, the exit marker and the key icon: made in
   // code, as their number and places follow the stage. The marks and the exit marker hang
@@ -129,6 +137,12 @@ void wireHud(eng::World& w, eng::Object& hud) {
   game.indication = Part(hud, "indication");
   game.Health = Part(hud, "Health");
   game.RedHealth = Part<eng::Image>(hud, "Health/RedHealth");
+  // The boss bar says whose health it is. Shown, never simulated.
+  if (eng::Object* bar = game.Health.get()) {
+    eng::Text& title = ui_shapes::Label(w, *bar, "BossTitle", guide_texts::Say(guide_texts::kBoss),
+                                        {360, 70}, {400, 56}, 44, {0.95f, 0.8f, 0.35f, 1.0f});
+    title.object().add<eng::PresentationOnly>();
+  }
   game.face = Part<eng::Image>(hud, "Health/face");
 }
 

@@ -16,6 +16,10 @@ inline std::string Say(const Wording& w) { return GameText::Get(w.key); }
 
 inline constexpr Wording kGoal{"Guide.Goal"};
 
+// The board's contract value and the boss bar's title.
+inline constexpr Wording kBounty{"Guide.Bounty"};
+inline constexpr Wording kBoss{"Guide.Boss"};
+
 // The weapon screen and the lottery's word on bosses.
 inline constexpr Wording kReach{"Guide.Reach"};  // {n}: metres
 inline constexpr Wording kHeld{"Guide.Held"};

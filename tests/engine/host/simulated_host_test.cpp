@@ -140,6 +140,50 @@ TEST_F(HostFixture, PlaceholdersFollowTheirRequests) {
   EXPECT_EQ(host->requestCount("message 7:0"), 1);
 }
 
+// A player's build draws no banner or native box and a finished interstitial; the debug
+// look draws today's labelled boxes. The objects, their names and the clicks are the same.
+class HostLookTest : public HostFixture {
+ protected:
+  void check(bool labelled, const char* bannerText, const char* interTitle) {
+    host->setLabelledBoxes(labelled);
+    HostBridge& b = bridgeWithRecorder();
+    b.sendMessage(HostApplication::kBannerMessage, "0");
+    b.showNativeAd();
+    Object* banner = world.findObject("AdBanner");
+    Object* native = world.findObject("AdNative");
+    ASSERT_TRUE(banner && native);
+    EXPECT_TRUE(banner->activeInHierarchy()) << "the banner keeps its strip";
+    EXPECT_TRUE(native->activeInHierarchy());
+    EXPECT_EQ(banner->get<Image>()->enabled(), labelled);
+    EXPECT_EQ(native->get<Image>()->enabled(), labelled);
+    ASSERT_NE(banner->find("Text"), nullptr);
+    EXPECT_EQ(banner->find("Text")->get<Text>()->text, bannerText);
+    b.showInterstitial();
+    Object* inter = world.findObject("AdInterstitial");
+    ASSERT_NE(inter, nullptr);
+    Object* panel = inter->find("Panel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->find("Text"), nullptr);
+    EXPECT_EQ(panel->find("Text")->get<Text>()->text, interTitle);
+    Object* countdown = panel->find("Countdown");
+    EXPECT_EQ(countdown != nullptr, !labelled);
+    if (countdown) {
+      frames(2);
+      EXPECT_EQ(countdown->get<Text>()->text, "5 秒");
+      frames(60 * 5);
+      EXPECT_EQ(countdown->get<Text>()->text, "") << "the count ends; closing was free all along";
+    }
+    click(world, "AdInterClose");
+    EXPECT_FALSE(inter->activeInHierarchy());
+  }
+};
+
+TEST_F(HostLookTest, APlayersBuildDrawsNoBoxesAndAFinishedInterstitial) {
+  check(false, "", "精彩推荐");
+}
+
+TEST_F(HostLookTest, TheDebugLookLabelsItsBoxes) { check(true, "横幅广告", "插屏广告"); }
+
 TEST_F(HostFixture, ReadinessAndExitAreTheHostsToDecide) {
   HostBridge& b = bridgeWithRecorder();
   host->setVideoReady(false);
