@@ -430,6 +430,56 @@ int WindowApp::run() {
   return code;
 }
 
+namespace {
+
+// The window, its GL context and the renderer as the game opens them, each frame drawing
+// an empty world (the clear) for --seconds of wall time: the part of the window's memory
+// and CPU that is the driver's and not the game's (no content, sounds, fonts' labels or
+// textures are loaded).
+int runBareWindow(const AppOptions& options) {
+  eng::WindowConfig config;
+  config.title = "Quietus";
+  config.width = options.windowWidth;
+  config.height = options.windowHeight;
+  config.fullscreen = options.fullscreen;
+  auto opened = eng::GlWindow::open(config);
+  if (!opened) {
+    std::cerr << "quietus: " << opened.error() << "\n";
+    return 1;
+  }
+  std::unique_ptr<eng::GlWindow> window = std::move(opened).value();
+  auto made = eng::GlRenderer::create();
+  if (!made) {
+    std::cerr << "quietus: " << made.error() << "\n";
+    return 1;
+  }
+  std::unique_ptr<eng::GlRenderer> renderer = std::move(made).value();
+  const eng::World empty;
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetWindowDisplayMode(window->sdl(), &mode) == 0 ? mode.refresh_rate : 0;
+  FramePacer pacer(hz);
+  FrameStats stats;
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       std::chrono::duration<double>(options.demoSeconds));
+  bool open = true;
+  while (open && std::chrono::steady_clock::now() < end) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) open = false;
+    }
+    renderer->render(empty, window->drawableSize());
+    window->swap();
+    pacer.pace();
+    if (options.stats) stats.frameEnded();
+  }
+  if (options.stats) stats.print(std::cerr, pacer.period());
+  renderer.reset();  // its GL objects go while the context lives
+  return 0;
+}
+
+}  // namespace
+
 int runWindowed(const AppOptions& options) {
   std::vector<ScriptLine> script;
   if (!options.scriptFile.empty()) {
@@ -437,6 +487,10 @@ int runWindowed(const AppOptions& options) {
   }
   if (eng::Status display = eng::GlWindow::displayAvailable(); !display) {
     const std::string& why = display.error();
+    if (options.bareWindow) {
+      std::cerr << "quietus: cannot open a window: " << why << "\n";
+      return 1;
+    }
     if (!options.scriptFile.empty()) {
       std::cerr << "quietus: " << why
                 << ": the script runs headless instead (use xvfb-run for a window)\n";
@@ -456,6 +510,7 @@ int runWindowed(const AppOptions& options) {
               << ": running the headless demo instead (use xvfb-run for a window)\n";
     return runHeadlessDemo(options, std::cout, std::cerr);
   }
+  if (options.bareWindow) return runBareWindow(options);
   std::string error;
   std::unique_ptr<WindowApp> app = WindowApp::open(options, error, std::move(script));
   if (!app) {

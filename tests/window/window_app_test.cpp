@@ -404,6 +404,22 @@ TEST_F(WindowAppTest, ExecutableSavesAScreenshotAndExits) {
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
 
+TEST_F(WindowAppTest, BareWindowOpensAndClosesWithoutTheGameAndNeedsADisplay) {
+  const std::string env = eng::GlWindow::displayAvailable()
+                              ? "SDL_AUDIODRIVER=dummy"
+                              : "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen";
+  // No content folder at all: the bare window must not load the game.
+  const BinaryRun bare = runBinary(
+      env, "--bare-window --seconds 0 --content " + (data_.path() / "none").string(), data_.path());
+  EXPECT_EQ(bare.exitCode, 0) << bare.err;
+  EXPECT_EQ(bare.err, "");
+  const BinaryRun noDisplay =
+      runBinary("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy",
+                "--bare-window --seconds 0", data_.path());
+  EXPECT_EQ(noDisplay.exitCode, 1);
+  EXPECT_EQ(noDisplay.err, "quietus: cannot open a window: no display: DISPLAY is not set\n");
+}
+
 TEST_F(WindowAppTest, ExecutableWithoutADisplayExplainsInOneLine) {
   const std::string env =
       "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy";

@@ -96,6 +96,9 @@ struct MirrorFile {
   sqlite3_file base;   // what SQLite sees: our methods
   sqlite3_file* real;  // the default VFS's file, in the same allocation after this
   const char* name;    // the main database's name (SQLite keeps it alive), else null
+  // The main database's bytes as the mirror last kept them (SQLite's memory for this
+  // struct is raw, so the vector is made in mOpen and freed in mClose).
+  std::vector<char>* kept;
 };
 
 sqlite3_vfs* realVfs(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->pAppData); }
@@ -110,7 +113,12 @@ bool readWhole(sqlite3_file* file, std::vector<char>& out) {
          file->pMethods->xRead(file, out.data(), static_cast<int>(size), 0) == SQLITE_OK;
 }
 
-int mClose(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
+int mClose(sqlite3_file* f) {
+  auto* file = reinterpret_cast<MirrorFile*>(f);
+  delete file->kept;
+  file->kept = nullptr;
+  return real(f)->pMethods->xClose(real(f));
+}
 int mRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
   return real(f)->pMethods->xRead(real(f), buf, n, off);
 }
@@ -126,9 +134,15 @@ int mSync(sqlite3_file* f, int flags) {
   if (rc != SQLITE_OK || !name) return rc;
   std::vector<char> bytes;
   std::string why;
+  std::vector<char>& kept = *reinterpret_cast<MirrorFile*>(f)->kept;
   if (!readWhole(real(f), bytes)) {
     why = "the database could not be read back";
+  } else if (bytes == kept) {
+    // Nothing new: the sync that ends the rollback of a commit the browser refused
+    // puts back exactly what it holds, and must not fail again (nor would reads).
+    return SQLITE_OK;
   } else if (save(name, bytes, why)) {
+    kept = std::move(bytes);
     return SQLITE_OK;
   }
   eng::Log::error(std::string("preferences: the commit was not kept: ") + why);
@@ -175,8 +189,13 @@ int mOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* o
   file->real = reinterpret_cast<sqlite3_file*>(file + 1);
   file->name = (flags & SQLITE_OPEN_MAIN_DB) ? name : nullptr;
   file->base.pMethods = nullptr;
+  file->kept = nullptr;
   const int rc = realVfs(vfs)->xOpen(realVfs(vfs), name, file->real, flags, outFlags);
-  if (file->real->pMethods) file->base.pMethods = &kMirrorIo;
+  if (!file->real->pMethods) return rc;
+  file->base.pMethods = &kMirrorIo;
+  file->kept = new std::vector<char>();
+  // The file was just restored from the mirror (or is new): that is what it holds.
+  if (file->name && !readWhole(file->real, *file->kept)) file->kept->clear();
   return rc;
 }
 
