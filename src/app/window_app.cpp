@@ -35,6 +35,16 @@
 
 namespace {
 
+// The game's window as the command line asks for it (the bare window opens the same one).
+eng::WindowConfig windowConfig(const AppOptions& options) {
+  eng::WindowConfig config;
+  config.title = "Quietus";
+  config.width = options.windowWidth;
+  config.height = options.windowHeight;
+  config.fullscreen = options.fullscreen;
+  return config;
+}
+
 std::optional<eng::Key> keyFor(SDL_Keycode k) {
   switch (k) {
     case SDLK_ESCAPE:
@@ -92,11 +102,7 @@ std::unique_ptr<WindowApp> WindowApp::open(const AppOptions& options, std::strin
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
-  eng::WindowConfig config;
-  config.title = "Quietus";
-  config.width = options.windowWidth;
-  config.height = options.windowHeight;
-  config.fullscreen = options.fullscreen;
+  const eng::WindowConfig config = windowConfig(options);
   auto window = eng::GlWindow::open(config);
   if (!window) {
     error = window.error();
@@ -437,11 +443,7 @@ namespace {
 // and CPU that is the driver's and not the game's (no content, sounds, fonts' labels or
 // textures are loaded).
 int runBareWindow(const AppOptions& options) {
-  eng::WindowConfig config;
-  config.title = "Quietus";
-  config.width = options.windowWidth;
-  config.height = options.windowHeight;
-  config.fullscreen = options.fullscreen;
+  const eng::WindowConfig config = windowConfig(options);
   auto opened = eng::GlWindow::open(config);
   if (!opened) {
     std::cerr << "quietus: " << opened.error() << "\n";

@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/wide_canvas.h"
 #include "game/opponents/enemy_control.h"
+#include "game/services/edge_pointer.h"
 #include "game/services/play_pause.h"
 #include "game/services/ui_manager.h"
 #include "game/services/ui_shapes.h"
@@ -128,14 +129,10 @@ void GuardAlerts::onUpdate() {
       arrow->setActive(shown.arrow);
       if (shown.arrow) {
         // From the view's centre towards the guard, stopped at the inset edge.
-        const glm::vec2 centre = view.center();
-        glm::vec2 dir = (ahead ? at : 2.0f * centre - at) - centre;
-        if (glm::length(dir) < 1e-3f) dir = {0.0f, -1.0f};
-        const glm::vec2 half = 0.5f * view.size() - glm::vec2(kEdgeInset);
-        const float t = std::min(half.x / std::max(std::abs(dir.x), 1e-3f),
-                                 half.y / std::max(std::abs(dir.y), 1e-3f));
-        place(*arrow, centre + dir * t - view.min);
-        const glm::quat turn = glm::angleAxis(std::atan2(dir.y, dir.x), glm::vec3(0, 0, 1));
+        const EdgePointer edge = PointAtEdge(view, at, ahead, kEdgeInset);
+        place(*arrow, edge.at - view.min);
+        const glm::quat turn =
+            glm::angleAxis(std::atan2(edge.dir.y, edge.dir.x), glm::vec3(0, 0, 1));
         arrow->transform().setLocalRotation(turn);
         // The wedge turns; the "!" in its badge reads upright.
         if (eng::Object* badge = m.badge.get())

@@ -15,6 +15,7 @@
 #include "game/opponents/boss_control.h"
 #include "game/opponents/enemy_control.h"
 #include "game/player/player_control.h"
+#include "game/services/edge_pointer.h"
 #include "game/services/ui_manager.h"
 #include "game/services/ui_shapes.h"
 
@@ -114,16 +115,11 @@ void DeathView::pointAtKiller() {
                         at.y <= view.max.y;
     if (!inView) {
       show = true;
-      const glm::vec2 centre = view.center();
-      glm::vec2 dir = (ahead ? at : 2.0f * centre - at) - centre;
-      if (glm::length(dir) < 1e-3f) dir = {0.0f, -1.0f};
-      const glm::vec2 half = 0.5f * view.size() - glm::vec2(kEdgeInset);
-      const float t = std::min(half.x / std::max(std::abs(dir.x), 1e-3f),
-                               half.y / std::max(std::abs(dir.y), 1e-3f));
+      const EdgePointer edge = PointAtEdge(view, at, ahead, kEdgeInset);
       eng::RectTransform& rt = *arrow->get<eng::RectTransform>();
       rt.setAnchors({0, 0}, {0, 0});
-      rt.anchoredPosition = centre + dir * t - view.min;
-      const glm::quat turn = glm::angleAxis(std::atan2(dir.y, dir.x), glm::vec3(0, 0, 1));
+      rt.anchoredPosition = edge.at - view.min;
+      const glm::quat turn = glm::angleAxis(std::atan2(edge.dir.y, edge.dir.x), glm::vec3(0, 0, 1));
       arrow->transform().setLocalRotation(turn);
       if (eng::Object* badge = arrow->find("Badge"))
         badge->transform().setLocalRotation(glm::inverse(turn));
