@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/content_check.h"
 #include "support/game_fixture.h"
@@ -14,6 +16,30 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// An error a faulty copy of the content must report: its file (relative to the copy),
+// its JSON path and a part of its reason.
+struct WantedError {
+  std::string file, jsonPath, reasonPart;
+};
+// Whether an empty wanted path asks for the whole-file error only or for any path.
+enum class PathWhenEmpty { Exact, Any };
+
+void expectReported(const ContentReport& report, const fs::path& copy,
+                    const std::vector<WantedError>& wants,
+                    PathWhenEmpty emptyPath = PathWhenEmpty::Exact) {
+  for (const WantedError& w : wants) {
+    const bool anyPath = emptyPath == PathWhenEmpty::Any && w.jsonPath.empty();
+    bool found = false;
+    for (const eng::AssetError& e : report.errors) {
+      found =
+          found || (e.file == (copy / w.file).string() && (anyPath || e.jsonPath == w.jsonPath) &&
+                    e.reason.find(w.reasonPart) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << w.file << " " << w.jsonPath << " " << w.reasonPart << "\n"
+                       << eng::describe(report.errors);
+  }
+}
 
 #ifndef QUIETUS_BINARY
 #define QUIETUS_BINARY "quietus"
@@ -62,31 +88,21 @@ TEST(CheckContentTest, EveryFaultOfABrokenCopyIsNamedAndTheExitCodeSaysSo) {
 
   const ContentReport report = checkContent(copy);
   ASSERT_FALSE(report.ok());
-  struct Want {
-    std::string file, jsonPath, reasonPart;
-  };
-  const Want wants[] = {
-      {"data/LevelSceneNames.json", "/LevelItems/1/Scenes/0", "not a stage file"},
-      {"templates/key.json", "/fields/opens", "is not a name"},
-      {"scenes/Level_01_O.json", "/geometry/0/size", "expected 3 numbers, found 2"},
-      {"scenes/Level_07_B.json", "/objects/3/fields/waypoints/0", "cannot be walked to"},
-      {"data/Broken.json", "", "malformed JSON at line 1"},
-      {"scenes/Main.json", "", "the name of a built-in scene"},
-      {"templates/dart.json", "", "projectile of Weap121"},
-      {"scenes/Level_04_O.json", "/objects/3/fields/weapon", "is not a weapon"},
-      {"skeletons/chest.json", "/skins/lvse/body/body/image", "no image \"chest_blue_body\""},
-      {"skeletons/spare.json", "/bones/4/parent", "no bone \"sparkle_b\" before this one"},
-  };
-  for (const Want& w : wants) {
-    bool found = false;
-    for (const eng::AssetError& e : report.errors) {
-      found = found || (e.file == (copy / w.file).string() &&
-                        (w.jsonPath.empty() || e.jsonPath == w.jsonPath) &&
-                        e.reason.find(w.reasonPart) != std::string::npos);
-    }
-    EXPECT_TRUE(found) << w.file << " " << w.jsonPath << " " << w.reasonPart << "\n"
-                       << eng::describe(report.errors);
-  }
+  expectReported(
+      report, copy,
+      {
+          {"data/LevelSceneNames.json", "/LevelItems/1/Scenes/0", "not a stage file"},
+          {"templates/key.json", "/fields/opens", "is not a name"},
+          {"scenes/Level_01_O.json", "/geometry/0/size", "expected 3 numbers, found 2"},
+          {"scenes/Level_07_B.json", "/objects/3/fields/waypoints/0", "cannot be walked to"},
+          {"data/Broken.json", "", "malformed JSON at line 1"},
+          {"scenes/Main.json", "", "the name of a built-in scene"},
+          {"templates/dart.json", "", "projectile of Weap121"},
+          {"scenes/Level_04_O.json", "/objects/3/fields/weapon", "is not a weapon"},
+          {"skeletons/chest.json", "/skins/lvse/body/body/image", "no image \"chest_blue_body\""},
+          {"skeletons/spare.json", "/bones/4/parent", "no bone \"sparkle_b\" before this one"},
+      },
+      PathWhenEmpty::Any);
 
   AppOptions options;
   options.contentDir = copy.string();
@@ -203,10 +219,7 @@ TEST(CheckContentTest, LayoutFaultsAndElementsTheGameWiresAreNamedWithFileAndPat
   const ContentReport report = checkContent(copy);
   ASSERT_FALSE(report.ok());
   EXPECT_EQ(report.layouts, 17);  // the shipped files, one removed, two added
-  struct Want {
-    std::string file, jsonPath, reasonPart;
-  };
-  const Want wants[] = {
+  const std::vector<WantedError> wants = {
       {"ui/Menu.json", "/children/1/kind", "unknown element kind \"buton\""},
       {"ui/GameHud.json", "/children/1/position/1", "is outside"},
       {"ui/WeaponScreen.json", "/children/2/onClick", "unknown click operation \"onLottery\""},
@@ -219,15 +232,7 @@ TEST(CheckContentTest, LayoutFaultsAndElementsTheGameWiresAreNamedWithFileAndPat
       {"ui/Extra.json", "/children/0/fontSize", "required field is missing"},
       {"ui/bad name.json", "", "not a valid layout name"},
   };
-  for (const Want& w : wants) {
-    bool found = false;
-    for (const eng::AssetError& e : report.errors) {
-      found = found || (e.file == (copy / w.file).string() && e.jsonPath == w.jsonPath &&
-                        e.reason.find(w.reasonPart) != std::string::npos);
-    }
-    EXPECT_TRUE(found) << w.file << " " << w.jsonPath << " " << w.reasonPart << "\n"
-                       << eng::describe(report.errors);
-  }
+  expectReported(report, copy, wants);
   EXPECT_EQ(report.errors.size(), std::size(wants)) << eng::describe(report.errors);
 }
 
@@ -250,28 +255,17 @@ TEST(CheckContentTest, TextFaultsNameTheFileAndTheKey) {
   std::ofstream(copy / "text/fr.json") << R"({"language": "fr", "texts": {}})";
 
   const ContentReport report = checkContent(copy);
-  struct Want {
-    std::string file, jsonPath, reasonPart;
-  };
-  const Want wants[] = {
-      {"text/en.json", "/texts/Pause.Continue", "missing: the key"},
-      {"text/zh.json", "/texts/Pause.Nothing", "unused"},
-      {"text/en.json", "/texts/Roster.Heading", "PostScreen.json"},
-      {"text/zh.json", "/texts/Roster.Heading", "PostScreen.json"},
-      {"text/zh.json", "/texts/Roster.Title", "unused"},
-      {"text/en.json", "/texts/Tip.9", "LoadingTips.json"},
-      {"text/en.json", "/texts/Tip.8", "unused"},
-      {"text/fr.json", "", "not a language the game offers"},
-  };
-  for (const Want& w : wants) {
-    bool found = false;
-    for (const eng::AssetError& e : report.errors) {
-      found = found || (e.file == (copy / w.file).string() && e.jsonPath == w.jsonPath &&
-                        e.reason.find(w.reasonPart) != std::string::npos);
-    }
-    EXPECT_TRUE(found) << w.file << " " << w.jsonPath << " " << w.reasonPart << "\n"
-                       << eng::describe(report.errors);
-  }
+  expectReported(report, copy,
+                 {
+                     {"text/en.json", "/texts/Pause.Continue", "missing: the key"},
+                     {"text/zh.json", "/texts/Pause.Nothing", "unused"},
+                     {"text/en.json", "/texts/Roster.Heading", "PostScreen.json"},
+                     {"text/zh.json", "/texts/Roster.Heading", "PostScreen.json"},
+                     {"text/zh.json", "/texts/Roster.Title", "unused"},
+                     {"text/en.json", "/texts/Tip.9", "LoadingTips.json"},
+                     {"text/en.json", "/texts/Tip.8", "unused"},
+                     {"text/fr.json", "", "not a language the game offers"},
+                 });
   // en and zh lose Roster.Title's use and Tip.8's (4), both gain the two unknown keys (4),
   // en lacks one and zh holds one extra (2), and the stray language (1).
   EXPECT_EQ(report.errors.size(), 11u) << eng::describe(report.errors);
