@@ -13,8 +13,11 @@ set(P ${QUIETUS_WEB_PREFIX})
 set(QUIETUS_BUILT_IN_CONTENT /content)
 
 # Exceptions stay on: the game's loaders turn a bad file's exception into a clear error.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+# They are WebAssembly's own (Chromium 95, Firefox 100, Safari 15.2 and later run them):
+# emscripten's older kind, -fexceptions, routes every call that may throw past a
+# destructor through a JavaScript trampoline, paid on every such call, thrown or not.
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)
 
 function(quietus_web_lib name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "LIBS;INCLUDES;LINK")
