@@ -114,7 +114,7 @@ void InputRecorder::clicked(eng::World& world, const eng::Object& control) {
   noteStick(world);
   waitUntil(frame_);
   // The replay looks a name up as the first active control of that name.
-  const bool nameFinds = eng::findClickable(world, control.name()) == &control;
+  const bool nameFinds = eng::findClickable(world, control.name()).valueOr(nullptr) == &control;
   write({{"click", nameFinds ? control.name() : control.path()}});
 }
 

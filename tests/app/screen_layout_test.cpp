@@ -67,8 +67,9 @@ std::vector<Control> pressable(eng::World& world) {
     if (!o.get<eng::Button>() && !o.get<eng::Toggle>()) continue;
     const auto* rt = o.get<eng::RectTransform>();
     if (!rt) continue;
-    std::string why;
-    if (eng::isClickable(o, &why)) {
+    const eng::Status clickable = eng::isClickable(o);
+    const std::string& why = clickable.error();
+    if (clickable) {
       out.push_back({pathOf(o), rt->displayedRect()});
     } else if (const eng::Object* top = coverer(world, why);
                top && !underHostOverlay(*top) &&
@@ -166,8 +167,9 @@ TEST(ScreenLayoutTest, NoControlOfAnyScreenOverlapsTheBannerStripOrAnotherContro
       for (const Control& c : controls) {
         found = found || c.path.ends_with(std::string("/") + name);
       }
-      std::string why = "found";
-      if (eng::Object* o = eng::findClickable(world, name, &why)) eng::isClickable(*o, &why);
+      const eng::Result<eng::Object*> o = eng::findClickable(world, name);
+      const eng::Status clickable = o ? eng::isClickable(*o.value()) : o.status();
+      const std::string why = clickable ? std::string("found") : clickable.error();
       EXPECT_TRUE(found) << name << " is pressable on this screen: " << why;
     }
     for (std::size_t i = 0; i < controls.size(); ++i) {
