@@ -215,7 +215,9 @@ TEST(ScreenLayoutTest, WhileTheLotteryGrowsInOneWalletShowsAndNoTwoOverlap) {
       balances.push_back({pathOf(o), r});
     }
     EXPECT_LE(balances.size(), 1u) << "one coin balance over the lottery";
-    if (frame >= 72) EXPECT_EQ(balances.size(), 1u) << "the grown lottery's own";
+    if (frame >= 72) {
+      EXPECT_EQ(balances.size(), 1u) << "the grown lottery's own";
+    }
     for (std::size_t i = 0; i < balances.size(); ++i) {
       for (std::size_t j = i + 1; j < balances.size(); ++j) {
         EXPECT_FALSE(overlap(balances[i].rect, balances[j].rect))
