@@ -52,11 +52,17 @@ void World::makeCurrent() { g_current = this; }
 World::CurrentScope::CurrentScope(World* world) : previous_(g_current.exchange(world)) {}
 World::CurrentScope::~CurrentScope() { g_current = previous_; }
 
-World::ServiceSlot& World::slotFor(std::type_index type) {
-  for (ServiceSlot& s : services_) {
-    if (s.type == type) return s;
+World::ServiceSlot& World::slotFor(std::type_index type, std::size_t typeSlot) {
+  if (typeSlot >= serviceIndex_.size()) serviceIndex_.resize(typeSlot + 1, 0);
+  for (std::size_t i = 0; i < services_.size(); ++i) {
+    if (services_[i].type == type) {
+      serviceIndex_[typeSlot] = i + 1;
+      return services_[i];
+    }
   }
-  return services_.emplace_back(ServiceSlot{type, nullptr, nullptr, {}});
+  services_.emplace_back(ServiceSlot{type, nullptr, nullptr, {}});
+  serviceIndex_[typeSlot] = services_.size();
+  return services_.back();
 }
 
 // ------------------------------------------------------------------ objects

@@ -216,21 +216,27 @@ class World {
   // detaches. ownService hands it to the world, which frees it after the teardown.
   template <class S>
   void setService(S* service) {
-    slotFor(std::type_index(typeid(S))) =
+    slotFor(std::type_index(typeid(S)), typeSlot<S>()) =
         ServiceSlot{std::type_index(typeid(S)), &typeid(S), service, {}};
   }
   template <class S>
   S& ownService(std::unique_ptr<S> service) {
     S& ref = *service;
-    slotFor(std::type_index(typeid(S))) = ServiceSlot{std::type_index(typeid(S)), &typeid(S), &ref,
-                                                      std::shared_ptr<S>(std::move(service))};
+    slotFor(std::type_index(typeid(S)), typeSlot<S>()) = ServiceSlot{
+        std::type_index(typeid(S)), &typeid(S), &ref, std::shared_ptr<S>(std::move(service))};
     return ref;
   }
   // The attached service of type S, or null.
   template <class S>
   S* service() const {
-    // The game asks for its run state many times a frame: the same type_info object
-    // answers at once; comparing type_index values may compare names.
+    // The game asks for its run state about a hundred times a frame: a service set
+    // through its own type sits at that type's slot.
+    const std::size_t slot = typeSlot<S>();
+    if (slot < serviceIndex_.size() && serviceIndex_[slot] != 0) {
+      return static_cast<S*>(services_[serviceIndex_[slot] - 1].ptr);
+    }
+    // The same type_info object answers at once; comparing type_index values may
+    // compare names.
     const std::type_info* info = &typeid(S);
     for (const ServiceSlot& s : services_) {
       if (s.info == info) return static_cast<S*>(s.ptr);
@@ -369,8 +375,11 @@ class World {
     void* ptr;
     std::shared_ptr<void> owned;  // empty when the owner keeps it
   };
-  ServiceSlot& slotFor(std::type_index type);
-  std::vector<ServiceSlot> services_;  // few: a linear search
+  // The slot of `type`, made when missing; `typeSlot` is that type's typeSlot<S>().
+  ServiceSlot& slotFor(std::type_index type, std::size_t typeSlot);
+  // Declared first, so it outlives services_: a service's teardown may still look one up.
+  std::vector<std::size_t> serviceIndex_;  // by typeSlot<S>(): index in services_ + 1, or 0
+  std::vector<ServiceSlot> services_;      // few: a linear search
 };
 
 }  // namespace eng
