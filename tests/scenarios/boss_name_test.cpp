@@ -17,8 +17,9 @@ std::string bossTitle(const std::string& stage, const std::string& language,
   TempDir data;
   AppOptions options = content.options(data.path());
   options.language = language;
-  const ScriptResult r = runScript(std::string(R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": ")") +
-                                       stage + R"("}, "timeout": 10}
+  const ScriptResult r =
+      runScript(std::string(R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": ")") +
+                    stage + R"("}, "timeout": 10}
 {"dump": true}
 {"click": "Btn_Start"}
 {"wait": 0.3}
@@ -26,7 +27,7 @@ std::string bossTitle(const std::string& stage, const std::string& language,
 {"wait": 0.5}
 {"dump": true}
 )",
-                                   options);
+                options);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   if (r.dumps.size() != 2) return "<no run>";
   EXPECT_EQ(r.dumps[0]["guide"]["bossTitle"], nullptr) << "no bar over the menu";
@@ -45,9 +46,9 @@ TEST(BossNameTest, TheBarShowsTheNameHisStageGivesInTheRunsLanguage) {
     const char* language;
     const char* title;
   } cases[] = {
-      {"Level_07_B", "zh", "魔陀罗"},  {"Level_07_B", "en", "Motuo"},
-      {"Level_19_B", "zh", "兵长"},    {"Level_19_B", "en", "Sergeant"},
-      {"Test_Boss_B", "zh", "首领"},   {"Test_Boss_B", "en", "Boss"},
+      {"Level_07_B", "zh", "魔陀罗"}, {"Level_07_B", "en", "Motuo"},
+      {"Level_19_B", "zh", "兵长"},   {"Level_19_B", "en", "Sergeant"},
+      {"Test_Boss_B", "zh", "首领"},  {"Test_Boss_B", "en", "Boss"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.stage) + " " + c.language);
