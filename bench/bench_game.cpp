@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "engine/audio/audio_backend.h"
 #include "engine/ui/clickable.h"
 #include "game/services/object_names.h"
@@ -45,6 +47,13 @@ void enterPlay(GameApp& app) {
   for (int i = 0; i < 20; ++i) app.frame(GameApp::kHeadlessFrame);
   if (eng::Object* skip = app.world().findObject(object_names::kBtnLotterySkip))
     (void)eng::clickIfClickable(*skip);  // the frames go on either way
+}
+
+void framesFromEnvironment(benchmark::internal::Benchmark* b) {
+  const char* frames = std::getenv("QUIETUS_BENCH_FRAMES");
+  if (!frames) return;
+  const long n = std::strtol(frames, nullptr, 10);
+  if (n > 0) b->Iterations(n);
 }
 
 }  // namespace bench
