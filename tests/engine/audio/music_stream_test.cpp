@@ -85,7 +85,8 @@ const StreamCase kCases[] = {
         {"voices",
          {{{"wave", "triangle"},
            {"highpass", 200},
-           {"pattern", {"E3 . . . . . . . . . . . . . . .", "G3 . . . . . . . . . . . . . - -"}}}}}}}}},
+           {"pattern",
+            {"E3 . . . . . . . . . . . . . . .", "G3 . . . . . . . . . . . . . - -"}}}}}}}}},
 };
 
 TEST(MusicStreamTest, StreamsTheWholeRenderRepeatedSampleForSample) {
@@ -110,9 +111,10 @@ TEST(MusicStreamTest, StreamsTheWholeRenderRepeatedSampleForSample) {
 }
 
 TEST(MusicStreamTest, ASilentLoopStreamsSilence) {
-  const SoundRecipe recipe =
-      recipeOf({{"normalize", 0.9},
-                {"sequence", {{"tempo", 120}, {"bars", 1}, {"voices", {{{"wave", "sine"}, {"pattern", "."}}}}}}});
+  const SoundRecipe recipe = recipeOf(
+      {{"normalize", 0.9},
+       {"sequence",
+        {{"tempo", 120}, {"bars", 1}, {"voices", {{{"wave", "sine"}, {"pattern", "."}}}}}}});
   MusicStream stream(recipe);
   ASSERT_GT(stream.loopFrames(), 0u);
   const std::vector<std::int16_t> out = readInPieces(stream, stream.loopFrames() + 10, {4000});
