@@ -26,9 +26,13 @@ void BM_RenderWholeSoundList(benchmark::State& state) {
   for (auto _ : state) {
     seconds = 0.0;
     for (const auto& s : list["sounds"]) {
-      eng::SynthResult r = eng::synthesize(s["clip"]);
-      seconds += r.pcm.seconds();
-      benchmark::DoNotOptimize(r.pcm.samples.data());
+      eng::AssetResult<eng::Pcm> r = eng::synthesize(s["clip"]);
+      if (!r) {
+        state.SkipWithError(eng::recipeFault(r.errors()).c_str());
+        return;
+      }
+      seconds += r->seconds();
+      benchmark::DoNotOptimize(r->samples.data());
     }
   }
   state.counters["audio_s"] = seconds;
@@ -48,8 +52,12 @@ void BM_RenderMusicLoop(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    eng::SynthResult r = eng::synthesize(*music);
-    benchmark::DoNotOptimize(r.pcm.samples.data());
+    eng::AssetResult<eng::Pcm> r = eng::synthesize(*music);
+    if (!r) {
+      state.SkipWithError(eng::recipeFault(r.errors()).c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(r->samples.data());
   }
 }
 BENCHMARK(BM_RenderMusicLoop)->Unit(benchmark::kMillisecond);

@@ -44,7 +44,7 @@ void enterPlay(GameApp& app) {
   UImanager::Instant().onGame();
   for (int i = 0; i < 20; ++i) app.frame(GameApp::kHeadlessFrame);
   if (eng::Object* skip = app.world().findObject(object_names::kBtnLotterySkip))
-    eng::clickIfClickable(*skip);
+    (void)eng::clickIfClickable(*skip);  // the frames go on either way
 }
 
 }  // namespace bench

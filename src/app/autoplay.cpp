@@ -100,7 +100,7 @@ void AutoplayBot::act() {
   eng::Object* stickObject = world.findObject(object_names::kOperating);
   eng::VirtualJoystick* stick = stickObject ? stickObject->get<eng::VirtualJoystick>() : nullptr;
   // An interstitial covers every screen until it is closed, as a player closes it.
-  if (eng::Object* close = eng::findClickable(world, "AdInterClose")) {
+  if (eng::Object* close = eng::findClickable(world, "AdInterClose").valueOr(nullptr)) {
     if (eng::clickIfClickable(*close)) return;
   }
   using GS = UImanager::GameStat;
@@ -114,7 +114,8 @@ void AutoplayBot::act() {
       // Like a person, it looks at the menu for a moment, and only once the stage is there.
       if (menuSince_ < 0) menuSince_ = world.time().time;
       if (world.time().time - menuSince_ < 0.5 || !world.findComponent<eng::StageRoot>()) return;
-      if (eng::Object* start = eng::findClickable(world, object_names::kBtnStart)) {
+      if (eng::Object* start =
+              eng::findClickable(world, object_names::kBtnStart).valueOr(nullptr)) {
         if (eng::clickIfClickable(*start)) menuSince_ = -1;
       }
       return;
@@ -149,10 +150,10 @@ void AutoplayBot::act() {
       if (menuSince_ < 0) menuSince_ = world.time().time;
       if (world.time().time - menuSince_ < 0.5) return;
       // The board shows an interstitial; the bot closes it as a player would.
-      if (eng::Object* close = eng::findClickable(world, "AdInterClose")) {
+      if (eng::Object* close = eng::findClickable(world, "AdInterClose").valueOr(nullptr)) {
         if (eng::clickIfClickable(*close)) return;
       }
-      if (eng::Object* button = eng::findClickable(world, next)) {
+      if (eng::Object* button = eng::findClickable(world, next).valueOr(nullptr)) {
         if (eng::clickIfClickable(*button)) menuSince_ = -1;
       }
       return;
@@ -382,7 +383,7 @@ void AutoplayBot::lottery(eng::World& world) {
   }
   const std::string name =
       cheapest >= 0 ? "Unlock_" + std::to_string(cheapest) : std::string("Btn_LotterySkip");
-  if (eng::Object* button = eng::findClickable(world, name)) {
+  if (eng::Object* button = eng::findClickable(world, name).valueOr(nullptr)) {
     if (eng::clickIfClickable(*button)) {
       goal_ = name;
       menuSince_ = -1;

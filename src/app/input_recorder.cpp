@@ -23,16 +23,18 @@ constexpr int kMaxWaitFrames = 24 * 3600 * 60;
 std::unique_ptr<InputRecorder> InputRecorder::open(const AppOptions& options, std::string& error) {
   auto r = std::make_unique<InputRecorder>();
   r->path_ = options.recordFile;
-  std::string why;
+  eng::Status opened;
   // "cannot write FILE: why" from the file, said as the recording's.
   auto failed = [&] {
+    const std::string& why = opened.error();
     constexpr std::string_view kPrefix = "cannot write ";
     error = std::string_view(why).starts_with(kPrefix)
                 ? "cannot write the recording " + why.substr(kPrefix.size())
                 : why;
     return nullptr;
   };
-  if (!r->out_.create(options.recordFile, InputRecorder::kSignature, why)) return failed();
+  opened = r->out_.create(options.recordFile, InputRecorder::kSignature);
+  if (!opened) return failed();
   const std::string header =
       std::string(InputRecorder::kSignature) + "; replay with: quietus --headless --seed " +
       std::to_string(options.seed) + (options.skipBoot ? " --skip-boot" : "") +
@@ -41,10 +43,11 @@ std::unique_ptr<InputRecorder> InputRecorder::open(const AppOptions& options, st
   std::fputs(header.c_str(), r->out_.file());
   // In place at once: a session that is killed still leaves its lines under the name.
   if (std::fflush(r->out_.file()) != 0) {
-    why = "cannot write \"" + eng::validUtf8(options.recordFile) + "\"";
+    opened = eng::Status::Fail("cannot write \"" + eng::validUtf8(options.recordFile) + "\"");
     return failed();
   }
-  if (!r->out_.publish(why)) return failed();
+  opened = r->out_.publish();
+  if (!opened) return failed();
   return r;
 }
 
@@ -114,7 +117,7 @@ void InputRecorder::clicked(eng::World& world, const eng::Object& control) {
   noteStick(world);
   waitUntil(frame_);
   // The replay looks a name up as the first active control of that name.
-  const bool nameFinds = eng::findClickable(world, control.name()) == &control;
+  const bool nameFinds = eng::findClickable(world, control.name()).valueOr(nullptr) == &control;
   write({{"click", nameFinds ? control.name() : control.path()}});
 }
 
@@ -142,8 +145,7 @@ bool InputRecorder::finish(std::string& error) {
   if (!finished_) {
     waitUntil(frame_);
     finished_ = true;
-    std::string why;
-    if (!out_.close(why)) writeFailed_ = true;
+    if (!out_.close()) writeFailed_ = true;
   }
   if (writeFailed_) {
     error = "could not write the whole recording \"" + eng::validUtf8(path_) + "\"";

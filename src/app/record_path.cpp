@@ -66,7 +66,7 @@ std::string refuseRecordPath(const AppOptions& options) {
            " is the same file); record to another file";
   }
   // A link, a folder or a file that is not an earlier recording is never written over.
-  if (std::string why = eng::refuseToReplace(record, InputRecorder::kSignature); !why.empty())
-    return "--record: " + why;
+  if (eng::Status allowed = eng::refuseToReplace(record, InputRecorder::kSignature); !allowed)
+    return "--record: " + allowed.error();
   return "";
 }

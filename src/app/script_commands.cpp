@@ -106,12 +106,13 @@ const ScriptCommand kCommands[] = {
      },
      [](ScriptRunner& r, const ScriptLine& l) {
        const std::string name = l.command.at("click");
-       std::string why;
-       eng::Object* target = eng::findClickable(r.app().world(), name, &why);
-       if (!target || !eng::isClickable(*target, &why))
-         return r.fail(l, "cannot click " + inQuotes(name) + ": " + why);
-       if (InputRecorder* rec = r.recorder()) rec->clicked(r.app().world(), *target);
-       eng::clickIfClickable(*target);
+       const eng::Result<eng::Object*> found = eng::findClickable(r.app().world(), name);
+       if (!found) return r.fail(l, "cannot click " + inQuotes(name) + ": " + found.error());
+       eng::Object& target = *found.value();
+       if (const eng::Status clickable = eng::isClickable(target); !clickable)
+         return r.fail(l, "cannot click " + inQuotes(name) + ": " + clickable.error());
+       if (InputRecorder* rec = r.recorder()) rec->clicked(r.app().world(), target);
+       (void)eng::clickIfClickable(target);  // clickable: checked above
        return 0;
      }},
 
@@ -125,17 +126,17 @@ const ScriptCommand kCommands[] = {
      },
      [](ScriptRunner& r, const ScriptLine& l) {
        const std::string name = l.command.at("toggle");
-       std::string why;
-       eng::Object* o = eng::findClickable(r.app().world(), name, &why);
-       eng::Toggle* t = o ? o->get<eng::Toggle>() : nullptr;
+       const eng::Result<eng::Object*> found = eng::findClickable(r.app().world(), name);
+       eng::Toggle* t = found ? found.value()->get<eng::Toggle>() : nullptr;
        if (!t)
-         return r.fail(l,
-                       "cannot toggle " + inQuotes(name) + ": " + (o ? "it is not a toggle" : why));
+         return r.fail(l, "cannot toggle " + inQuotes(name) + ": " +
+                              (found ? std::string("it is not a toggle") : found.error()));
        if (t->isOn() == l.command.at("on").get<bool>()) return 0;
-       if (!eng::isClickable(*o, &why))
-         return r.fail(l, "cannot toggle " + inQuotes(name) + ": " + why);
-       if (InputRecorder* rec = r.recorder()) rec->clicked(r.app().world(), *o);
-       eng::clickIfClickable(*o);
+       eng::Object& o = *found.value();
+       if (const eng::Status clickable = eng::isClickable(o); !clickable)
+         return r.fail(l, "cannot toggle " + inQuotes(name) + ": " + clickable.error());
+       if (InputRecorder* rec = r.recorder()) rec->clicked(r.app().world(), o);
+       (void)eng::clickIfClickable(o);  // clickable: checked above
        return 0;
      }},
 

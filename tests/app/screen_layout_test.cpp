@@ -27,6 +27,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/wide_backdrop.h"
+#include "game/economy/wallet_labels.h"
 #include "game/services/game_text.h"
 #include "support/game_fixture.h"
 #include "support/menu_script.h"
@@ -78,8 +79,9 @@ std::vector<Control> pressable(eng::World& world) {
     if (!o.get<eng::Button>() && !o.get<eng::Toggle>()) continue;
     const auto* rt = o.get<eng::RectTransform>();
     if (!rt) continue;
-    std::string why;
-    if (eng::isClickable(o, &why)) {
+    const eng::Status clickable = eng::isClickable(o);
+    const std::string& why = clickable.error();
+    if (clickable) {
       out.push_back({pathOf(o), rt->displayedRect()});
     } else if (const eng::Object* top = coverer(world, why);
                top && !underHostOverlay(*top) &&
@@ -177,8 +179,9 @@ TEST(ScreenLayoutTest, NoControlOfAnyScreenOverlapsTheBannerStripOrAnotherContro
       for (const Control& c : controls) {
         found = found || c.path.ends_with(std::string("/") + name);
       }
-      std::string why = "found";
-      if (eng::Object* o = eng::findClickable(world, name, &why)) eng::isClickable(*o, &why);
+      const eng::Result<eng::Object*> o = eng::findClickable(world, name);
+      const eng::Status clickable = o ? eng::isClickable(*o.value()) : o.status();
+      const std::string why = clickable ? std::string("found") : clickable.error();
       EXPECT_TRUE(found) << name << " is pressable on this screen: " << why;
     }
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -191,6 +194,50 @@ TEST(ScreenLayoutTest, NoControlOfAnyScreenOverlapsTheBannerStripOrAnotherContro
             << a.path << " " << show(a.rect) << " overlaps " << b.path << " " << show(b.rect);
       }
     }
+  }
+}
+
+// The lottery grows in over the game screen with a wallet of its own at the place of
+// the screen's: frame after frame of the grow-in, no two balances are drawn over each
+// other, and once grown one coin balance shows.
+TEST(ScreenLayoutTest, WhileTheLotteryGrowsInOneWalletShowsAndNoTwoOverlap) {
+  TempDir data;
+  GameApp app;
+  std::ostringstream out, err;
+  ScriptRunner runner(app, out, err);
+  ASSERT_TRUE(app.openHeadless(testOptions(data.path()), err)) << err.str();
+  app.start();
+  auto run = [&](const std::string& script) {
+    ScriptParse parsed = parseScript(script);
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_EQ(runner.run(parsed.lines), 0) << err.str();
+    app.activate();
+  };
+  run(std::string(kMenu) + "\n{\"wait\": 1}\n{\"click\": \"Btn_Start\"}\n");
+  for (int frame = 0; frame < 90; frame += 6) {
+    SCOPED_TRACE("frame " + std::to_string(frame) + " of the lottery");
+    std::vector<Control> balances;
+    for (const auto& owned : app.world().objects()) {
+      const eng::Object& o = *owned;
+      if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+      if (!o.get<CoinShow>() && !o.get<GemShow>()) continue;
+      if (eng::effectiveAlpha(o) <= 0.0f) continue;
+      const eng::Rect r = o.get<eng::RectTransform>()->displayedRect();
+      if (r.max.x <= r.min.x || r.max.y <= r.min.y) continue;  // grown from nothing yet
+      balances.push_back({pathOf(o), r});
+    }
+    EXPECT_LE(balances.size(), 1u) << "one coin balance over the lottery";
+    if (frame >= 72) {
+      EXPECT_EQ(balances.size(), 1u) << "the grown lottery's own";
+    }
+    for (std::size_t i = 0; i < balances.size(); ++i) {
+      for (std::size_t j = i + 1; j < balances.size(); ++j) {
+        EXPECT_FALSE(overlap(balances[i].rect, balances[j].rect))
+            << balances[i].path << " " << show(balances[i].rect) << " is drawn over "
+            << balances[j].path << " " << show(balances[j].rect);
+      }
+    }
+    run("{\"wait\": 0.1}\n");
   }
 }
 

@@ -158,6 +158,66 @@ TEST(StoreTroubleTest, WritesThatFailInPlayAreToldOnceAndKeepWhatWasKept) {
   EXPECT_EQ(dumps[2]["prefs"]["persisted"], true) << "the store itself is still the file";
 }
 
+// The language switch on a disk that has filled since the start: the game changes its
+// words at once and plays on, tells the player once (in the words chosen) that the
+// choice was not kept, and the next start is in the language kept before.
+TEST(StoreTroubleTest, ALanguageChoiceTheStoreRefusesIsToldOnceAndTheRunGoesOn) {
+  TempDir data;
+  eng::Log::setEcho(false);
+  std::vector<nlohmann::json> dumps;
+  {
+    GameApp app;
+    std::ostringstream out, err;
+    ASSERT_TRUE(app.openHeadless(testOptions(data.path()), err)) << err.str();
+    ScriptRunner runner(app, out, err);
+    app.start();
+    auto run = [&](const std::string& script) {
+      ScriptParse p = parseScript(script);
+      EXPECT_EQ(p.error, "");
+      return runner.run(p.lines);
+    };
+    ASSERT_EQ(
+        run(std::string(kMenu) + "\n{\"toggle\": \"Setting\", \"on\": true}\n{\"wait\": 1.2}\n"),
+        0);
+    {
+      ScopedFullDisk full;
+      ASSERT_EQ(run(R"({"click": "Language"}
+{"dump": true}
+{"wait": 0.5}
+{"click": "Language"}
+{"wait": 0.5}
+{"dump": true}
+{"click": "Language"}
+{"wait": 0.5}
+{"dump": true}
+{"wait": 5}
+{"dump": true}
+)"),
+                0)
+          << err.str();
+    }
+    std::istringstream lines(out.str());
+    for (std::string l; std::getline(lines, l);) dumps.push_back(nlohmann::json::parse(l));
+    ASSERT_EQ(dumps.size(), 4u);
+    EXPECT_EQ(dumps[0]["toasts"],
+              nlohmann::json::array({"Saving failed: the last change was not kept"}))
+        << "told at once, in the words the player chose";
+    EXPECT_EQ(timesShown(dumps, "Saving failed: the last change was not kept") +
+                  timesShown(dumps, "存档写入失败：刚才的更改没有保存"),
+              1)
+        << "and once, however often the switch is pressed";
+    EXPECT_EQ(dumps[2]["GStat"], "OnMenu") << "the run goes on";
+    EXPECT_EQ(dumps[3]["toasts"], nlohmann::json::array());
+    EXPECT_EQ(app.prefs().getString("Language", "<unset>"), "<unset>") << "nothing shown as kept";
+  }
+  const ScriptResult next = runScript(
+      std::string(kMenu) + "\n{\"click\": \"Btn_Weapon\"}\n{\"wait\": 1}\n{\"dump\": true}\n",
+      testOptions(data.path()));
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(next.last()["weaponScreen"]["weapons"][0]["name"], "匕首") << "the next start: Chinese";
+  EXPECT_EQ(next.last()["toasts"], nlohmann::json::array()) << "a sound disk: nothing to tell";
+}
+
 TEST(StoreTroubleTest, ASecondGameOnAFolderInUseIsTurnedAwayAndNamesTheFolderAndTheHolder) {
   TempDir data;
   eng::Log::setEcho(false);

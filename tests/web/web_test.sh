@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser build in headless Chromium (scripts/web-run) against the native build:
-# the bot's game (its first 210 s) and a long script give the same lines, errors the same messages
+# the bot's whole game and a long script give the same lines, errors the same messages
 # and exit codes, saved progress outlives the run in a kept profile, and in the canvas
 # the menu shows its colours and taps and a drag do what they do on a phone.
 #
@@ -43,15 +43,19 @@ same() {  # same LABEL STREAM...
   done
 }
 
-# 1. The bot's game, through its first 210 s of game time (three chapters and a half),
-# ends on the same line, hash included. The whole game does not yet: between 210 s and
-# 240 s the browser's run parts from the native one (the native bot takes a bolt there
-# that the browser's does not), and the cause, something below the game's own code that
-# differs between the two builds' C and C++ libraries, is still to be found. The
-# checkpoint at 210 s keeps everything before it honest meanwhile.
-both --autoplay --seconds 210 --seed 1
+# 1. The bot's whole game (the golden playthrough's run: seed 1, from boot to the last
+# boss) ends on the same line in both, and on the hash tests/golden/playthrough.json
+# records for it. The two builds link different C libraries; the game's own sines and
+# powers (engine/core/portable_math.h) are what keeps them on one path for the whole run.
+golden_hash="$(python3 -c 'import json; print(json.load(open("tests/golden/playthrough.json"))["summary"]["hash"])')"
+both --autoplay --seconds 900 --seed 1
 if same "the bot's game" out rc; then
-  passed "the bot's first 210 s in the browser end on the native line, $(grep -o '"hash":"[0-9a-f]*"' "$WORK/web.out")"
+  web_hash="$(python3 -c 'import json, sys; print(json.loads(open(sys.argv[1]).read().splitlines()[-1])["hash"])' "$WORK/web.out")"
+  if [ "$web_hash" = "$golden_hash" ]; then
+    passed "the bot's whole game in the browser ends on the native line and the golden hash $web_hash"
+  else
+    failed "the bot's whole game ends on hash $web_hash in both builds, the golden playthrough records $golden_hash"
+  fi
 fi
 
 # 2. A long script, dump for dump.

@@ -28,10 +28,10 @@ class ChestWindow : public ::testing::TestWithParam<glm::ivec2> {
   void frames(int n) { testwin::stepFrames(*app_, n); }
 
   void click(const char* name) {
-    eng::Object* o = eng::findClickable(app_->game().world(), name);
+    eng::Object* o = eng::findClickable(app_->game().world(), name).valueOr(nullptr);
     ASSERT_NE(o, nullptr) << name;
-    std::string why;
-    ASSERT_TRUE(eng::clickIfClickable(*o, &why)) << name << ": " << why;
+    const eng::Status clicked = eng::clickIfClickable(*o);
+    ASSERT_TRUE(clicked) << name << ": " << clicked.error();
   }
 
   testwin::Rgb pixelAt(glm::vec2 canvas, const std::string& shotName) {

@@ -51,10 +51,10 @@ class WideBackdropView : public ::testing::TestWithParam<glm::ivec2> {
   }
 
   bool click(const char* name) {
-    eng::Object* o = eng::findClickable(world(), name);
-    std::string why;
-    const bool done = o && eng::clickIfClickable(*o, &why);
-    EXPECT_TRUE(done) << name << ": " << why;
+    eng::Object* o = eng::findClickable(world(), name).valueOr(nullptr);
+    const eng::Status clicked = o ? eng::clickIfClickable(*o) : eng::Status::Ok();
+    const bool done = o && clicked;
+    EXPECT_TRUE(done) << name << ": " << clicked.error();
     return done;
   }
   void mouse(Uint32 type, glm::vec2 canvas) {
@@ -220,11 +220,11 @@ TEST_P(WideBackdropView, EveryFullViewBackdropReachesTheWindowsSides) {
     s.show();
     frames(60);
     // An interstitial the screen asks for dims over it first.
-    if (eng::Object* close = eng::findClickable(world(), "AdInterClose");
+    if (eng::Object* close = eng::findClickable(world(), "AdInterClose").valueOr(nullptr);
         close && eng::isClickable(*close)) {
       expectCoversTheSides(std::string(s.name) + " interstitial",
                            std::string(eng::SimulatedHost::kOverlayName) + "/AdInterstitial");
-      eng::clickIfClickable(*close);
+      (void)eng::clickIfClickable(*close);  // clickable: checked above
       frames(30);
     }
     expectCoversTheSides(s.name, s.backdrop);

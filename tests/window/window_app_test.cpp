@@ -198,7 +198,7 @@ TEST_F(WindowAppTest, PressOffTheButtonsDrivesTheStickInPlayOnly) {
   app_->pumpEvents();
   EXPECT_FALSE(stick->pressed());
   pushMouse(SDL_MOUSEBUTTONUP, down);
-  eng::Object* skip = eng::findClickable(app_->game().world(), "Btn_LotterySkip");
+  eng::Object* skip = eng::findClickable(app_->game().world(), "Btn_LotterySkip").valueOr(nullptr);
   ASSERT_NE(skip, nullptr);
   const glm::vec2 leave = skip->get<eng::RectTransform>()->displayedRect().center();
   pushMouse(SDL_MOUSEBUTTONDOWN, leave);
@@ -227,7 +227,7 @@ TEST_F(WindowAppTest, ARecordedSessionReplaysHeadlessToTheSameHash) {
   pushMouse(SDL_MOUSEBUTTONDOWN, start);
   pushMouse(SDL_MOUSEBUTTONUP, start);
   frames(60);
-  eng::Object* skip = eng::findClickable(app_->game().world(), "Btn_LotterySkip");
+  eng::Object* skip = eng::findClickable(app_->game().world(), "Btn_LotterySkip").valueOr(nullptr);
   ASSERT_NE(skip, nullptr);
   const glm::vec2 leave = skip->get<eng::RectTransform>()->displayedRect().center();
   pushMouse(SDL_MOUSEBUTTONDOWN, leave);

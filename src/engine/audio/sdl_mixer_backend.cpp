@@ -7,6 +7,7 @@
 
 #include "engine/audio/wav.h"
 #include "engine/core/log.h"
+#include "engine/core/result.h"
 
 namespace eng {
 namespace {
@@ -17,17 +18,16 @@ std::string sdlError() {
 }
 
 // One attempt with whatever driver SDL picks now; leaves nothing open on failure.
-bool openDevice(const SdlMixerBackend::Options& o, std::string& why) {
+Status openDevice(const SdlMixerBackend::Options& o) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    why = "SDL audio: " + sdlError();
-    return false;
+    return Status::Fail("SDL audio: " + sdlError());
   }
   if (Mix_OpenAudio(o.sampleRate, AUDIO_S16SYS, o.channels, o.bufferFrames) != 0) {
-    why = "Mix_OpenAudio: " + sdlError();
+    Status failed = Status::Fail("Mix_OpenAudio: " + sdlError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+    return failed;
   }
-  return true;
+  return Status::Ok();
 }
 
 // A chunk holding `pcm` in the device's format. When only the channel count differs
@@ -75,15 +75,16 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(const Options& options) {
     Log::error("audio: a mixer is already open; only one SDL mixer backend can live at a time");
     return nullptr;
   }
-  std::string why;
-  if (!openDevice(options, why)) {
+  if (const Status first = openDevice(options); !first) {
     // No sound card (CI, containers): the mixer does not fall back by itself.
-    Log::warning("audio: device did not open (" + why + "); retrying with the dummy driver");
+    Log::warning("audio: device did not open (" + first.error() +
+                 "); retrying with the dummy driver");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    const bool opened = openDevice(options, why);
+    const Status opened = openDevice(options);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // later opens choose afresh
     if (!opened) {
-      Log::error("audio: dummy driver did not open either (" + why + "); no sound device");
+      Log::error("audio: dummy driver did not open either (" + opened.error() +
+                 "); no sound device");
       return nullptr;
     }
   }

@@ -406,41 +406,39 @@ Pcm renderRecipe(const SoundRecipe& recipe) {
 namespace {
 
 // The recipe checked, or its faults with paths under `basePath`.
-AssetResult<SoundRecipe> parseAt(const nlohmann::json& recipe, std::string_view basePath,
-                                 std::string& error, AssetErrors& errors) {
+AssetResult<SoundRecipe> parseAt(const nlohmann::json& recipe, std::string_view basePath) {
   AssetResult<SoundRecipe> parsed = parseRecipe(recipe, "");
-  if (!parsed) {
-    errors = parsed.errors();
-    for (AssetError& e : errors) e.jsonPath = std::string(basePath) + e.jsonPath;
-    const AssetError& first = errors.front();
-    error = (first.jsonPath.empty() ? std::string("/") : first.jsonPath) + ": " + first.reason;
-  }
-  return parsed;
+  if (parsed) return parsed;
+  AssetErrors errors = parsed.errors();
+  for (AssetError& e : errors) e.jsonPath = std::string(basePath) + e.jsonPath;
+  return errors;
 }
 
 }  // namespace
 
-SynthResult synthesize(const nlohmann::json& recipe, std::string_view basePath) {
-  SynthResult out;
-  AssetResult<SoundRecipe> parsed = parseAt(recipe, basePath, out.error, out.errors);
-  if (parsed) out.pcm = renderRecipe(parsed.value());
-  return out;
+AssetResult<Pcm> synthesize(const nlohmann::json& recipe, std::string_view basePath) {
+  AssetResult<SoundRecipe> parsed = parseAt(recipe, basePath);
+  if (!parsed) return parsed.errors();
+  return renderRecipe(parsed.value());
 }
 
-RecipeCheck checkRecipe(const nlohmann::json& recipe, std::string_view basePath) {
-  RecipeCheck out;
-  AssetResult<SoundRecipe> parsed = parseAt(recipe, basePath, out.error, out.errors);
-  if (parsed) {
-    out.frames = recipeFrames(parsed.value());
-    out.sampleRate = parsed.value().sampleRate;
-  }
-  return out;
+AssetResult<RecipeLength> checkRecipe(const nlohmann::json& recipe, std::string_view basePath) {
+  AssetResult<SoundRecipe> parsed = parseAt(recipe, basePath);
+  if (!parsed) return parsed.errors();
+  return RecipeLength{recipeFrames(parsed.value()), parsed.value().sampleRate};
 }
 
-SynthWavResult synthesizeWav(const nlohmann::json& recipe, std::string_view basePath) {
-  SynthResult r = synthesize(recipe, basePath);
-  if (!r.ok()) return {{}, std::move(r.error), std::move(r.errors)};
-  return {encodeWav(r.pcm), {}, {}};
+AssetResult<std::vector<std::uint8_t>> synthesizeWav(const nlohmann::json& recipe,
+                                                     std::string_view basePath) {
+  AssetResult<Pcm> r = synthesize(recipe, basePath);
+  if (!r) return r.errors();
+  return encodeWav(r.value());
+}
+
+std::string recipeFault(const AssetErrors& errors) {
+  if (errors.empty()) return {};
+  const AssetError& first = errors.front();
+  return (first.jsonPath.empty() ? std::string("/") : first.jsonPath) + ": " + first.reason;
 }
 
 }  // namespace eng

@@ -22,39 +22,29 @@ std::size_t recipeFrames(const SoundRecipe& recipe);
 // ends); a sequence renders exactly one seamless loop of its bars.
 Pcm renderRecipe(const SoundRecipe& recipe);
 
-struct SynthResult {
-  Pcm pcm;
-  std::string error;   // the first fault as "path: reason", empty on success
-  AssetErrors errors;  // every fault; paths start with the basePath given, file is empty
-  bool ok() const { return error.empty(); }
-};
-
 // Checks then renders a JSON recipe. `basePath` is the JSON pointer of the recipe
 // in its file (for example "/sounds/3/clip"), so error paths name the place there.
-SynthResult synthesize(const nlohmann::json& recipe, std::string_view basePath = {});
+// Faults carry their path under `basePath` and an empty file.
+AssetResult<Pcm> synthesize(const nlohmann::json& recipe, std::string_view basePath = {});
 
-struct RecipeCheck {
-  std::size_t frames = 0;  // what synthesize() would render, one channel
+// What synthesize() would render, one channel.
+struct RecipeLength {
+  std::size_t frames = 0;
   int sampleRate = 44100;
-  std::string error;   // as SynthResult::error
-  AssetErrors errors;  // as SynthResult::errors
-  bool ok() const { return error.empty(); }
   double seconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0; }
 };
 
 // The checks of synthesize() and the length it would render, at a small fraction of
 // its cost: for outputs that keep names and lengths only (see
-// AudioBackend::needsSamples).
-RecipeCheck checkRecipe(const nlohmann::json& recipe, std::string_view basePath = {});
+// AudioBackend::needsSamples). Refuses with the same faults as synthesize().
+AssetResult<RecipeLength> checkRecipe(const nlohmann::json& recipe, std::string_view basePath = {});
 
-struct SynthWavResult {
-  std::vector<std::uint8_t> wav;  // a whole WAV file, empty on failure
-  std::string error;
-  AssetErrors errors;
-  bool ok() const { return error.empty(); }
-};
+// synthesize() packed as a whole in-memory WAV file.
+AssetResult<std::vector<std::uint8_t>> synthesizeWav(const nlohmann::json& recipe,
+                                                     std::string_view basePath = {});
 
-// synthesize() packed as an in-memory WAV file.
-SynthWavResult synthesizeWav(const nlohmann::json& recipe, std::string_view basePath = {});
+// The first of a recipe's faults as "path: reason", the path "/" for the recipe as a
+// whole: the one line a log gives a sound that did not render. Empty for no faults.
+std::string recipeFault(const AssetErrors& errors);
 
 }  // namespace eng

@@ -26,15 +26,17 @@ std::string withErrno(std::string what, int e) {
 
 }  // namespace
 
-std::string refuseToReplace(const fs::path& target, std::string_view signature) {
+Status refuseToReplace(const fs::path& target, std::string_view signature) {
   std::error_code ec;
   const fs::file_status st = fs::symlink_status(target, ec);
-  if (st.type() == fs::file_type::not_found) return "";
-  if (ec) return "cannot look at " + quoted(target) + ": " + ec.message();
-  if (st.type() == fs::file_type::symlink)
-    return quoted(target) + " is a symbolic link; it is left alone: write to a plain file name";
+  if (st.type() == fs::file_type::not_found) return Status::Ok();
+  if (ec) return Status::Fail("cannot look at " + quoted(target) + ": " + ec.message());
+  if (st.type() == fs::file_type::symlink) {
+    return Status::Fail(quoted(target) +
+                        " is a symbolic link; it is left alone: write to a plain file name");
+  }
   if (st.type() != fs::file_type::regular)
-    return quoted(target) + " exists and is not a plain file; it is left alone";
+    return Status::Fail(quoted(target) + " exists and is not a plain file; it is left alone");
   // O_NOFOLLOW and O_NONBLOCK: the name may have changed into a link or a FIFO since.
   const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   std::string head(signature.size(), '\0');
@@ -44,11 +46,11 @@ std::string refuseToReplace(const fs::path& target, std::string_view signature) 
     ::close(fd);
   }
   if (got != static_cast<ssize_t>(signature.size()) || head != signature) {
-    return quoted(target) +
-           " exists and is not a file of this kind that the game wrote; it is left alone: "
-           "choose another name";
+    return Status::Fail(quoted(target) +
+                        " exists and is not a file of this kind that the game wrote; it is left "
+                        "alone: choose another name");
   }
-  return "";
+  return Status::Ok();
 }
 
 ReplacingFile::~ReplacingFile() { discard(); }
@@ -67,68 +69,49 @@ ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
   return *this;
 }
 
-bool ReplacingFile::create(const fs::path& target, std::string_view signature, std::string& error) {
+Status ReplacingFile::create(const fs::path& target, std::string_view signature) {
   discard();
-  if (std::string why = refuseToReplace(target, signature); !why.empty()) {
-    error = why;
-    return false;
-  }
+  if (Status allowed = refuseToReplace(target, signature); !allowed) return allowed;
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   // Hidden and beside the target: the rename stays within one file system.
   std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    error = withErrno("cannot write " + quoted(target), errno);
-    return false;
-  }
+  if (fd < 0) return Status::Fail(withErrno("cannot write " + quoted(target), errno));
   ::fchmod(fd, 0644);
   file_ = ::fdopen(fd, "wb");
   if (!file_) {
     const int e = errno;
     ::close(fd);
     ::unlink(pattern.c_str());
-    error = withErrno("cannot write " + quoted(target), e);
-    return false;
+    return Status::Fail(withErrno("cannot write " + quoted(target), e));
   }
   target_ = target;
   temp_ = pattern;
   published_ = false;
-  return true;
+  return Status::Ok();
 }
 
-bool ReplacingFile::moveIntoPlace(std::string& error) {
+Status ReplacingFile::moveIntoPlace() {
   // The name may have become a link or a folder since create(): look again (an empty
   // signature lets any plain file be replaced, as create() already checked its kind).
-  if (std::string why = refuseToReplace(target_, ""); !why.empty()) {
-    error = why;
-    return false;
-  }
-  if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-    error = withErrno("cannot write " + quoted(target_), errno);
-    return false;
-  }
+  if (Status allowed = refuseToReplace(target_, ""); !allowed) return allowed;
+  if (std::rename(temp_.c_str(), target_.c_str()) != 0)
+    return Status::Fail(withErrno("cannot write " + quoted(target_), errno));
   published_ = true;
-  return true;
+  return Status::Ok();
 }
 
-bool ReplacingFile::publish(std::string& error) {
-  if (published_) return true;
-  if (!file_ || temp_.empty()) {
-    error = "cannot write " + quoted(target_) + ": nothing was opened";
-    return false;
-  }
-  if (!moveIntoPlace(error)) {
-    discard();
-    return false;
-  }
-  return true;
+Status ReplacingFile::publish() {
+  if (published_) return Status::Ok();
+  if (!file_ || temp_.empty())
+    return Status::Fail("cannot write " + quoted(target_) + ": nothing was opened");
+  Status moved = moveIntoPlace();
+  if (!moved) discard();
+  return moved;
 }
 
-bool ReplacingFile::close(std::string& error) {
-  if (!file_) {
-    error = "cannot write " + quoted(target_) + ": nothing was opened";
-    return false;
-  }
+Status ReplacingFile::close() {
+  if (!file_) return Status::Fail("cannot write " + quoted(target_) + ": nothing was opened");
   errno = 0;
   bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
   int e = errno;
@@ -137,11 +120,11 @@ bool ReplacingFile::close(std::string& error) {
   ok = std::fclose(file_) == 0 && ok;
   if (!e) e = errno;
   file_ = nullptr;
-  if (!ok) error = withErrno("cannot write " + quoted(target_), e);
-  if (ok && !published_) ok = moveIntoPlace(error);
+  Status closed = ok ? Status::Ok() : Status::Fail(withErrno("cannot write " + quoted(target_), e));
+  if (closed && !published_) closed = moveIntoPlace();
   if (!published_) ::unlink(temp_.c_str());
   temp_.clear();
-  return ok;
+  return closed;
 }
 
 void ReplacingFile::discard() {

@@ -9,14 +9,15 @@
 // device, someone's document) is refused and left exactly as it was.
 #include <cstdio>
 #include <filesystem>
-#include <string>
 #include <string_view>
+
+#include "engine/core/result.h"
 
 namespace eng {
 
-// Empty when `target` may be replaced by a file of the kind `signature` starts; else
-// the reason, naming the file.
-std::string refuseToReplace(const std::filesystem::path& target, std::string_view signature);
+// Ok when `target` may be replaced by a file of the kind `signature` starts; else fails
+// with the reason, naming the file.
+Status refuseToReplace(const std::filesystem::path& target, std::string_view signature);
 
 class ReplacingFile {
  public:
@@ -27,23 +28,23 @@ class ReplacingFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  // Checks `target` (refuseToReplace) and opens a new temporary file beside it; false
-  // with `error` set when either fails.
-  bool create(const std::filesystem::path& target, std::string_view signature, std::string& error);
+  // Checks `target` (refuseToReplace) and opens a new temporary file beside it; fails
+  // when either fails.
+  Status create(const std::filesystem::path& target, std::string_view signature);
   // The open file (null before create or after close).
   std::FILE* file() const { return file_; }
   // Moves the temporary file onto the target name; the file stays open for writing.
-  // False with `error` set (the temporary file is removed).
-  bool publish(std::string& error);
-  // Flushes, syncs and closes; before publish() it also renames. False with `error`
-  // set when a write, the sync or the rename failed: then nothing of ours is left at
-  // the target (an unpublished temporary file is removed; a published one stays).
-  bool close(std::string& error);
+  // On failure the temporary file is removed.
+  Status publish();
+  // Flushes, syncs and closes; before publish() it also renames. Fails when a write,
+  // the sync or the rename failed: then nothing of ours is left at the target (an
+  // unpublished temporary file is removed; a published one stays).
+  Status close();
   // Gives up: closes and removes the temporary file if it was never published.
   void discard();
 
  private:
-  bool moveIntoPlace(std::string& error);
+  Status moveIntoPlace();
 
   std::FILE* file_ = nullptr;
   std::filesystem::path target_;

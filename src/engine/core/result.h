@@ -64,6 +64,8 @@ class [[nodiscard]] Result {
   T&& value() && { return (requireValue(), std::move(*value_)); }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
+  // The value, or `fallback` when failed.
+  T valueOr(T fallback) const& { return value_ ? *value_ : std::move(fallback); }
 
  private:
   void requireValue() const {

@@ -14,6 +14,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
+#include "engine/core/result.h"
 
 namespace eng {
 namespace {
@@ -192,81 +193,69 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   }
 };
 
-bool validShape(const BodyDef& def, std::string& why) {
+Status validShape(const BodyDef& def) {
   const ShapeDef& s = def.shape;
   switch (s.type) {
     case ShapeType::Box:
       if (!finite(s.halfExtents) || s.halfExtents.x <= 0 || s.halfExtents.y <= 0 ||
           s.halfExtents.z <= 0) {
-        why = "box half extents must be finite and positive";
-        return false;
+        return Status::Fail("box half extents must be finite and positive");
       }
-      return true;
+      return Status::Ok();
     case ShapeType::Sphere:
       if (!finite(s.radius) || s.radius <= 0) {
-        why = "sphere radius must be finite and positive";
-        return false;
+        return Status::Fail("sphere radius must be finite and positive");
       }
-      return true;
+      return Status::Ok();
     case ShapeType::Capsule:
       if (!finite(s.radius) || s.radius <= 0 || !finite(s.height) || s.height < 2 * s.radius) {
-        why = "capsule needs a positive radius and a height of at least twice the radius";
-        return false;
+        return Status::Fail(
+            "capsule needs a positive radius and a height of at least twice the radius");
       }
-      return true;
+      return Status::Ok();
     case ShapeType::Mesh:
       if (def.motion == MotionType::Dynamic) {
-        why = "a triangle mesh cannot be dynamic; use a box, sphere or capsule";
-        return false;
+        return Status::Fail("a triangle mesh cannot be dynamic; use a box, sphere or capsule");
       }
       if (s.vertices.empty() || s.indices.empty() || s.indices.size() % 3 != 0) {
-        why = "mesh needs vertices and a non-empty index list of whole triangles";
-        return false;
+        return Status::Fail("mesh needs vertices and a non-empty index list of whole triangles");
       }
       for (glm::vec3 v : s.vertices) {
         if (!finite(v)) {
-          why = "mesh vertex is not finite";
-          return false;
+          return Status::Fail("mesh vertex is not finite");
         }
       }
       for (std::uint32_t i : s.indices) {
         if (i >= s.vertices.size()) {
-          why = "mesh index " + std::to_string(i) + " is past the " +
-                std::to_string(s.vertices.size()) + " vertices";
-          return false;
+          return Status::Fail("mesh index " + std::to_string(i) + " is past the " +
+                              std::to_string(s.vertices.size()) + " vertices");
         }
       }
-      return true;
+      return Status::Ok();
   }
-  why = "unknown shape type";
-  return false;
+  return Status::Fail("unknown shape type");
 }
 
-bool validDef(const BodyDef& def, std::string& why) {
+Status validDef(const BodyDef& def) {
   if (def.layer >= kLayerCount) {
-    why = "layer " + std::to_string(def.layer) + " is out of range; use 0..31";
-    return false;
+    return Status::Fail("layer " + std::to_string(def.layer) + " is out of range; use 0..31");
   }
   if (!finite(def.position) || !finite(def.rotation) || !finite(def.linearVelocity)) {
-    why = "position, rotation and velocity must be finite";
-    return false;
+    return Status::Fail("position, rotation and velocity must be finite");
   }
   if (glm::length(def.rotation) < 1e-6f) {
-    why = "rotation is a zero quaternion";
-    return false;
+    return Status::Fail("rotation is a zero quaternion");
   }
   if (def.motion == MotionType::Dynamic && !(finite(def.mass) && def.mass > 0)) {
-    why = "a dynamic body needs a finite positive mass";
-    return false;
+    return Status::Fail("a dynamic body needs a finite positive mass");
   }
   if (!(def.friction >= 0 && finite(def.friction)) ||
       !(def.restitution >= 0 && def.restitution <= 1) ||
       !(def.linearDamping >= 0 && def.linearDamping <= 1) ||
       !(def.angularDamping >= 0 && def.angularDamping <= 1)) {
-    why = "friction must be >= 0; restitution and damping within [0, 1]";
-    return false;
+    return Status::Fail("friction must be >= 0; restitution and damping within [0, 1]");
   }
-  return validShape(def, why);
+  return validShape(def);
 }
 
 }  // namespace
@@ -701,9 +690,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 // ---------------------------------------------------------------- [bodies]
 
 BodyId PhysicsWorld::createBody(const BodyDef& def) {
-  std::string why;
-  if (!validDef(def, why)) {
-    Log::error("PhysicsWorld::createBody: " + why + "; no body created");
+  if (const Status valid = validDef(def); !valid) {
+    Log::error("PhysicsWorld::createBody: " + valid.error() + "; no body created");
     return kNullBody;
   }
   Impl& w = *impl_;

@@ -264,7 +264,7 @@ struct CanvasVertex {
 };
 
 // `defines` ("#define X\n" lines) pick a variant of `source`.
-GLuint compile(GLenum type, const char* source, const char* defines, std::string& error) {
+Result<GLuint> compile(GLenum type, const char* source, const char* defines) {
   GLuint s = glCreateShader(type);
   const char* parts[] = {gl::shaderHeader(), defines, source};
   glShaderSource(s, 3, parts, nullptr);
@@ -274,25 +274,27 @@ GLuint compile(GLenum type, const char* source, const char* defines, std::string
   if (!ok) {
     std::array<char, 2048> log{};
     glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("needs OpenGL 3.3: a shader did not compile (") + log.data() +
-            "): install libgl1-mesa-dri";
+    std::string error = std::string("needs OpenGL 3.3: a shader did not compile (") + log.data() +
+                        "): install libgl1-mesa-dri";
     for (char& c : error) {
       if (c == '\n') c = ' ';
     }
     glDeleteShader(s);
-    return 0;
+    return Status::Fail(std::move(error));
   }
   return s;
 }
 
-GLuint link(const char* vs, const char* fs, const char* defines, std::string& error) {
-  GLuint v = compile(GL_VERTEX_SHADER, vs, defines, error);
-  if (!v) return 0;
-  GLuint f = compile(GL_FRAGMENT_SHADER, fs, defines, error);
-  if (!f) {
+Result<GLuint> link(const char* vs, const char* fs, const char* defines) {
+  const Result<GLuint> vertex = compile(GL_VERTEX_SHADER, vs, defines);
+  if (!vertex) return vertex;
+  const GLuint v = vertex.value();
+  const Result<GLuint> fragment = compile(GL_FRAGMENT_SHADER, fs, defines);
+  if (!fragment) {
     glDeleteShader(v);
-    return 0;
+    return fragment;
   }
+  const GLuint f = fragment.value();
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
@@ -302,9 +304,8 @@ GLuint link(const char* vs, const char* fs, const char* defines, std::string& er
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    error = "needs OpenGL 3.3: a shader program did not link: install libgl1-mesa-dri";
     glDeleteProgram(p);
-    return 0;
+    return Status::Fail("needs OpenGL 3.3: a shader program did not link: install libgl1-mesa-dri");
   }
   return p;
 }
@@ -481,35 +482,32 @@ GlRenderer::~GlRenderer() = default;
 
 Result<std::unique_ptr<GlRenderer>> GlRenderer::create(const std::string& fontPath) {
   auto r = std::make_unique<GlRenderer>();
-  if (std::string error; !r->init(error, fontPath)) return Status::Fail(std::move(error));
+  if (Status ready = r->init(fontPath); !ready) return ready;
   return r;
 }
 
-bool GlRenderer::init(std::string& error, const std::string& fontPath) {
-  if (gl::contextVersion() < 33) {
-    error = "needs OpenGL 3.3: no current 3.3 context: install libgl1-mesa-dri";
-    return false;
-  }
+Status GlRenderer::init(const std::string& fontPath) {
+  if (gl::contextVersion() < 33)
+    return Status::Fail("needs OpenGL 3.3: no current 3.3 context: install libgl1-mesa-dri");
   Result<std::unique_ptr<TextRasterizer>> text = TextRasterizer::open(fontPath);
-  if (!text) {
-    error = text.error();
-    return false;
-  }
+  if (!text) return text.status();
   text_ = std::move(text).value();
 
   gpu_ = std::make_unique<Gpu>();
   Gpu& g = *gpu_;
-  auto linkMesh = [&](Gpu::MeshProgram& p, const char* defines) {
-    p.id = link(kMeshVertex, kMeshFragment, defines, error);
-    if (!p.id) return false;
+  auto linkMesh = [&](Gpu::MeshProgram& p, const char* defines) -> Status {
+    const Result<GLuint> linked = link(kMeshVertex, kMeshFragment, defines);
+    if (!linked) return linked.status();
+    p.id = linked.value();
     p.viewProj = glGetUniformLocation(p.id, "uViewProj");
     p.tex = glGetUniformLocation(p.id, "uTex");
     p.lightDir = glGetUniformLocation(p.id, "uLightDir");
     p.lightColor = glGetUniformLocation(p.id, "uLightColor");
     p.ambient = glGetUniformLocation(p.id, "uAmbient");
-    return true;
+    return Status::Ok();
   };
-  if (!linkMesh(g.meshFlat, "") || !linkMesh(g.meshTextured, "#define TEXTURED\n")) return false;
+  if (Status linked = linkMesh(g.meshFlat, ""); !linked) return linked;
+  if (Status linked = linkMesh(g.meshTextured, "#define TEXTURED\n"); !linked) return linked;
   const char* canvasDefines[kCanvasProgramCount] = {"",
                                                     "#define TEXT\n",
                                                     "#define FLAT\n",
@@ -518,8 +516,9 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
                                                     "#define PLAIN\n#define TEXTURED\n"};
   for (int k = 0; k < kCanvasProgramCount; ++k) {
     Gpu::CanvasProgram& p = g.canvasPrograms[static_cast<std::size_t>(k)];
-    p.id = link(kCanvasVertex, kCanvasFragment, canvasDefines[k], error);
-    if (!p.id) return false;
+    const Result<GLuint> linked = link(kCanvasVertex, kCanvasFragment, canvasDefines[k]);
+    if (!linked) return linked.status();
+    p.id = linked.value();
     p.proj = glGetUniformLocation(p.id, "uProj");
     p.tex = glGetUniformLocation(p.id, "uTex");
     p.ppu = glGetUniformLocation(p.id, "uPixelsPerUnit");
@@ -587,11 +586,10 @@ bool GlRenderer::init(std::string& error, const std::string& fontPath) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-  if (glGetError() != GL_NO_ERROR) {
-    error = "needs OpenGL 3.3: setting up the renderer failed: install libgl1-mesa-dri";
-    return false;
-  }
-  return true;
+  if (glGetError() != GL_NO_ERROR)
+    return Status::Fail(
+        "needs OpenGL 3.3: setting up the renderer failed: install libgl1-mesa-dri");
+  return Status::Ok();
 }
 
 namespace {

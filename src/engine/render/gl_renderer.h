@@ -58,7 +58,7 @@ class GlRenderer final : public Renderer {
   struct Gpu;
   struct TextEntry;
 
-  bool init(std::string& error, const std::string& fontPath);
+  Status init(const std::string& fontPath);
   void drawScene(const World& world, const glm::ivec4& viewport);
   // Draws canvas_ from `firstItem` on (the items before it are hidden).
   void drawCanvas(const World& world, glm::ivec2 drawable, std::size_t firstItem);

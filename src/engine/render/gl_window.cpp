@@ -40,18 +40,10 @@ Status GlWindow::displayAvailable() {
 }
 
 Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowConfig& config) {
-  std::string error;
-  std::unique_ptr<GlWindow> window = openWindow(config, error);
-  if (!window) return Status::Fail(std::move(error));
-  return window;
-}
-
-std::unique_ptr<GlWindow> GlWindow::openWindow(const WindowConfig& config, std::string& error) {
   chooseSoftwareRasterThreads(config.softwareRasterThreads);
   if (Status display = displayAvailable(); !display) {
     // SDL would quietly fall back to an invisible offscreen window: refuse instead.
-    error = "cannot open a window: " + display.error() + kDisplayHint;
-    return nullptr;
+    return Status::Fail("cannot open a window: " + display.error() + kDisplayHint);
   }
   auto w = std::make_unique<GlWindow>();
   // An X server that just lost its last client resets and refuses connections for a
@@ -60,8 +52,7 @@ std::unique_ptr<GlWindow> GlWindow::openWindow(const WindowConfig& config, std::
   const bool driverChosen = envSet("SDL_VIDEODRIVER");
   for (int attempt = 0;; ++attempt) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = std::string("cannot open a window: ") + SDL_GetError() + kDisplayHint;
-      return nullptr;
+      return Status::Fail(std::string("cannot open a window: ") + SDL_GetError() + kDisplayHint);
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const bool screenless = driver == "offscreen" || driver == "dummy" || driver == "evdev";
@@ -69,9 +60,8 @@ std::unique_ptr<GlWindow> GlWindow::openWindow(const WindowConfig& config, std::
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (attempt >= 19) {
       const char* display = std::getenv("DISPLAY");
-      error = std::string("cannot open a window: the display ") + (display ? display : "") +
-              " did not answer" + kDisplayHint;
-      return nullptr;
+      return Status::Fail(std::string("cannot open a window: the display ") +
+                          (display ? display : "") + " did not answer" + kDisplayHint);
     }
     SDL_Delay(50);
   }
@@ -105,23 +95,19 @@ std::unique_ptr<GlWindow> GlWindow::openWindow(const WindowConfig& config, std::
                                 SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w->window_) {
     const std::string sdlError = SDL_GetError();
-    if (sdlError.find("GL") != std::string::npos || sdlError.find("GLX") != std::string::npos) {
-      error = "needs OpenGL 3.3: " + sdlError + kGlHint;
-    } else {
-      error = "cannot open a window: " + sdlError + kDisplayHint;
-    }
-    return nullptr;
+    if (sdlError.find("GL") != std::string::npos || sdlError.find("GLX") != std::string::npos)
+      return Status::Fail("needs OpenGL 3.3: " + sdlError + kGlHint);
+    return Status::Fail("cannot open a window: " + sdlError + kDisplayHint);
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
-    error = std::string("needs OpenGL 3.3: no 3.3 core context (") + SDL_GetError() + ")" + kGlHint;
-    return nullptr;
+    return Status::Fail(std::string("needs OpenGL 3.3: no 3.3 core context (") + SDL_GetError() +
+                        ")" + kGlHint);
   }
   if (gl::contextVersion() < 33) {
     const int v = gl::contextVersion();
-    error = "needs OpenGL 3.3: the driver offers " + std::to_string(v / 10) + "." +
-            std::to_string(v % 10) + kGlHint;
-    return nullptr;
+    return Status::Fail("needs OpenGL 3.3: the driver offers " + std::to_string(v / 10) + "." +
+                        std::to_string(v % 10) + kGlHint);
   }
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
   return w;

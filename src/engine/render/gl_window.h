@@ -52,9 +52,6 @@ class GlWindow {
   std::string videoDriver() const;
 
  private:
-  // open()'s work: null with `error` set when it fails.
-  static std::unique_ptr<GlWindow> openWindow(const WindowConfig& config, std::string& error);
-
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool ownsVideo_ = false;

@@ -141,28 +141,18 @@ void filterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t s
 
 }  // namespace
 
-namespace {
-bool writePngOrWhy(const std::string& path, const RgbaImage& image, std::string& error);
-}  // namespace
-
 Status writePng(const std::string& path, const RgbaImage& image) {
-  std::string why;
-  if (writePngOrWhy(path, image, why)) return Status::Ok();
-  return Status::Fail(std::move(why));
-}
-
-namespace {
-bool writePngOrWhy(const std::string& path, const RgbaImage& image, std::string& error) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<std::size_t>(image.width * image.height * 4)) {
-    error = "cannot write " + path + ": empty image";
-    return false;
+    return Status::Fail("cannot write " + path + ": empty image");
   }
   // A new file renamed into place: a half-written picture never shows under the name,
   // and a link or someone's document of that name is never written through.
   ReplacingFile out;
-  if (!out.create(path, std::string_view(reinterpret_cast<const char*>(kPngSignature), 8), error))
-    return false;
+  if (Status opened =
+          out.create(path, std::string_view(reinterpret_cast<const char*>(kPngSignature), 8));
+      !opened)
+    return opened;
   const auto stride = static_cast<std::size_t>(image.width) * 4;
   const std::vector<std::uint8_t> zeros(stride, 0);
   std::array<std::vector<std::uint8_t>, 5> candidates;
@@ -184,11 +174,9 @@ bool writePngOrWhy(const std::string& path, const RgbaImage& image, std::string&
   if (!ok) {
     const int e = errno;
     out.discard();
-    error = "cannot write " + path + (e ? std::string(": ") + std::strerror(e) : "");
-    return false;
+    return Status::Fail("cannot write " + path + (e ? std::string(": ") + std::strerror(e) : ""));
   }
-  return out.close(error);
+  return out.close();
 }
-}  // namespace
 
 }  // namespace eng

@@ -75,23 +75,23 @@ class StatementUse {
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Replaces `file` with `bytes`.
-bool writeWhole(const fs::path& file, const std::string& bytes, std::string& why) {
+Status writeWhole(const fs::path& file, const std::string& bytes) {
   FILE* f = std::fopen(file.c_str(), "wb");
   bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (f && std::fclose(f) != 0) ok = false;
-  if (!ok) why = "cannot restore its kept copy: " + std::string(std::strerror(errno));
-  return ok;
+  if (!ok)
+    return Status::Fail("cannot restore its kept copy: " + std::string(std::strerror(errno)));
+  return Status::Ok();
 }
 
 }  // namespace
 
 std::unique_ptr<PrefStore> PrefStore::openInMemory() {
   auto store = std::make_unique<PrefStore>(Key{});
-  std::string why;
-  if (!store->attachMemory(why)) {
+  if (const Status attached = store->attachMemory(); !attached) {
     // Only an out-of-memory SQLite gets here; the store then answers every read with
     // its fallback and refuses every write, which is still safe.
-    Log::error("preferences: cannot create an in-memory store: " + why);
+    Log::error("preferences: cannot create an in-memory store: " + attached.error());
   }
   return store;
 }
@@ -119,13 +119,13 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file) {
   if (store_mirror::active()) {
     if (!store_mirror::vfs())
       return inMemory("the store's mirror could not be set up", std::nullopt);
-    std::string bytes, why;
     // Named as SQLite names the file to the mirror's VFS: the absolute path.
-    const store_mirror::Load loaded =
-        store_mirror::load(fs::absolute(file, ec).lexically_normal().string(), bytes, why);
-    if (loaded == store_mirror::Load::Unavailable) return inMemory(why, std::nullopt);
-    if (loaded == store_mirror::Load::Loaded && !writeWhole(file, bytes, why)) {
-      return inMemory(why, std::nullopt);
+    const Result<std::optional<std::string>> kept =
+        store_mirror::load(fs::absolute(file, ec).lexically_normal().string());
+    if (!kept) return inMemory(kept.error(), std::nullopt);
+    if (kept.value()) {
+      if (const Status restored = writeWhole(file, *kept.value()); !restored)
+        return inMemory(restored.error(), std::nullopt);
     }
   }
 
@@ -234,7 +234,10 @@ PrefStore::Setup PrefStore::attach(const fs::path& file, std::string& why) {
     why = sqliteWhy(db_, rc);
     return isBadFileCode(rc) ? Setup::BadFile : Setup::Unusable;
   }
-  if (!prepareStatements(why)) return Setup::Unusable;
+  if (const Status prepared = prepareStatements(); !prepared) {
+    why = prepared.error();
+    return Setup::Unusable;
+  }
   // A file that opens and reads may still refuse every write (a full disk, another
   // program holding the write lock): find out now, not at the first purchase. Rewriting
   // the header's user version with its own value commits a page and changes nothing.
@@ -264,7 +267,7 @@ PrefStore::Setup PrefStore::attach(const fs::path& file, std::string& why) {
   return Setup::Ok;
 }
 
-bool PrefStore::attachMemory(std::string& why) {
+Status PrefStore::attachMemory() {
   int rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db_, 1);
@@ -272,11 +275,11 @@ bool PrefStore::attachMemory(std::string& why) {
                       nullptr, nullptr);
   }
   if (rc != SQLITE_OK) {
-    why = sqliteWhy(db_, rc);
+    Status failed = Status::Fail(sqliteWhy(db_, rc));
     close();
-    return false;
+    return failed;
   }
-  return prepareStatements(why);
+  return prepareStatements();
 }
 
 // Ours is exactly one table, prefs(key PRIMARY KEY, value); anything else in the file
@@ -333,7 +336,7 @@ PrefStore::Setup PrefStore::checkShape(std::string& why) {
   return Setup::Ok;
 }
 
-bool PrefStore::prepareStatements(std::string& why) {
+Status PrefStore::prepareStatements() {
   struct Entry {
     sqlite3_stmt** stmt;
     const char* sql;
@@ -348,12 +351,9 @@ bool PrefStore::prepareStatements(std::string& why) {
   };
   for (const Entry& e : entries) {
     int rc = sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.stmt, nullptr);
-    if (rc != SQLITE_OK) {
-      why = sqliteWhy(db_, rc);
-      return false;
-    }
+    if (rc != SQLITE_OK) return Status::Fail(sqliteWhy(db_, rc));
   }
-  return true;
+  return Status::Ok();
 }
 
 void PrefStore::close() {

@@ -31,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/result.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -98,8 +100,8 @@ class PrefStore {
   enum class Setup { Ok, BadFile, Unusable };
   Setup attach(const std::filesystem::path& file, std::string& why);
   Setup checkShape(std::string& why);
-  bool prepareStatements(std::string& why);
-  bool attachMemory(std::string& why);
+  Status prepareStatements();
+  Status attachMemory();
   void close();
   sqlite3_stmt* bound(sqlite3_stmt* stmt, std::string_view key) const;
   bool write(sqlite3_stmt* stmt, std::string_view key, std::string_view what);

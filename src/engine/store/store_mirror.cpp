@@ -7,7 +7,7 @@ namespace eng::store_mirror {
 
 bool active() { return false; }
 
-Load load(const std::string&, std::string&, std::string&) { return Load::Absent; }
+Result<std::optional<std::string>> load(const std::string&) { return std::optional<std::string>(); }
 
 const char* vfs() { return nullptr; }
 

@@ -7,20 +7,20 @@
 // sync), so a commit whose copy was not kept fails and rolls back like one whose disk
 // failed. A multi-key transaction therefore lands whole or not at all, and a tab
 // closed right after a write finds it on the next visit.
+#include <optional>
 #include <string>
+
+#include "engine/core/result.h"
 
 namespace eng::store_mirror {
 
 // True when the store must be mirrored (the browser).
 bool active();
 
-enum class Load {
-  Absent,      // no copy kept yet: a first visit
-  Loaded,      // `bytes` holds the last committed database
-  Unavailable  // the browser refuses its storage (private mode, disabled): `why` says so
-};
-// The durable copy of the store file `name`.
-Load load(const std::string& name, std::string& bytes, std::string& why);
+// The durable copy of the store file `name`: the last committed database, or nothing
+// when no copy was kept yet (a first visit). Fails when the browser refuses its
+// storage (private mode, disabled).
+Result<std::optional<std::string>> load(const std::string& name);
 
 // The SQLite VFS name the store opens its file with: null (the default) when the
 // mirror is off; in the browser, one that keeps the file at every sync of the

@@ -221,18 +221,15 @@ namespace eng::store_mirror {
 
 bool active() { return true; }
 
-Load load(const std::string& name, std::string& bytes, std::string& why) {
+Result<std::optional<std::string>> load(const std::string& name) {
   char* out = nullptr;
   int size = 0;
   const int rc = quietus_mirror_load(name.c_str(), &out, &size);
-  if (rc < 0) {
-    why = "the browser's storage cannot be opened (" + taken(out) + ")";
-    return Load::Unavailable;
-  }
-  if (rc == 0) return Load::Absent;
-  bytes.assign(out, static_cast<std::size_t>(size));
+  if (rc < 0) return Status::Fail("the browser's storage cannot be opened (" + taken(out) + ")");
+  if (rc == 0) return std::optional<std::string>();
+  std::optional<std::string> bytes(std::in_place, out, static_cast<std::size_t>(size));
   std::free(out);
-  return Load::Loaded;
+  return bytes;
 }
 
 const char* vfs() {

@@ -11,10 +11,6 @@
 namespace eng {
 namespace {
 
-void explain(std::string* whyNot, std::string reason) {
-  if (whyNot) *whyNot = std::move(reason);
-}
-
 std::string quoted(const Object& o) { return "'" + o.path() + "'"; }
 
 Selectable* ownControl(const Object& o) {
@@ -61,10 +57,9 @@ const Canvas* layerOf(const Object& o) {
 
 }  // namespace
 
-Object* findClickable(World& world, std::string_view nameOrPath, std::string* whyNot) {
+Result<Object*> findClickable(World& world, std::string_view nameOrPath) {
   if (nameOrPath.empty()) {
-    explain(whyNot, "no name given");
-    return nullptr;
+    return Status::Fail("no name given");
   }
   const std::string shown(nameOrPath);
   if (nameOrPath.find('/') != std::string_view::npos) {
@@ -85,12 +80,10 @@ Object* findClickable(World& world, std::string_view nameOrPath, std::string* wh
       }
     }
     if (!o) {
-      explain(whyNot, "no object at path '" + shown + "'");
-      return nullptr;
+      return Status::Fail("no object at path '" + shown + "'");
     }
     if (!hasAnyControl(*o)) {
-      explain(whyNot, quoted(*o) + " has no Button or Toggle");
-      return nullptr;
+      return Status::Fail(quoted(*o) + " has no Button or Toggle");
     }
     return o;
   }
@@ -106,67 +99,53 @@ Object* findClickable(World& world, std::string_view nameOrPath, std::string* wh
     if (o.activeInHierarchy()) return &o;
     if (!inactive) inactive = &o;
   }
-  if (inactive) {
-    explain(whyNot, quoted(*inactive) + " is inactive");
-  } else if (withoutControl) {
-    explain(whyNot, quoted(*withoutControl) + " has no Button or Toggle");
-  } else {
-    explain(whyNot, "no object named '" + shown + "'");
-  }
-  return nullptr;
+  if (inactive) return Status::Fail(quoted(*inactive) + " is inactive");
+  if (withoutControl) return Status::Fail(quoted(*withoutControl) + " has no Button or Toggle");
+  return Status::Fail("no object named '" + shown + "'");
 }
 
-bool isClickable(const Object& o, std::string* whyNot) {
+Status isClickable(const Object& o) {
   if (o.isDestroyed()) {
-    explain(whyNot, quoted(o) + " is destroyed");
-    return false;
+    return Status::Fail(quoted(o) + " is destroyed");
   }
   Selectable* control = ownControl(o);
   if (!control) {
-    explain(whyNot, quoted(o) + (hasAnyControl(o) ? "'s Button or Toggle is disabled"
-                                                  : " has no Button or Toggle"));
-    return false;
+    return Status::Fail(quoted(o) + (hasAnyControl(o) ? "'s Button or Toggle is disabled"
+                                                      : " has no Button or Toggle"));
   }
   if (!o.activeInHierarchy()) {
     const Object* off = &o;
     while (off->activeSelf() && off->parent()) off = off->parent();
-    explain(whyNot, quoted(o) + " is inactive" +
+    return Status::Fail(quoted(o) + " is inactive" +
                         (off == &o ? std::string() : " (" + quoted(*off) + " is switched off)"));
-    return false;
   }
   if (!control->interactable) {
-    explain(whyNot, quoted(o) + " is not interactable");
-    return false;
+    return Status::Fail(quoted(o) + " is not interactable");
   }
   if (const Object* g = firstGroupWhere(o, [](const CanvasGroup& c) { return !c.interactable; })) {
-    explain(whyNot, "the canvas group on " + quoted(*g) + " is not interactable");
-    return false;
+    return Status::Fail("the canvas group on " + quoted(*g) + " is not interactable");
   }
   if (const Object* g =
           firstGroupWhere(o, [](const CanvasGroup& c) { return !c.blocksRaycasts; })) {
-    explain(whyNot, "the canvas group on " + quoted(*g) + " lets the pointer through");
-    return false;
+    return Status::Fail("the canvas group on " + quoted(*g) + " lets the pointer through");
   }
   if (!(CanvasGroup::effectiveAlpha(o) > 0.0f)) {
     const Object* g = firstGroupWhere(o, [](const CanvasGroup& c) { return !(c.alpha > 0.0f); });
-    explain(whyNot, quoted(o) + " is invisible (canvas group alpha 0" +
+    return Status::Fail(quoted(o) + " is invisible (canvas group alpha 0" +
                         (g ? " on " + quoted(*g) : std::string()) + ")");
-    return false;
   }
   const Object* area = hitArea(o, *control);
   if (!area) {
-    explain(whyNot, quoted(o) + " has nothing the pointer can hit (no raycast target with a size)");
-    return false;
+    return Status::Fail(quoted(o) +
+                        " has nothing the pointer can hit (no raycast target with a size)");
   }
   const glm::vec2 point = area->get<RectTransform>()->displayedRect().center();
   const Canvas* layer = layerOf(o);
   if (!layer) {
-    explain(whyNot, quoted(o) + " is not under a canvas");
-    return false;
+    return Status::Fail(quoted(o) + " is not under a canvas");
   }
   if (!layer->rect().contains(point)) {
-    explain(whyNot, quoted(o) + " is off screen");
-    return false;
+    return Status::Fail(quoted(o) + " is off screen");
   }
   // The hit test takes the first layer's units (raycast.h): a point of a layer widened to
   // the window's sides moves back by the half of the widening.
@@ -176,16 +155,16 @@ bool isClickable(const Object& o, std::string* whyNot) {
                      : 0.5f * (layer->referenceResolution - layers.front()->referenceResolution);
   Object* top = topHit(o.world(), point - shift);
   if (!top || owningSelectable(*top) != control) {
-    explain(whyNot, quoted(o) + " is covered by " + (top ? quoted(*top) : std::string("nothing")));
-    return false;
+    return Status::Fail(quoted(o) + " is covered by " +
+                        (top ? quoted(*top) : std::string("nothing")));
   }
-  return true;
+  return Status::Ok();
 }
 
-bool clickIfClickable(Object& o, std::string* whyNot) {
-  if (!isClickable(o, whyNot)) return false;
-  ownControl(o)->click();
-  return true;
+Status clickIfClickable(Object& o) {
+  Status clickable = isClickable(o);
+  if (clickable) ownControl(o)->click();
+  return clickable;
 }
 
 }  // namespace eng

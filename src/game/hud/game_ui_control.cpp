@@ -135,6 +135,7 @@ void GameUiControl::Game() {
     eng::Object& lotter = *Lotter.get();
     lotter.setActive(true);
     lotter.transform().setLocalScale(glm::vec3(0.0f));
+    if (eng::CanvasGroup* w = wallet.get()) w->alpha = 0.0f;
     // Guards and the player's eyes stay still from the first frame of the lottery, not
     // only once the draw has begun.
     UImanager::GStat() = UImanager::GameStat::OnLucky;
@@ -194,6 +195,7 @@ void GameUiControl::colose() {
 
 void GameUiControl::onUpdate() {
   if (countPending_) TakeCount();
+  if (eng::CanvasGroup* w = wallet.get()) w->alpha = shown(Lotter) ? 0.0f : 1.0f;
   if (shown(Lotter) || UImanager::GStat() != UImanager::GameStat::OnGame) return;
   if (playHidden_ || PlayPause::Paused()) return;
 

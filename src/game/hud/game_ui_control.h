@@ -12,6 +12,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/services/game_instant.h"
@@ -38,6 +39,9 @@ class GameUiControl : public GameInstant<GameUiControl> {
   eng::Ref<eng::Object> Health;    // the boss health bar
   eng::Ref<eng::Image> RedHealth;  // its fill (0..1)
   eng::Ref<eng::Image> face;
+  // The screen's own wallet, drawn clear while the lottery shows: the lottery brings one
+  // at the same place that grows in with it, and two would overlap meanwhile.
+  eng::Ref<eng::CanvasGroup> wallet;
 
   // Entry into the game screen (DelGame): counts the guards (once the stage is in place,
   // if it is still loading), hides the play controls and starts play.

@@ -10,6 +10,7 @@
 #include "game/levels/stage_objects.h"
 #include "game/opponents/boss_control.h"
 #include "game/opponents/opponent_builders.h"
+#include "game/services/events.h"
 #include "game/services/object_names.h"
 
 namespace {
@@ -64,10 +65,12 @@ void AttachStageBehaviours(eng::StageKinds& kinds) {
     BuildBoss(o, d);
     // A won boss fight leaves the stage as its exit lift would, so it is never replayed.
     if (BossControl* boss = o.get<BossControl>()) {
-      boss->onDefeated = [] {
+      const eng::Object* self = &o;
+      Events::Current().on<BossDefeated>(*boss, [self](const BossDefeated& e) {
+        if (e.boss != self) return;
         if (eng::World* w = eng::World::current()) StopPlayForFinish(*w);
         FinishStageBehindWipe();
-      };
+      });
     }
   });
   // Projectiles are made by weapons from their templates, never placed in a stage.

@@ -84,7 +84,11 @@ eng::Toggle* MenuControl::languageSwitch() {
   eng::Ref<MenuControl> self(this);
   t->addListener([self](bool english) {
     click();
-    if (MenuControl* m = self.get()) GameText::Choose(m->world(), english ? "en" : "zh");
+    MenuControl* m = self.get();
+    // The run plays on in the chosen language; a choice the store refused is said once,
+    // as any refused switch is.
+    if (m && !GameText::Choose(m->world(), english ? "en" : "zh"))
+      GameSaveData::TellProgressNotKept();
   });
   return t;
 }

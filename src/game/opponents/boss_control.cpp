@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
+#include "game/services/events.h"
 #include "game/services/tool.h"
 #include "game/services/ui_manager.h"
 
@@ -104,12 +105,7 @@ void BossControl::Death() {
   } else {
     if (eng::VisionTarget* t = target.get()) t->visible = false;
     isDeath = true;
-    // Copied first: the finish may unload the stage and this boss with it.
-    if (std::function<void()> finish = onDefeated) {
-      finish();
-    } else {
-      UImanager::Instant().onCompate();
-    }
+    if (Events::Current().emit(BossDefeated{&object()}) == 0) UImanager::Instant().onCompate();
     object().setActive(false);
   }
   health -= 35;

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 // The boss of a boss stage: swings its gaze between two directions, fires fans of three
 // bolts at the player it sees, takes only dagger hits (35 each), runs unseeable and
 // invulnerable to its next waypoint after a surviving hit, and dies on the third.
@@ -38,13 +37,10 @@ class BossControl : public GameInstant<BossControl>, public Hurtable {
   glm::vec3 RotaPos[2] = {{0, -60, 0}, {0, 60, 0}};  // the two gaze directions (Euler)
   glm::vec4 materials[2] = {{1.0f, 0.92f, 0.3f, 0.28f}, {1.0f, 0.15f, 0.1f, 0.4f}};
 
-  // What the fatal hit does: the stage that holds the boss finishes it as its exit lift
-  // would (set by the stage's builder); without it the chest screen opens at once.
-  std::function<void()> onDefeated;
-
   // Handler of the perception's seen-target notification.
   void Attack(eng::VisionTarget& vision, int k);
-  // One dagger hit.
+  // One dagger hit. The third emits BossDefeated (the stage that holds the boss
+  // finishes as its exit lift would); when nobody hears it the chest screen opens.
   void Death();
   // Only the dagger's strike counts; bolts and other blades glance off.
   void TakeHit(const Hit& hit) override {

@@ -144,6 +144,7 @@ void wireHud(eng::World& w, eng::Object& hud) {
     title.object().add<eng::PresentationOnly>();
   }
   game.face = Part<eng::Image>(hud, "Health/face");
+  if (eng::Object* coin = Part(hud, on::kCoin)) game.wallet = &coin->add<eng::CanvasGroup>();
 }
 
 // The lottery on the game screen: the HUD shows it; the two talk over the run's event

@@ -48,19 +48,22 @@ eng::AssetResult<std::vector<Entry>> readList() {
 }
 
 // Clips are pure functions of their recipe; runs in one process (tests) share them.
-const eng::Pcm* synthesizeCached(const nlohmann::json& recipe, const std::string& path,
-                                 std::string& error) {
+eng::AssetResult<const eng::Pcm*> synthesizeCached(const nlohmann::json& recipe,
+                                                   const std::string& path) {
   static std::mutex mutex;
   static std::map<std::string, eng::Pcm> cache;
   const std::string key = recipe.dump();
   std::lock_guard lock(mutex);
   if (auto it = cache.find(key); it != cache.end()) return &it->second;
-  eng::SynthResult r = eng::synthesize(recipe, path);
-  if (!r.ok()) {
-    error = r.error;
-    return nullptr;
-  }
-  return &cache.emplace(key, std::move(r.pcm)).first->second;
+  eng::AssetResult<eng::Pcm> r = eng::synthesize(recipe, path);
+  if (!r) return r.errors();
+  return &cache.emplace(key, std::move(r).value()).first->second;
+}
+
+// The first fault of a recipe as a fault of the sound list's file.
+eng::AssetError firstFaultIn(const std::string& file, const eng::AssetErrors& recipeErrors) {
+  const eng::AssetError& first = recipeErrors.front();
+  return {file, first.jsonPath.empty() ? std::string("/") : first.jsonPath, first.reason};
 }
 
 }  // namespace
@@ -75,21 +78,19 @@ eng::AssetResult<SoundAsset> SoundAsset::Load(eng::AudioBackend& backend) {
   // output that keeps names and lengths only): rendering all of them was most of a
   // headless start and a sixth of a windowed game's memory.
   for (const Entry& e : *list) {
-    const eng::RecipeCheck check = eng::checkRecipe(e.recipe, e.recipePath);
-    if (!check.ok()) {
-      const std::string& error = check.error;
-      const auto colon = error.find(": ");
-      errors.push_back({file, colon == std::string::npos ? e.recipePath : error.substr(0, colon),
-                        colon == std::string::npos ? error : error.substr(colon + 2)});
+    const eng::AssetResult<eng::RecipeLength> check = eng::checkRecipe(e.recipe, e.recipePath);
+    if (!check) {
+      errors.push_back(firstFaultIn(file, check.errors()));
       continue;
     }
     auto render = [recipe = e.recipe, path = e.recipePath, name = e.info->name] {
-      eng::SynthResult r = eng::synthesize(recipe, path);
-      if (!r.ok()) eng::Log::error("sound \"" + name + "\" did not render: " + r.error);
-      return std::move(r.pcm);
+      eng::AssetResult<eng::Pcm> r = eng::synthesize(recipe, path);
+      if (r) return std::move(r).value();
+      eng::Log::error("sound \"" + name + "\" did not render: " + eng::recipeFault(r.errors()));
+      return eng::Pcm{};
     };
-    e.info->Clip =
-        backend.createDeferredClip(e.info->name, check.frames, check.sampleRate, std::move(render));
+    e.info->Clip = backend.createDeferredClip(e.info->name, check->frames, check->sampleRate,
+                                              std::move(render));
     // The music starts with the menu: rendered with the rest of the start, it does not
     // stall the menu's first frame (it is the longest sound by far).
     if (e.info->audioType == AudioType::Music && GameSaveData::MusicStat())
@@ -106,12 +107,8 @@ eng::AssetErrors SoundAsset::Check() {
   eng::AssetErrors errors;
   const std::string file = GameContent::Assets().pathOf(kResourceName).string();
   for (const Entry& e : *list) {
-    std::string error;
-    if (!synthesizeCached(e.recipe, e.recipePath, error)) {
-      const auto colon = error.find(": ");
-      errors.push_back({file, colon == std::string::npos ? e.recipePath : error.substr(0, colon),
-                        colon == std::string::npos ? error : error.substr(colon + 2)});
-    }
+    const eng::AssetResult<const eng::Pcm*> clip = synthesizeCached(e.recipe, e.recipePath);
+    if (!clip) errors.push_back(firstFaultIn(file, clip.errors()));
   }
   return errors;
 }

@@ -55,8 +55,20 @@ void CutsceneControl::moveBand(bool Clockwise, std::function<void()> action) {
   const glm::vec2 rest = kRest - glm::vec2(2.0f * side, 0.0f);
   closing_ = Clockwise;
   rect->anchoredPosition = Clockwise ? rest : kCover;
-  slide_ = eng::tweenAnchorPos(*rect, Clockwise ? kCover : rest, kSlideSeconds);
-  if (Clockwise && action) slide_.onComplete(std::move(action));
+  if (Clockwise) {
+    slide_ = eng::tweenAnchorPos(*rect, kCover, kSlideSeconds);
+    if (action) slide_.onComplete(std::move(action));
+  } else {
+    // Slowing to a stop at its rest, the band's trailing edge would crawl over the left
+    // of the screen just shown for the slide's last half second; aimed past its rest, it
+    // leaves the view half-way through and is put back at its rest when the slide ends.
+    const glm::vec2 past = rest - (kCover - rest) * kOpenPast;
+    slide_ = eng::tweenAnchorPos(*rect, past, kSlideSeconds);
+    eng::Ref<eng::RectTransform> band(rect);
+    slide_.onComplete([band, rest] {
+      if (eng::RectTransform* r = band.get()) r->anchoredPosition = rest;
+    });
+  }
   Audio_Manager::Play(Clockwise ? "level_fade_in" : "level_fade_out");
 }
 

@@ -21,6 +21,9 @@ class CutsceneControl : public GameInstant<CutsceneControl> {
   static constexpr glm::vec2 kRest{-1300.0f, 0.0f};
   static constexpr glm::vec2 kCover{-150.0f, 0.0f};
   static constexpr float kSlideSeconds = 1.5f;
+  // The opening slide aims this share of the band's sweep beyond its rest, so that with
+  // the slide's easing (out-quad) the band is out of the view after half the slide.
+  static constexpr float kOpenPast = 1.0f / 3.0f;
 
   bool isClockwise = false;       // true spins the two decorations clockwise on screen
   eng::Ref<eng::Object> fei;      // decoration placed by the slide's direction

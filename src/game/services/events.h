@@ -12,6 +12,8 @@
 //   and then dropped); there is nothing to remove by hand.
 // - emit(e) calls E's subscribers at once, in the order they subscribed, over the list
 //   as it stood when the emit began: a subscriber added meanwhile hears the next emit.
+//   It answers how many were called, for an emitter that has its own way when nobody
+//   listens (a boss outside any stage).
 //
 // The events and when each is emitted, in the order a stage's play meets them:
 //   LotteryOpened   the HUD's lottery opens for a draw (GameUiControl, on entering play
@@ -20,6 +22,10 @@
 //                   prize is given, on a skip, or when the lottery cannot run);
 //   GuardDied       a guard's first death, after its fall, blood and vanish are staged
 //                   (EnemyControl::Death), once per guard;
+//   BossDefeated    the boss's fatal hit, after it can no longer be seen and before it
+//                   is switched off (BossControl::Death): the stage that holds it
+//                   finishes as its exit lift would; heard by nobody, the boss opens the
+//                   chest screen itself;
 //   StageFinished   the wipe has closed over a finished stage (the exit lift's ride, or
 //                   a store stage's lottery closed): the level manager finishes the
 //                   stage behind it, before the wipe opens again.
@@ -40,6 +46,9 @@ struct GuardDied {
   eng::Object* guard = nullptr;  // the guard's object (alive during the emit)
   glm::vec3 position{0.0f};      // where it fell, in world metres
 };
+struct BossDefeated {
+  eng::Object* boss = nullptr;  // the boss's object (alive during the emit)
+};
 struct StageFinished {};
 
 class Events {
@@ -53,17 +62,21 @@ class Events {
     topic<E>().entries.push_back(Entry<E>{owner.handle(), std::move(fn)});
   }
 
-  // Calls E's live subscribers in subscription order.
+  // Calls E's live subscribers in subscription order; answers how many were called.
   template <class E>
-  void emit(const E& event) {
+  std::size_t emit(const E& event) {
     Topic<E>& t = topic<E>();
     t.entries.erase(std::remove_if(t.entries.begin(), t.entries.end(),
                                    [](const Entry<E>& e) { return !live(e.owner); }),
                     t.entries.end());
     const std::vector<Entry<E>> snapshot = t.entries;
+    std::size_t called = 0;
     for (const Entry<E>& e : snapshot) {
-      if (live(e.owner) && e.fn) e.fn(event);
+      if (!live(e.owner) || !e.fn) continue;
+      e.fn(event);
+      ++called;
     }
+    return called;
   }
 
   // E's live subscribers (for tests).

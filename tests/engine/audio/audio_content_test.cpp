@@ -134,11 +134,11 @@ TEST_F(SoundListTest, EveryClipIsAudibleAndUnclipped) {
 TEST_F(SoundListTest, CheckedLengthIsTheRenderedLength) {
   for (const Entry& e : entries()) {
     SCOPED_TRACE(e.name);
-    const RecipeCheck check = checkRecipe(e.recipe);
-    ASSERT_TRUE(check.ok()) << check.error;
-    EXPECT_EQ(check.frames, e.pcm.frames());
-    EXPECT_EQ(check.sampleRate, e.pcm.sampleRate);
-    EXPECT_EQ(check.seconds(), e.pcm.seconds());
+    const AssetResult<RecipeLength> check = checkRecipe(e.recipe);
+    ASSERT_TRUE(check.ok()) << recipeFault(check.errors());
+    EXPECT_EQ(check->frames, e.pcm.frames());
+    EXPECT_EQ(check->sampleRate, e.pcm.sampleRate);
+    EXPECT_EQ(check->seconds(), e.pcm.seconds());
   }
 }
 

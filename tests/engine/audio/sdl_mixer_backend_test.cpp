@@ -26,8 +26,8 @@ using Strings = std::vector<std::string>;
 Pcm beep(double seconds = 0.5) {
   auto r = synthesize(
       {{"layers", {{{"wave", "square"}, {"freq", 440}, {"duration", seconds}, {"gain", 0.5}}}}});
-  EXPECT_TRUE(r.ok()) << r.error;
-  return r.pcm;
+  EXPECT_TRUE(r.ok()) << recipeFault(r.errors());
+  return r ? std::move(r).value() : Pcm{};
 }
 
 // Watches what the mixer hands to the device, from the audio thread.

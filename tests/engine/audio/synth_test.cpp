@@ -33,9 +33,9 @@ double crossingsPerSecond(const Pcm& pcm, std::size_t from, std::size_t to) {
 }
 
 Pcm render(const json& recipe) {
-  SynthResult r = synthesize(recipe);
-  EXPECT_TRUE(r.ok()) << r.error;
-  return r.pcm;
+  AssetResult<Pcm> r = synthesize(recipe);
+  EXPECT_TRUE(r.ok()) << recipeFault(r.errors());
+  return r ? std::move(r).value() : Pcm{};
 }
 
 json tone(const char* wave, double freq, double duration) {
@@ -318,19 +318,21 @@ TEST(Synth, EveryFaultOfARecipeIsReported) {
 }
 
 TEST(Synth, SynthesizeNamesTheRecipesPlaceInItsFile) {
-  const SynthResult r =
+  const AssetResult<Pcm> r =
       synthesize(json::parse(R"({"layers": [{"wave": "sine", "freq": -1}, {"wave": "sine"}]})"),
                  "/sounds/4/clip");
   EXPECT_FALSE(r.ok());
-  EXPECT_TRUE(r.pcm.samples.empty());
-  EXPECT_EQ(r.error, "/sounds/4/clip/layers/0/freq: value -1 is outside [1, 20000]");
-  ASSERT_EQ(r.errors.size(), 2u);
-  EXPECT_EQ(r.errors[1].jsonPath, "/sounds/4/clip/layers/1/freq");
+  EXPECT_EQ(recipeFault(r.errors()),
+            "/sounds/4/clip/layers/0/freq: value -1 is outside [1, 20000]");
+  ASSERT_EQ(r.errors().size(), 2u);
+  EXPECT_EQ(r.errors()[0].file, "");
+  EXPECT_EQ(r.errors()[1].jsonPath, "/sounds/4/clip/layers/1/freq");
   // A fault of the recipe as a whole reads "/" alone, not an empty path.
-  EXPECT_EQ(synthesize(json::array()).error, "/: expected an object, found an array");
-  const SynthWavResult wav = synthesizeWav(json::object(), "/x");
-  EXPECT_EQ(wav.error, "/x: needs exactly one of \"layers\" or \"sequence\"");
-  EXPECT_TRUE(wav.wav.empty());
+  EXPECT_EQ(recipeFault(synthesize(json::array()).errors()),
+            "/: expected an object, found an array");
+  const AssetResult<std::vector<std::uint8_t>> wav = synthesizeWav(json::object(), "/x");
+  EXPECT_FALSE(wav.ok());
+  EXPECT_EQ(recipeFault(wav.errors()), "/x: needs exactly one of \"layers\" or \"sequence\"");
 }
 
 // checkRecipe refuses what synthesize refuses, with the same words, and measures
@@ -346,17 +348,18 @@ TEST(Synth, CheckRecipeAgreesWithSynthesize) {
   for (const char* text : recipes) {
     SCOPED_TRACE(text);
     const json recipe = json::parse(text);
-    const SynthResult rendered = synthesize(recipe, "/clip");
-    const RecipeCheck check = checkRecipe(recipe, "/clip");
-    EXPECT_EQ(check.error, rendered.error);
-    ASSERT_EQ(check.errors.size(), rendered.errors.size());
-    for (std::size_t i = 0; i < check.errors.size(); ++i) {
-      EXPECT_EQ(check.errors[i].jsonPath, rendered.errors[i].jsonPath);
-      EXPECT_EQ(check.errors[i].reason, rendered.errors[i].reason);
+    const AssetResult<Pcm> rendered = synthesize(recipe, "/clip");
+    const AssetResult<RecipeLength> check = checkRecipe(recipe, "/clip");
+    EXPECT_EQ(check.ok(), rendered.ok());
+    EXPECT_EQ(recipeFault(check.errors()), recipeFault(rendered.errors()));
+    ASSERT_EQ(check.errors().size(), rendered.errors().size());
+    for (std::size_t i = 0; i < check.errors().size(); ++i) {
+      EXPECT_EQ(check.errors()[i].jsonPath, rendered.errors()[i].jsonPath);
+      EXPECT_EQ(check.errors()[i].reason, rendered.errors()[i].reason);
     }
-    if (!rendered.ok()) continue;
-    EXPECT_EQ(check.frames, rendered.pcm.frames());
-    EXPECT_EQ(check.sampleRate, rendered.pcm.sampleRate);
+    if (!rendered.ok() || !check.ok()) continue;
+    EXPECT_EQ(check->frames, rendered->frames());
+    EXPECT_EQ(check->sampleRate, rendered->sampleRate);
   }
 }
 
@@ -383,9 +386,9 @@ std::uint16_t le16(const std::vector<std::uint8_t>& b, std::size_t at) {
 }
 
 TEST(Wav, HeaderDescribesTheSamples) {
-  const SynthWavResult r = synthesizeWav(tone("triangle", 330, 0.1));
-  ASSERT_TRUE(r.ok()) << r.error;
-  const std::vector<std::uint8_t>& b = r.wav;
+  const AssetResult<std::vector<std::uint8_t>> r = synthesizeWav(tone("triangle", 330, 0.1));
+  ASSERT_TRUE(r.ok()) << recipeFault(r.errors());
+  const std::vector<std::uint8_t>& b = r.value();
   ASSERT_EQ(b.size(), kWavHeaderBytes + 4410u * 2);
   EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);
   EXPECT_EQ(le32(b, 4), b.size() - 8);

@@ -30,10 +30,10 @@ bool visible(World& w, const char* name) {
 }
 
 void click(World& w, const char* name) {
-  std::string why;
-  Object* o = findClickable(w, name, &why);
-  ASSERT_NE(o, nullptr) << why;
-  ASSERT_TRUE(clickIfClickable(*o, &why)) << why;
+  const Result<Object*> o = findClickable(w, name);
+  ASSERT_TRUE(o.ok()) << o.error();
+  const Status clicked = clickIfClickable(*o.value());
+  ASSERT_TRUE(clicked) << clicked.error();
 }
 
 TEST_F(HostFixture, ScriptedResultsComeInALaterFrame) {

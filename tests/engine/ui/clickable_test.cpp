@@ -24,9 +24,9 @@ class Clickable : public UiFixture {
 };
 
 TEST_F(Clickable, FindsByNameAndByPath) {
-  EXPECT_EQ(findClickable(world, "Start"), &start->object());
-  EXPECT_EQ(findClickable(world, "Canvas/Menu/Start"), &start->object());
-  EXPECT_EQ(findClickable(world, "/Canvas/Menu/Start"), &start->object());
+  EXPECT_EQ(findClickable(world, "Start").valueOr(nullptr), &start->object());
+  EXPECT_EQ(findClickable(world, "Canvas/Menu/Start").valueOr(nullptr), &start->object());
+  EXPECT_EQ(findClickable(world, "/Canvas/Menu/Start").valueOr(nullptr), &start->object());
 
   // By name: the first active one with a control, skipping inactive namesakes and
   // namesakes without a control.
@@ -35,11 +35,11 @@ TEST_F(Clickable, FindsByNameAndByPath) {
   Button& hidden = button("Retry", {0, 0}, {10, 10}, nullptr);
   hidden.object().setActive(false);
   Button& shown = button("Retry", {0, 0}, {10, 10}, nullptr, menu);
-  EXPECT_EQ(findClickable(world, "Retry"), &shown.object());
+  EXPECT_EQ(findClickable(world, "Retry").valueOr(nullptr), &shown.object());
 
   // By path: the object at the path even when inactive, so the reason can be told.
   start->object().setActive(false);
-  EXPECT_EQ(findClickable(world, "Canvas/Menu/Start"), &start->object());
+  EXPECT_EQ(findClickable(world, "Canvas/Menu/Start").valueOr(nullptr), &start->object());
 }
 
 TEST_F(Clickable, FindReportsWhyNothingMatched) {
@@ -60,9 +60,10 @@ TEST_F(Clickable, FindReportsWhyNothingMatched) {
       {"", "no name"},
   };
   for (const Case& c : cases) {
-    std::string why;
-    EXPECT_EQ(findClickable(world, c.query, &why), nullptr) << c.query;
-    EXPECT_NE(why.find(c.reasonPart), std::string::npos) << c.query << ": " << why;
+    const Result<Object*> found = findClickable(world, c.query);
+    EXPECT_FALSE(found.ok()) << c.query;
+    EXPECT_NE(found.error().find(c.reasonPart), std::string::npos)
+        << c.query << ": " << found.error();
   }
 }
 
@@ -108,12 +109,16 @@ TEST_F(Clickable, ReasonsAPlayerCouldNotClick) {
        "covered by 'Canvas/Menu/Sheet'"},
   };
   for (const Case& c : cases) {
-    std::string why;
-    ASSERT_TRUE(isClickable(start->object(), &why)) << "before " << c.label << ": " << why;
+    const Status before = isClickable(start->object());
+    ASSERT_TRUE(before) << "before " << c.label << ": " << before.error();
     c.arrange();
-    EXPECT_FALSE(isClickable(start->object(), &why)) << c.label;
-    EXPECT_NE(why.find(c.reasonPart), std::string::npos) << c.label << ": " << why;
-    EXPECT_FALSE(clickIfClickable(start->object())) << c.label;
+    const Status after = isClickable(start->object());
+    EXPECT_FALSE(after) << c.label;
+    EXPECT_NE(after.error().find(c.reasonPart), std::string::npos)
+        << c.label << ": " << after.error();
+    const Status clicked = clickIfClickable(start->object());
+    EXPECT_FALSE(clicked) << c.label;
+    EXPECT_EQ(clicked.error(), after.error()) << c.label;
     EXPECT_EQ(clicks, 0) << c.label;
 
     // Undo for the next case.
@@ -129,8 +134,8 @@ TEST_F(Clickable, ReasonsAPlayerCouldNotClick) {
     if (popup.isOpen()) popup.pressOk();
     if (Object* sheet = menu->find("Sheet")) sheet->setActive(false);
   }
-  std::string why;
-  EXPECT_TRUE(clickIfClickable(start->object(), &why)) << why;
+  const Status clicked = clickIfClickable(start->object());
+  EXPECT_TRUE(clicked) << clicked.error();
   EXPECT_EQ(clicks, 1);
 }
 
@@ -138,8 +143,8 @@ TEST_F(Clickable, ToggleCanBeClickedByItsChildGraphic) {
   Object& t = panel("MusicToggle", {500, 500}, {600, 600}, menu, false);
   Toggle& toggle = t.add<Toggle>();
   panel("Background", {0, 0}, {100, 100}, &t);
-  std::string why;
-  ASSERT_TRUE(isClickable(t, &why)) << why;
+  const Status clickable = isClickable(t);
+  ASSERT_TRUE(clickable) << clickable.error();
   ASSERT_TRUE(clickIfClickable(t));
   EXPECT_TRUE(toggle.isOn());
 }

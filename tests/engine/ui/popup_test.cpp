@@ -19,7 +19,7 @@ class PopupBox : public UiFixture {
 TEST_F(PopupBox, ShowsTextAndItsOkButtonIsFoundAndClickedByName) {
   EXPECT_FALSE(popup.isOpen());
   EXPECT_EQ(popup.text(), "");
-  EXPECT_EQ(findClickable(world, "PopupOk"), nullptr);  // hidden while closed
+  EXPECT_EQ(findClickable(world, "PopupOk").valueOr(nullptr), nullptr);  // hidden while closed
 
   int ran = 0;
   popup.show("观看视频失败，请重试", [&] { ++ran; });
@@ -28,10 +28,10 @@ TEST_F(PopupBox, ShowsTextAndItsOkButtonIsFoundAndClickedByName) {
   EXPECT_EQ(popup.overlay()->find("PopupPanel/PopupText")->get<Text>()->text,
             "观看视频失败，请重试");
 
-  Object* ok = findClickable(world, "PopupOk");
+  Object* ok = findClickable(world, "PopupOk").valueOr(nullptr);
   ASSERT_NE(ok, nullptr);
-  std::string why;
-  ASSERT_TRUE(clickIfClickable(*ok, &why)) << why;
+  const Status clicked = clickIfClickable(*ok);
+  ASSERT_TRUE(clicked) << clicked.error();
   EXPECT_FALSE(popup.isOpen());
   EXPECT_EQ(popup.text(), "");
   EXPECT_EQ(ran, 1);

@@ -211,6 +211,36 @@ TEST_F(HudTest, TheBossBarStartsFullAndFollowsEachDaggerHit) {
   }
 }
 
+// The third dagger hit ends a boss stage as its exit lift would: the wipe closes over it
+// and the stage counts as finished, so the chapter's chest comes next.
+TEST_F(HudTest, TheBossFallsOnTheThirdHitAndItsStageFinishesBehindTheWipe) {
+  auto r = run(menuAt(3) + R"({"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
+{"walk_to": "Boss", "radius": 2.0, "timeout": 10}
+{"until": {"boss": {"health": 65}}, "timeout": 3}
+{"until": {"boss": {"state": "guarding"}}, "timeout": 5}
+{"walk_to": "Boss", "radius": 2.0, "timeout": 10}
+{"until": {"boss": {"health": 30}}, "timeout": 3}
+{"until": {"boss": {"state": "guarding"}}, "timeout": 5}
+{"dump": true}
+{"walk_to": "Boss", "radius": 2.0, "timeout": 10}
+{"until": {"boss": {"health": -5}}, "timeout": 3}
+{"dump": true}
+{"wait": 3}
+{"dump": true}
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 3u);
+  EXPECT_EQ(r.dumps[0]["stageIndex"], 3);
+  EXPECT_EQ(r.dumps[1]["boss"]["state"], "dead");
+  EXPECT_EQ(r.dumps[1]["wipe"], "closing") << "the stage ends behind the wipe, not at once";
+  EXPECT_EQ(r.dumps[1]["screens"], nlohmann::json::array({"GameHud"}));
+  EXPECT_EQ(r.dumps[2]["wipe"], "open");
+  EXPECT_EQ(r.dumps[2]["screens"], nlohmann::json::array({"CompateScreen"}));
+  EXPECT_EQ(r.dumps[2]["stageIndex"], 0) << "the chapter's last stage counts as finished";
+}
+
 TEST_F(HudTest, AScriptSeesTheWipeCloseAndOpenWithItsSounds) {
   auto r = run(menuAt(0) + R"({"dump": true}
 {"call": "CutsceneControl.Close"}

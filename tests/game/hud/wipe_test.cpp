@@ -87,6 +87,33 @@ TEST_F(WipeTest, OpeningRunsTheWorkFirstThenSlidesAwayWithItsSound) {
   EXPECT_STREQ(wipe->Phase(), "open");
 }
 
+// The screen the opening uncovers is whole well before the slide ends: the band's
+// trailing edge is out of the view half-way through, not still over its left edge a
+// second in.
+TEST_F(WipeTest, TheOpeningBandLeavesTheViewHalfWayThroughItsSlide) {
+  wipe->moveBand(true, [this] { wipe->moveBand(false, {}); });
+  seconds(CutsceneControl::kSlideSeconds + 0.05f);
+  ASSERT_STREQ(wipe->Phase(), "opening");
+  const auto rightEdge = [this] {
+    const auto* r = wipe->object().get<eng::RectTransform>();
+    return r->anchoredPosition.x + r->sizeDelta.x;  // anchored at the view's left
+  };
+  float before = rightEdge();
+  EXPECT_GT(before, 1000.0f) << "the band covers the view as the opening begins";
+  for (float t = 0.1f; t < CutsceneControl::kSlideSeconds; t += 0.1f) {
+    seconds(0.1f);
+    SCOPED_TRACE(t);
+    EXPECT_LT(rightEdge(), before) << "it keeps moving off";
+    before = rightEdge();
+    if (t >= CutsceneControl::kSlideSeconds / 2.0f) {
+      EXPECT_LE(rightEdge(), 0.0f) << "out of the view half-way through";
+    }
+  }
+  seconds(0.2f);
+  EXPECT_STREQ(wipe->Phase(), "open");
+  EXPECT_EQ(band(), CutsceneControl::kRest) << "and back at its rest for the next close";
+}
+
 TEST_F(WipeTest, TheCallersChainTakesThreeSeconds) {
   int finished = 0;
   wipe->moveBand(true, [&] {

@@ -28,8 +28,9 @@ TEST_F(EventsTest, SubscribersHearTheirOwnEventInTheOrderTheySubscribed) {
   events.on<GuardDied>(a, [&](const GuardDied& d) {
     heard.push_back("died at " + std::to_string(static_cast<int>(d.position.x)));
   });
-  events.emit(StageFinished{});
-  events.emit(GuardDied{nullptr, {7.0f, 0.0f, 0.0f}});
+  EXPECT_EQ(events.emit(StageFinished{}), 2u);
+  EXPECT_EQ(events.emit(GuardDied{nullptr, {7.0f, 0.0f, 0.0f}}), 1u);
+  EXPECT_EQ(events.emit(LotteryOpened{}), 0u) << "nobody asked for it";
   EXPECT_EQ(heard, (std::vector<std::string>{"b", "a", "died at 7"}));
 }
 
@@ -45,7 +46,7 @@ TEST_F(EventsTest, ASubscriptionEndsWithItsOwnerOrTheOwnersObject) {
   game.world().destroy(gone);
   game.world().destroy(objectGone.object());
   // Marked for destruction is enough: the end of the frame has not come yet.
-  events.emit(LotteryClosed{});
+  EXPECT_EQ(events.emit(LotteryClosed{}), 1u);
   EXPECT_EQ(heard, (std::vector<std::string>{"Kept"}));
   game.step();
   EXPECT_EQ(events.subscribers<LotteryClosed>(), 1u);
