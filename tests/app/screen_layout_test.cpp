@@ -553,8 +553,9 @@ TEST(ScreenLayoutTest, InALandscapeWindowEveryScreenReadsAndStaysInTheWindow) {
             << pathOf(o) << " " << show(r) << " shades less than the window " << show(whole);
       }
       if (std::string_view(s.name) == "exit question" || std::string_view(s.name) == "pause" ||
-          std::string_view(s.name) == "failure")
+          std::string_view(s.name) == "failure") {
         EXPECT_GT(dims, 0) << "a backdrop over the whole view is on show";
+      }
     }
   }
 }

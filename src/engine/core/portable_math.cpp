@@ -71,17 +71,16 @@ Reduced reduce(double x) {
 // sin(y + yl) for |y| <= pi/4 (Taylor series through y^21; its remainder is below 2^-60 y).
 double sinKernel(double y, double yl) {
   const double z = y * y;
-  const double p =
-      -0x1.5555555555555p-3 +
-      z * (0x1.1111111111111p-7 +
-           z * (-0x1.a01a01a01a01ap-13 +
-                z * (0x1.71de3a556c734p-19 +
-                     z * (-0x1.ae64567f544e4p-26 +
-                          z * (0x1.6124613a86d09p-33 +
-                               z * (-0x1.ae7f3e733b81fp-41 +
-                                    z * (0x1.952c77030ad4ap-49 +
-                                         z * (-0x1.2f49b46814157p-57 +
-                                              z * 0x1.71b8ef6dcf572p-66))))))));
+  const double p = -0x1.5555555555555p-3 +
+                   z * (0x1.1111111111111p-7 +
+                        z * (-0x1.a01a01a01a01ap-13 +
+                             z * (0x1.71de3a556c734p-19 +
+                                  z * (-0x1.ae64567f544e4p-26 +
+                                       z * (0x1.6124613a86d09p-33 +
+                                            z * (-0x1.ae7f3e733b81fp-41 +
+                                                 z * (0x1.952c77030ad4ap-49 +
+                                                      z * (-0x1.2f49b46814157p-57 +
+                                                           z * 0x1.71b8ef6dcf572p-66))))))));
   return y + (y * z * p + yl * (1.0 - 0.5 * z));
 }
 
@@ -145,13 +144,12 @@ constexpr double kAtanLo[17] = {
 // t - atan(t) for |t| <= 1/32 (odd series through t^15; remainder below 2^-80).
 double atanTail(double t) {
   const double z = t * t;
-  const double p =
-      0x1.5555555555555p-2 -
-      z * (0x1.999999999999ap-3 -
-           z * (0x1.2492492492492p-3 -
-                z * (0x1.c71c71c71c71cp-4 - z * (0x1.745d1745d1746p-4 -
-                                                 z * (0x1.3b13b13b13b14p-4 -
-                                                      z * 0x1.1111111111111p-4)))));
+  const double p = 0x1.5555555555555p-2 -
+                   z * (0x1.999999999999ap-3 -
+                        z * (0x1.2492492492492p-3 -
+                             z * (0x1.c71c71c71c71cp-4 -
+                                  z * (0x1.745d1745d1746p-4 -
+                                       z * (0x1.3b13b13b13b14p-4 - z * 0x1.1111111111111p-4)))));
   return t * z * p;
 }
 
@@ -349,17 +347,16 @@ double log(double x) {
   const double s = f / (2.0 + f);
   const double z = s * s;
   // log(1 + f) = 2 atanh(s) = 2s + s * R, R = 2z/3 + 2z^2/5 + ... (|s| <= 0.1716).
-  const double r =
-      z * (0x1.5555555555555p-1 +
-           z * (0x1.999999999999ap-2 +
-                z * (0x1.2492492492492p-2 +
-                     z * (0x1.c71c71c71c71cp-3 +
-                          z * (0x1.745d1745d1746p-3 +
-                               z * (0x1.3b13b13b13b14p-3 +
-                                    z * (0x1.1111111111111p-3 +
-                                         z * (0x1.e1e1e1e1e1e1ep-4 +
-                                              z * (0x1.af286bca1af28p-4 +
-                                                   z * 0x1.8618618618618p-4)))))))));
+  const double r = z * (0x1.5555555555555p-1 +
+                        z * (0x1.999999999999ap-2 +
+                             z * (0x1.2492492492492p-2 +
+                                  z * (0x1.c71c71c71c71cp-3 +
+                                       z * (0x1.745d1745d1746p-3 +
+                                            z * (0x1.3b13b13b13b14p-3 +
+                                                 z * (0x1.1111111111111p-3 +
+                                                      z * (0x1.e1e1e1e1e1e1ep-4 +
+                                                           z * (0x1.af286bca1af28p-4 +
+                                                                z * 0x1.8618618618618p-4)))))))));
   // 2s = f - s f and s f = hfsq - s hfsq: so log(1 + f) = f - (hfsq - s (hfsq + R)).
   const double hfsq = 0.5 * f * f;
   const double de = e;
@@ -411,7 +408,7 @@ double cbrt(double x) {
     --q;
   }
   const double mm = __builtin_ldexp(m, rem);  // [0.5, 4)
-  double g = 0.6 + 0.4 * mm;            // within 30% of mm^(1/3) on [0.5, 4)
+  double g = 0.6 + 0.4 * mm;                  // within 30% of mm^(1/3) on [0.5, 4)
   for (int i = 0; i < 6; ++i) g = g - (g * g * g - mm) / (3.0 * g * g);
   const double r = __builtin_ldexp(g, q);
   return __builtin_signbit(x) ? -r : r;

@@ -14,8 +14,8 @@
 // square roots alone, which every machine rounds alike. Double results are within two
 // and a half units in the last place, except pow's, whose error grows with |y ln x| (about
 // twice that many units; whole powers up to 64 are multiplied out, exact when the result
-// is); the float ones are rounded once from those, so they are the correctly rounded value except when the exact value lies within
-// about 2^-28 of a float's last bit from a rounding boundary.
+// is); the float ones are rounded once from those, so they are the correctly rounded value except
+// when the exact value lies within about 2^-28 of a float's last bit from a rounding boundary.
 namespace eng::pmath {
 
 double sin(double x);

@@ -79,7 +79,23 @@ void WideBackdrop::build() {
   right_ = Ref<Image>(&sidePanel(w, layer, "Right"));
 }
 
+void WideBackdrop::keepTexture() {
+  Image* image = object().get<Image>();
+  const RectTransform* rt = object().get<RectTransform>();
+  if (!image || !rt || image->sprite.empty()) return;
+  if (!seen_) columnUv_ = image->uvScale;
+  seen_ = true;
+  const bool wide = world().system<UiSystem>().landscape();
+  if (wide) {
+    image->uvScale = columnUv_ * rt->rect().size() / UiSystem::portraitReference();
+  } else if (widened_) {
+    image->uvScale = columnUv_;
+  }
+  widened_ = wide;
+}
+
 void WideBackdrop::follow() {
+  keepTexture();
   const Image* from = object().get<Image>();
   const RectTransform* rt = object().get<RectTransform>();
   if (!from || !rt) return;

@@ -24,10 +24,11 @@ namespace {
 
 // The reels' columns; their heights are the spin's, LotteryManager::kStartY.
 constexpr std::array<float, LotteryManager::kReels> kColumns = {200.0f, 540.0f, 880.0f};
-// In a landscape window the reels stand closer, hang from their landing height (their
+// In a landscape window the reels stand closer and smaller, hang from their landing height (their
 // tops there, under the title) and their foot lies below the canvas's, so the spin keeps
 // its heights: the tops land at kLandY less kWideDrop units of the wide canvas.
-constexpr std::array<float, LotteryManager::kReels> kWideColumns = {-420.0f, -90.0f, 240.0f};
+constexpr std::array<float, LotteryManager::kReels> kWideColumns = {-360.0f, -80.0f, 200.0f};
+constexpr float kWideScale = 0.85f;
 constexpr float kWideDrop = 50.0f;
 
 // The coin icon is painted at run time (prop_icons), so the file cannot name it.
@@ -74,13 +75,13 @@ LotteryManager& Build(eng::World& w, eng::Object& hud) {
       const glm::vec2 wide = eng::UiSystem::landscapeReference();
       const glm::vec2 wideAnchor(0.5f + kWideColumns[i] / wide.x, -kWideDrop / wide.y);
       reel->add<eng::LandscapePlacement>(
-          eng::Placement{eng::Placement::kAnchors | eng::Placement::kPivot,
+          eng::Placement{eng::Placement::kAnchors | eng::Placement::kPivot | eng::Placement::kScale,
                          wideAnchor,
                          wideAnchor,
                          {0.5f, 1.0f},
                          {},
                          {},
-                         {1.0f, 1.0f}});
+                         glm::vec2(kWideScale)});
       lottery.lottery[i] = reel;
     }
     coinIcon(lotter, "Unlock_" + n + "/Icon");

@@ -43,10 +43,8 @@ TEST(PortableMath, FloatResultsAreTheCorrectlyRoundedOnes) {
       {"sinf(-0x1.218ff6p-1)", pm::sinf(-0x1.218ff6p-1f), 0xbf092f88},
       {"cosf(0x1.23c08cp+1)", pm::cosf(0x1.23c08cp+1f), 0xbf2694d6},
       {"cosf(0x1.c4cf84p+0)", pm::cosf(0x1.c4cf84p+0f), 0xbe496cc6},
-      {"powf(0x1.7c1216p-1, 0x1.a35a1ep-5)", pm::powf(0x1.7c1216p-1f, 0x1.a35a1ep-5f),
-       0x3f7c1ff5},
-      {"powf(0x1.724b0ap-1, 0x1.65ccfep-4)", pm::powf(0x1.724b0ap-1f, 0x1.65ccfep-4f),
-       0x3f78daff},
+      {"powf(0x1.7c1216p-1, 0x1.a35a1ep-5)", pm::powf(0x1.7c1216p-1f, 0x1.a35a1ep-5f), 0x3f7c1ff5},
+      {"powf(0x1.724b0ap-1, 0x1.65ccfep-4)", pm::powf(0x1.724b0ap-1f, 0x1.65ccfep-4f), 0x3f78daff},
       {"atan2f(0x1.d6c86cp-1, -0x1.1152cep-1)", pm::atan2f(0x1.d6c86cp-1f, -0x1.1152cep-1f),
        0x4006321b},
       {"atan2f(-0x1.49b284p-3, 0x1.3abf08p-1)", pm::atan2f(-0x1.49b284p-3f, 0x1.3abf08p-1f),
@@ -61,8 +59,8 @@ TEST(PortableMath, FloatResultsAreTheCorrectlyRoundedOnes) {
       {"logf(1)", pm::logf(1.0f), bits(0.0f)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(bits(c.got), c.want) << c.what << " gave " << c.got << ", wanted "
-                                   << fromBits(c.want);
+    EXPECT_EQ(bits(c.got), c.want)
+        << c.what << " gave " << c.got << ", wanted " << fromBits(c.want);
   }
 }
 
@@ -122,10 +120,9 @@ TEST(PortableMath, SpecialValuesFollowIeeeRules) {
       {"pow(10, 22)", pm::pow(10.0, 22.0), 1e22},
       {"cbrt(-0)", pm::cbrt(-0.0), -0.0},
       {"cbrt(-inf)", pm::cbrt(-kInf), -kInf},
-      {"cbrt(1e-310)", pm::cbrt(1e-310) > 4.6e-104 && pm::cbrt(1e-310) < 4.7e-104 ? 1.0 : 0.0,
-       1.0},
-      {"hypotf(inf, nan)", pm::hypotf(std::numeric_limits<float>::infinity(),
-                                      std::numeric_limits<float>::quiet_NaN()),
+      {"cbrt(1e-310)", pm::cbrt(1e-310) > 4.6e-104 && pm::cbrt(1e-310) < 4.7e-104 ? 1.0 : 0.0, 1.0},
+      {"hypotf(inf, nan)",
+       pm::hypotf(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()),
        kInf},
       {"hypotf(3e38, 3e38) overflows to inf", pm::hypotf(3e38f, 3e38f), kInf},
       {"hypotf(1e-45, 0)", pm::hypotf(1e-45f, 0.0f), 1e-45f},
