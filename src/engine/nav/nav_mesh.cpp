@@ -307,6 +307,7 @@ void NavMesh::clear() {
   query_.reset();
   mesh_.reset();
   polygons_.clear();
+  groupsValid_ = false;
   obstacles_.clear();
 }
 
@@ -504,6 +505,7 @@ Status NavMesh::build(const NavBuildInput& input, const NavBuildSettings& settin
 }
 
 void NavMesh::describePolygons() {
+  groupsValid_ = false;
   const dtNavMesh& mesh = *mesh_;
   const dtMeshTile* tile = mesh.getTile(0);
   walkableClimb_ = tile->header->walkableClimb;
@@ -600,6 +602,44 @@ void NavMesh::applyObstacleFlags(const Obstacle& obstacle) {
   if (!mesh_) return;
   const unsigned short flags = obstacle.open ? kFlagWalk : (kFlagWalk | kFlagClosed);
   for (const dtPolyRef ref : obstacle.polygons) mesh_->setPolyFlags(ref, flags);
+  groupsValid_ = false;
+}
+
+void NavMesh::makeGroups() const {
+  const dtNavMesh& mesh = *mesh_;
+  const dtMeshTile* tile = mesh.getTile(0);
+  const int count = tile && tile->header ? tile->header->polyCount : 0;
+  const dtQueryFilter& filter = scratch_->usableFilter;
+  // The usable filter's test, as the search applies it to each polygon it enters.
+  auto usable = [&](const dtPoly& poly) {
+    return (poly.flags & filter.getIncludeFlags()) != 0 &&
+           (poly.flags & filter.getExcludeFlags()) == 0;
+  };
+  groups_.assign(static_cast<std::size_t>(count), -1);
+  std::vector<int> stack;
+  int next = 0;
+  for (int seed = 0; seed < count; ++seed) {
+    if (groups_[static_cast<std::size_t>(seed)] >= 0 || !usable(tile->polys[seed])) continue;
+    groups_[static_cast<std::size_t>(seed)] = next;
+    stack.assign(1, seed);
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      const dtPoly& poly = tile->polys[at];
+      for (unsigned int l = poly.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+        const dtPolyRef ref = tile->links[l].ref;
+        if (ref == 0 || mesh.decodePolyIdTile(ref) != 0) continue;
+        const auto other = static_cast<int>(mesh.decodePolyIdPoly(ref));
+        if (other >= count || groups_[static_cast<std::size_t>(other)] >= 0 ||
+            !usable(tile->polys[other]))
+          continue;
+        groups_[static_cast<std::size_t>(other)] = next;
+        stack.push_back(other);
+      }
+    }
+    ++next;
+  }
+  groupsValid_ = true;
 }
 
 // [SECTION] queries
@@ -716,6 +756,32 @@ void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& o
   }
   out.partial = partial;
   out.status = NavStatus::Ok;
+}
+
+bool NavMesh::reaches(const glm::vec3& start, const glm::vec3& goal,
+                      const glm::vec3& halfExtents) const {
+  if (!built() || !finite(start) || !finite(goal) || !validExtents(halfExtents)) return false;
+  const int count = polygonCount();
+  // A search that could run out of nodes or room would be partial where this says
+  // joined: such a mesh is asked the long way.
+  if (count + 2 > kMaxPathCorners || count > kMaxPathPolygons || count >= kMaxSearchNodes) {
+    const NavPath path = findPath(start, goal, halfExtents);
+    return path.ok() && !path.partial;
+  }
+  Scratch& s = *scratch_;
+  dtPolyRef startRef = 0;
+  glm::vec3 startPos = start;
+  query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
+  if (startRef == 0) return false;
+  dtPolyRef goalRef = 0;
+  glm::vec3 goalPos = goal;
+  query_->findNearestPoly(ptr(goal), ptr(halfExtents), &s.anyFilter, &goalRef, &goalPos.x);
+  if (goalRef == 0) return false;
+  if (planDistance(goal, goalPos) > kGoalTolerance) return false;
+  if (!groupsValid_) makeGroups();
+  const int a = groups_[mesh_->decodePolyIdPoly(startRef)];
+  const int b = groups_[mesh_->decodePolyIdPoly(goalRef)];
+  return a >= 0 && a == b;
 }
 
 bool NavMesh::nearestVisited(const glm::vec3& goal, std::uint32_t& ref, glm::vec3& point) const {
