@@ -60,6 +60,7 @@ void OccluderFade::onLateUpdate() {
   if (hero && hero->activeInHierarchy()) {
     const glm::vec3 at = hero->transform().position();
     markHiding(eye, at + glm::vec3(0.0f, kChestHeight, 0.0f));
+    markHiding(eye, at + glm::vec3(0.0f, kKneeHeight, 0.0f));
     // The container found last time while it still answers the name; the lookup walks
     // every object and compares names.
     eng::Object* guards = guards_.get();

@@ -1,8 +1,8 @@
 #pragma once
-// Walls and props that stand between the camera and the hero (or a guard within
-// kNearGuard metres of him) fade to a see-through look while they do, and come back
-// when they no longer hide anything. Looks only: colliders, sight and movement keep
-// the walls as they are. Lives on the main camera's object.
+// Walls and props that stand between the camera and the hero (his chest or his knees)
+// or a guard within kNearGuard metres of him fade to a see-through look while they do, and come
+// back when they no longer hide anything. Looks only: colliders, sight and movement keep the walls
+// as they are. Lives on the main camera's object.
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -18,6 +18,9 @@ class OccluderFade : public eng::Component {
   static constexpr float kFadePerSecond = 4.0f;  // alpha change per unscaled second
   static constexpr float kNearGuard = 4.0f;      // metres
   static constexpr float kChestHeight = 1.0f;    // where the sight lines aim, metres
+  // A second line to the hero aims this low: a wall close in front of him can pass
+  // under the line to his chest and still hide all of him but his head.
+  static constexpr float kKneeHeight = 0.4f;
 
   // Renderers faded now (some on their way back).
   std::size_t fadingCount() const { return faded_.size(); }

@@ -58,4 +58,27 @@ TEST_F(OccluderFadeTest, TheWallInFrontFadesSmoothlyAndComesBackWhenTheHeroLeave
   EXPECT_EQ(fade->fadingCount(), 0u);
 }
 
+// A low wall just in front of the hero passes under the line to his chest and still
+// hides him from the knees up to it (as a stage's outer wall does a hero spawned against
+// it): it fades as well; a kerb lower than his knees hides nothing that matters.
+TEST_F(OccluderFadeTest, AWallCloseInFrontThatHidesHisLegsFadesAndALowKerbStays) {
+  eng::World& w = game.world();
+  w.destroy(wallLook->object());
+  const auto wall = [&](const char* name, float height) {
+    eng::Object& o = w.createObject(name);
+    o.transform().setPosition({0, height / 2.0f, -2.5f});
+    o.setLayer(static_cast<int>(GameLayers::Obstacle));
+    o.add<eng::Collider>().setBox({3, height, 0.3f});
+    return &o.add<eng::MeshRenderer>(eng::PrimitiveKind::Box);
+  };
+  eng::MeshRenderer* low = wall("LowWall", 1.2f);
+  game.step(60);
+  EXPECT_NEAR(low->material.color.a, OccluderFade::kFadedAlpha, 1e-4f)
+      << "the line to his chest clears it, the one to his knees does not";
+  w.destroy(low->object());
+  eng::MeshRenderer* kerb = wall("Kerb", 0.3f);
+  game.step(60);
+  EXPECT_FALSE(kerb->material.transparent);
+}
+
 }  // namespace
