@@ -109,6 +109,29 @@ void tipKeys(const fs::path& contentDir, Uses& uses) {
   }
 }
 
+// The bosses' names their stages give (a Boss object's `name`).
+void stageKeys(const fs::path& contentDir, Uses& uses) {
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(contentDir / "scenes", ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    auto doc = eng::loadJsonFile(file);
+    if (!doc || !doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
+      continue;  // the stage check reports it
+    for (const auto& o : (*doc)["objects"]) {
+      if (!o.is_object() || !o.contains("fields") || !o["fields"].is_object()) continue;
+      const auto& fields = o["fields"];
+      if (fields.contains("name") && fields["name"].is_string()) {
+        uses.emplace(fields["name"].get<std::string>(), file.string());
+      }
+    }
+  }
+}
+
 }  // namespace
 
 eng::AssetErrors checkTexts(const fs::path& contentDir) {
@@ -118,6 +141,7 @@ eng::AssetErrors checkTexts(const fs::path& contentDir) {
   // With a layout refused, a key only it names would read as unused: that is not said.
   const bool allLayouts = layoutKeys(contentDir / "ui", uses);
   tipKeys(contentDir, uses);
+  stageKeys(contentDir, uses);
   for (const std::string& k : TextKeysInCode()) uses.emplace(k, "the code");
 
   std::vector<std::pair<std::string, eng::TextTable>> tables;

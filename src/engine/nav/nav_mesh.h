@@ -151,8 +151,6 @@ class NavMesh {
   struct PlanPolygon;
 
  private:
-  // build(), with the reason as a string (empty on success).
-  std::string buildMesh(const NavBuildInput& input, const NavBuildSettings& settings);
   NavRaycastHit raycastFrom(const glm::vec3& start, const glm::vec3& end,
                             const glm::vec3& halfExtents, std::uint32_t* startHint) const;
   // True when `point` lies inside usable ground polygon `ref` (a valid reference) in
