@@ -24,4 +24,9 @@ bool startGame(benchmark::State& state, GameApp& app, const std::filesystem::pat
 // lottery, which is skipped as a player would.
 void enterPlay(GameApp& app);
 
+// With QUIETUS_BENCH_FRAMES=N in the environment, the benchmark runs exactly N iterations:
+// two builds measured under valgrind then count the same frames (the time-driven count
+// follows the tool's slowness, and a stage's later frames cost more than its first).
+void framesFromEnvironment(benchmark::internal::Benchmark* b);
+
 }  // namespace bench

@@ -87,7 +87,7 @@ void BM_TypicalStageFrame(benchmark::State& state) {
   state.counters["sim_seconds_per_real_second"] =
       benchmark::Counter(frame * GameApp::kHeadlessFrame, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TypicalStageFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypicalStageFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::framesFromEnvironment);
 
 // Shooters in a row firing volleys of 5 along +z without pause: 25, 50 and 85 shooters
 // keep about 230, 470 and 800 bolts in flight. They fire again whenever their attack

@@ -218,8 +218,7 @@ void AutoplayBot::play(eng::World& world, PlayerControl& player, eng::VirtualJoy
   eng::StageRoot* stage = world.findComponent<eng::StageRoot>();
   const auto reachable = [&](const glm::vec3& to) {
     if (!stage || !stage->navMesh().built()) return true;
-    const eng::NavPath path = stage->navMesh().findPath(at, to);
-    return path.ok() && !path.partial;
+    return stage->navMesh().reaches(at, to);
   };
   BossControl* boss = world.findComponent<BossControl>();
   if (boss && (boss->isDeath || !boss->object().activeInHierarchy())) boss = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 
 #include "engine/core/scheduler.h"
@@ -14,7 +15,16 @@ Object::Object(World& world, Scene* scene, std::string name)
   setTag(std::move(tag_));
 }
 
+void Object::setName(std::string name) { world_->rename(*this, std::move(name)); }
+
+namespace {
+std::atomic<std::uint64_t> g_tagEdits{0};
+}  // namespace
+
+std::uint64_t Object::tagEdits() { return g_tagEdits.load(std::memory_order_relaxed); }
+
 void Object::setTag(std::string tag) {
+  if (tag != tag_) g_tagEdits.fetch_add(1, std::memory_order_relaxed);
   tag_ = std::move(tag);
   unsigned char bytes[16] = {};
   std::memcpy(bytes, tag_.data(), std::min<std::size_t>(tag_.size(), 15));

@@ -27,9 +27,12 @@ class Object : public Trackable {
   const Transform& transform() const { return transform_; }
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag);
+  // Tag changes so far in the process (any object, any world): a grouping of objects
+  // by tag holds while this stays.
+  static std::uint64_t tagEdits();
   // tag() == other.tag(), asked of every target by every watcher every frame: tags of up
   // to 15 letters are also kept packed in two words and compared at once.
   bool sameTag(const Object& other) const {
@@ -133,6 +136,7 @@ class Object : public Trackable {
   void forgetLookups() const { lookups_.fill(Lookup{}); }
 
   World* world_;
+  std::uint64_t serial_ = 0;  // creation order in the world, for its index by name
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";

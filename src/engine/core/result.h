@@ -9,9 +9,10 @@
 // A reason is one sentence without a trailing period, meant for a log line or an error
 // the player or a developer reads ("cannot create shot.png: Permission denied").
 // Two richer results keep their own types because callers need more than a reason:
-// AssetResult<T> (assets/asset_error.h: every fault of a content file, each with its
-// file and JSON path) and NavStatus (nav/nav_path.h: a query's status bits, where a
-// partial path is a result, not a failure).
+// AssetResult<T> (assets/asset_error.h: every fault of a content file or recipe, each
+// with its file and JSON path; the same shape as Result<T>, with errors() for the list)
+// and NavStatus (nav/nav_path.h: a query's outcome, where a partial path is a result,
+// not a failure).
 #include <cstdlib>
 #include <optional>
 #include <string>

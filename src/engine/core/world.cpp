@@ -52,11 +52,17 @@ void World::makeCurrent() { g_current = this; }
 World::CurrentScope::CurrentScope(World* world) : previous_(g_current.exchange(world)) {}
 World::CurrentScope::~CurrentScope() { g_current = previous_; }
 
-World::ServiceSlot& World::slotFor(std::type_index type) {
-  for (ServiceSlot& s : services_) {
-    if (s.type == type) return s;
+World::ServiceSlot& World::slotFor(std::type_index type, std::size_t typeSlot) {
+  if (typeSlot >= serviceIndex_.size()) serviceIndex_.resize(typeSlot + 1, 0);
+  for (std::size_t i = 0; i < services_.size(); ++i) {
+    if (services_[i].type == type) {
+      serviceIndex_[typeSlot] = i + 1;
+      return services_[i];
+    }
   }
-  return services_.emplace_back(ServiceSlot{type, nullptr, nullptr, {}});
+  services_.emplace_back(ServiceSlot{type, nullptr, nullptr, {}});
+  serviceIndex_[typeSlot] = services_.size();
+  return services_.back();
 }
 
 // ------------------------------------------------------------------ objects
@@ -69,12 +75,14 @@ Object& World::createObject(std::string name, Object* parent) {
 Object& World::createObjectIn(Scene& scene, std::string name, Object* parent) {
   objects_.push_back(std::make_unique<Object>(*this, &scene, std::move(name)));
   Object& o = *objects_.back();
+  o.serial_ = ++nextSerial_;
+  byName_[o.name()].push_back(&o);
   if (parent) o.transform().setParent(&parent->transform(), false);
   return o;
 }
 
 void World::registerComponent(Component& c) {
-  ++structureVersion_;
+  structureTouched(c);
   components_.push_back(&c);
   c.order_ = ++nextOrder_;
   // The newest component: the end of every list is its place.
@@ -104,13 +112,13 @@ void World::wake(Component& c) {
 
 void World::destroy(Object& object) {
   if (object.destroyed_) return;
-  ++structureVersion_;
   std::vector<Object*> stack{&object};
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
     if (o->destroyed_) continue;
     o->destroyed_ = true;
+    for (const auto& c : o->components_) structureTouched(*c);
     pendingDestroy_.push_back(Ref<Object>(o));
     for (Transform* t : o->transform().children()) stack.push_back(&t->object());
   }
@@ -118,7 +126,7 @@ void World::destroy(Object& object) {
 
 void World::destroy(Component& component) {
   if (component.destroyed_) return;
-  ++structureVersion_;
+  structureTouched(component);
   component.destroyed_ = true;
   if (component.object_) component.object_->forgetLookups();
   pendingComponentDestroy_.push_back(Ref<Component>(&component));
@@ -194,7 +202,7 @@ void World::flushDestroyed() {
     if (o->transform().parent()) o->transform().setParent(nullptr, false);
   }
   std::sort(dying.begin(), dying.end());
-  ++structureVersion_;
+  for (Object* o : dying) unindex(*o);
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [&](const std::unique_ptr<Object>& p) {
                                   return std::binary_search(dying.begin(), dying.end(), p.get());
@@ -221,10 +229,34 @@ void World::forgetComponents(std::vector<Component*>& gone) {
 }
 
 Object* World::findObject(std::string_view name) const {
-  for (const auto& o : objects_) {
-    if (!o->destroyed_ && o->name() == name && o->activeInHierarchy()) return o.get();
+  for (Object* o : objectsNamed(name)) {
+    if (!o->destroyed_ && o->activeInHierarchy()) return o;
   }
   return nullptr;
+}
+
+const std::vector<Object*>& World::objectsNamed(std::string_view name) const {
+  static const std::vector<Object*> none;
+  const auto it = byName_.find(name);
+  return it == byName_.end() ? none : it->second;
+}
+
+void World::unindex(Object& object) {
+  const auto it = byName_.find(object.name_);
+  if (it == byName_.end()) return;
+  std::vector<Object*>& list = it->second;
+  list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+  if (list.empty()) byName_.erase(it);
+}
+
+void World::rename(Object& object, std::string name) {
+  unindex(object);
+  object.name_ = std::move(name);
+  std::vector<Object*>& list = byName_[object.name_];
+  const auto at =
+      std::lower_bound(list.begin(), list.end(), object.serial_,
+                       [](const Object* o, std::uint64_t serial) { return o->serial_ < serial; });
+  list.insert(at, &object);
 }
 
 Object* World::findByPath(std::string_view path) const {

@@ -131,6 +131,8 @@ class World {
 
   // First active object with this name (creation order), or null.
   Object* findObject(std::string_view name) const;
+  // Every object with this name, in creation order (those being destroyed included).
+  const std::vector<Object*>& objectsNamed(std::string_view name) const;
   // By path from a root: "Canvas/Menu/Start".
   Object* findByPath(std::string_view path) const;
   std::vector<Object*> findWithTag(std::string_view tag) const;
@@ -216,21 +218,27 @@ class World {
   // detaches. ownService hands it to the world, which frees it after the teardown.
   template <class S>
   void setService(S* service) {
-    slotFor(std::type_index(typeid(S))) =
+    slotFor(std::type_index(typeid(S)), typeSlot<S>()) =
         ServiceSlot{std::type_index(typeid(S)), &typeid(S), service, {}};
   }
   template <class S>
   S& ownService(std::unique_ptr<S> service) {
     S& ref = *service;
-    slotFor(std::type_index(typeid(S))) = ServiceSlot{std::type_index(typeid(S)), &typeid(S), &ref,
-                                                      std::shared_ptr<S>(std::move(service))};
+    slotFor(std::type_index(typeid(S)), typeSlot<S>()) = ServiceSlot{
+        std::type_index(typeid(S)), &typeid(S), &ref, std::shared_ptr<S>(std::move(service))};
     return ref;
   }
   // The attached service of type S, or null.
   template <class S>
   S* service() const {
-    // The game asks for its run state many times a frame: the same type_info object
-    // answers at once; comparing type_index values may compare names.
+    // The game asks for its run state about a hundred times a frame: a service set
+    // through its own type sits at that type's slot.
+    const std::size_t slot = typeSlot<S>();
+    if (slot < serviceIndex_.size() && serviceIndex_[slot] != 0) {
+      return static_cast<S*>(services_[serviceIndex_[slot] - 1].ptr);
+    }
+    // The same type_info object answers at once; comparing type_index values may
+    // compare names.
     const std::type_info* info = &typeid(S);
     for (const ServiceSlot& s : services_) {
       if (s.info == info) return static_cast<S*>(s.ptr);
@@ -279,6 +287,12 @@ class World {
   bool inStep_ = false;
   bool framesDrawn_ = true;
   std::vector<std::unique_ptr<Object>> objects_;
+  // objects_ by name, each list in creation order: the game and the bot look objects up
+  // by name every frame among hundreds.
+  std::map<std::string, std::vector<Object*>, std::less<>> byName_;
+  std::uint64_t nextSerial_ = 0;
+  void rename(Object& object, std::string name);
+  void unindex(Object& object);
   std::vector<Component*> components_;  // creation order; null where destroyed
   // The walk lists: per hook (fixed, update, late) the live components that may have it,
   // and the live components not yet started. Each is in creation order and null where a
@@ -332,22 +346,29 @@ class World {
   // The components of one type on objects not being destroyed, in creation order of the
   // objects, then component order: what findComponent(s) walk, filtered by activity then.
   // The game and the bot ask for the same few types every frame among hundreds of
-  // objects; a list is made again only after a component was added or a component or
-  // object destroyed (structureVersion_ moved), by the same walk and casts.
+  // objects; a list is made again, by the same walk and casts, only after a component
+  // of its type was added or destroyed or its object destroyed: other components come
+  // and go every frame (effects, delays, bolts' pieces) and change no list.
   struct Found {
     const Object* object;
     void* component;  // the T*, cast when found
   };
   struct FoundList {
-    std::uint64_t version = ~std::uint64_t{0};
+    bool stale = true;
+    bool (*holds)(const Component&) = nullptr;  // is it a T (set with the first list)
     std::vector<Found> found;
   };
+  template <class T>
+  static bool isA(const Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
+  }
   template <class T>
   const std::vector<Found>& foundOf() const {
     const std::size_t slot = typeSlot<T>();
     if (slot >= foundLists_.size()) foundLists_.resize(slot + 1);
     FoundList& list = foundLists_[slot];
-    if (list.version != structureVersion_) {
+    if (list.stale) {
+      list.holds = &isA<T>;
       list.found.clear();
       for (const auto& o : objects_) {
         if (o->destroyed_) continue;
@@ -356,12 +377,17 @@ class World {
           if (T* t = dynamic_cast<T*>(c.get())) list.found.push_back(Found{o.get(), t});
         }
       }
-      list.version = structureVersion_;
+      list.stale = false;
     }
     return list.found;
   }
+  // `c` came, or it or its object is going: the lists of its types are made again.
+  void structureTouched(const Component& c) {
+    for (FoundList& list : foundLists_) {
+      if (!list.stale && list.holds && list.holds(c)) list.stale = true;
+    }
+  }
   mutable std::vector<FoundList> foundLists_;  // by typeSlot<T>()
-  std::uint64_t structureVersion_ = 0;
   std::unique_ptr<SequenceScheduler> sequences_;
   struct ServiceSlot {
     std::type_index type;
@@ -369,8 +395,11 @@ class World {
     void* ptr;
     std::shared_ptr<void> owned;  // empty when the owner keeps it
   };
-  ServiceSlot& slotFor(std::type_index type);
-  std::vector<ServiceSlot> services_;  // few: a linear search
+  // The slot of `type`, made when missing; `typeSlot` is that type's typeSlot<S>().
+  ServiceSlot& slotFor(std::type_index type, std::size_t typeSlot);
+  // Declared first, so it outlives services_: a service's teardown may still look one up.
+  std::vector<std::size_t> serviceIndex_;  // by typeSlot<S>(): index in services_ + 1, or 0
+  std::vector<ServiceSlot> services_;      // few: a linear search
 };
 
 }  // namespace eng

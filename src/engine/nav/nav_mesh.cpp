@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <limits>
@@ -88,70 +89,74 @@ struct DetailDeleter {
   void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 
-std::string validateSettings(const NavBuildSettings& s) {
+Status validateSettings(const NavBuildSettings& s) {
   auto inRange = [](float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; };
   if (!inRange(s.cellSize, 0.01f, 1.0f))
-    return format("cell size %g m is outside [0.01, 1]", s.cellSize);
+    return Status::Fail(format("cell size %g m is outside [0.01, 1]", s.cellSize));
   if (!inRange(s.cellHeight, 0.01f, 1.0f))
-    return format("cell height %g m is outside [0.01, 1]", s.cellHeight);
+    return Status::Fail(format("cell height %g m is outside [0.01, 1]", s.cellHeight));
   if (!inRange(s.agentRadius, 0.0f, 250.0f * s.cellSize))
-    return format("agent radius %g m is negative or too large for cell size %g m", s.agentRadius,
-                  s.cellSize);
+    return Status::Fail(format("agent radius %g m is negative or too large for cell size %g m",
+                               s.agentRadius, s.cellSize));
   if (!inRange(s.agentHeight, 3.0f * s.cellHeight, 250.0f * s.cellHeight))
-    return format("agent height %g m must lie within 3 to 250 cell heights (%g m)", s.agentHeight,
-                  s.cellHeight);
+    return Status::Fail(format("agent height %g m must lie within 3 to 250 cell heights (%g m)",
+                               s.agentHeight, s.cellHeight));
   if (!inRange(s.agentMaxClimb, 0.0f, 250.0f * s.cellHeight))
-    return format("agent climb %g m is negative or too large for cell height %g m", s.agentMaxClimb,
-                  s.cellHeight);
+    return Status::Fail(format("agent climb %g m is negative or too large for cell height %g m",
+                               s.agentMaxClimb, s.cellHeight));
   if (!(s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f))
-    return format("agent slope %g deg is outside [0, 90)", s.agentMaxSlope);
+    return Status::Fail(format("agent slope %g deg is outside [0, 90)", s.agentMaxSlope));
   if (!inRange(s.minRegionArea, 0.0f, 1e6f) || !inRange(s.mergeRegionArea, 0.0f, 1e6f))
-    return "region areas must be finite and not negative";
+    return Status::Fail("region areas must be finite and not negative");
   if (!inRange(s.maxEdgeLength, 0.0f, 1e4f) || !inRange(s.maxEdgeError, 0.0f, 100.0f))
-    return "edge length and edge error must be finite and not negative";
+    return Status::Fail("edge length and edge error must be finite and not negative");
   if (!(inRange(s.detailSampleDistance, s.cellSize, 1e4f) || s.detailSampleDistance == 0.0f))
-    return format("detail sample distance %g m must be 0 or at least the cell size %g m",
-                  s.detailSampleDistance, s.cellSize);
+    return Status::Fail(
+        format("detail sample distance %g m must be 0 or at least the cell size %g m",
+               s.detailSampleDistance, s.cellSize));
   if (!inRange(s.detailSampleMaxError, 0.0f, 1e4f))
-    return "detail sample error must not be negative";
-  return {};
+    return Status::Fail("detail sample error must not be negative");
+  return Status::Ok();
 }
 
-std::string validateInput(const NavBuildInput& in) {
+Status validateInput(const NavBuildInput& in) {
   if (in.vertices.empty() || in.indices.empty())
-    return "no geometry: the vertex or index list is empty";
+    return Status::Fail("no geometry: the vertex or index list is empty");
   if (in.indices.size() % 3 != 0)
-    return format("index count %g is not a multiple of 3", static_cast<double>(in.indices.size()));
+    return Status::Fail(
+        format("index count %g is not a multiple of 3", static_cast<double>(in.indices.size())));
   if (in.vertices.size() > static_cast<std::size_t>(INT32_MAX / 3) ||
       in.indices.size() > static_cast<std::size_t>(INT32_MAX))
-    return "too many vertices or indices";
+    return Status::Fail("too many vertices or indices");
   const int vertexCount = static_cast<int>(in.vertices.size());
   for (std::size_t i = 0; i < in.indices.size(); ++i) {
     if (in.indices[i] < 0 || in.indices[i] >= vertexCount)
-      return format("index %g refers to vertex %g, which does not exist", static_cast<double>(i),
-                    in.indices[i]);
+      return Status::Fail(format("index %g refers to vertex %g, which does not exist",
+                                 static_cast<double>(i), in.indices[i]));
   }
   for (std::size_t i = 0; i < in.vertices.size(); ++i) {
-    if (!finite(in.vertices[i])) return format("vertex %g is not finite", static_cast<double>(i));
+    if (!finite(in.vertices[i]))
+      return Status::Fail(format("vertex %g is not finite", static_cast<double>(i)));
   }
   if (!in.surfaces.empty() && in.surfaces.size() != in.indices.size() / 3)
-    return format("%g surface kinds given for %g triangles",
-                  static_cast<double>(in.surfaces.size()),
-                  static_cast<double>(in.indices.size() / 3));
+    return Status::Fail(format("%g surface kinds given for %g triangles",
+                               static_cast<double>(in.surfaces.size()),
+                               static_cast<double>(in.indices.size() / 3)));
   if (in.obstacles.size() > static_cast<std::size_t>(NavMesh::kMaxObstacles))
-    return format("%g obstacles given, at most %g are supported",
-                  static_cast<double>(in.obstacles.size()), NavMesh::kMaxObstacles);
+    return Status::Fail(format("%g obstacles given, at most %g are supported",
+                               static_cast<double>(in.obstacles.size()), NavMesh::kMaxObstacles));
   for (std::size_t i = 0; i < in.obstacles.size(); ++i) {
     const NavObstacle& o = in.obstacles[i];
     if (!finite(o.center) || !finite(o.halfExtents) || !std::isfinite(o.yaw))
-      return format("obstacle %g has a non-finite box", o.id);
+      return Status::Fail(format("obstacle %g has a non-finite box", o.id));
     if (o.halfExtents.x <= 0.0f || o.halfExtents.y <= 0.0f || o.halfExtents.z <= 0.0f)
-      return format("obstacle %g has an empty box", o.id);
+      return Status::Fail(format("obstacle %g has an empty box", o.id));
     for (std::size_t j = 0; j < i; ++j) {
-      if (in.obstacles[j].id == o.id) return format("obstacle id %g is used twice", o.id);
+      if (in.obstacles[j].id == o.id)
+        return Status::Fail(format("obstacle id %g is used twice", o.id));
     }
   }
-  return {};
+  return Status::Ok();
 }
 
 // Own slope rule rather than Recast's so that either triangle winding works.
@@ -303,23 +308,19 @@ void NavMesh::clear() {
   query_.reset();
   mesh_.reset();
   polygons_.clear();
+  groupsValid_ = false;
+  snappedValid_ = false;
   obstacles_.clear();
 }
 
 // [SECTION] build
 
 Status NavMesh::build(const NavBuildInput& input, const NavBuildSettings& settings) {
-  std::string why = buildMesh(input, settings);
-  return why.empty() ? Status::Ok() : Status::Fail(std::move(why));
-}
-
-std::string NavMesh::buildMesh(const NavBuildInput& input, const NavBuildSettings& settings) {
   clear();
   settings_ = settings;
   if (!scratch_) scratch_ = std::make_unique<Scratch>();  // a moved-from mesh gets its buffers back
-  std::string error = validateSettings(settings);
-  if (error.empty()) error = validateInput(input);
-  if (!error.empty()) return error;
+  if (Status valid = validateSettings(settings); !valid) return valid;
+  if (Status valid = validateInput(input); !valid) return valid;
 
   const float cs = settings.cellSize;
   const float ch = settings.cellHeight;
@@ -344,24 +345,26 @@ std::string NavMesh::buildMesh(const NavBuildInput& input, const NavBuildSetting
   rcCalcGridSize(cfg.bmin, cfg.bmax, cs, &cfg.width, &cfg.height);
   cfg.detailSampleDist = settings.detailSampleDistance;
   if (cfg.width <= 0 || cfg.height <= 0)
-    return "degenerate geometry: it has no extent in the horizontal plane";
+    return Status::Fail("degenerate geometry: it has no extent in the horizontal plane");
   if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells)
-    return format("stage of %g x %g cells exceeds the single-tile limit; raise the cell size",
-                  cfg.width, cfg.height);
+    return Status::Fail(
+        format("stage of %g x %g cells exceeds the single-tile limit; raise the cell size",
+               cfg.width, cfg.height));
   if ((cfg.bmax[1] - cfg.bmin[1]) / ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT))
-    return format("stage height %g m exceeds %g cell heights", cfg.bmax[1] - cfg.bmin[1],
-                  RC_SPAN_MAX_HEIGHT);
+    return Status::Fail(format("stage height %g m exceeds %g cell heights",
+                               cfg.bmax[1] - cfg.bmin[1], RC_SPAN_MAX_HEIGHT));
 
   std::vector<unsigned char> areas;
   classifyTriangles(input, settings.agentMaxSlope, areas);
   if (std::none_of(areas.begin(), areas.end(), [](unsigned char a) { return a != RC_NULL_AREA; }))
-    return "no walkable triangle: every triangle is blocking, degenerate or too steep";
+    return Status::Fail(
+        "no walkable triangle: every triangle is blocking, degenerate or too steep");
 
   BuildContext ctx;
   auto fail = [&](const char* step) {
     std::string why = std::string("navigation mesh build failed at ") + step;
     if (!ctx.errors().empty()) why += ": " + ctx.errors();
-    return why;
+    return Status::Fail(std::move(why));
   };
 
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
@@ -406,13 +409,14 @@ std::string NavMesh::buildMesh(const NavBuildInput& input, const NavBuildSetting
       !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
     return fail("contours");
   if (contours->nconts == 0)
-    return "no walkable area remains: floors are too small, too low-ceilinged or too steep for the "
-           "agent";
+    return Status::Fail(
+        "no walkable area remains: floors are too small, too low-ceilinged or too steep for the "
+        "agent");
 
   std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
   if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys))
     return fail("polygon mesh");
-  if (polys->npolys == 0) return "no walkable area remains after polygonisation";
+  if (polys->npolys == 0) return Status::Fail("no walkable area remains after polygonisation");
   // Without height samples Detour triangulates each polygon from its own
   // vertices, so the detail step is skipped (the packaged Recast also crashes
   // when asked for detail with a sample distance of 0).
@@ -461,20 +465,20 @@ std::string NavMesh::buildMesh(const NavBuildInput& input, const NavBuildSetting
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize))
-    return format("navigation data could not be created (%g polygons, %g vertices)", polys->npolys,
-                  polys->nverts);
+    return Status::Fail(format("navigation data could not be created (%g polygons, %g vertices)",
+                               polys->npolys, polys->nverts));
   std::unique_ptr<dtNavMesh, DetourMeshDeleter> mesh(dtAllocNavMesh());
   if (!mesh) {
     dtFree(data);
-    return "navigation mesh allocation failed";
+    return Status::Fail("navigation mesh allocation failed");
   }
   if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
     dtFree(data);
-    return "navigation mesh rejected its own tile data";
+    return Status::Fail("navigation mesh rejected its own tile data");
   }
   std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> query(dtAllocNavMeshQuery());
   if (!query || dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes)))
-    return "navigation query allocation failed";
+    return Status::Fail("navigation query allocation failed");
 
   // Each obstacle keeps its polygon list so toggling touches only those.
   obstacles_.resize(input.obstacles.size());
@@ -499,10 +503,12 @@ std::string NavMesh::buildMesh(const NavBuildInput& input, const NavBuildSetting
   mesh_ = std::move(mesh);
   query_ = std::move(query);
   describePolygons();
-  return {};
+  return Status::Ok();
 }
 
 void NavMesh::describePolygons() {
+  groupsValid_ = false;
+  snappedValid_ = false;
   const dtNavMesh& mesh = *mesh_;
   const dtMeshTile* tile = mesh.getTile(0);
   walkableClimb_ = tile->header->walkableClimb;
@@ -599,6 +605,45 @@ void NavMesh::applyObstacleFlags(const Obstacle& obstacle) {
   if (!mesh_) return;
   const unsigned short flags = obstacle.open ? kFlagWalk : (kFlagWalk | kFlagClosed);
   for (const dtPolyRef ref : obstacle.polygons) mesh_->setPolyFlags(ref, flags);
+  groupsValid_ = false;
+  snappedValid_ = false;
+}
+
+void NavMesh::makeGroups() const {
+  const dtNavMesh& mesh = *mesh_;
+  const dtMeshTile* tile = mesh.getTile(0);
+  const int count = tile && tile->header ? tile->header->polyCount : 0;
+  const dtQueryFilter& filter = scratch_->usableFilter;
+  // The usable filter's test, as the search applies it to each polygon it enters.
+  auto usable = [&](const dtPoly& poly) {
+    return (poly.flags & filter.getIncludeFlags()) != 0 &&
+           (poly.flags & filter.getExcludeFlags()) == 0;
+  };
+  groups_.assign(static_cast<std::size_t>(count), -1);
+  std::vector<int> stack;
+  int next = 0;
+  for (int seed = 0; seed < count; ++seed) {
+    if (groups_[static_cast<std::size_t>(seed)] >= 0 || !usable(tile->polys[seed])) continue;
+    groups_[static_cast<std::size_t>(seed)] = next;
+    stack.assign(1, seed);
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      const dtPoly& poly = tile->polys[at];
+      for (unsigned int l = poly.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+        const dtPolyRef ref = tile->links[l].ref;
+        if (ref == 0 || mesh.decodePolyIdTile(ref) != 0) continue;
+        const auto other = static_cast<int>(mesh.decodePolyIdPoly(ref));
+        if (other >= count || groups_[static_cast<std::size_t>(other)] >= 0 ||
+            !usable(tile->polys[other]))
+          continue;
+        groups_[static_cast<std::size_t>(other)] = next;
+        stack.push_back(other);
+      }
+    }
+    ++next;
+  }
+  groupsValid_ = true;
 }
 
 // [SECTION] queries
@@ -715,6 +760,41 @@ void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& o
   }
   out.partial = partial;
   out.status = NavStatus::Ok;
+}
+
+bool NavMesh::reaches(const glm::vec3& start, const glm::vec3& goal,
+                      const glm::vec3& halfExtents) const {
+  if (!built() || !finite(start) || !finite(goal) || !validExtents(halfExtents)) return false;
+  const int count = polygonCount();
+  // A search that could run out of nodes or room would be partial where this says
+  // joined: such a mesh is asked the long way.
+  if (count + 2 > kMaxPathCorners || count > kMaxPathPolygons || count >= kMaxSearchNodes) {
+    const NavPath path = findPath(start, goal, halfExtents);
+    return path.ok() && !path.partial;
+  }
+  Scratch& s = *scratch_;
+  // The same start, bit for bit, on the same mesh and flags snaps to the same polygon.
+  if (!snappedValid_ || std::memcmp(&snappedFrom_, &start, sizeof start) != 0 ||
+      std::memcmp(&snappedExtents_, &halfExtents, sizeof halfExtents) != 0) {
+    dtPolyRef startRef = 0;
+    glm::vec3 startPos = start;
+    query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
+    snappedFrom_ = start;
+    snappedExtents_ = halfExtents;
+    snappedRef_ = startRef;
+    snappedValid_ = true;
+  }
+  const dtPolyRef startRef = snappedRef_;
+  if (startRef == 0) return false;
+  dtPolyRef goalRef = 0;
+  glm::vec3 goalPos = goal;
+  query_->findNearestPoly(ptr(goal), ptr(halfExtents), &s.anyFilter, &goalRef, &goalPos.x);
+  if (goalRef == 0) return false;
+  if (planDistance(goal, goalPos) > kGoalTolerance) return false;
+  if (!groupsValid_) makeGroups();
+  const int a = groups_[mesh_->decodePolyIdPoly(startRef)];
+  const int b = groups_[mesh_->decodePolyIdPoly(goalRef)];
+  return a >= 0 && a == b;
 }
 
 bool NavMesh::nearestVisited(const glm::vec3& goal, std::uint32_t& ref, glm::vec3& point) const {

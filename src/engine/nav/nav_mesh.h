@@ -119,6 +119,12 @@ class NavMesh {
   void findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& out,
                 const glm::vec3& halfExtents = kNavDefaultExtents) const;
 
+  // Whether findPath(start, goal, halfExtents) would be ok and not partial, without the
+  // search or its corners: both ends snap to the mesh, the goal within kGoalTolerance,
+  // and the goal's polygon is usable and joined to the start's through usable ones.
+  bool reaches(const glm::vec3& start, const glm::vec3& goal,
+               const glm::vec3& halfExtents = kNavDefaultExtents) const;
+
   // Walks a straight line from start toward end over the mesh surface and
   // reports the first border met. Fails with StartOffMesh when start is not on
   // the mesh within `halfExtents`. [Units: m]
@@ -145,8 +151,6 @@ class NavMesh {
   struct PlanPolygon;
 
  private:
-  // build(), with the reason as a string (empty on success).
-  std::string buildMesh(const NavBuildInput& input, const NavBuildSettings& settings);
   NavRaycastHit raycastFrom(const glm::vec3& start, const glm::vec3& end,
                             const glm::vec3& halfExtents, std::uint32_t* startHint) const;
   // True when `point` lies inside usable ground polygon `ref` (a valid reference) in
@@ -187,6 +191,17 @@ class NavMesh {
   std::vector<Obstacle> obstacles_;
   // Per polygon of the tile: its edges in plan and height, for the hinted ray.
   std::vector<PlanPolygon> polygons_;
+  // Per polygon: the number of its group of usable polygons joined by links (-1 when
+  // not usable), made on the first ask after a build or an obstacle's change.
+  mutable std::vector<int> groups_;
+  mutable bool groupsValid_ = false;
+  void makeGroups() const;
+  // reaches()'s last start and the polygon it snapped to: a caller weighing several goals
+  // asks from the same place. Dropped with the groups.
+  mutable glm::vec3 snappedFrom_{0.0f};
+  mutable glm::vec3 snappedExtents_{0.0f};
+  mutable std::uint32_t snappedRef_ = 0;
+  mutable bool snappedValid_ = false;
   float walkableClimb_ = 0.0f;
 };
 

@@ -81,12 +81,11 @@ std::string taken(char* p) {
   return s;
 }
 
-bool save(const std::string& name, const std::vector<char>& bytes, std::string& why) {
+eng::Status save(const std::string& name, const std::vector<char>& bytes) {
   char* reason = nullptr;
   if (quietus_mirror_save(name.c_str(), bytes.data(), static_cast<int>(bytes.size()), &reason))
-    return true;
-  why = "the browser did not keep it (" + taken(reason) + ")";
-  return false;
+    return eng::Status::Ok();
+  return eng::Status::Fail("the browser did not keep it (" + taken(reason) + ")");
 }
 
 // ---- the VFS
@@ -133,20 +132,20 @@ int mSync(sqlite3_file* f, int flags) {
   const char* name = reinterpret_cast<MirrorFile*>(f)->name;
   if (rc != SQLITE_OK || !name) return rc;
   std::vector<char> bytes;
-  std::string why;
   std::vector<char>& kept = *reinterpret_cast<MirrorFile*>(f)->kept;
   if (!readWhole(real(f), bytes)) {
-    why = "the database could not be read back";
-  } else if (bytes == kept) {
-    // Nothing new: the sync that ends the rollback of a commit the browser refused
-    // puts back exactly what it holds, and must not fail again (nor would reads).
-    return SQLITE_OK;
-  } else if (save(name, bytes, why)) {
-    kept = std::move(bytes);
-    return SQLITE_OK;
+    eng::Log::error("preferences: the commit was not kept: the database could not be read back");
+    return SQLITE_IOERR_FSYNC;
   }
-  eng::Log::error(std::string("preferences: the commit was not kept: ") + why);
-  return SQLITE_IOERR_FSYNC;
+  // Nothing new: the sync that ends the rollback of a commit the browser refused puts
+  // back exactly what it holds, and must not fail again (nor would reads).
+  if (bytes == kept) return SQLITE_OK;
+  if (const eng::Status saved = save(name, bytes); !saved) {
+    eng::Log::error(std::string("preferences: the commit was not kept: ") + saved.error());
+    return SQLITE_IOERR_FSYNC;
+  }
+  kept = std::move(bytes);
+  return SQLITE_OK;
 }
 int mFileSize(sqlite3_file* f, sqlite3_int64* size) {
   return real(f)->pMethods->xFileSize(real(f), size);

@@ -68,13 +68,16 @@ Result<Object*> findClickable(World& world, std::string_view nameOrPath) {
     // A path need not start at a root: "Screen/Button" names the button under the
     // object "Screen", wherever that hangs.
     if (!o) {
+      // Such an object carries the path's last name: only those are looked at, in
+      // creation order.
       const std::string tail = "/" + std::string(nameOrPath);
-      for (const auto& owned : world.objects()) {
+      const std::string_view last = nameOrPath.substr(nameOrPath.rfind('/') + 1);
+      for (Object* owned : world.objectsNamed(last)) {
         if (owned->isDestroyed()) continue;
         const std::string full = owned->path();
         if (full.size() > tail.size() &&
             full.compare(full.size() - tail.size(), tail.size(), tail) == 0) {
-          o = owned.get();
+          o = owned;
           break;
         }
       }
@@ -89,9 +92,9 @@ Result<Object*> findClickable(World& world, std::string_view nameOrPath) {
   }
   const Object* inactive = nullptr;
   const Object* withoutControl = nullptr;
-  for (const auto& owned : world.objects()) {
-    Object& o = *owned;
-    if (o.isDestroyed() || o.name() != nameOrPath) continue;
+  for (Object* named : world.objectsNamed(nameOrPath)) {
+    Object& o = *named;
+    if (o.isDestroyed()) continue;
     if (!hasAnyControl(o)) {
       if (!withoutControl) withoutControl = &o;
       continue;

@@ -360,7 +360,17 @@ void Perception::onUpdate() {
   // Index loop: a listener of an earlier frame may have changed the registry.
   const std::vector<VisionTarget*>& targets = registry_->targets();
   const Object& self = object();
-  for (std::size_t i = 0; i < targets.size(); ++i) {
+  if (othersVersion_ != registry_->version() || othersTags_ != Object::tagEdits()) {
+    // Those left out would be turned away by turnsAway whatever else holds.
+    others_.clear();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      const Object& other = targets[i]->object();
+      if (&other != &self && !other.sameTag(self)) others_.push_back(static_cast<std::uint32_t>(i));
+    }
+    othersVersion_ = registry_->version();
+    othersTags_ = Object::tagEdits();
+  }
+  for (const std::uint32_t i : others_) {
     VisionTarget& target = *targets[i];
     if (turnsAway(target, self)) continue;
     float distance = 0.0f;

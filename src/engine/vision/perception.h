@@ -194,6 +194,12 @@ class Perception : public Component {
   int reportedClass_ = -1;
   float enabledTime_ = 0.0f;  // game seconds since onEnable
   std::vector<Track> tracks_;
+  // The registry's targets that are neither this watcher's object nor of its tag, by
+  // index in registry order, for the registry version and tag changes they were made at:
+  // a guard is a target for every other guard's eyes, and turns them all away by tag.
+  std::vector<std::uint32_t> others_;
+  std::uint64_t othersVersion_ = 0;
+  std::uint64_t othersTags_ = ~std::uint64_t{0};
   mutable std::uint64_t rays_ = 0;
   std::uint64_t coneRays_ = 0;
   float sliceDegrees_ = 0.0f;  // opening of one drawn slice

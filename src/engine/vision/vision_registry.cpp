@@ -1,6 +1,7 @@
 #include "engine/vision/vision_registry.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/vision/vision_target.h"
 
@@ -9,13 +10,25 @@ namespace eng {
 VisionRegistry::VisionRegistry() : lineOfSight_(std::make_unique<ClearLineOfSight>()) {}
 VisionRegistry::~VisionRegistry() = default;
 
+namespace {
+// One count for every registry of the process, so no two lists ever share a version.
+std::uint64_t nextVersion() {
+  static std::atomic<std::uint64_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}  // namespace
+
 void VisionRegistry::add(VisionTarget& target) {
-  if (std::find(targets_.begin(), targets_.end(), &target) == targets_.end())
-    targets_.push_back(&target);
+  if (std::find(targets_.begin(), targets_.end(), &target) != targets_.end()) return;
+  targets_.push_back(&target);
+  version_ = nextVersion();
 }
 
 void VisionRegistry::remove(VisionTarget& target) {
-  targets_.erase(std::remove(targets_.begin(), targets_.end(), &target), targets_.end());
+  const auto at = std::remove(targets_.begin(), targets_.end(), &target);
+  if (at == targets_.end()) return;
+  targets_.erase(at, targets_.end());
+  version_ = nextVersion();
 }
 
 void VisionRegistry::setLineOfSight(std::unique_ptr<LineOfSight> service) {

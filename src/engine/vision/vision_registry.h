@@ -3,6 +3,7 @@
 // service. Targets are kept in the order they became active, which is the
 // order perceptions consider them in ("the first in the list" wins when
 // several are in sight), so runs are reproducible.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,8 @@ class VisionRegistry final : public WorldSystem {
   const std::vector<VisionTarget*>& targets() const { return targets_; }
   void add(VisionTarget& target);
   void remove(VisionTarget& target);
+  // Moves whenever targets() changes: what a watcher keeps of the list holds while this stays.
+  std::uint64_t version() const { return version_; }
 
   // Sight service used by perceptions that have none of their own. Null
   // restores the default, which sees through everything.
@@ -47,6 +50,7 @@ class VisionRegistry final : public WorldSystem {
   unsigned long long frame_ = 0;
   unsigned long long every_ = 1, phase_ = 0;  // this frame's turn: frame_ % every_ == phase_
   std::vector<VisionTarget*> targets_;
+  std::uint64_t version_ = 0;
   std::unique_ptr<LineOfSight> lineOfSight_;
 };
 

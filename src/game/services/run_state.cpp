@@ -1,5 +1,6 @@
 #include "game/services/run_state.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,7 +12,17 @@ RunState::RunState() = default;
 RunState::~RunState() {
   // Later parts may refer to earlier ones (a notification list holds callbacks into
   // objects a registry names): they go first.
-  while (!parts_.empty()) parts_.pop_back();
+  // A part is out of reach before it goes: a lookup from its teardown makes a fresh one.
+  while (!parts_.empty()) {
+    std::unique_ptr<PartBase> last = std::move(parts_.back());
+    parts_.pop_back();
+    bySlot_[last->slot] = nullptr;
+  }
+}
+
+std::size_t RunState::nextPartSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 RunState& RunState::Current() {

@@ -19,6 +19,7 @@
 //
 // A fresh RunState is a fresh start of the application: a test gets a clean game by
 // making a new one (or a new bare World, which makes its own on the first lookup).
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -57,28 +58,38 @@ class RunState {
   // next to the class whose state it is.
   template <class T>
   T& part() {
-    const void* key = &kKey<T>;
-    for (auto& [k, p] : parts_) {
-      if (k == key) return static_cast<Holder<T>&>(*p).value;
-    }
+    // Asked for about a hundred times a frame (the screen state, the pause flag): a
+    // part sits at a slot numbered once per type, so a lookup is an index.
+    const std::size_t slot = partSlot<T>();
+    if (slot < bySlot_.size() && bySlot_[slot])
+      return static_cast<Holder<T>&>(*bySlot_[slot]).value;
     auto holder = std::make_unique<Holder<T>>();
+    holder->slot = slot;
     T& value = holder->value;
-    parts_.emplace_back(key, std::move(holder));
+    if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
+    bySlot_[slot] = holder.get();
+    parts_.push_back(std::move(holder));
     return value;
   }
 
  private:
   struct PartBase {
     virtual ~PartBase() = default;
+    std::size_t slot = 0;
   };
   template <class T>
   struct Holder : PartBase {
     T value{};
   };
-  // One address per part type: the key of its slot.
+  // A number per part type, the same for every run state of the process.
+  static std::size_t nextPartSlot();
   template <class T>
-  static constexpr char kKey = 0;
+  static std::size_t partSlot() {
+    static const std::size_t slot = nextPartSlot();
+    return slot;
+  }
 
-  // Creation order; parts go in reverse order with the run state. Few: a linear search.
-  std::vector<std::pair<const void*, std::unique_ptr<PartBase>>> parts_;
+  // Creation order; parts go in reverse order with the run state.
+  std::vector<std::unique_ptr<PartBase>> parts_;
+  std::vector<PartBase*> bySlot_;  // by partSlot<T>(), null where none was made
 };
