@@ -6,6 +6,7 @@
 #include "game/combat/weapon_catalog.h"
 #include "game/economy/price_look.h"
 #include "game/hud/exit_marker.h"
+#include "game/hud/game_ui_control.h"
 #include "game/hud/goal_hint.h"
 #include "game/levels/death_view.h"
 #include "game/meta/weapon_screen.h"
@@ -33,6 +34,12 @@ void dumpGuide(eng::World& world, nlohmann::json& dump) {
   }
   const BossAheadNote* note = world.findComponent<BossAheadNote>();
   g["bossAhead"] = note && note->Showing();
+  const GameUiControl* hud = world.findComponent<GameUiControl>();
+  const eng::Object* bar = hud ? hud->Health.get() : nullptr;
+  const eng::Text* title = hud ? hud->bossTitle.get() : nullptr;
+  g["bossTitle"] = bar && title && bar->activeInHierarchy() && title->object().activeInHierarchy()
+                       ? nlohmann::json(title->text)
+                       : nlohmann::json(nullptr);
   dump["guide"] = g;
 
   const WeaponScreenControl* screen = world.findComponent<WeaponScreenControl>();

@@ -55,7 +55,10 @@ const std::vector<std::string>& TextKeysInCode() {
                     Propsconfiguration::NameOf(static_cast<Propsconfiguration::Name>(n)));
     }
     for (const std::string& k : TaskControl().BossName) out.push_back(k);
-    for (const LevelControl::level& l : LevelControl().signType) out.push_back(l.sign);
+    for (const LevelControl::level& l : LevelControl().signType) {
+      out.push_back(l.sign);
+      out.push_back(l.name);
+    }
     for (const std::string& k : loaderControl().loadText) out.push_back(k);
     for (const auto& [k, text] : eng::SimulatedHost::defaultTexts().entries()) out.push_back(k);
     for (const WeaponEntry& e : WeaponCatalog()) out.push_back(e.name.key);
@@ -109,6 +112,29 @@ void tipKeys(const fs::path& contentDir, Uses& uses) {
   }
 }
 
+// The bosses' names their stages give (a Boss object's `name`).
+void stageKeys(const fs::path& contentDir, Uses& uses) {
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(contentDir / "scenes", ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    auto doc = eng::loadJsonFile(file);
+    if (!doc || !doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
+      continue;  // the stage check reports it
+    for (const auto& o : (*doc)["objects"]) {
+      if (!o.is_object() || !o.contains("fields") || !o["fields"].is_object()) continue;
+      const auto& fields = o["fields"];
+      if (fields.contains("name") && fields["name"].is_string()) {
+        uses.emplace(fields["name"].get<std::string>(), file.string());
+      }
+    }
+  }
+}
+
 }  // namespace
 
 eng::AssetErrors checkTexts(const fs::path& contentDir) {
@@ -118,6 +144,7 @@ eng::AssetErrors checkTexts(const fs::path& contentDir) {
   // With a layout refused, a key only it names would read as unused: that is not said.
   const bool allLayouts = layoutKeys(contentDir / "ui", uses);
   tipKeys(contentDir, uses);
+  stageKeys(contentDir, uses);
   for (const std::string& k : TextKeysInCode()) uses.emplace(k, "the code");
 
   std::vector<std::pair<std::string, eng::TextTable>> tables;

@@ -252,23 +252,31 @@ TEST(CheckContentTest, TextFaultsNameTheFileAndTheKey) {
   replaceIn(copy / "ui/PostScreen.json", "\"textKey\": \"Roster.Title\"",
             "\"textKey\": \"Roster.Heading\"");
   replaceIn(copy / "data/LoadingTips.json", "\"Tip.8\"", "\"Tip.9\"");
+  // A boss stage names its boss by a key no language holds, another by no boss name's key.
+  replaceIn(copy / "scenes/Level_07_B.json", "\"name\": \"Boss.0\"", "\"name\": \"Boss.9\"");
+  replaceIn(copy / "scenes/Level_11_B.json", "\"name\": \"Boss.2\"", "\"name\": \"Prize.Darts\"");
   std::ofstream(copy / "text/fr.json") << R"({"language": "fr", "texts": {}})";
 
   const ContentReport report = checkContent(copy);
-  expectReported(report, copy,
-                 {
-                     {"text/en.json", "/texts/Pause.Continue", "missing: the key"},
-                     {"text/zh.json", "/texts/Pause.Nothing", "unused"},
-                     {"text/en.json", "/texts/Roster.Heading", "PostScreen.json"},
-                     {"text/zh.json", "/texts/Roster.Heading", "PostScreen.json"},
-                     {"text/zh.json", "/texts/Roster.Title", "unused"},
-                     {"text/en.json", "/texts/Tip.9", "LoadingTips.json"},
-                     {"text/en.json", "/texts/Tip.8", "unused"},
-                     {"text/fr.json", "", "not a language the game offers"},
-                 });
-  // en and zh lose Roster.Title's use and Tip.8's (4), both gain the two unknown keys (4),
-  // en lacks one and zh holds one extra (2), and the stray language (1).
-  EXPECT_EQ(report.errors.size(), 11u) << eng::describe(report.errors);
+  expectReported(
+      report, copy,
+      {
+          {"text/en.json", "/texts/Pause.Continue", "missing: the key"},
+          {"text/zh.json", "/texts/Pause.Nothing", "unused"},
+          {"text/en.json", "/texts/Roster.Heading", "PostScreen.json"},
+          {"text/zh.json", "/texts/Roster.Heading", "PostScreen.json"},
+          {"text/zh.json", "/texts/Roster.Title", "unused"},
+          {"text/en.json", "/texts/Tip.9", "LoadingTips.json"},
+          {"text/en.json", "/texts/Tip.8", "unused"},
+          {"text/fr.json", "", "not a language the game offers"},
+          {"text/en.json", "/texts/Boss.9", "Level_07_B.json"},
+          {"text/zh.json", "/texts/Boss.9", "Level_07_B.json"},
+          {"scenes/Level_11_B.json", "/objects/15/fields/name", "not the text key of a boss name"},
+      });
+  // en and zh lose Roster.Title's use and Tip.8's (4), both gain the three unknown keys
+  // (6), en lacks one and zh holds one extra (2), the stray language (1), and the stage
+  // whose boss is named by another kind of text (1).
+  EXPECT_EQ(report.errors.size(), 14u) << eng::describe(report.errors);
 
   // A file that does not read is refused whole, with the field at fault.
   replaceIn(copy / "text/en.json", "\"language\": \"en\"", "\"language\": \"english\"");

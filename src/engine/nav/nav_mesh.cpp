@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <limits>
@@ -308,6 +309,7 @@ void NavMesh::clear() {
   mesh_.reset();
   polygons_.clear();
   groupsValid_ = false;
+  snappedValid_ = false;
   obstacles_.clear();
 }
 
@@ -506,6 +508,7 @@ Status NavMesh::build(const NavBuildInput& input, const NavBuildSettings& settin
 
 void NavMesh::describePolygons() {
   groupsValid_ = false;
+  snappedValid_ = false;
   const dtNavMesh& mesh = *mesh_;
   const dtMeshTile* tile = mesh.getTile(0);
   walkableClimb_ = tile->header->walkableClimb;
@@ -603,6 +606,7 @@ void NavMesh::applyObstacleFlags(const Obstacle& obstacle) {
   const unsigned short flags = obstacle.open ? kFlagWalk : (kFlagWalk | kFlagClosed);
   for (const dtPolyRef ref : obstacle.polygons) mesh_->setPolyFlags(ref, flags);
   groupsValid_ = false;
+  snappedValid_ = false;
 }
 
 void NavMesh::makeGroups() const {
@@ -769,9 +773,18 @@ bool NavMesh::reaches(const glm::vec3& start, const glm::vec3& goal,
     return path.ok() && !path.partial;
   }
   Scratch& s = *scratch_;
-  dtPolyRef startRef = 0;
-  glm::vec3 startPos = start;
-  query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
+  // The same start, bit for bit, on the same mesh and flags snaps to the same polygon.
+  if (!snappedValid_ || std::memcmp(&snappedFrom_, &start, sizeof start) != 0 ||
+      std::memcmp(&snappedExtents_, &halfExtents, sizeof halfExtents) != 0) {
+    dtPolyRef startRef = 0;
+    glm::vec3 startPos = start;
+    query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
+    snappedFrom_ = start;
+    snappedExtents_ = halfExtents;
+    snappedRef_ = startRef;
+    snappedValid_ = true;
+  }
+  const dtPolyRef startRef = snappedRef_;
   if (startRef == 0) return false;
   dtPolyRef goalRef = 0;
   glm::vec3 goalPos = goal;

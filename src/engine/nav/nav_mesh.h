@@ -196,6 +196,12 @@ class NavMesh {
   mutable std::vector<int> groups_;
   mutable bool groupsValid_ = false;
   void makeGroups() const;
+  // reaches()'s last start and the polygon it snapped to: a caller weighing several goals
+  // asks from the same place. Dropped with the groups.
+  mutable glm::vec3 snappedFrom_{0.0f};
+  mutable glm::vec3 snappedExtents_{0.0f};
+  mutable std::uint32_t snappedRef_ = 0;
+  mutable bool snappedValid_ = false;
   float walkableClimb_ = 0.0f;
 };
 

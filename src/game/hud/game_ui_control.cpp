@@ -13,6 +13,8 @@
 #include "game/services/cutscene_control.h"
 #include "game/services/events.h"
 #include "game/services/game_save_data.h"
+#include "game/services/game_text.h"
+#include "game/services/guide_texts.h"
 #include "game/services/play_pause.h"
 #include "game/services/run_state.h"
 #include "game/services/sdk.h"
@@ -163,6 +165,7 @@ void GameUiControl::Game() {
   if (bossStage()) {
     show(Health, true);
     if (eng::Image* fill = RedHealth.get()) fill->fillAmount = 1.0f;
+    NameBoss();
   } else {
     show(Health, false);
   }
@@ -193,8 +196,18 @@ void GameUiControl::colose() {
   UImanager::GStat() = UImanager::GameStat::OnGame;
 }
 
+void GameUiControl::NameBoss() {
+  eng::Text* title = bossTitle.get();
+  if (!title) return;
+  std::vector<BossControl*> bosses = world().findComponents<BossControl>(true);
+  const std::string key = bosses.empty() ? "" : bosses.front()->Name;
+  std::string name = key.empty() ? guide_texts::Say(guide_texts::kBoss) : GameText::Get(key);
+  if (title->text != name) title->text = std::move(name);
+}
+
 void GameUiControl::onUpdate() {
   if (countPending_) TakeCount();
+  if (shown(Health)) NameBoss();
   if (eng::CanvasGroup* w = wallet.get()) w->alpha = shown(Lotter) ? 0.0f : 1.0f;
   if (shown(Lotter) || UImanager::GStat() != UImanager::GameStat::OnGame) return;
   if (playHidden_ || PlayPause::Paused()) return;

@@ -39,6 +39,7 @@ class GameUiControl : public GameInstant<GameUiControl> {
   eng::Ref<eng::Object> Health;    // the boss health bar
   eng::Ref<eng::Image> RedHealth;  // its fill (0..1)
   eng::Ref<eng::Image> face;
+  eng::Ref<eng::Text> bossTitle;  // over the bar: the boss's name, else a plain "boss"
   // The screen's own wallet, drawn clear while the lottery shows: the lottery brings one
   // at the same place that grows in with it, and two would overlap meanwhile.
   eng::Ref<eng::CanvasGroup> wallet;
@@ -61,6 +62,9 @@ class GameUiControl : public GameInstant<GameUiControl> {
   // While play is paused its pieces on this screen (the idle hint, the joystick, the
   // hero's health bar) hide, and come back as they were when play goes on.
   void PlayHidden(bool hidden);
+  // The boss bar's title in the run's language: the name his stage gives him, or the
+  // plain word for a boss when it gives none (and before he is in place).
+  void NameBoss();
 
   // True while `guard` has not yet run its first death.
   static bool GuardAlive(const eng::Object& guard);

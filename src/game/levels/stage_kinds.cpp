@@ -153,6 +153,16 @@ void RegisterStageKinds(eng::StageKinds& kinds) {
              [](eng::JsonReader& f) {
                requireIdentifier(f, "weapon");
                points(f, "waypoints", true, 1);
+               // His name on the health bar: a text key of the board's boss names.
+               if (f.has("name")) {
+                 const std::string key = f.requireString("name");
+                 if (f.value().at("name").is_string() &&
+                     (!key.starts_with(kBossNamePrefix) ||
+                      !isIdentifier(key.substr(std::string_view(kBossNamePrefix).size())))) {
+                   f.failField("name", "\"" + key + "\" is not the text key of a boss name (" +
+                                           kBossNamePrefix + "N)");
+                 }
+               }
                f.rejectUnknownFields();
              },
              0,

@@ -6,7 +6,8 @@
 //   SpawnPoint  -                                              exactly 1
 //   ExitLift    -                                              0 or 1 (1 unless a store stage)
 //   Guard       weapon (name), patrol ([x, y, z] points, opt)
-//   Boss        weapon (name), waypoints ([x, y, z] points)    0 or 1 (1 on a boss stage)
+//   Boss        weapon (name), waypoints ([x, y, z] points),   0 or 1 (1 on a boss stage)
+//               name (opt: the text key "Boss.N" of his name, shown on his health bar)
 //   Key         opens (id of a Door)
 //   Door        id                                                         closed obstacle
 //   Switch      opens (id of a Barrier)
@@ -24,6 +25,9 @@
 namespace eng {
 class StageKinds;
 }
+
+// What a boss's `name` key starts with.
+inline constexpr const char* kBossNamePrefix = "Boss.";
 
 // Registers every kind and rule above on `kinds`.
 void RegisterStageKinds(eng::StageKinds& kinds);

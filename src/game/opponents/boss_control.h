@@ -3,6 +3,7 @@
 // bolts at the player it sees, takes only dagger hits (35 each), runs unseeable and
 // invulnerable to its next waypoint after a surviving hit, and dies on the third.
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -32,6 +33,7 @@ class BossControl : public GameInstant<BossControl>, public Hurtable {
   int RoatSign = 1;
   bool isRota = false;
   int health = 100;
+  std::string Name;  // text key of his name (his stage's "name"); empty: none given
   eng::Ref<WeaponControl> weaponControl;
   std::vector<glm::vec3> MovePos;                    // waypoints, used in order
   glm::vec3 RotaPos[2] = {{0, -60, 0}, {0, 60, 0}};  // the two gaze directions (Euler)

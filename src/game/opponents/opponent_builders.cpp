@@ -140,6 +140,7 @@ void BuildBoss(eng::Object& o, const eng::StageObject& d) {
   BossControl& boss = o.add<BossControl>();
   boss.weaponControl = &weapons;
   boss.MovePos = points(d.fields, "waypoints");
+  boss.Name = d.fields.value("name", std::string());
   boss.RotaPos[0] = {0.0f, d.yaw - 50.0f, 0.0f};
   boss.RotaPos[1] = {0.0f, d.yaw + 50.0f, 0.0f};
   o.setActive(wasActive);

@@ -142,6 +142,7 @@ void wireHud(eng::World& w, eng::Object& hud) {
     eng::Text& title = ui_shapes::Label(w, *bar, "BossTitle", guide_texts::Say(guide_texts::kBoss),
                                         {360, 70}, {400, 56}, 44, {0.95f, 0.8f, 0.35f, 1.0f});
     title.object().add<eng::PresentationOnly>();
+    game.bossTitle = &title;
   }
   game.face = Part<eng::Image>(hud, "Health/face");
   if (eng::Object* coin = Part(hud, on::kCoin)) game.wallet = &coin->add<eng::CanvasGroup>();

@@ -384,6 +384,52 @@ int expectHintedRaycastAnswersAsThePlainOne(NavMesh& mesh, float raisedAbove) {
   return raised;
 }
 
+// reaches() answers what a whole path search would (ok and not partial) for starts and
+// goals all over the stage and past its edges, with the door shut, then open, then shut
+// again, and on a mesh with an island no walk leads to.
+void expectReachesAnswersAsTheSearch(NavMesh& mesh, float half, int& yes, int& no) {
+  for (int door = 0; door < 3; ++door) {
+    mesh.setObstacleOpen(navtest::kDoorId, door == 1);
+    for (float sx = -half; sx <= half; sx += 2.7f) {
+      for (float sz = -half; sz <= half; sz += 3.1f) {
+        for (float gx = -half; gx <= half; gx += 1.9f) {
+          for (float gz = -half; gz <= half; gz += 2.3f) {
+            const glm::vec3 start{sx, 0, sz}, goal{gx, door == 2 ? 1.0f : 0.0f, gz};
+            const NavPath path = mesh.findPath(start, goal);
+            const bool searched = path.ok() && !path.partial;
+            SCOPED_TRACE("door " + std::to_string(door) + " from (" + std::to_string(sx) + ", " +
+                         std::to_string(sz) + ") to (" + std::to_string(gx) + ", " +
+                         std::to_string(gz) + "): " + describe(path));
+            EXPECT_EQ(mesh.reaches(start, goal), searched);
+            (searched ? yes : no) += 1;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(NavMeshTest, ReachesAnswersAsTheWholeSearch) {
+  int yes = 0, no = 0;
+  expectReachesAnswersAsTheSearch(mesh_, 13.0f, yes, no);
+  EXPECT_GT(yes, 0);
+  EXPECT_GT(no, 0);
+  EXPECT_FALSE(mesh_.reaches({0, std::numeric_limits<float>::quiet_NaN(), 0}, {1, 0, 1}));
+  EXPECT_FALSE(NavMesh().reaches({0, 0, 0}, {1, 0, 0}));
+}
+
+TEST(NavMeshBuild, ReachesNoIsland) {
+  eng::NavBuildInput in;
+  in.addFloor(-6, -6, 6, 6);
+  in.addBox({-1.5f, 0, -1.5f}, {1.5f, 1, 1.5f}, eng::NavSurface::Walkable);
+  NavMesh mesh;
+  ASSERT_TRUE(mesh.build(in).ok());
+  EXPECT_TRUE(mesh.reaches({-5, 0, 0}, {5, 0, 5}));
+  EXPECT_FALSE(mesh.reaches({-5, 0, 0}, {0, 1.0f, 0})) << "the crate's top is an island";
+  EXPECT_FALSE(mesh.reaches({0, 1.0f, 0}, {-5, 0, 0}));
+  EXPECT_TRUE(mesh.reaches({0, 1.0f, 0}, {0.5f, 1.0f, 0.5f}));
+}
+
 TEST_F(NavMeshTest, HintedRaycastAnswersExactlyAsThePlainOne) {
   expectHintedRaycastAnswersAsThePlainOne(mesh_, 1.0f);
 }
