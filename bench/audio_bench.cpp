@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/json_file.h"
+#include "engine/audio/music_stream.h"
 #include "engine/audio/silent_backend.h"
 #include "engine/audio/synth.h"
 
@@ -61,6 +62,61 @@ void BM_RenderMusicLoop(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderMusicLoop)->Unit(benchmark::kMillisecond);
+
+// The music as the windowed game plays it: one loop read a mixing pass at a time from
+// a stream (what the mixer's thread spends per loop of music), and the loudness pass
+// a stream makes first (paid once, when the music is prepared).
+const nlohmann::json* musicRecipe(const nlohmann::json& list) {
+  if (!list.contains("sounds")) return nullptr;
+  for (const auto& s : list.at("sounds")) {
+    if (s.at("clip").contains("sequence") && s.value("audioType", "") == "Music")
+      return &s.at("clip");
+  }
+  return nullptr;
+}
+
+void BM_StreamMusicLoop(benchmark::State& state) {
+  const nlohmann::json list = soundList();
+  const nlohmann::json* music = musicRecipe(list);
+  if (!music) {
+    state.SkipWithError("no music loop in the sound list");
+    return;
+  }
+  eng::AssetResult<eng::SoundRecipe> recipe = eng::parseRecipe(*music);
+  if (!recipe) {
+    state.SkipWithError(eng::recipeFault(recipe.errors()).c_str());
+    return;
+  }
+  eng::MusicStream stream(recipe.value());
+  std::vector<std::int16_t> pass(1024);
+  for (auto _ : state) {
+    for (std::size_t done = 0; done < stream.loopFrames(); done += pass.size()) {
+      stream.read(pass);
+      benchmark::DoNotOptimize(pass.data());
+    }
+  }
+  state.counters["loop_s"] = static_cast<double>(stream.loopFrames()) / stream.sampleRate();
+}
+BENCHMARK(BM_StreamMusicLoop)->Unit(benchmark::kMillisecond);
+
+void BM_OpenMusicStream(benchmark::State& state) {
+  const nlohmann::json list = soundList();
+  const nlohmann::json* music = musicRecipe(list);
+  if (!music) {
+    state.SkipWithError("no music loop in the sound list");
+    return;
+  }
+  eng::AssetResult<eng::SoundRecipe> recipe = eng::parseRecipe(*music);
+  if (!recipe) {
+    state.SkipWithError(eng::recipeFault(recipe.errors()).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    eng::MusicStream stream(recipe.value());
+    benchmark::DoNotOptimize(&stream);
+  }
+}
+BENCHMARK(BM_OpenMusicStream)->Unit(benchmark::kMillisecond);
 
 void BM_SilentBackendFrame(benchmark::State& state) {
   eng::SilentBackend audio;

@@ -13,6 +13,11 @@ set(P ${QUIETUS_WEB_PREFIX})
 set(QUIETUS_BUILT_IN_CONTENT /content)
 
 # Exceptions stay on: the game's loaders turn a bad file's exception into a clear error.
+# They are emscripten's JavaScript ones. WebAssembly's own (-fwasm-exceptions) would
+# spare the JavaScript trampoline of every call that may throw past a destructor, but
+# they run the destructors of the stack that the frame loop leaves in the browser
+# (emscripten_set_main_loop ends main by a JavaScript exception, web/frame_loop_web.cpp),
+# and with them the game in the canvas.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
@@ -52,6 +57,13 @@ set(BULLET_LIBRARIES ${P}/lib/libBulletDynamics.a ${P}/lib/libBulletCollision.a
 add_library(quietus::gl INTERFACE IMPORTED)
 target_link_options(quietus::gl INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 list(APPEND CMAKE_FIND_ROOT_PATH ${P})
+# Recast/Detour are found by CMakeLists.txt's find_path and find_library, whose answers
+# the cache would keep when the prefix changes (scripts/web keys it by its recipes):
+# they are the prefix's, always.
+set(RECAST_INCLUDE_DIR ${P}/include/recastnavigation CACHE PATH "" FORCE)
+foreach(lib Recast Detour DetourCrowd)
+  set(${lib}_LIBRARY ${P}/lib/lib${lib}.a CACHE FILEPATH "" FORCE)
+endforeach()
 
 # The page: quietus.js and quietus.wasm beside web/index.html, and quietus.data with
 # the content folder and the font subset (QUIETUS_WEB_FONT), mounted where the desktop

@@ -18,14 +18,18 @@ const FLAGS = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-f
 
 // opts: site, runner (folder holding node_modules/playwright-core), chromium, profile,
 // args (the game's command line), files ([{path, text}] put in the page's file system),
-// viewport {width, height}, out(stream, text). Returns {context, page, exited}, where
-// exited resolves to main's exit code (a headless run) and never for a run in the canvas.
+// viewport {width, height}, out(stream, text); optionally flags (more Chromium options)
+// and init (a function, with initArg, run in the page before its own script). Returns
+// {context, page, exited, mainMs}, where exited resolves to main's exit code (a headless
+// run) and never for a run in the canvas, and mainMs to the milliseconds main ran,
+// timed in the page (what the game itself cost, without the browser's start).
 export async function openGame(opts) {
   const require = createRequire(path.resolve(opts.runner, "package.json"));
   const { chromium } = require("playwright-core");
   const site = path.resolve(opts.site);
   const context = await chromium.launchPersistentContext(opts.profile, {
-    executablePath: opts.chromium, headless: true, args: FLAGS, viewport: opts.viewport,
+    executablePath: opts.chromium, headless: true, args: [...FLAGS, ...(opts.flags || [])],
+    viewport: opts.viewport,
     hasTouch: true,
   });
   await context.route(`${ORIGIN}/**`, async (route) => {
@@ -37,17 +41,19 @@ export async function openGame(opts) {
     return route.fulfill({ status: 200, body: fs.readFileSync(file),
       headers: { "content-type": mime[path.extname(file)] || "application/octet-stream" } });
   });
-  let finish;
+  let finish, timed;
   const exited = new Promise((resolve) => { finish = resolve; });
+  const mainMs = new Promise((resolve) => { timed = resolve; });
   await context.exposeFunction("quietusOut", (stream, text) => opts.out(stream, text));
-  await context.exposeFunction("quietusExit", (code) => finish(code));
+  await context.exposeFunction("quietusExit", (code, ms) => { timed(ms); finish(code); });
+  if (opts.init) await context.addInitScript(opts.init, opts.initArg);
   await context.addInitScript((run) => { window.quietusRun = run; },
     { args: opts.args, files: opts.files || [] });
   const page = context.pages()[0] || (await context.newPage());
   page.on("crash", () => { opts.out(2, "web-run: the page crashed"); finish(1); });
   page.on("pageerror", (e) => opts.out(2, `web-run: page error: ${e.message}`));
   await page.goto(`${ORIGIN}/run.html`);
-  return { context, page, exited };
+  return { context, page, exited, mainMs };
 }
 
 // The state of the game in the canvas as a script's dump prints it, or null before the

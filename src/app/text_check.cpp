@@ -55,7 +55,10 @@ const std::vector<std::string>& TextKeysInCode() {
                     Propsconfiguration::NameOf(static_cast<Propsconfiguration::Name>(n)));
     }
     for (const std::string& k : TaskControl().BossName) out.push_back(k);
-    for (const LevelControl::level& l : LevelControl().signType) out.push_back(l.sign);
+    for (const LevelControl::level& l : LevelControl().signType) {
+      out.push_back(l.sign);
+      out.push_back(l.name);
+    }
     for (const std::string& k : loaderControl().loadText) out.push_back(k);
     for (const auto& [k, text] : eng::SimulatedHost::defaultTexts().entries()) out.push_back(k);
     for (const WeaponEntry& e : WeaponCatalog()) out.push_back(e.name.key);

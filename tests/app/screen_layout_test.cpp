@@ -1,12 +1,15 @@
 // Every screen as a player reaches it in the real game: the controls that take clicks
 // keep out of the host's banner strip and out of each other's way, so no press lands on
 // the wrong control and the banner never hides one; and in either language every text
-// on show fits its box, and an English run shows no Chinese character anywhere.
+// on show fits its box, and an English run shows no Chinese character anywhere: not on
+// show, not held by a hidden label for later, not in what the dump tells of the screen.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/game_app.h"
@@ -15,12 +18,17 @@
 #include "engine/core/world.h"
 #include "engine/host/simulated_host.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/clickable.h"
+#include "engine/ui/draw_order.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_measurer.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/wide_backdrop.h"
 #include "game/economy/wallet_labels.h"
 #include "game/services/game_text.h"
 #include "support/game_fixture.h"
@@ -54,6 +62,12 @@ const eng::Object* coverer(eng::World& world, const std::string& why) {
   if (at == std::string::npos || why.back() != '\'') return nullptr;
   const std::size_t from = at + mark.size();
   return world.findByPath(why.substr(from, why.size() - 1 - from));
+}
+
+bool inside(const eng::Rect& inner, const eng::Rect& outer) {
+  constexpr float kSlack = 1.0f;
+  return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
+         inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
 }
 
 // The game's controls a player can press now, in canvas units of the reference canvas
@@ -258,6 +272,19 @@ std::vector<Shown> textsOnShow(eng::World& world) {
   return out;
 }
 
+// From a fresh start to the menu of the second chapter's first stage, as a player goes
+// through the chapter's chest and the bounty board.
+const std::string kToChapterOne = std::string(kMenuOverFirstStage) + R"(
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"stage": "Level_02_O"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"stage": "Level_03_S"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"stage": "Level_04_O"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
+)" + kChestThroughBoard + R"({"until": {"GStat": "OnMenu", "stage": "Level_05_O"}, "timeout": 5})";
+
 // The screens a player reaches, from the loading screen to the host's own questions.
 const Screen kEveryScreen[] = {
     {"loading", R"({"wait": 0.5})", {}},
@@ -305,7 +332,51 @@ const Screen kEveryScreen[] = {
     {"weapon", std::string(kMenu) + "\n{\"click\": \"Btn_Weapon\"}\n{\"wait\": 1}", {}},
     {"failure", std::string(kMenu) + "\n{\"call\": \"UImanager.onFail\"}\n{\"wait\": 1}", {}},
     {"test toast", std::string(kMenu) + "\n{\"call\": \"SDK.ToastTest\"}\n{\"wait\": 0.3}", {}},
+    {"locked hero",
+     std::string(kMenu) + "\n{\"click\": \"Btn_Post\"}\n{\"wait\": 1}\n"
+                          "{\"click\": \"Card_1\"}\n{\"wait\": 0.3}",
+     {}},
+    {"later chapter's menu", kToChapterOne + "\n{\"wait\": 1}", {}},
+    {"lottery with a boss ahead",
+     kToChapterOne + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}",
+     {}},
+    {"boss stage",
+     kToChapterOne + R"(
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"GStat": "OnMenu", "stage": "Level_06_G"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"GStat": "OnMenu", "stage": "Level_03_S"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"GStat": "OnMenu", "stage": "Level_07_B"}, "timeout": 5}
+{"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
+{"wait": 1})",
+     {}},
 };
+
+// Every string of a dump a player could be shown (all but the log's lines, which are
+// the developer's), each with its place in the dump.
+void dumpTexts(const nlohmann::json& j, const std::string& at,
+               std::vector<std::pair<std::string, std::string>>& out) {
+  if (j.is_string()) {
+    out.push_back({at, j.get<std::string>()});
+  } else if (j.is_object()) {
+    for (const auto& [key, value] : j.items()) {
+      if (at.empty() && key == "log") continue;
+      dumpTexts(value, at + "/" + key, out);
+    }
+  } else if (j.is_array()) {
+    for (std::size_t i = 0; i < j.size(); ++i) dumpTexts(j[i], at + "/" + std::to_string(i), out);
+  }
+}
+
+bool hasChinese(const std::string& text) {
+  for (char32_t c : eng::decodeUtf8(text)) {
+    if (isChinese(c)) return true;
+  }
+  return false;
+}
 
 TEST(ScreenLayoutTest, EveryTextFitsItsBoxAndEnglishShowsNoChinese) {
   const eng::ApproximateTextMeasurer measure;
@@ -319,7 +390,7 @@ TEST(ScreenLayoutTest, EveryTextFitsItsBoxAndEnglishShowsNoChinese) {
       AppOptions options = testOptions(data.path());
       options.language = language;
       ASSERT_TRUE(app.openHeadless(options, err)) << err.str();
-      ScriptParse parsed = parseScript(s.lines + "\n");
+      ScriptParse parsed = parseScript(s.lines + "\n{\"dump\": true}\n");
       ASSERT_EQ(parsed.error, "");
       const std::size_t first = runner.applyLeadingPrefs(parsed.lines);
       app.start();
@@ -327,13 +398,27 @@ TEST(ScreenLayoutTest, EveryTextFitsItsBoxAndEnglishShowsNoChinese) {
       app.activate();
       const std::vector<Shown> texts = textsOnShow(app.world());
       EXPECT_FALSE(texts.empty());
-      for (const Shown& t : texts) {
-        if (std::string_view(language) == "en") {
-          for (char32_t c : eng::decodeUtf8(t.text)) {
-            EXPECT_FALSE(isChinese(c)) << t.path << " shows \"" << t.text << "\"";
-            if (isChinese(c)) break;
+      if (std::string_view(language) == "en") {
+        // What the dump tells of the screen: pop-up, toasts, tips, labels, the board's and
+        // the roster's and the weapon screen's words, the boss's name.
+        std::string last;
+        std::istringstream lines(out.str());
+        for (std::string l; std::getline(lines, l);) last = l.empty() ? last : l;
+        std::vector<std::pair<std::string, std::string>> dumped;
+        dumpTexts(nlohmann::json::parse(last), "", dumped);
+        for (const auto& [at, text] : dumped) {
+          EXPECT_FALSE(hasChinese(text)) << "the dump's " << at << " reads \"" << text << "\"";
+        }
+        // Every text the world holds, shown or waiting to be: none is left in Chinese.
+        for (const auto& o : app.world().objects()) {
+          const eng::Text* t = o->isDestroyed() ? nullptr : o->get<eng::Text>();
+          if (t && hasChinese(t->text)) {
+            ADD_FAILURE() << pathOf(*o) << (o->activeInHierarchy() ? " shows" : " holds") << " \""
+                          << t->text << "\"";
           }
         }
+      }
+      for (const Shown& t : texts) {
         // A box of no size is one a fitter sizes to its text (the toast).
         if (t.box.x <= 0.0f) continue;
         const glm::vec2 need = measure.measure(t.text, t.fontSize);
@@ -342,13 +427,15 @@ TEST(ScreenLayoutTest, EveryTextFitsItsBoxAndEnglishShowsNoChinese) {
         EXPECT_LE(need.y, t.box.y * 1.25f + 1.0f)
             << t.path << " \"" << t.text << "\" is taller than its box";
       }
-      // A reel or a card shows one of several names drawn at random: every one must fit
-      // the box the one on show has.
+      // A reel, a card or the loading screen shows one of several texts drawn at random:
+      // every one must fit the box the one on show has, and read in the run's language.
       const struct {
         const char* screen;
         const char* label;  // the end of the label's path
         const char* keys;   // the key prefix of the names it may show
-      } drawn[] = {{"lottery", "Reel_0/Card/Text", "Prize."}, {"board", "TaskBoss/_Name", "Boss."}};
+      } drawn[] = {{"lottery", "Reel_0/Card/Text", "Prize."},
+                   {"board", "TaskBoss/_Name", "Boss."},
+                   {"loading", "LoadingCanvas/LoadT", "Tip."}};
       for (const auto& d : drawn) {
         if (std::string_view(s.name) != d.screen) continue;
         const Shown* box = nullptr;
@@ -360,8 +447,192 @@ TEST(ScreenLayoutTest, EveryTextFitsItsBoxAndEnglishShowsNoChinese) {
           ++names;
           EXPECT_LE(measure.measure(text, box->fontSize).x, box->box.x + 1.0f)
               << key << " \"" << text << "\" is wider than " << d.label;
+          if (std::string_view(language) == "en") {
+            EXPECT_FALSE(hasChinese(text)) << key << " reads \"" << text << "\"";
+          }
         }
         EXPECT_GT(names, 1) << d.keys;
+      }
+    }
+  }
+}
+
+// Each object's place in the frame's drawing, back to front over every layer.
+std::unordered_map<const eng::Object*, int> drawIndex(const eng::World& world) {
+  std::unordered_map<const eng::Object*, int> out;
+  int next = 0;
+  for (const eng::Canvas* canvas : eng::canvasesInDrawOrder(world)) {
+    for (const eng::Object* o : eng::drawOrder(*canvas)) out.emplace(o, next++);
+  }
+  return out;
+}
+
+bool onShow(const eng::Object& o) {
+  return !o.isDestroyed() && o.activeInHierarchy() && eng::CanvasGroup::effectiveAlpha(o) > 0.01f;
+}
+
+// Where a text's letters stand on the canvas, as drawn: its measured extent under the
+// scales above it (a line's letters an em high, not its spacing), placed in its box by
+// its alignment and centred upright.
+eng::Rect inkOf(const eng::Text& t, const eng::Rect& box, float scale) {
+  glm::vec2 need = eng::ApproximateTextMeasurer().measure(t.text, t.fontSize) * scale;
+  need.y -= (eng::ApproximateTextMeasurer::kLineEm - 1.0f) * t.fontSize * scale;
+  float x = box.center().x - 0.5f * need.x;
+  if (t.align == eng::TextAlign::Left) x = box.min.x;
+  if (t.align == eng::TextAlign::Right) x = box.max.x - need.x;
+  const float y = box.center().y - 0.5f * need.y;
+  return {{x, y}, {x + need.x, y + need.y}};
+}
+
+// The screens of the portrait test and the host's stand-in between screens.
+std::vector<Screen> landscapeScreens() {
+  std::vector<Screen> out(std::begin(kEveryScreen), std::end(kEveryScreen));
+  out.push_back({"interstitial",
+                 std::string(kMenu) +
+                     "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": \"Unlock_0\"}\n"
+                     "{\"wait\": 1}\n{\"click\": \"PopupOk\"}\n{\"wait\": 0.6}",
+                 {}});
+  out.push_back({"chest open",
+                 std::string(kMenu) + "\n{\"call\": \"UImanager.onCompate\"}\n{\"wait\": 3}\n"
+                                      "{\"click\": \"AdInterClose\"}\n{\"wait\": 0.5}\n"
+                                      "{\"click\": \"Open\"}\n{\"wait\": 2}",
+                 {}});
+  return out;
+}
+
+// A landscape window lays the screens out on a wide canvas at the scale its height
+// allows: in either language every text on show is drawn 14 px high or more, no two
+// texts of one layer cross, no text or control leaves the window, no control covers
+// another or the banner strip, and every backdrop that shades the whole view covers
+// the whole window.
+TEST(ScreenLayoutTest, InALandscapeWindowEveryScreenReadsAndStaysInTheWindow) {
+  const glm::vec2 window{960.0f, 540.0f};
+  constexpr float kSmallestPixels = 14.0f;
+  for (const char* language : {"zh", "en"}) {
+    for (const Screen& s : landscapeScreens()) {
+      SCOPED_TRACE(std::string(language) + ": " + s.name);
+      TempDir data;
+      GameApp app;
+      std::ostringstream out, err;
+      ScriptRunner runner(app, out, err);
+      AppOptions options = testOptions(data.path());
+      options.language = language;
+      ASSERT_TRUE(app.openHeadless(options, err)) << err.str();
+      eng::World& world = app.world();
+      world.system<eng::UiSystem>().setScreenPixels(window);
+      ScriptParse parsed = parseScript(s.lines + "\n");
+      ASSERT_EQ(parsed.error, "");
+      const std::size_t first = runner.applyLeadingPrefs(parsed.lines);
+      app.start();
+      ASSERT_EQ(runner.run(parsed.lines, first), 0) << err.str();
+      app.activate();
+
+      const glm::vec2 reference = world.system<eng::UiSystem>().reference();
+      const eng::Rect whole{glm::vec2(0.0f), reference};
+      const float pixels = eng::CanvasViewport::fit(reference, window).scale;
+      ASSERT_NEAR(reference.y * pixels, window.y, 0.5f) << "the canvas spans the window's height";
+      ASSERT_NEAR(reference.x * pixels, window.x, 0.5f) << "and its width";
+
+      // What hides what is drawn before it: an image on show, mostly opaque.
+      const auto order = drawIndex(world);
+      struct Drawn {
+        std::string path;
+        int index;
+        eng::Rect rect;
+      };
+      std::vector<Drawn> covers;
+      for (const auto& owned : world.objects()) {
+        const eng::Object& o = *owned;
+        const auto* image = o.get<eng::Image>();
+        const auto it = order.find(&o);
+        if (!image || !image->enabled() || it == order.end() || !onShow(o) ||
+            eng::drawColor(*image).a < 0.5f)
+          continue;
+        covers.push_back({pathOf(o), it->second, o.get<eng::RectTransform>()->displayedRect()});
+      }
+      std::vector<Drawn> inks;
+      for (const auto& owned : world.objects()) {
+        const eng::Object& o = *owned;
+        const auto* t = o.get<eng::Text>();
+        const auto* rt = o.get<eng::RectTransform>();
+        if (!t || !rt || t->text.empty() || !onShow(o)) continue;
+        const eng::Rect laid = rt->rect();
+        const eng::Rect drawn = rt->displayedRect();
+        const float scale = laid.size().y > 0.0f ? drawn.size().y / laid.size().y : 1.0f;
+        const std::string path = pathOf(o);
+        EXPECT_GE(t->fontSize * scale * pixels, kSmallestPixels - 0.01f)
+            << path << " \"" << t->text << "\" is drawn " << t->fontSize * scale * pixels
+            << " px high";
+        const eng::Rect ink = inkOf(*t, drawn, scale);
+        EXPECT_TRUE(inside(ink, whole)) << path << " \"" << t->text << "\" " << show(ink)
+                                        << " leaves the window " << show(whole);
+        const auto at = order.find(&o);
+        if (at != order.end()) inks.push_back({path, at->second, ink});
+      }
+      EXPECT_FALSE(inks.empty());
+      // Two texts cross when both are seen where they meet: no image drawn between them
+      // hides the one beneath there.
+      const auto hidden = [&](const Drawn& under, const Drawn& over) {
+        for (const Drawn& c : covers) {
+          if (c.index > under.index && c.index < over.index && inside(under.rect, c.rect))
+            return true;
+        }
+        return false;
+      };
+      for (std::size_t i = 0; i < inks.size(); ++i) {
+        for (std::size_t j = i + 1; j < inks.size(); ++j) {
+          const Drawn& a = inks[i].index < inks[j].index ? inks[i] : inks[j];
+          const Drawn& b = inks[i].index < inks[j].index ? inks[j] : inks[i];
+          if (!overlap(a.rect, b.rect) || hidden(a, b)) continue;
+          EXPECT_FALSE(overlap(a.rect, b.rect))
+              << a.path << " " << show(a.rect) << " crosses " << b.path << " " << show(b.rect);
+        }
+      }
+
+      const std::vector<Control> controls = pressable(world);
+      const eng::Object* banner = nullptr;
+      for (const auto& o : world.objects()) {
+        if (!o->isDestroyed() && o->name() == "AdBanner" && o->parent() &&
+            o->parent()->name() == eng::SimulatedHost::kOverlayName)
+          banner = o.get();
+      }
+      // Before the menu the host has drawn nothing yet: no strip to keep clear.
+      const eng::Rect strip = banner ? banner->get<eng::RectTransform>()->rect() : eng::Rect{};
+      EXPECT_TRUE(!banner || inside(strip, whole)) << "the banner strip " << show(strip);
+      for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Control& a = controls[i];
+        EXPECT_TRUE(inside(a.rect, whole))
+            << a.path << " " << show(a.rect) << " leaves the window " << show(whole);
+        EXPECT_FALSE(overlap(a.rect, strip))
+            << a.path << " " << show(a.rect) << " reaches into the banner strip " << show(strip);
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+          const Control& b = controls[j];
+          EXPECT_FALSE(overlap(a.rect, b.rect))
+              << a.path << " " << show(a.rect) << " overlaps " << b.path << " " << show(b.rect);
+        }
+      }
+
+      // A backdrop: one made to reach the window's sides, or any image on show from the
+      // window's foot to its top (a sheet or a shade laid out for the tall column too).
+      int dims = 0;
+      for (const auto& owned : world.objects()) {
+        const eng::Object& o = *owned;
+        const auto* image = o.get<eng::Image>();
+        const auto* rt = o.get<eng::RectTransform>();
+        if (!image || !rt || !image->enabled() || !onShow(o) || eng::WideBackdrop::isSide(o))
+          continue;
+        const eng::Rect r = rt->displayedRect();
+        if (!o.get<eng::WideBackdrop>() && (r.min.y > 1.0f || r.max.y < whole.max.y - 1.0f))
+          continue;
+        // A band parked beside the window (the stage wipe at rest) shades nothing.
+        if (!overlap(r, whole)) continue;
+        ++dims;
+        EXPECT_TRUE(inside(whole, r))
+            << pathOf(o) << " " << show(r) << " shades less than the window " << show(whole);
+      }
+      if (std::string_view(s.name) == "exit question" || std::string_view(s.name) == "pause" ||
+          std::string_view(s.name) == "failure") {
+        EXPECT_GT(dims, 0) << "a backdrop over the whole view is on show";
       }
     }
   }

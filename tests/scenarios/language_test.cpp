@@ -41,6 +41,21 @@ class GameRun {
     return t ? t->text : "<none>";
   }
   std::string stored() { return app_.prefs().getString(GameText::kPrefKey, "<unset>"); }
+  // Each sign of the menu's progress strip as "letter/word under it", in stage order.
+  std::vector<std::string> signs() {
+    std::vector<std::string> out;
+    eng::Object* row = app_.world().findByPath("Canvas/LevelStrip/Signs");
+    if (!row) return out;
+    for (eng::Transform* t : row->transform().children()) {
+      eng::Object& sign = t->object();
+      if (sign.isDestroyed()) continue;
+      const eng::Object* letter = sign.find("Letter");
+      const eng::Object* word = sign.find("Caption/Text");
+      out.push_back((letter ? letter->get<eng::Text>()->text : "<none>") + "/" +
+                    (word && word->activeInHierarchy() ? word->get<eng::Text>()->text : "<none>"));
+    }
+    return out;
+  }
 
  private:
   GameApp app_;
@@ -103,6 +118,42 @@ TEST(LanguageTest, OneRunsLanguageIsNotStoredAndAnUnknownStoredOneReadsAsChinese
     EXPECT_EQ(run.shown("Canvas/Menu/Btn_Start/Label"), c.start);
     EXPECT_EQ(run.stored(), c.stored);
   }
+}
+
+// The strip over the menu of a later chapter says what each stage is: its letter and,
+// under it, the word for it, in the run's language and again at once after a switch.
+TEST(LanguageTest, TheStripsSignsNameTheirStagesInTheChosenLanguage) {
+  const std::string toChapterOne =
+      std::string(kMenuOverFirstStage) + R"(
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"stage": "Level_02_O"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"stage": "Level_03_S"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"stage": "Level_04_O"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
+)" + kChestThroughBoard +
+      R"({"until": {"GStat": "OnMenu", "stage": "Level_05_O"}, "timeout": 5}
+{"wait": 1}
+)";
+  const std::vector<std::string> english = {"S/Stage", "G/Gems", "$/Shop", "B/Boss"};
+  const std::vector<std::string> chinese = {"关/关卡", "宝/宝石", "商/商店", "首/首领"};
+  {
+    TempDir data;
+    GameRun run(data.path(), "en", toChapterOne);
+    EXPECT_EQ(run.signs(), english);
+  }
+  TempDir data;
+  GameRun run(data.path(), "",
+              toChapterOne + "{\"toggle\": \"Setting\", \"on\": true}\n{\"wait\": 1.2}\n");
+  EXPECT_EQ(run.signs(), chinese);
+  TempDir other;
+  GameRun switched(other.path(), "",
+                   toChapterOne +
+                       "{\"toggle\": \"Setting\", \"on\": true}\n"
+                       "{\"wait\": 1.2}\n{\"click\": \"Language\"}\n");
+  EXPECT_EQ(switched.signs(), english) << "rewritten where they stand";
 }
 
 }  // namespace

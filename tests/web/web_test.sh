@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser build in headless Chromium (scripts/web-run) against the native build:
 # the bot's whole game and a long script give the same lines, errors the same messages
-# and exit codes, saved progress outlives the run in a kept profile, and in the canvas
-# the menu shows its colours and taps and a drag do what they do on a phone.
+# and exit codes, saved progress outlives the run in a kept profile, in the canvas the
+# menu shows its colours and taps and a drag do what they do on a phone, and a store the
+# browser will not keep loses nothing it showed as kept.
 #
 #   tests/web/web_test.sh       needs build-web/site (scripts/web) and build/quietus
 #
@@ -76,7 +77,8 @@ for case in "an unknown command|--script $WORK/bad.jsonl" \
   "a screenshot headless|--script $WORK/shot.jsonl" \
   "an until that times out|--script $WORK/late.jsonl" \
   "a missing script|--script $WORK/none.jsonl" \
-  "a bad seed|--seed x"; do
+  "a bad seed|--seed x" \
+  "a seed past 64 bits (a caught exception)|--seed 99999999999999999999999"; do
   label="${case%%|*}"
   read -r -a opts <<<"${case#*|}"
   both "${opts[@]}"
@@ -122,6 +124,14 @@ fi
 # 5. Play in the canvas: the menu's colours, a tap on Start and on the lottery's skip
 # button, a finger's drag that walks the hero (tests/web/canvas_test.mjs).
 if ! node tests/web/canvas_test.mjs "${QUIETUS_WEB_SITE:-build-web/site}" \
+  "${QUIETUS_WEB_RUNNER:-build-web/runner}" "${QUIETUS_CHROMIUM:-$(command -v chromium)}"; then
+  failures=$((failures + 1))
+fi
+
+# 6. A browser that will not keep the store: storage that cannot be opened plays on with
+# defaults and one notice; a purchase whose commit is refused is not paid
+# (tests/web/store_test.mjs).
+if ! node tests/web/store_test.mjs "${QUIETUS_WEB_SITE:-build-web/site}" \
   "${QUIETUS_WEB_RUNNER:-build-web/runner}" "${QUIETUS_CHROMIUM:-$(command -v chromium)}"; then
   failures=$((failures + 1))
 fi

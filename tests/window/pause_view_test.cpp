@@ -15,6 +15,7 @@
 #include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/wide_canvas.h"
 #include "game/hud/game_ui_control.h"
 #include "game/hud/pause_control.h"
@@ -75,10 +76,12 @@ class PauseView : public ::testing::TestWithParam<glm::ivec2> {
     SDL_PushEvent(&e);
   }
 
-  // The image rectangle (x0, y0, x1, y1; origin top-left) of a column-units rectangle.
+  // The image rectangle (x0, y0, x1, y1; origin top-left) of a rectangle in the units of
+  // the screens' canvas (the column, or the wide canvas of a landscape window).
   glm::ivec4 pixelsOf(const eng::Rect& r, const eng::RgbaImage& image) {
-    const glm::ivec2 a = testwin::canvasToImage({r.min.x, r.max.y}, {1080, 1920}, image);
-    const glm::ivec2 b = testwin::canvasToImage({r.max.x, r.min.y}, {1080, 1920}, image);
+    const glm::vec2 ref = world().system<eng::UiSystem>().reference();
+    const glm::ivec2 a = testwin::canvasToImage({r.min.x, r.max.y}, ref, image);
+    const glm::ivec2 b = testwin::canvasToImage({r.max.x, r.min.y}, ref, image);
     return {std::max(a.x, 0), std::max(a.y, 0), std::min(b.x, image.width),
             std::min(b.y, image.height)};
   }

@@ -79,8 +79,8 @@ class WideBackdropView : public ::testing::TestWithParam<glm::ivec2> {
   // The backdrop at `path` (its first name an object found anywhere) is drawn at the
   // window's side edges. A flat one is checked against the same frame without it: each
   // pixel must be its colour laid over what was beneath. A textured one (opaque
-  // stripes) is checked against the column just inside its edge: the same texture, so
-  // the same mean colour down a strip.
+  // stripes) is checked against the column just inside its edge (in a landscape window,
+  // against its other end): the same texture, so the same mean colour down a strip.
   // `rightToo` false leaves out the right edge (where the wipe's leading mark stands).
   void expectCoversTheSides(const std::string& screen, const std::string& path,
                             bool rightToo = true) {
@@ -118,6 +118,16 @@ class WideBackdropView : public ::testing::TestWithParam<glm::ivec2> {
       const glm::ivec3 inside = mean(columnLeft + 2, columnLeft + 2 + strip);
       const glm::ivec3 insideRight = mean(columnRight - 2 - strip, columnRight - 2);
       const glm::ivec3 left = mean(2, 2 + strip), right = mean(w - 2 - strip, w - 2);
+      if (w > h) {
+        // A landscape window's screens cover it whole, the column's edges fall among
+        // their content: the backdrop's two ends, one texture, must match each other
+        // (without the right end, a strip a quarter of the way in).
+        const glm::ivec3 other = rightToo ? right : mean(w / 4, w / 4 + strip);
+        for (int c = 0; c < 3; ++c)
+          EXPECT_LE(std::abs(left[c] - other[c]), 3) << "channel " << c << ", left against right";
+        if (::testing::Test::HasFailure()) keep(shown, screen);
+        return;
+      }
       for (int c = 0; c < 3; ++c) {
         EXPECT_LE(std::abs(left[c] - inside[c]), 3) << "channel " << c << " at the left edge";
         if (rightToo) {

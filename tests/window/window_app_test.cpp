@@ -23,6 +23,7 @@
 #include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/services/object_names.h"
 #include "support/game_fixture.h"
 #include "window/window_fixture.h"
@@ -112,8 +113,9 @@ TEST_F(WindowAppTest, MenuShowsTheStartButtonColourWhereItsLayoutPutsIt) {
   EXPECT_GT(testwin::colorDistance(testwin::rgbAt(image, outside.x, outside.y), expected), 60);
 }
 
-// A landscape window: the stage fills its whole width while the screens keep their
-// portrait layout, centred at its reference scale.
+// A landscape window: the stage fills its whole width and the screens are laid out on
+// the wide canvas that covers it, at half a pixel a unit in 960 x 540 (a 28-unit text
+// 14 px high), the start button drawn where that canvas puts it.
 TEST_F(WindowAppTest, ALandscapeWindowShowsTheStageAcrossItsWholeWidth) {
   options_.windowWidth = 960;
   options_.windowHeight = 540;
@@ -134,11 +136,14 @@ TEST_F(WindowAppTest, ALandscapeWindowShowsTheStageAcrossItsWholeWidth) {
   const eng::Rect r = start->get<eng::RectTransform>()->displayedRect();
   // Beside the label, which covers the button's centre at this scale.
   const glm::vec2 beside{r.min.x + 0.08f * (r.max.x - r.min.x), r.center().y};
-  const glm::ivec2 at = testwin::canvasToImage(beside, {1080, 1920}, image);
+  const glm::vec2 wide = app_->game().world().system<eng::UiSystem>().reference();
+  EXPECT_NEAR(wide.x, 1920.0f, 0.01f);
+  EXPECT_NEAR(wide.y, 1080.0f, 0.01f);
+  const glm::ivec2 at = testwin::canvasToImage(beside, wide, image);
   EXPECT_LE(testwin::colorDistance(testwin::rgbAt(image, at.x, at.y),
                                    eng::drawColor(*start->get<eng::Image>())),
             3)
-      << "the menu keeps its fitted place";
+      << "the start button is drawn where the wide canvas places it";
 }
 
 class WindowShapes : public WindowAppTest, public ::testing::WithParamInterface<glm::ivec2> {};

@@ -70,25 +70,67 @@ bool hasImage(UiElementKind k) {
   return k == UiElementKind::Panel || k == UiElementKind::Button || k == UiElementKind::Toggle;
 }
 
-void readPlacement(JsonReader& r, UiElement& e) {
+// The anchor, pivot, position and size of an element; `from` gives what an absent field
+// keeps (a landscape placement, `wide`, starts from the element's own and may scale it),
+// `sizeDue` whether a size must be given when the anchor does not stretch.
+Placement readPlace(JsonReader& r, const Placement& from, std::string_view fromAnchor, bool sizeDue,
+                    bool wide) {
   std::vector<std::string_view> names;
   for (const Anchor& a : anchors()) names.push_back(a.name);
+  Placement p = from;
+  p.parts = (r.has("anchor") ? Placement::kAnchors : 0u) |
+            (r.has("pivot") ? Placement::kPivot : 0u) |
+            (r.has("position") ? Placement::kPosition : 0u) |
+            (r.has("size") ? Placement::kSize : 0u) | (r.has("scale") ? Placement::kScale : 0u);
   const std::size_t before = r.errors().size();
-  const std::string anchor = named(r, "anchor", false, "bottom-left", names, "anchor");
+  const std::string anchor = named(r, "anchor", false, fromAnchor, names, "anchor");
   const bool anchorKnown = r.errors().size() == before;
   const Anchor& a = *std::find_if(anchors().begin(), anchors().end(),
                                   [&](const Anchor& x) { return x.name == anchor; });
-  e.anchorMin = a.min;
-  e.anchorMax = a.max;
+  p.anchorMin = a.min;
+  p.anchorMax = a.max;
   const bool stretch = anchor == "stretch";
-  e.pivot = vec2(r, "pivot", false, {0.5f, 0.5f}, 0.0f, 1.0f);
-  e.position = vec2(r, "position", false, {0.0f, 0.0f}, -kMaxUiExtent, kMaxUiExtent);
+  p.pivot = vec2(r, "pivot", false, from.pivot, 0.0f, 1.0f);
+  p.anchoredPosition =
+      vec2(r, "position", false, from.anchoredPosition, -kMaxUiExtent, kMaxUiExtent);
   // A stretched element's size is what it adds to its parent's, so it may shrink.
   // With a faulty anchor nobody knows whether a size was due: that is not asked.
-  const bool sizeRequired = !stretch && anchorKnown && e.kind != UiElementKind::Group;
-  e.size =
-      vec2(r, "size", sizeRequired, {0.0f, 0.0f}, stretch ? -kMaxUiExtent : 0.0f, kMaxUiExtent);
+  p.sizeDelta = vec2(r, "size", sizeDue && !stretch && anchorKnown, from.sizeDelta,
+                     stretch ? -kMaxUiExtent : 0.0f, kMaxUiExtent);
+  if (wide) p.scale = vec2(r, "scale", false, from.scale, 0.05f, 20.0f);
+  // A landscape placement that stretches without a size or position fills its parent.
+  if (wide && stretch && r.has("anchor")) {
+    if (!r.has("size")) p.sizeDelta = glm::vec2(0.0f);
+    if (!r.has("position")) p.anchoredPosition = glm::vec2(0.0f);
+    p.parts |= Placement::kSize | Placement::kPosition;
+  }
+  return p;
+}
+
+std::string_view anchorName(glm::vec2 min, glm::vec2 max) {
+  for (const Anchor& a : anchors()) {
+    if (a.min == min && a.max == max) return a.name;
+  }
+  return "bottom-left";
+}
+
+void readPlacement(JsonReader& r, UiElement& e) {
+  const Placement fresh{Placement::kAll, {0.0f, 0.0f}, {0.0f, 0.0f},
+                        {0.5f, 0.5f},    {0.0f, 0.0f}, {0.0f, 0.0f}};
+  const Placement own = readPlace(r, fresh, "bottom-left", e.kind != UiElementKind::Group, false);
+  e.anchorMin = own.anchorMin;
+  e.anchorMax = own.anchorMax;
+  e.pivot = own.pivot;
+  e.position = own.anchoredPosition;
+  e.size = own.sizeDelta;
   e.rotation = r.optionalFloat("rotation", 0.0f, -360.0f, 360.0f);
+  // A second place for a window wider than tall; what it leaves out stays as above.
+  r.optionalObject("landscape", [&](JsonReader& l) {
+    e.landscape = readPlace(l, own, anchorName(own.anchorMin, own.anchorMax), false, true);
+    if (e.landscape->parts == 0)
+      l.fail("a landscape placement gives anchor, pivot, position, size or scale");
+    l.rejectUnknownFields();
+  });
 }
 
 void readImage(JsonReader& r, UiElement& e) {

@@ -31,6 +31,12 @@ ClipId AudioBackend::createDeferredClip(std::string_view name, std::size_t frame
   return createClip(name, render ? render() : Pcm{});
 }
 
+ClipId AudioBackend::createStreamedClip(std::string_view name, std::size_t frames, int sampleRate,
+                                        std::function<std::unique_ptr<PcmStream>()> /*open*/,
+                                        std::function<Pcm()> render) {
+  return createDeferredClip(name, frames, sampleRate, std::move(render));
+}
+
 float clampVolume(float volume) {
   if (std::isnan(volume)) return 0.0f;
   return std::clamp(volume, 0.0f, 1.0f);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,14 @@ namespace eng {
 using ClipId = std::uint32_t;
 using SourceId = std::uint32_t;
 inline constexpr std::uint32_t kNoAudioId = 0;
+
+// Samples made as they are asked for, one channel.
+class PcmStream {
+ public:
+  virtual ~PcmStream() = default;
+  // Fills `out` with the next samples.
+  virtual void read(std::span<std::int16_t> out) = 0;
+};
 
 class AudioBackend {
  public:
@@ -44,8 +53,18 @@ class AudioBackend {
   // once and hands the samples to createClip; an output without samples never renders.
   virtual ClipId createDeferredClip(std::string_view name, std::size_t frames, int sampleRate,
                                     std::function<Pcm()> render);
-  // Renders a deferred clip now, for a long one that is about to play: its first play
-  // then does not hold up a frame. Does nothing for other clips and outputs.
+  // A looping clip called `name`, one loop `frames` frames of one channel at
+  // `sampleRate`, whose samples a stream made by `open` (one per play, from the start,
+  // the loop repeated without end) makes a piece at a time while it plays: a long loop
+  // is never held whole. `render` makes one loop at once, as createDeferredClip's does,
+  // for what cannot stream (a play at another pitch or without looping); the default
+  // is createDeferredClip with it.
+  virtual ClipId createStreamedClip(std::string_view name, std::size_t frames, int sampleRate,
+                                    std::function<std::unique_ptr<PcmStream>()> open,
+                                    std::function<Pcm()> render);
+  // Renders a deferred clip now, or opens a streamed clip's first stream, for a long
+  // one that is about to play: its first play then does not hold up a frame. Does
+  // nothing for other clips and outputs.
   virtual void prepareClip(ClipId /*clip*/) {}
   // Length of the clip at pitch 1, in seconds; 0 for an unknown clip.
   virtual double clipLength(ClipId clip) const = 0;

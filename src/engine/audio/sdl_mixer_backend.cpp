@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/wav.h"
@@ -96,8 +97,12 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(const Options& options) {
 
 SdlMixerBackend::~SdlMixerBackend() {
   Mix_HaltChannel(-1);
-  for (Source& s : sources_) s.pitched.reset();
+  for (Source& s : sources_) {
+    s.pitched.reset();
+    s.streaming.reset();
+  }
   clips_.clear();
+  carrier_.reset();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -113,7 +118,12 @@ ClipId SdlMixerBackend::createClip(std::string_view name, const Pcm& pcm) {
     Log::warning("audio: clip \"" + std::string(name) + "\" did not load: " + sdlError());
     return kNoAudioId;
   }
-  clips_.push_back({std::string(name), pcm.seconds(), pcm, nullptr, ChunkPtr(chunk)});
+  Clip clip;
+  clip.name = std::string(name);
+  clip.seconds = pcm.seconds();
+  clip.pcm = pcm;
+  clip.chunk.reset(chunk);
+  clips_.push_back(std::move(clip));
   return static_cast<ClipId>(clips_.size());
 }
 
@@ -131,8 +141,33 @@ ClipId SdlMixerBackend::createDeferredClip(std::string_view name, std::size_t fr
   return static_cast<ClipId>(clips_.size());
 }
 
+ClipId SdlMixerBackend::createStreamedClip(std::string_view name, std::size_t frames,
+                                           int sampleRate,
+                                           std::function<std::unique_ptr<PcmStream>()> open,
+                                           std::function<Pcm()> render) {
+  const ClipId id = createDeferredClip(name, frames, sampleRate, std::move(render));
+  if (id != kNoAudioId && open && frames > 0) {
+    clips_[id - 1].open = std::move(open);
+    clips_[id - 1].streamRate = sampleRate;
+  }
+  return id;
+}
+
 void SdlMixerBackend::prepareClip(ClipId clip) {
-  if (clip >= 1 && clip <= clips_.size()) loaded(clips_[clip - 1]);
+  if (clip < 1 || clip > clips_.size()) return;
+  Clip& c = clips_[clip - 1];
+  if (c.open) {
+    if (!c.ready) c.ready = c.open();
+    c.opened = c.opened || c.ready != nullptr;
+    return;
+  }
+  loaded(c);
+}
+
+std::size_t SdlMixerBackend::openedStreams() const {
+  std::size_t n = 0;
+  for (const Clip& c : clips_) n += c.opened ? 1 : 0;
+  return n;
 }
 
 std::size_t SdlMixerBackend::loadedClips() const {
@@ -206,7 +241,7 @@ void SdlMixerBackend::setClip(SourceId id, ClipId clip) {
     Log::warning("audio: setClip with unknown clip " + std::to_string(clip));
     return;
   }
-  Mix_HaltChannel(channelOf(id));
+  halt(id, *s);
   s->clip = clip;
   s->pitched.reset();
 }
@@ -215,6 +250,7 @@ void SdlMixerBackend::play(SourceId id) {
   Source* s = find(id, "play");
   if (!s || s->clip == kNoAudioId) return;
   applyVolume(id, *s);
+  if (playStreamed(id, *s, clips_[s->clip - 1])) return;
   Mix_Chunk* chunk = chunkFor(*s);
   if (!chunk) return;  // the reason is in the log already
   if (Mix_PlayChannel(channelOf(id), chunk, s->loop ? -1 : 0) < 0) {
@@ -223,7 +259,77 @@ void SdlMixerBackend::play(SourceId id) {
 }
 
 void SdlMixerBackend::stop(SourceId id) {
-  if (find(id, "stop")) Mix_HaltChannel(channelOf(id));
+  if (Source* s = find(id, "stop")) halt(id, *s);
+}
+
+void SdlMixerBackend::halt(SourceId id, Source& s) {
+  Mix_HaltChannel(channelOf(id));
+  s.streaming.reset();
+}
+
+bool SdlMixerBackend::playStreamed(SourceId id, Source& s, Clip& clip) {
+  if (!clip.open || !s.loop || s.pitch != 1.0f) return false;
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1 ||
+      rate != clip.streamRate)
+    return false;
+  if (!carrier_) {
+    // About a mixing pass of silence: the effect is called once or twice a pass.
+    const std::size_t bytes = 1024 * static_cast<std::size_t>(channels) * sizeof(std::int16_t);
+    auto* silence = static_cast<Uint8*>(SDL_calloc(1, bytes));
+    if (!silence) return false;
+    carrier_.reset(Mix_QuickLoad_RAW(silence, static_cast<Uint32>(bytes)));
+    if (!carrier_) {
+      SDL_free(silence);
+      return false;
+    }
+    carrier_->allocated = 1;
+  }
+  // A play already running keeps its effect until the channel halts: only then may
+  // its stream go.
+  halt(id, s);
+  auto play = std::make_unique<Streaming>();
+  play->stream = clip.ready ? std::move(clip.ready) : clip.open();
+  if (!play->stream) {
+    Log::warning("audio: clip \"" + clip.name + "\" did not open its stream");
+    clip.open = nullptr;  // warn once; later plays render it whole
+    return false;
+  }
+  clip.opened = true;
+  play->channels = channels;
+  if (channels > 1) play->mono.resize(1024);
+  const int channel = channelOf(id);
+  if (Mix_RegisterEffect(channel, &SdlMixerBackend::streamEffect, nullptr, play.get()) == 0) {
+    Log::warning("audio: clip \"" + clip.name + "\" cannot stream: " + sdlError());
+    return false;
+  }
+  s.streaming = std::move(play);
+  if (Mix_PlayChannel(channel, carrier_.get(), -1) < 0) {
+    Log::warning("audio: play of \"" + clip.name + "\" failed: " + sdlError());
+    halt(id, s);
+  }
+  return true;
+}
+
+void SdlMixerBackend::streamEffect(int /*channel*/, void* samples, int bytes, void* play) {
+  auto& p = *static_cast<Streaming*>(play);
+  auto* out = static_cast<std::int16_t*>(samples);
+  const auto frames =
+      static_cast<std::size_t>(bytes) / sizeof(std::int16_t) / static_cast<std::size_t>(p.channels);
+  if (p.channels == 1) {
+    p.stream->read({out, frames});
+    return;
+  }
+  const auto ch = static_cast<std::size_t>(p.channels);
+  for (std::size_t done = 0; done < frames;) {
+    const std::size_t n = std::min(frames - done, p.mono.size());
+    p.stream->read({p.mono.data(), n});
+    for (std::size_t f = 0; f < n; ++f) {
+      for (std::size_t c = 0; c < ch; ++c) out[(done + f) * ch + c] = p.mono[f];
+    }
+    done += n;
+  }
 }
 
 void SdlMixerBackend::setVolume(SourceId id, float volume) {

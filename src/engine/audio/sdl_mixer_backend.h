@@ -8,7 +8,10 @@
 // of pitch or loop flag applies from the next play(). A pitch other than 1 plays
 // a resampled copy of the clip, so it changes speed and pitch together. A deferred
 // clip is rendered and loaded on its first play; it keeps no copy of its samples
-// beside the mixer's (a pitched copy renders them again).
+// beside the mixer's (a pitched copy renders them again). A streamed clip played
+// looping at pitch 1 plays a short silent looping chunk whose mixer effect writes the
+// stream's samples over it, so the mixer's volume, halting and isPlaying apply as to
+// any chunk; played otherwise, it is rendered whole as a deferred clip.
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,9 +54,15 @@ class SdlMixerBackend final : public AudioBackend {
   ClipId createClip(std::string_view name, const Pcm& pcm) override;
   ClipId createDeferredClip(std::string_view name, std::size_t frames, int sampleRate,
                             std::function<Pcm()> render) override;
+  ClipId createStreamedClip(std::string_view name, std::size_t frames, int sampleRate,
+                            std::function<std::unique_ptr<PcmStream>()> open,
+                            std::function<Pcm()> render) override;
   void prepareClip(ClipId clip) override;
   // Clips whose samples are in memory now (created with samples, played or prepared).
   std::size_t loadedClips() const;
+  // Streamed clips that have opened a stream (prepared or played): their loudness is
+  // known, and none of them is held whole.
+  std::size_t openedStreams() const;
   double clipLength(ClipId clip) const override;
   std::string clipName(ClipId clip) const override;
 
@@ -85,6 +94,16 @@ class SdlMixerBackend final : public AudioBackend {
     Pcm pcm;                      // kept to make pitched copies, unless `render` can
     std::function<Pcm()> render;  // makes the samples of a deferred clip
     ChunkPtr chunk;               // null until a deferred clip is first played
+    std::function<std::unique_ptr<PcmStream>()> open;  // set for a streamed clip
+    std::unique_ptr<PcmStream> ready;                  // opened ahead by prepareClip
+    int streamRate = 0;                                // the stream's frames per second
+    bool opened = false;                               // a stream was opened
+  };
+  // A streamed play: what the channel's effect reads, from the audio thread.
+  struct Streaming {
+    std::unique_ptr<PcmStream> stream;
+    int channels = 1;
+    std::vector<std::int16_t> mono;  // scratch for a device of several channels
   };
   struct Source {
     ClipId clip = kNoAudioId;
@@ -93,6 +112,7 @@ class SdlMixerBackend final : public AudioBackend {
     bool loop = false;
     ChunkPtr pitched;  // resampled copy of the clip for `pitchedFor`
     float pitchedFor = 1.0f;
+    std::unique_ptr<Streaming> streaming;  // the streamed play on its channel, if any
   };
 
   Source* find(SourceId id, const char* operation);
@@ -102,9 +122,15 @@ class SdlMixerBackend final : public AudioBackend {
   Mix_Chunk* chunkFor(Source& s);
   // The clip's mixer chunk, rendering and loading a deferred clip first; null on failure.
   Mix_Chunk* loaded(Clip& clip);
+  // Starts `s`'s streamed clip on its channel; false when it must play as a chunk.
+  bool playStreamed(SourceId id, Source& s, Clip& clip);
+  // Halts the channel (which drops its effect) before the play's stream is let go.
+  void halt(SourceId id, Source& s);
+  static void streamEffect(int channel, void* samples, int bytes, void* play);
 
   std::vector<Clip> clips_;
   std::vector<Source> sources_;
+  ChunkPtr carrier_;  // the silence streamed plays loop under their effect
   bool muted_ = false;
 };
 

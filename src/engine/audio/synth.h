@@ -18,6 +18,12 @@ namespace eng {
 // rendering it.
 std::size_t recipeFrames(const SoundRecipe& recipe);
 
+// What multiplies the summed notes of `recipe` on their way to samples, given the
+// loudest |sum| over the whole sound (read only when the recipe normalizes).
+double recipeScale(const SoundRecipe& recipe, double peak);
+// One summed note value as a sample at `scale`: clamped to full scale and rounded.
+std::int16_t toSample(double mixed, double scale);
+
 // Renders a checked recipe. Effects last `duration` (or until their last layer
 // ends); a sequence renders exactly one seamless loop of its bars.
 Pcm renderRecipe(const SoundRecipe& recipe);

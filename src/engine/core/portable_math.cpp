@@ -34,8 +34,11 @@ constexpr double kLn2Hi = 0x1.62e42fee00000p-1;
 constexpr double kLn2Lo = 0x1.a39ef35793c76p-33;
 constexpr double kInvLn2 = 0x1.71547652b82fep+0;
 
-// The nearest integer, halves away from zero, for |v| < 2^52.
-double nearest(double v) { return v >= 0.0 ? __builtin_floor(v + 0.5) : -__builtin_floor(0.5 - v); }
+// The nearest integer, halves away from zero, for |v| < 2^62: by truncation to an integer
+// register, which is an instruction where floor may be a call.
+double nearest(double v) {
+  return static_cast<double>(static_cast<std::int64_t>(v >= 0.0 ? v + 0.5 : v - 0.5));
+}
 
 // x = n * pi/2 + (hi + lo), |hi + lo| <= about pi/4; n's low two bits name the quadrant.
 struct Reduced {
@@ -46,13 +49,13 @@ struct Reduced {
 
 Reduced reduce(double x) {
   if (__builtin_fabs(x) <= 0x1.921fb54442d18p-1) return {0, x, 0.0};
-  const double k = nearest(x * kTwoOverPi);
-  if (__builtin_fabs(k) >= 0x1p30) {
+  if (__builtin_fabs(x) >= 0x1p30 * kPio2Hi) {
     // Past a billion radians a double is far coarser than a turn; any deterministic
     // answer will do, so fold by a whole number of turns first.
     const double folded = __builtin_fmod(x, 4.0 * kPio2Hi);
     return reduce(folded);
   }
+  const double k = nearest(x * kTwoOverPi);
   double t = x - k * kPio2P1;  // exact (the two are within a factor of two)
   double w = k * kPio2P2;
   double r = t - w;
@@ -183,7 +186,10 @@ double fromBits(std::uint64_t b) {
 }
 
 // Whether y is an integer, and if so whether it is odd (|y| >= 2^53 is always even).
-bool isInteger(double y) { return __builtin_floor(y) == y; }
+bool isInteger(double y) {
+  if (__builtin_fabs(y) >= 0x1p52) return true;  // no fraction bits left
+  return static_cast<double>(static_cast<std::int64_t>(y)) == y;
+}
 bool isOddInteger(double y) {
   if (!isInteger(y) || __builtin_fabs(y) >= 0x1p53) return false;
   return __builtin_fmod(y, 2.0) != 0.0;
@@ -323,7 +329,10 @@ double exp(double x) {
                                                          r * 0x1.6124613a86d09p-33)))))))))));
   // r's own rounding, (hi - r) - lo, is carried into the sum.
   const double em1 = r + (((hi - r) - lo) + p);
-  return __builtin_ldexp(1.0 + em1, static_cast<int>(k));
+  const auto n = static_cast<int>(k);
+  if (n < -1021 || n > 1023) return __builtin_ldexp(1.0 + em1, n);
+  // 2^n built from its bits: the product is exact, as ldexp's would be, without a call.
+  return (1.0 + em1) * fromBits(static_cast<std::uint64_t>(n + 1023) << 52);
 }
 
 double log(double x) {
@@ -371,11 +380,10 @@ double pow(double x, double y) {
     if (ax == 1.0) return 1.0;
     return (ax < 1.0) == (y < 0.0) ? kInf : 0.0;
   }
-  const bool odd = isOddInteger(y);
   if (ax == 0.0 || ax == kInf) {
     // 0^y and inf^y: magnitude 0 or inf, the sign of x kept for odd integer y.
     const double magnitude = (ax == 0.0) == (y < 0.0) ? kInf : 0.0;
-    return odd && __builtin_signbit(x) ? -magnitude : magnitude;
+    return __builtin_signbit(x) && isOddInteger(y) ? -magnitude : magnitude;
   }
   if (x < 0.0 && !isInteger(y)) return kNaN;
   if (__builtin_fabs(y) <= 64.0 && isInteger(y)) {
@@ -391,7 +399,7 @@ double pow(double x, double y) {
     return y < 0.0 ? 1.0 / result : result;
   }
   const double magnitude = exp(y * log(ax));
-  return x < 0.0 && odd ? -magnitude : magnitude;
+  return x < 0.0 && isOddInteger(y) ? -magnitude : magnitude;
 }
 
 double cbrt(double x) {

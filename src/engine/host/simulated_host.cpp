@@ -5,12 +5,15 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/presentation.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/host/host_reply.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/landscape_placement.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_canvas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/wide_backdrop.h"
 
@@ -68,6 +71,16 @@ void button(World& w, Object& parent, const std::string& name, const SimulatedHo
   t.key = key;
   t.color = kWhite;
   t.bold = true;
+}
+
+// In a landscape window a part laid out on the column stands `scale` times as large
+// about the wide canvas's point `anchor`, where the column's point `from` goes, so a
+// host screen taller than the wide canvas fits it with its texts still large.
+void landscape(Object& o, glm::vec2 from, float scale, glm::vec2 anchor = {0.5f, 0.5f}) {
+  const RectTransform& rt = *o.get<RectTransform>();
+  o.add<LandscapePlacement>(Placement{Placement::kAll, anchor, anchor, rt.pivot,
+                                      (rt.anchoredPosition - from) * scale, rt.sizeDelta,
+                                      glm::vec2(scale)});
 }
 
 // A full-screen layer that swallows the pointer, as a phone's ad activity would.
@@ -356,6 +369,7 @@ void SimulatedHost::build() {
   rt.setAnchors({0, 0}, {0, 0});
   rt.pivot = {0, 0};
   rt.sizeDelta = canvas.referenceResolution;
+  root.add<ScreenCanvas>();
   root.markSurviveSceneLoads();
   std::weak_ptr<SimulatedHost*> self = self_;
   auto call = [self](void (SimulatedHost::*op)()) {
@@ -367,8 +381,10 @@ void SimulatedHost::build() {
   // Placeholders stay out of the pointer's way: the screens under them remain usable.
   Object& banner = panel(w, root, "AdBanner", {540, 90}, {1080, 180}, kPlaceholder, false);
   label(w, banner, "Text", *this, "Host.Banner", {540, 90}, {1000, 160}, 56);
+  landscape(banner, {540, 0}, 1.0f, {0.5f, 0.0f});
   Object& native = panel(w, root, "AdNative", {540, 1150}, {900, 640}, kPlaceholder, false);
   label(w, native, "Text", *this, "Host.Native", {450, 320}, {860, 200}, 72);
+  landscape(native, {540, 1050}, 1.0f);
 
   if (!labelled_) {
     // A player's build: the banner keeps its strip and the native ad its place, unseen.
@@ -403,11 +419,14 @@ void SimulatedHost::build() {
   interTitle.bold = !labelled_;
   button(w, interPanel, "AdInterClose", *this, "Host.Close", {450, 160}, {360, 140}, kDecline,
          call(&SimulatedHost::closeInterstitial));
+  landscape(interPanel, {540, 1000}, 0.75f);
 
   Object& page = blocker(w, root, "HostPage", kShade);
   Text& pageText = label(w, page, "HostPageTitle", *this, "", {540, 1500}, {1000, 200}, 90);
   button(w, page, "HostPageClose", *this, "Host.Close", {540, 300}, {420, 150}, kDecline,
          call(&SimulatedHost::closePage));
+  for (const char* part : {"HostPageTitle", "HostPageClose"})
+    landscape(*page.find(part), {540, 912}, 0.7f);
 
   Object& video = blocker(w, root, "AdVideo", kShade);
   if (!labelled_) {
@@ -422,6 +441,10 @@ void SimulatedHost::build() {
          call(&SimulatedHost::watchVideo));
   button(w, video, "AdClose", *this, "Host.Close", {900, 1800}, {240, 120}, kDecline,
          call(&SimulatedHost::closeVideo));
+  for (Transform* part : video.transform().children()) {
+    // The sides a wide window gave the shade are its own layer, not a part to move.
+    if (!WideBackdrop::isSide(part->object())) landscape(part->object(), {540, 1235}, 0.75f);
+  }
 
   Object& exitQuestion = blocker(w, root, "HostExitQuestion", {0, 0, 0, 0.6f});
   Object& exitPanel = panel(w, exitQuestion, "Panel", {540, 960}, {860, 560}, kPlaceholder, true);
@@ -430,6 +453,7 @@ void SimulatedHost::build() {
          call(&SimulatedHost::confirmExit));
   button(w, exitPanel, "HostExitCancel", *this, "Host.Cancel", {630, 140}, {320, 140}, kDecline,
          call(&SimulatedHost::cancelExit));
+  landscape(exitPanel, {540, 960}, 1.0f);
 
   overlay_ = &root;
   exitQuestion_ = &exitQuestion;

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace eng {
 namespace {
@@ -42,9 +44,15 @@ float VirtualJoystick::distance() const { return std::min(glm::length(axes_), 1.
 
 glm::vec2 VirtualJoystick::knobPosition() const { return basePosition() + axes_ * safeRadius(); }
 
+glm::vec2 VirtualJoystick::home() const {
+  return world().system<UiSystem>().landscape() ? landscapeHome : homePosition;
+}
+
 bool VirtualJoystick::pointerDown(glm::vec2 pos) {
   if (!isActiveAndEnabled() || !CanvasGroup::effectivelyInteractable(object())) return false;
-  if (!finite(pos) || !playArea.contains(pos)) return false;
+  const RectTransform* rt = object().get<RectTransform>();
+  const Rect area = world().system<UiSystem>().landscape() && rt ? rt->rect() : playArea;
+  if (!finite(pos) || !area.contains(pos)) return false;
   source_ = Source::Pointer;
   base_ = pos;
   axes_ = glm::vec2(0.0f);
@@ -69,7 +77,7 @@ void VirtualJoystick::setAxes(float x, float y, Source source) {
   }
   const glm::vec2 v{std::isfinite(x) ? x : 0.0f, std::isfinite(y) ? y : 0.0f};
   source_ = source;
-  if (source != Source::Pointer) base_ = homePosition;
+  if (source != Source::Pointer) base_ = home();
   axes_ = clampToUnit(v);
   updateVisuals();
 }

@@ -27,6 +27,9 @@ class VirtualJoystick : public Component {
   float radius = 150.0f;                                        // canvas units; <= 0 acts as 1e-3
   Rect playArea{glm::vec2(0.0f), glm::vec2(1080.0f, 1920.0f)};  // where a press takes the stick
   glm::vec2 homePosition{540.0f, 360.0f};                       // base position while released
+  // In a landscape screen (UiSystem::landscape) the stick rests here, by the left thumb,
+  // and a press anywhere on its object's rectangle (the wide canvas) takes it.
+  glm::vec2 landscapeHome{330.0f, 320.0f};
   Ref<Object> baseObject;
   Ref<Object> knobObject;
 
@@ -43,7 +46,9 @@ class VirtualJoystick : public Component {
   // Displacement as a fraction of the radius, 0..1.
   float distance() const;
   // Where the base is: where the finger went down while a finger holds it, else home.
-  glm::vec2 basePosition() const { return source_ == Source::Pointer ? base_ : homePosition; }
+  glm::vec2 basePosition() const { return source_ == Source::Pointer ? base_ : home(); }
+  // Where the base rests now: homePosition, or landscapeHome in a landscape screen.
+  glm::vec2 home() const;
   glm::vec2 knobPosition() const;
 
   // ---- pointer (canvas units)

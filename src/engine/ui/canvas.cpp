@@ -35,6 +35,7 @@ Rect sceneAreaOnCanvas(glm::vec2 referenceResolution, glm::vec2 windowPixels) {
   // Fitted by its height: the sides of the window lie beyond the canvas's x range.
   const CanvasViewport fit = CanvasViewport::fit(referenceResolution, windowPixels);
   const float side = fit.offsetPixels.x / fit.scale;
+  if (side < 0.01f) return own;  // a canvas made to cover the window, up to rounding
   return Rect{{-side, 0.0f}, {referenceResolution.x + side, referenceResolution.y}};
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_canvas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr float kFontSize = 40.0f;
 constexpr glm::vec2 kPadding{64.0f, 36.0f};
 constexpr float kBottom = 260.0f;
+constexpr float kWideBottom = 400.0f;  // a landscape screen's buttons stand lower and wider
 constexpr float kGap = 16.0f;
 
 }  // namespace
@@ -27,6 +29,7 @@ void Toast::build() {
   Object& overlay = createUiObject(world(), "ToastOverlay", &object());
   overlay.get<RectTransform>()->stretch();
   overlay.add<Canvas>().sortOrder = sortOrder;
+  overlay.add<ScreenCanvas>();
   CanvasGroup& group = overlay.add<CanvasGroup>();
   group.interactable = false;
   group.blocksRaycasts = false;
@@ -115,7 +118,7 @@ void Toast::onLateUpdate() {
 void Toast::layout() {
   const double t = now();
   const TextMeasurer& measure = world().system<UiSystem>().textMeasurer();
-  float y = kBottom;
+  float y = world().system<UiSystem>().landscape() ? kWideBottom : kBottom;
   // Newest at the bottom, older ones stacked above.
   for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
     Object* box = it->object.get();

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_canvas.h"
 #include "engine/ui/toggle.h"
 
 namespace eng {
@@ -16,6 +17,7 @@ void place(RectTransform& rt, const UiElement& e) {
   rt.pivot = e.pivot;
   rt.anchoredPosition = e.position;
   rt.sizeDelta = e.size;
+  if (e.landscape) rt.object().add<LandscapePlacement>(*e.landscape);
 }
 
 Image& addImage(Object& o, const UiElement& e) {
@@ -49,6 +51,7 @@ Object& buildOwn(World& world, const UiElement& e, Object* parent) {
       rt.pivot = {0, 0};
       rt.anchoredPosition = {0, 0};
       rt.sizeDelta = c.referenceResolution;
+      o.add<ScreenCanvas>();
       break;
     }
     case UiElementKind::Screen:

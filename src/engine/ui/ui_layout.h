@@ -8,7 +8,8 @@
 // sits from its anchor box, `size` its sizeDelta. The builder adds components in a fixed
 // order per kind, so two builds of one description give the same objects in the same
 // order:
-//   canvas  a root Canvas of the reference size at `sortOrder`
+//   canvas  a root Canvas at `sortOrder` of the reference size the screen has now
+//           (a ScreenCanvas: the column, or the wide canvas of a landscape window)
 //   screen  fills its parent; a CanvasGroup (alpha, interactable, blocksClicks)
 //   group   an empty rectangle; a CanvasGroup only when `hasGroup`
 //   panel   an Image
@@ -19,11 +20,13 @@
 // so a hidden element's subtree is complete when it goes dark.
 #include <functional>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/ui/image.h"
+#include "engine/ui/landscape_placement.h"
 #include "engine/ui/text.h"
 
 namespace eng {
@@ -45,6 +48,9 @@ struct UiElement {
   glm::vec2 position{0.0f};
   glm::vec2 size{0.0f};
   float rotation = 0.0f;  // degrees about the screen normal, counter-clockwise
+  // Where it goes instead in a landscape window (LandscapePlacement), in the units of the
+  // wide canvas (UiSystem::reference); none keeps the place above in every window.
+  std::optional<Placement> landscape;
 
   // ---- the Image of panels, buttons and toggles
   glm::vec4 color{1.0f};

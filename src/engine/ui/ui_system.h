@@ -27,6 +27,17 @@ class UiSystem : public WorldSystem {
   glm::vec2 screenPixels() const { return screenPixels_; }
   void setScreenPixels(glm::vec2 pixels) { screenPixels_ = pixels; }
 
+  // True while the screen is wider than tall: the screens then lay out for a wide canvas.
+  bool landscape() const { return screenPixels_.x > screenPixels_.y; }
+  // The reference size of the screens' canvases now (ScreenCanvas): the 1080x1920 column
+  // (headless and in a portrait screen), or in a landscape screen a canvas that covers
+  // the whole screen, the 1920x1080 box fitted in and widened along the longer side. Its
+  // height of at most 1920 * h / w and at least 1080 units keeps a 28-unit text at 14 px
+  // or more in a 540-pixel-high window.
+  glm::vec2 reference() const;
+  static glm::vec2 portraitReference() { return {1080.0f, 1920.0f}; }
+  static glm::vec2 landscapeReference() { return {1920.0f, 1080.0f}; }
+
  private:
   ApproximateTextMeasurer approximate_;
   std::unique_ptr<TextMeasurer> installed_;

@@ -73,13 +73,29 @@ void WideBackdrop::build() {
   World& w = world();
   Object& layer = createUiObject(w, "WideSides", &object());
   layer.add<Canvas>().sortOrder = column->sortOrder;
-  layer.add<WideCanvas>().base = column->referenceResolution;
+  layer.add<WideCanvas>();
   layer_ = Ref<Object>(&layer);
   left_ = Ref<Image>(&sidePanel(w, layer, "Left"));
   right_ = Ref<Image>(&sidePanel(w, layer, "Right"));
 }
 
+void WideBackdrop::keepTexture() {
+  Image* image = object().get<Image>();
+  const RectTransform* rt = object().get<RectTransform>();
+  if (!image || !rt || image->sprite.empty()) return;
+  if (!seen_) columnUv_ = image->uvScale;
+  seen_ = true;
+  const bool wide = world().system<UiSystem>().landscape();
+  if (wide) {
+    image->uvScale = columnUv_ * rt->rect().size() / UiSystem::portraitReference();
+  } else if (widened_) {
+    image->uvScale = columnUv_;
+  }
+  widened_ = wide;
+}
+
 void WideBackdrop::follow() {
+  keepTexture();
   const Image* from = object().get<Image>();
   const RectTransform* rt = object().get<RectTransform>();
   if (!from || !rt) return;
@@ -99,7 +115,7 @@ void WideBackdrop::follow() {
   const Rect area = wide->sceneArea();
   // Both layers soften their edges, so where the seam splits a pixel the two halves
   // would leave a faint line of the stage; half a pixel under the column's edge closes it.
-  const float overlap = window.y > 0.0f ? 0.5f * wide->base.y / window.y : 0.0f;
+  const float overlap = window.y > 0.0f ? 0.5f * wide->base().y / window.y : 0.0f;
   const float leftEnd = area.min.x < b.min.x ? b.min.x + overlap : area.min.x;
   const float rightStart = area.max.x > b.max.x ? b.max.x - overlap : area.max.x;
   drawSide(*l, *from, b, area.min.x, leftEnd, area.min);

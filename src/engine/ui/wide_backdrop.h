@@ -10,8 +10,12 @@
 // looks and hits as before; in a window no wider than the column (and headless) nothing
 // is added. The sides follow the backdrop every frame (a scrolling texture, a fade of
 // its colour); the screen's canvas groups and activity apply to them as to the backdrop.
+// A landscape window has no sides: the screens cover it, and the backdrop stretched over
+// it keeps its texture's size (its repeats grow with its rectangle).
 // The sides are presentation only: isSide() lets the state digest leave them out, as
 // it leaves out everything else that follows the window's size.
+#include <glm/vec2.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
@@ -40,9 +44,12 @@ class WideBackdrop : public Component {
  private:
   void build();
   void follow();
+  void keepTexture();
 
   Ref<Object> layer_;
   Ref<Image> left_, right_;
+  glm::vec2 columnUv_{0.0f};  // the texture's repeats over the column, as first seen
+  bool seen_ = false, widened_ = false;
 };
 
 }  // namespace eng

@@ -7,8 +7,10 @@
 
 namespace eng {
 
+glm::vec2 WideCanvas::base() const { return world().system<UiSystem>().reference(); }
+
 Rect WideCanvas::sceneArea() const {
-  return sceneAreaOnCanvas(base, world().system<UiSystem>().screenPixels());
+  return sceneAreaOnCanvas(base(), world().system<UiSystem>().screenPixels());
 }
 
 void WideCanvas::apply() {

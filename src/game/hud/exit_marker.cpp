@@ -77,7 +77,7 @@ void ExitMarker::onUpdate() {
     constexpr glm::vec2 kCanvas{1080.0f, 1920.0f};
     const eng::WideCanvas* layer = layer_.get();
     const eng::Rect view = layer ? layer->sceneArea() : eng::Rect{{0.0f, 0.0f}, kCanvas};
-    const glm::vec3 screen = camera_->worldToScreen(at, kCanvas);
+    const glm::vec3 screen = camera_->worldToScreen(at, layer ? layer->base() : kCanvas);
     const bool ahead = screen.z > 0.0f;
     const glm::vec2 point(screen);
     // The badge, centred on its point, with its tip below: room it needs from each edge.

@@ -5,6 +5,7 @@
 #include "engine/core/presentation.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/landscape_placement.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/hud/game_ui_control.h"
@@ -22,6 +23,15 @@ GoalHint& GoalHint::Build(eng::World& w, eng::Object& parent) {
   // Below the guard count and the boss bar, above the hero.
   eng::Object& panel =
       ui_shapes::Panel(w, holder, "Panel", {540, 1420}, {940, 210}, {0.05f, 0.06f, 0.1f, 0.8f}, 40);
+  // In a landscape window: under the guard count and the boss bar at the top.
+  panel.add<eng::LandscapePlacement>(
+      eng::Placement{eng::Placement::kAnchors | eng::Placement::kPosition,
+                     {0.5f, 1.0f},
+                     {0.5f, 1.0f},
+                     {},
+                     {0.0f, -450.0f},
+                     {},
+                     {1.0f, 1.0f}});
   ui_shapes::Label(w, panel, "Text", guide_texts::Say(guide_texts::kGoal), {470, 105}, {900, 190},
                    58, {1.0f, 0.92f, 0.6f, 1.0f})
       .key = guide_texts::kGoal.key;

@@ -107,7 +107,7 @@ void GuardAlerts::onUpdate() {
     // An unalerted guard shows nothing wherever it stands: no need to project it.
     if (guard->AlertLevel() == EnemyControl::Alertness::None) continue;
     const glm::vec3 head = child->position() + glm::vec3(0.0f, kMarkHeight, 0.0f);
-    const glm::vec3 screen = camera->worldToScreen(head, kCanvas);
+    const glm::vec3 screen = camera->worldToScreen(head, layer ? layer->base() : kCanvas);
     const bool ahead = screen.z > 0.0f;
     const glm::vec2 at(screen);
     const bool onScreen = ahead && at.x >= view.min.x && at.y >= view.min.y && at.x <= view.max.x &&

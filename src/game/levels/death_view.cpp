@@ -107,8 +107,8 @@ void DeathView::pointAtKiller() {
   if (killer && camera && shown_ < kFadeSeconds) {
     const eng::WideCanvas* layer = layer_.get();
     const eng::Rect view = layer ? layer->sceneArea() : eng::Rect{{0.0f, 0.0f}, kCanvas};
-    const glm::vec3 screen =
-        camera->worldToScreen(killer->transform().position() + glm::vec3(0, 1.5f, 0), kCanvas);
+    const glm::vec3 screen = camera->worldToScreen(
+        killer->transform().position() + glm::vec3(0, 1.5f, 0), layer ? layer->base() : kCanvas);
     const bool ahead = screen.z > 0.0f;
     const glm::vec2 at(screen);
     const bool inView = ahead && at.x >= view.min.x && at.y >= view.min.y && at.x <= view.max.x &&

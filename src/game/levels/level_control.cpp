@@ -2,6 +2,7 @@
 
 #include "engine/assets/content_refusals.h"
 #include "engine/core/log.h"
+#include "engine/core/presentation.h"
 #include "engine/core/world.h"
 #include "engine/tween/easing.h"
 #include "engine/tween/ui_tweens.h"
@@ -75,20 +76,27 @@ void LevelControl::CreatSign() {
   const glm::vec2 size = signLayout->size;
   const float width = static_cast<float>(levels.size()) * (size.x + kSignGap) - kSignGap;
   for (std::size_t i = 0; i < levels.size(); ++i) {
-    std::string letter = "?";
-    for (const level& l : signType) {
-      if (l.Type == levels[i].type) {
-        letter = GameText::Get(l.sign);
-        break;
-      }
-    }
+    const level* type = nullptr;
+    for (const level& l : signType) type = !type && l.Type == levels[i].type ? &l : type;
     const glm::vec2 center{
         540.0f - width * 0.5f + size.x * 0.5f + static_cast<float>(i) * (size.x + kSignGap),
         size.y * 0.5f};
     eng::Object& sign = ui_factory::Build(world(), *signLayout, c);
     sign.get<eng::RectTransform>()->anchoredPosition = center;
     if (eng::Image* image = sign.get<eng::Image>()) image->color = ColorOf(levels[i].Stat);
-    if (eng::Text* text = ui_factory::Part<eng::Text>(sign, "Letter")) text->text = letter;
+    // Keyed, so that a change of language rewrites them where they stand.
+    const auto label = [&](const char* part, const std::string& key) {
+      eng::Text* text = ui_factory::Part<eng::Text>(sign, part);
+      if (!text) return;
+      text->key = type ? key : "";
+      text->text = type ? GameText::Get(key) : "?";
+    };
+    label("Letter", type ? type->sign : "");
+    label("Caption/Text", type ? type->name : "");
+    // The words only explain the letters: no part of play reads them.
+    if (eng::Object* caption = ui_factory::Part(sign, "Caption")) {
+      caption->add<eng::PresentationOnly>();
+    }
   }
 }
 

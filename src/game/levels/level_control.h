@@ -1,8 +1,8 @@
 #pragma once
 // The progress strip: one sign per stage of the chapter, its letter telling the stage's
-// type and its colour the status (green: the stage to play, yellow: finished, white:
-// to come). Rebuilt at every menu entry; on the failure screen it replays the loss of
-// the chapter's progress, over and over.
+// type, the word under it saying it in full, and its colour the status (green: the
+// stage to play, yellow: finished, white: to come). Rebuilt at every menu entry; on the failure
+// screen it replays the loss of the chapter's progress, over and over.
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -20,11 +20,12 @@ class LevelControl : public eng::Component {
   struct level {
     LevelType Type;
     std::string sign;  // the text key of the letter drawn on the sign of a stage of this type
+    std::string name;  // the text key of the type's name, written under the sign
   };
-  std::vector<level> signType = {{LevelType::Normal, "Strip.Normal"},
-                                 {LevelType::Store, "Strip.Store"},
-                                 {LevelType::Gem, "Strip.Gem"},
-                                 {LevelType::Boss, "Strip.Boss"}};
+  std::vector<level> signType = {{LevelType::Normal, "Strip.Normal", "Strip.NormalName"},
+                                 {LevelType::Store, "Strip.Store", "Strip.StoreName"},
+                                 {LevelType::Gem, "Strip.Gem", "Strip.GemName"},
+                                 {LevelType::Boss, "Strip.Boss", "Strip.BossName"}};
   eng::Ref<eng::Object> contect;  // the signs, in stage order
   std::vector<levelStat> levels;
   glm::vec4 Green{0.13333334f, 0.827451f, 0.101960786f, 1.0f};

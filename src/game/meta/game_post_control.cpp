@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/landscape_placement.h"
 #include "engine/ui/popup.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -263,6 +264,15 @@ GamePostControl& BuildPostScreen(eng::World& w, eng::Object& screen,
     eng::Button& button = ui_factory::makeButton(w, *grid, "Card_" + std::to_string(j), "", center,
                                                  cardSize, {0.2f, 0.22f, 0.3f, 0.95f}, nullptr);
     eng::Object& card = button.object();
+    // In a landscape window the cards stand in one row, a little smaller.
+    card.add<eng::LandscapePlacement>(eng::Placement{
+        eng::Placement::kAnchors | eng::Placement::kPosition | eng::Placement::kScale,
+        glm::vec2(0.5f),
+        glm::vec2(0.5f),
+        {},
+        {(static_cast<float>(j) - 0.5f * static_cast<float>(heroes.size() - 1)) * 398.0f, 50.0f},
+        {},
+        glm::vec2(0.8f)});
     heroPreview(w, card, heroes[static_cast<std::size_t>(j)], {cardSize.x * 0.5f, cardH * 0.55f},
                 cardH * 0.62f);
     RoleData& data = card.add<RoleData>();

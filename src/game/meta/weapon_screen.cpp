@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/landscape_placement.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/combat/weapon_catalog.h"
@@ -30,6 +31,20 @@ glm::vec2 cellCentre(std::size_t i) {
   return {x, y};
 }
 
+// In a landscape window: four columns of three rows about the middle, a little smaller.
+constexpr float kWideScale = 0.9f;
+eng::Placement wideCell(std::size_t i) {
+  const float x = (static_cast<float>(i % 4) - 1.5f) * 470.0f;
+  const float y = 189.0f - 189.0f * static_cast<float>(i / 4);
+  return {eng::Placement::kAnchors | eng::Placement::kPosition | eng::Placement::kScale,
+          glm::vec2(0.5f),
+          glm::vec2(0.5f),
+          {},
+          {x, y},
+          {},
+          glm::vec2(kWideScale)};
+}
+
 }  // namespace
 
 WeaponScreenControl& WeaponScreenControl::Build(eng::World& w, eng::Object& screen) {
@@ -44,6 +59,7 @@ WeaponScreenControl& WeaponScreenControl::Build(eng::World& w, eng::Object& scre
     const bool boss = HurtsBoss(e.type);
     eng::Object& card = ui_shapes::Panel(w, list, std::string("Weapon_") + WeaponTypeName(e.type),
                                          cellCentre(i++), kCell, boss ? kBossCard : kCard, 26);
+    card.add<eng::LandscapePlacement>(wideCell(i - 1));
     eng::Object& icon = ui_shapes::Panel(w, card, "Icon", {95, 95}, {150, 150}, {1, 1, 1, 1});
     icon.get<eng::Image>()->sprite = e.icon;
     eng::Text& name =
@@ -67,12 +83,23 @@ WeaponScreenControl& WeaponScreenControl::Build(eng::World& w, eng::Object& scre
     eng::Object& held = ui_shapes::Panel(w, card, "Held", {420, 160}, {140, 52}, kHeldGreen, 26);
     ui_shapes::Label(w, held, "Text", gt::Say(gt::kHeld), {70, 26}, {140, 52}, 36, {1, 1, 1, 1})
         .key = gt::kHeld.key;
+    // The smaller cards leave the badge no room beside the name: it sits on the icon.
+    held.add<eng::LandscapePlacement>(
+        eng::Placement{eng::Placement::kPosition, {}, {}, {}, {95.0f, 160.0f}, {}, {1.0f, 1.0f}});
     held.setActive(false);
     control.rows_.push_back({e.type, &held, &card});
   }
   eng::Text& note = ui_shapes::Label(w, list, "BossRule", gt::Say(gt::kBossRule), {540, 490},
                                      {1000, 70}, 50, kGoldText);
   note.key = gt::kBossRule.key;
+  note.object().add<eng::LandscapePlacement>(
+      eng::Placement{eng::Placement::kAnchors | eng::Placement::kPosition,
+                     glm::vec2(0.5f),
+                     glm::vec2(0.5f),
+                     {},
+                     {0.0f, 330.0f},
+                     {},
+                     {1.0f, 1.0f}});
   return control;
 }
 

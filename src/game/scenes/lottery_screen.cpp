@@ -6,8 +6,10 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/landscape_placement.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/economy/lottery_manager.h"
 #include "game/economy/particle_control.h"
 #include "game/economy/price_look.h"
@@ -22,6 +24,12 @@ namespace {
 
 // The reels' columns; their heights are the spin's, LotteryManager::kStartY.
 constexpr std::array<float, LotteryManager::kReels> kColumns = {200.0f, 540.0f, 880.0f};
+// In a landscape window the reels stand closer and smaller, hang from their landing height (their
+// tops there, under the title) and their foot lies below the canvas's, so the spin keeps
+// its heights: the tops land at kLandY less kWideDrop units of the wide canvas.
+constexpr std::array<float, LotteryManager::kReels> kWideColumns = {-360.0f, -80.0f, 200.0f};
+constexpr float kWideScale = 0.85f;
+constexpr float kWideDrop = 50.0f;
 
 // The coin icon is painted at run time (prop_icons), so the file cannot name it.
 void coinIcon(eng::Object& root, const std::string& path) {
@@ -64,6 +72,16 @@ LotteryManager& Build(eng::World& w, eng::Object& hud) {
       const glm::vec2 anchor(kColumns[i] / 1080.0f, 0.0f);
       rt.setAnchors(anchor, anchor);
       rt.anchoredPosition = {0.0f, LotteryManager::kStartY[i]};
+      const glm::vec2 wide = eng::UiSystem::landscapeReference();
+      const glm::vec2 wideAnchor(0.5f + kWideColumns[i] / wide.x, -kWideDrop / wide.y);
+      reel->add<eng::LandscapePlacement>(
+          eng::Placement{eng::Placement::kAnchors | eng::Placement::kPivot | eng::Placement::kScale,
+                         wideAnchor,
+                         wideAnchor,
+                         {0.5f, 1.0f},
+                         {},
+                         {},
+                         glm::vec2(kWideScale)});
       lottery.lottery[i] = reel;
     }
     coinIcon(lotter, "Unlock_" + n + "/Icon");

@@ -5,6 +5,7 @@
 
 #include "engine/assets/content_refusals.h"
 #include "engine/assets/json_reader.h"
+#include "engine/audio/music_stream.h"
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -89,8 +90,26 @@ eng::AssetResult<SoundAsset> SoundAsset::Load(eng::AudioBackend& backend) {
       eng::Log::error("sound \"" + name + "\" did not render: " + eng::recipeFault(r.errors()));
       return eng::Pcm{};
     };
-    e.info->Clip = backend.createDeferredClip(e.info->name, check->frames, check->sampleRate,
-                                              std::move(render));
+    if (e.recipe.contains("sequence")) {
+      // A loop plays made a piece at a time: the music is never held whole. The first
+      // stream finds the loudness; the later ones share its notes and loudness.
+      auto open =
+          [recipe = e.recipe, name = e.info->name,
+           first =
+               std::shared_ptr<eng::MusicStream>()]() mutable -> std::unique_ptr<eng::PcmStream> {
+        if (!first) {
+          eng::AssetResult<eng::SoundRecipe> parsed = eng::parseRecipe(recipe, name);
+          if (!parsed) return nullptr;
+          first = std::make_shared<eng::MusicStream>(parsed.value());
+        }
+        return first->fromStart();
+      };
+      e.info->Clip = backend.createStreamedClip(e.info->name, check->frames, check->sampleRate,
+                                                std::move(open), std::move(render));
+    } else {
+      e.info->Clip = backend.createDeferredClip(e.info->name, check->frames, check->sampleRate,
+                                                std::move(render));
+    }
     // The music starts with the menu: rendered with the rest of the start, it does not
     // stall the menu's first frame (it is the longest sound by far).
     if (e.info->audioType == AudioType::Music && GameSaveData::MusicStat())

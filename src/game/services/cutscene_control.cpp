@@ -8,6 +8,7 @@
 #include "engine/tween/ui_tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/wide_canvas.h"
 #include "game/services/audio_manager.h"
 #include "game/services/object_names.h"
@@ -75,7 +76,11 @@ void CutsceneControl::moveBand(bool Clockwise, std::function<void()> action) {
 float CutsceneControl::sideWidth() const {
   const eng::Object* canvas = object().parent();
   const eng::WideCanvas* wide = canvas ? canvas->get<eng::WideCanvas>() : nullptr;
-  return wide ? std::max(-wide->sceneArea().min.x, 0.0f) : 0.0f;
+  if (!wide) return 0.0f;
+  // Beside the column in a wide portrait window; in a landscape one, what the wide
+  // canvas has beyond a centred column's width on each side.
+  if (wide->sceneArea().min.x < 0.0f) return -wide->sceneArea().min.x;
+  return std::max(0.5f * (wide->sceneArea().size().x - eng::UiSystem::portraitReference().x), 0.0f);
 }
 
 void CutsceneControl::spin(eng::Object* decoration, float degrees) {

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_canvas.h"
 #include "engine/ui/text.h"
 
 namespace ui_factory {
@@ -28,6 +29,7 @@ eng::Object& makeCanvas(eng::World& world, const std::string& name, int sortOrde
   rt->pivot = {0, 0};
   rt->anchoredPosition = {0, 0};
   rt->sizeDelta = c.referenceResolution;
+  o.add<eng::ScreenCanvas>();
   return o;
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/assets/json_file.h"
 #include "engine/assets/json_reader.h"
+#include "engine/audio/music_stream.h"
 #include "engine/audio/synth.h"
 
 namespace eng {
@@ -185,6 +186,29 @@ TEST_F(SoundListTest, LoopsAreSeamlessAndOneShotsStartAndEndInSilence) {
       EXPECT_LT(std::abs(s.back()), 330);
     }
   }
+}
+
+// The game's loops play streamed: a loop and a half of every one, read in pieces of
+// a mixing pass, is its whole render repeated, sample for sample.
+TEST_F(SoundListTest, EveryLoopStreamsTheSamplesOfItsWholeRender) {
+  int loops = 0;
+  for (const Entry& e : entries()) {
+    if (!e.sequenceForm) continue;
+    SCOPED_TRACE(e.name);
+    ++loops;
+    AssetResult<SoundRecipe> recipe = parseRecipe(e.recipe, e.name);
+    ASSERT_TRUE(recipe.ok());
+    MusicStream stream(recipe.value());
+    const std::vector<std::int16_t>& whole = e.pcm.samples;
+    ASSERT_EQ(stream.loopFrames(), whole.size());
+    std::vector<std::int16_t> piece(1024);
+    for (std::size_t at = 0; at < whole.size() * 3 / 2; at += piece.size()) {
+      stream.read(piece);
+      for (std::size_t i = 0; i < piece.size(); ++i)
+        ASSERT_EQ(piece[i], whole[(at + i) % whole.size()]) << "frame " << at + i;
+    }
+  }
+  EXPECT_GT(loops, 0) << "the sound list has no loop to stream";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/audio/music_stream.h"
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
 #include "support/scoped_env.h"
@@ -191,6 +192,113 @@ TEST_F(SdlMixerBackendTest, AClipIsCopiedToEachOfTheDevicesChannels) {
       for (std::size_t c = 0; c < n; ++c) ASSERT_EQ(played[f * n + c], samples.samples[f]) << f;
     }
   }
+}
+
+// Keeps what the mixer hands to the device (16-bit mono), from the audio thread.
+class MixRecorder {
+ public:
+  MixRecorder() { Mix_SetPostMix(&MixRecorder::onMix, this); }
+  ~MixRecorder() { Mix_SetPostMix(nullptr, nullptr); }
+  // Waits (on the device's own clock, bounded) for `frames` after the first sound.
+  std::vector<std::int16_t> heard(std::size_t frames) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(20), [&] { return afterSound() >= frames; });
+    const auto first =
+        std::find_if(samples_.begin(), samples_.end(), [](auto v) { return v != 0; });
+    const std::size_t n = std::min<std::size_t>(frames, samples_.end() - first);
+    return {first, first + static_cast<std::ptrdiff_t>(n)};
+  }
+
+ private:
+  std::size_t afterSound() const {
+    const auto first =
+        std::find_if(samples_.begin(), samples_.end(), [](auto v) { return v != 0; });
+    return static_cast<std::size_t>(samples_.end() - first);
+  }
+  static void onMix(void* self, Uint8* stream, int len) {
+    auto* r = static_cast<MixRecorder*>(self);
+    const auto* s = reinterpret_cast<const std::int16_t*>(stream);
+    {
+      std::lock_guard lock(r->mutex_);
+      r->samples_.insert(r->samples_.end(), s, s + len / 2);
+    }
+    r->changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::int16_t> samples_;
+};
+
+// A streamed loop is heard as its whole render, sample for sample, without the whole
+// render ever being made; played without looping it is rendered whole instead.
+TEST_F(SdlMixerBackendTest, AStreamedLoopPlaysItsWholeRenderWithoutHoldingIt) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  auto audio = SdlMixerBackend::open();
+  ASSERT_NE(audio, nullptr);
+  const nlohmann::json json = {{"seed", 3},
+                               {"normalize", 0.9},
+                               {"sequence",
+                                {{"tempo", 240},
+                                 {"bars", 1},
+                                 {"drums", {{{"kind", "kick"}, {"pattern", "x...x...x...x..."}}}},
+                                 {"voices",
+                                  {{{"wave", "saw"},
+                                    {"envelope", {{"release", 0.6}}},
+                                    {"pattern", "A2 - . . . . . . . . . . . . . C3"}}}}}}};
+  AssetResult<SoundRecipe> recipe = parseRecipe(json);
+  ASSERT_TRUE(recipe.ok());
+  const Pcm whole = renderRecipe(recipe.value());
+  // A few mixing passes: the stream's own test covers the loop's seams.
+  const std::size_t kHeardFrames = 4096;
+  int renders = 0, opens = 0;
+  const ClipId clip = audio->createStreamedClip(
+      "loop", whole.frames(), whole.sampleRate,
+      [&]() -> std::unique_ptr<PcmStream> {
+        ++opens;
+        return std::make_unique<MusicStream>(recipe.value());
+      },
+      [&] {
+        ++renders;
+        return whole;
+      });
+  ASSERT_NE(clip, kNoAudioId);
+  EXPECT_NEAR(audio->clipLength(clip), whole.seconds(), 1e-9);
+  const SourceId s = audio->createSource();
+  audio->setClip(s, clip);
+  audio->setLoop(s, true);
+  audio->prepareClip(clip);
+  EXPECT_EQ(opens, 1) << "prepared ahead";
+
+  std::vector<std::int16_t> heard;
+  {
+    MixRecorder recorder;
+    audio->play(s);
+    EXPECT_TRUE(audio->isPlaying(s));
+    EXPECT_EQ(opens, 1) << "the prepared stream plays first";
+    heard = recorder.heard(kHeardFrames);
+  }
+  EXPECT_EQ(renders, 0);
+  EXPECT_EQ(audio->loadedClips(), 0u) << "no whole copy in memory";
+  const auto first =
+      std::find_if(whole.samples.begin(), whole.samples.end(), [](auto v) { return v != 0; });
+  const auto skipped = static_cast<std::size_t>(first - whole.samples.begin());
+  ASSERT_EQ(heard.size(), kHeardFrames);
+  for (std::size_t i = 0; i < heard.size(); ++i)
+    ASSERT_EQ(heard[i], whole.samples[(skipped + i) % whole.frames()]) << "frame " << i;
+
+  audio->stop(s);
+  EXPECT_FALSE(audio->isPlaying(s));
+  audio->play(s);  // a new play opens a new stream from the start
+  EXPECT_EQ(opens, 2);
+  EXPECT_TRUE(audio->isPlaying(s));
+
+  audio->setLoop(s, false);
+  audio->play(s);
+  EXPECT_EQ(renders, 1);
+  EXPECT_EQ(audio->loadedClips(), 1u);
+  EXPECT_TRUE(chunkSamples(0) == whole.samples);
+  EXPECT_EQ(Log::countAt(LogLevel::Warning), 0u);
 }
 
 TEST_F(SdlMixerBackendTest, ADeferredClipThatRendersNothingStaysSilent) {

@@ -131,22 +131,28 @@ class LandscapeTest : public SideGuardGame {
 
 // Beside the portrait column but inside a 960 x 540 window's view: on the screen, so his
 // "!" shows over him on the layer over the whole view and no arrow shows; a portrait
-// screen (or none, headless) has him off it again.
+// screen (or none, headless) has him off it again. In landscape the layer is the wide
+// canvas that covers the window, and the mark stands where he is drawn on it.
 TEST_F(LandscapeTest, AGuardBesideThePortraitColumnIsOnTheScreen) {
   screen({960.0f, 540.0f});
   untilSpotted();
   const glm::vec3 head = headOnColumn();
-  const eng::Rect view = eng::sceneAreaOnCanvas(kColumn, {960.0f, 540.0f});
+  const glm::vec2 wide = world().system<eng::UiSystem>().reference();
+  ASSERT_NEAR(wide.y, 1080.0f, 0.01f);
+  ASSERT_NEAR(wide.x, 1920.0f, 0.01f);
+  // The column stands in the window's middle at full height: its units scale by
+  // 1080 / 1920 onto the wide canvas.
+  const float onWide = (head.x - 0.5f * kColumn.x) * wide.y / kColumn.y + 0.5f * wide.x;
   ASSERT_GT(head.x, kColumn.x) << "he must stand beside the column";
-  ASSERT_LT(head.x, view.max.x - 100.0f) << "and inside the window's view";
+  ASSERT_LT(onWide, wide.x - 100.0f) << "and inside the window's view";
   EXPECT_EQ(shown("AlertArrow"), nullptr) << "an arrow for a guard in sight";
   eng::Object* mark = shown("AlertMark");
   ASSERT_NE(mark, nullptr) << "no \"!\" over a guard in sight";
   // On the marks' layer, whose x = 0 lies at the window's left edge.
   const eng::Object* layer = world().findObject("AlertMarks");
   ASSERT_NE(layer->get<eng::Canvas>(), nullptr);
-  EXPECT_NEAR(layer->get<eng::Canvas>()->referenceResolution.x, view.size().x, 0.5f);
-  EXPECT_NEAR(mark->get<eng::RectTransform>()->anchoredPosition.x, head.x - view.min.x, 30.0f);
+  EXPECT_NEAR(layer->get<eng::Canvas>()->referenceResolution.x, wide.x, 0.5f);
+  EXPECT_NEAR(mark->get<eng::RectTransform>()->anchoredPosition.x, onWide, 20.0f);
 
   screen({540.0f, 960.0f});
   frames(1);

@@ -1,6 +1,6 @@
 // The game screen's HUD through the headless runner: the guard count as guards die,
-// the all-clear, the idle hint, the boss bar, the play framing; and the wipe as a
-// script sees it.
+// the all-clear, the idle hint, the boss bar and the boss's fall, the play framing; and
+// the wipe as a script sees it.
 #include <gtest/gtest.h>
 
 #include "support/game_fixture.h"

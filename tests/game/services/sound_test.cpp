@@ -50,8 +50,10 @@ class AudioManagerTest : public ::testing::Test {
 };
 
 // With a sound card, the list is checked at start and each sound rendered when it first
-// plays: a game holds only the sounds it has used. The music, which the menu starts,
-// is rendered with the start when the sound switch is on.
+// plays: a game holds only the sounds it has used. The loops (the music and the
+// footsteps) are never held whole: they stream as they play, and the music, which the
+// menu starts, opens its stream (its loudness pass) with the start when the sound
+// switch is on.
 TEST(AudioManagerDeviceTest, RendersEachSoundWhenItFirstPlays) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   for (bool music : {false, true}) {
@@ -68,22 +70,24 @@ TEST(AudioManagerDeviceTest, RendersEachSoundWhenItFirstPlays) {
     world.step(1.0f / 60);
     ASSERT_TRUE(manager.loaded());
     // The footsteps loop starts with the game (at volume 0, for walking).
-    const std::size_t atStart = music ? 2u : 1u;
-    EXPECT_EQ(mixer.loadedClips(), atStart);
+    EXPECT_EQ(mixer.openedStreams(), music ? 2u : 1u);
+    EXPECT_EQ(mixer.loadedClips(), 0u);
     EXPECT_TRUE(manager.find("footsteps_normal_1")->Source->isPlaying());
 
     GameSaveData::MusicStat(true);
     manager.play("Umbrastep_gameplay_3");
     manager.play("button_click");
     manager.play("button_click");
-    EXPECT_EQ(mixer.loadedClips(), 3u);
+    EXPECT_EQ(mixer.openedStreams(), 2u);
+    EXPECT_TRUE(manager.find("Umbrastep_gameplay_3")->Source->isPlaying());
+    EXPECT_EQ(mixer.loadedClips(), 1u);
     EXPECT_TRUE(manager.find("button_click")->Source->isPlaying());
     // Lengths are known before rendering; the mixer warns when a render differs.
     const SoundInfo* spotted = manager.find("spotted");
     ASSERT_NE(spotted, nullptr);
     EXPECT_GT(mixer.clipLength(spotted->Clip), 0.0);
     manager.play("spotted");
-    EXPECT_EQ(mixer.loadedClips(), 4u);
+    EXPECT_EQ(mixer.loadedClips(), 2u);
     EXPECT_EQ(eng::Log::countAt(eng::LogLevel::Warning), 0u);
   }
 }
