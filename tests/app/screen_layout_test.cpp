@@ -492,6 +492,26 @@ std::vector<Screen> landscapeScreens() {
                      "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": \"Unlock_0\"}\n"
                      "{\"wait\": 1}\n{\"click\": \"PopupOk\"}\n{\"wait\": 0.6}",
                  {}});
+  // The stage strip shows from the second chapter on: over its menu and its failure.
+  const std::string secondChapter =
+      std::string(kMenu) +
+      "\n{\"call\": \"MapCreatManager.MapFinish\"}\n{\"until\": {\"GStat\": \"OnMenu\"}, "
+      "\"timeout\": 8}"
+      "\n{\"wait\": 1}\n{\"call\": \"MapCreatManager.MapFinish\"}\n{\"until\": {\"GStat\": "
+      "\"OnMenu\"}, \"timeout\": 8}\n{\"wait\": 1}\n{\"call\": \"MapCreatManager.MapFinish\"}\n"
+      "{\"until\": {\"GStat\": \"OnMenu\"}, \"timeout\": 8}\n{\"wait\": 1}\n{\"call\": "
+      "\"MapCreatManager.MapFinish\"}\n{\"until\": {\"screens\": [\"CompateScreen\"]}, "
+      "\"timeout\": "
+      "8}\n{\"wait\": 3}\n{\"click\": \"AdInterClose\"}\n{\"click\": \"Open\"}\n{\"until\": "
+      "{\"chest\": {\"NoThanke\": true}}, \"timeout\": 5}\n{\"click\": \"NoThanke\"}\n{\"until\": "
+      "{\"screens\": [\"TaskScreen\"]}, \"timeout\": 3}\n{\"wait\": 1}\n{\"click\": "
+      "\"AdInterClose\"}\n{\"until\": {\"board\": {\"start\": true}}, \"timeout\": 6}\n{\"click\": "
+      "\"TaskScreen/Btn_Start\"}\n{\"until\": {\"GStat\": \"OnMenu\"}, \"timeout\": 8}\n{\"wait\": "
+      "1.5}";
+  out.push_back({"second chapter's menu", secondChapter, {}});
+  out.push_back({"second chapter's failure",
+                 secondChapter + "\n{\"call\": \"UImanager.onFail\"}\n{\"wait\": 1.5}",
+                 {}});
   out.push_back({"chest open",
                  std::string(kMenu) + "\n{\"call\": \"UImanager.onCompate\"}\n{\"wait\": 3}\n"
                                       "{\"click\": \"AdInterClose\"}\n{\"wait\": 0.5}\n"
