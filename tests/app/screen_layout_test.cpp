@@ -1,9 +1,11 @@
 // Every screen as a player reaches it in the real game: the controls that take clicks
 // keep out of the host's banner strip and out of each other's way, so no press lands on
 // the wrong control and the banner never hides one; and in either language every text
-// on show fits its box, and an English run shows no Chinese character anywhere.
+// on show fits its box, and an English run shows no Chinese character anywhere: not on
+// show, not held by a hidden label for later, not in what the dump tells of the screen.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -270,6 +272,19 @@ std::vector<Shown> textsOnShow(eng::World& world) {
   return out;
 }
 
+// From a fresh start to the menu of the second chapter's first stage, as a player goes
+// through the chapter's chest and the bounty board.
+const std::string kToChapterOne = std::string(kMenuOverFirstStage) + R"(
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"stage": "Level_02_O"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"stage": "Level_03_S"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"stage": "Level_04_O"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
+)" + kChestThroughBoard + R"({"until": {"GStat": "OnMenu", "stage": "Level_05_O"}, "timeout": 5})";
+
 // The screens a player reaches, from the loading screen to the host's own questions.
 const Screen kEveryScreen[] = {
     {"loading", R"({"wait": 0.5})", {}},
@@ -317,7 +332,51 @@ const Screen kEveryScreen[] = {
     {"weapon", std::string(kMenu) + "\n{\"click\": \"Btn_Weapon\"}\n{\"wait\": 1}", {}},
     {"failure", std::string(kMenu) + "\n{\"call\": \"UImanager.onFail\"}\n{\"wait\": 1}", {}},
     {"test toast", std::string(kMenu) + "\n{\"call\": \"SDK.ToastTest\"}\n{\"wait\": 0.3}", {}},
+    {"locked hero",
+     std::string(kMenu) + "\n{\"click\": \"Btn_Post\"}\n{\"wait\": 1}\n"
+                          "{\"click\": \"Card_1\"}\n{\"wait\": 0.3}",
+     {}},
+    {"later chapter's menu", kToChapterOne + "\n{\"wait\": 1}", {}},
+    {"lottery with a boss ahead",
+     kToChapterOne + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}",
+     {}},
+    {"boss stage",
+     kToChapterOne + R"(
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"GStat": "OnMenu", "stage": "Level_06_G"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"GStat": "OnMenu", "stage": "Level_03_S"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"GStat": "OnMenu", "stage": "Level_07_B"}, "timeout": 5}
+{"click": "Btn_Start"}
+{"wait": 0.3}
+{"click": "Btn_LotterySkip"}
+{"wait": 1})",
+     {}},
 };
+
+// Every string of a dump a player could be shown (all but the log's lines, which are
+// the developer's), each with its place in the dump.
+void dumpTexts(const nlohmann::json& j, const std::string& at,
+               std::vector<std::pair<std::string, std::string>>& out) {
+  if (j.is_string()) {
+    out.push_back({at, j.get<std::string>()});
+  } else if (j.is_object()) {
+    for (const auto& [key, value] : j.items()) {
+      if (at.empty() && key == "log") continue;
+      dumpTexts(value, at + "/" + key, out);
+    }
+  } else if (j.is_array()) {
+    for (std::size_t i = 0; i < j.size(); ++i) dumpTexts(j[i], at + "/" + std::to_string(i), out);
+  }
+}
+
+bool hasChinese(const std::string& text) {
+  for (char32_t c : eng::decodeUtf8(text)) {
+    if (isChinese(c)) return true;
+  }
+  return false;
+}
 
 TEST(ScreenLayoutTest, EveryTextFitsItsBoxAndEnglishShowsNoChinese) {
   const eng::ApproximateTextMeasurer measure;
@@ -331,7 +390,7 @@ TEST(ScreenLayoutTest, EveryTextFitsItsBoxAndEnglishShowsNoChinese) {
       AppOptions options = testOptions(data.path());
       options.language = language;
       ASSERT_TRUE(app.openHeadless(options, err)) << err.str();
-      ScriptParse parsed = parseScript(s.lines + "\n");
+      ScriptParse parsed = parseScript(s.lines + "\n{\"dump\": true}\n");
       ASSERT_EQ(parsed.error, "");
       const std::size_t first = runner.applyLeadingPrefs(parsed.lines);
       app.start();
@@ -339,13 +398,27 @@ TEST(ScreenLayoutTest, EveryTextFitsItsBoxAndEnglishShowsNoChinese) {
       app.activate();
       const std::vector<Shown> texts = textsOnShow(app.world());
       EXPECT_FALSE(texts.empty());
-      for (const Shown& t : texts) {
-        if (std::string_view(language) == "en") {
-          for (char32_t c : eng::decodeUtf8(t.text)) {
-            EXPECT_FALSE(isChinese(c)) << t.path << " shows \"" << t.text << "\"";
-            if (isChinese(c)) break;
+      if (std::string_view(language) == "en") {
+        // What the dump tells of the screen: pop-up, toasts, tips, labels, the board's and
+        // the roster's and the weapon screen's words, the boss's name.
+        std::string last;
+        std::istringstream lines(out.str());
+        for (std::string l; std::getline(lines, l);) last = l.empty() ? last : l;
+        std::vector<std::pair<std::string, std::string>> dumped;
+        dumpTexts(nlohmann::json::parse(last), "", dumped);
+        for (const auto& [at, text] : dumped) {
+          EXPECT_FALSE(hasChinese(text)) << "the dump's " << at << " reads \"" << text << "\"";
+        }
+        // Every text the world holds, shown or waiting to be: none is left in Chinese.
+        for (const auto& o : app.world().objects()) {
+          const eng::Text* t = o->isDestroyed() ? nullptr : o->get<eng::Text>();
+          if (t && hasChinese(t->text)) {
+            ADD_FAILURE() << pathOf(*o) << (o->activeInHierarchy() ? " shows" : " holds") << " \""
+                          << t->text << "\"";
           }
         }
+      }
+      for (const Shown& t : texts) {
         // A box of no size is one a fitter sizes to its text (the toast).
         if (t.box.x <= 0.0f) continue;
         const glm::vec2 need = measure.measure(t.text, t.fontSize);
@@ -354,13 +427,15 @@ TEST(ScreenLayoutTest, EveryTextFitsItsBoxAndEnglishShowsNoChinese) {
         EXPECT_LE(need.y, t.box.y * 1.25f + 1.0f)
             << t.path << " \"" << t.text << "\" is taller than its box";
       }
-      // A reel or a card shows one of several names drawn at random: every one must fit
-      // the box the one on show has.
+      // A reel, a card or the loading screen shows one of several texts drawn at random:
+      // every one must fit the box the one on show has, and read in the run's language.
       const struct {
         const char* screen;
         const char* label;  // the end of the label's path
         const char* keys;   // the key prefix of the names it may show
-      } drawn[] = {{"lottery", "Reel_0/Card/Text", "Prize."}, {"board", "TaskBoss/_Name", "Boss."}};
+      } drawn[] = {{"lottery", "Reel_0/Card/Text", "Prize."},
+                   {"board", "TaskBoss/_Name", "Boss."},
+                   {"loading", "LoadingCanvas/LoadT", "Tip."}};
       for (const auto& d : drawn) {
         if (std::string_view(s.name) != d.screen) continue;
         const Shown* box = nullptr;
@@ -372,6 +447,9 @@ TEST(ScreenLayoutTest, EveryTextFitsItsBoxAndEnglishShowsNoChinese) {
           ++names;
           EXPECT_LE(measure.measure(text, box->fontSize).x, box->box.x + 1.0f)
               << key << " \"" << text << "\" is wider than " << d.label;
+          if (std::string_view(language) == "en") {
+            EXPECT_FALSE(hasChinese(text)) << key << " reads \"" << text << "\"";
+          }
         }
         EXPECT_GT(names, 1) << d.keys;
       }
@@ -413,6 +491,26 @@ std::vector<Screen> landscapeScreens() {
                  std::string(kMenu) +
                      "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}\n{\"click\": \"Unlock_0\"}\n"
                      "{\"wait\": 1}\n{\"click\": \"PopupOk\"}\n{\"wait\": 0.6}",
+                 {}});
+  // The stage strip shows from the second chapter on: over its menu and its failure.
+  const std::string secondChapter =
+      std::string(kMenu) +
+      "\n{\"call\": \"MapCreatManager.MapFinish\"}\n{\"until\": {\"GStat\": \"OnMenu\"}, "
+      "\"timeout\": 8}"
+      "\n{\"wait\": 1}\n{\"call\": \"MapCreatManager.MapFinish\"}\n{\"until\": {\"GStat\": "
+      "\"OnMenu\"}, \"timeout\": 8}\n{\"wait\": 1}\n{\"call\": \"MapCreatManager.MapFinish\"}\n"
+      "{\"until\": {\"GStat\": \"OnMenu\"}, \"timeout\": 8}\n{\"wait\": 1}\n{\"call\": "
+      "\"MapCreatManager.MapFinish\"}\n{\"until\": {\"screens\": [\"CompateScreen\"]}, "
+      "\"timeout\": "
+      "8}\n{\"wait\": 3}\n{\"click\": \"AdInterClose\"}\n{\"click\": \"Open\"}\n{\"until\": "
+      "{\"chest\": {\"NoThanke\": true}}, \"timeout\": 5}\n{\"click\": \"NoThanke\"}\n{\"until\": "
+      "{\"screens\": [\"TaskScreen\"]}, \"timeout\": 3}\n{\"wait\": 1}\n{\"click\": "
+      "\"AdInterClose\"}\n{\"until\": {\"board\": {\"start\": true}}, \"timeout\": 6}\n{\"click\": "
+      "\"TaskScreen/Btn_Start\"}\n{\"until\": {\"GStat\": \"OnMenu\"}, \"timeout\": 8}\n{\"wait\": "
+      "1.5}";
+  out.push_back({"second chapter's menu", secondChapter, {}});
+  out.push_back({"second chapter's failure",
+                 secondChapter + "\n{\"call\": \"UImanager.onFail\"}\n{\"wait\": 1.5}",
                  {}});
   out.push_back({"chest open",
                  std::string(kMenu) + "\n{\"call\": \"UImanager.onCompate\"}\n{\"wait\": 3}\n"

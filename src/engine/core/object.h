@@ -136,7 +136,6 @@ class Object : public Trackable {
   void forgetLookups() const { lookups_.fill(Lookup{}); }
 
   World* world_;
-  std::uint64_t serial_ = 0;  // creation order in the world, for its index by name
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";

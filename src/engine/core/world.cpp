@@ -75,7 +75,6 @@ Object& World::createObject(std::string name, Object* parent) {
 Object& World::createObjectIn(Scene& scene, std::string name, Object* parent) {
   objects_.push_back(std::make_unique<Object>(*this, &scene, std::move(name)));
   Object& o = *objects_.back();
-  o.serial_ = ++nextSerial_;
   byName_[o.name()].push_back(&o);
   if (parent) o.transform().setParent(&parent->transform(), false);
   return o;
@@ -252,11 +251,12 @@ void World::unindex(Object& object) {
 void World::rename(Object& object, std::string name) {
   unindex(object);
   object.name_ = std::move(name);
+  // Rare (an object named after it was made): the list is made again in creation order.
   std::vector<Object*>& list = byName_[object.name_];
-  const auto at =
-      std::lower_bound(list.begin(), list.end(), object.serial_,
-                       [](const Object* o, std::uint64_t serial) { return o->serial_ < serial; });
-  list.insert(at, &object);
+  list.clear();
+  for (const auto& o : objects_) {
+    if (o->name_ == object.name_) list.push_back(o.get());
+  }
 }
 
 Object* World::findByPath(std::string_view path) const {

@@ -290,7 +290,6 @@ class World {
   // objects_ by name, each list in creation order: the game and the bot look objects up
   // by name every frame among hundreds.
   std::map<std::string, std::vector<Object*>, std::less<>> byName_;
-  std::uint64_t nextSerial_ = 0;
   void rename(Object& object, std::string name);
   void unindex(Object& object);
   std::vector<Component*> components_;  // creation order; null where destroyed

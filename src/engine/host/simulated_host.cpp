@@ -425,8 +425,9 @@ void SimulatedHost::build() {
   Text& pageText = label(w, page, "HostPageTitle", *this, "", {540, 1500}, {1000, 200}, 90);
   button(w, page, "HostPageClose", *this, "Host.Close", {540, 300}, {420, 150}, kDecline,
          call(&SimulatedHost::closePage));
-  for (const char* part : {"HostPageTitle", "HostPageClose"})
-    landscape(*page.find(part), {540, 912}, 0.7f);
+  // Each about a point of its own: the close button keeps out of the banner's strip.
+  landscape(*page.find("HostPageTitle"), {540, 1170}, 0.7f);
+  landscape(*page.find("HostPageClose"), {540, 700}, 0.7f);
 
   Object& video = blocker(w, root, "AdVideo", kShade);
   if (!labelled_) {
@@ -443,7 +444,7 @@ void SimulatedHost::build() {
          call(&SimulatedHost::closeVideo));
   for (Transform* part : video.transform().children()) {
     // The sides a wide window gave the shade are its own layer, not a part to move.
-    if (!WideBackdrop::isSide(part->object())) landscape(part->object(), {540, 1235}, 0.75f);
+    if (!WideBackdrop::isSide(part->object())) landscape(part->object(), {540, 1105}, 0.7f);
   }
 
   Object& exitQuestion = blocker(w, root, "HostExitQuestion", {0, 0, 0, 0.6f});

@@ -29,7 +29,7 @@ GoalHint& GoalHint::Build(eng::World& w, eng::Object& parent) {
                      {0.5f, 1.0f},
                      {0.5f, 1.0f},
                      {},
-                     {0.0f, -450.0f},
+                     {0.0f, -330.0f},
                      {},
                      {1.0f, 1.0f}});
   ui_shapes::Label(w, panel, "Text", guide_texts::Say(guide_texts::kGoal), {470, 105}, {900, 190},

@@ -2,6 +2,7 @@
 
 #include "engine/core/presentation.h"
 #include "engine/core/world.h"
+#include "engine/ui/landscape_placement.h"
 #include "engine/ui/text.h"
 #include "game/economy/lottery_manager.h"
 #include "game/levels/map_creat_manager.h"
@@ -35,6 +36,12 @@ BossAheadNote& BossAheadNote::Build(eng::World& w, eng::Object& lotter) {
   eng::Object& panel = ui_shapes::Panel(w, lotter, "BossAheadNote", {540, 1150}, {980, 96},
                                         {0.35f, 0.08f, 0.06f, 0.85f}, 30);
   panel.add<eng::PresentationOnly>();
+  // In a landscape window, under the lottery's title (which hangs from the top there).
+  eng::Placement wide;
+  wide.parts = eng::Placement::kAnchors | eng::Placement::kPosition;
+  wide.anchorMin = wide.anchorMax = {0.5f, 1.0f};
+  wide.anchoredPosition = {0.0f, -215.0f};
+  panel.add<eng::LandscapePlacement>(wide);
   ui_shapes::Label(w, panel, "Text", guide_texts::Say(guide_texts::kBossAhead), {490, 48},
                    {960, 90}, 46, {1.0f, 0.88f, 0.5f, 1.0f});
   panel.setActive(false);
