@@ -272,19 +272,6 @@ std::vector<Shown> textsOnShow(eng::World& world) {
   return out;
 }
 
-// From a fresh start to the menu of the second chapter's first stage, as a player goes
-// through the chapter's chest and the bounty board.
-const std::string kToChapterOne = std::string(kMenuOverFirstStage) + R"(
-{"call": "MapCreatManager.MapFinish"}
-{"until": {"stage": "Level_02_O"}, "timeout": 5}
-{"call": "MapCreatManager.MapFinish"}
-{"until": {"stage": "Level_03_S"}, "timeout": 5}
-{"call": "MapCreatManager.MapFinish"}
-{"until": {"stage": "Level_04_O"}, "timeout": 5}
-{"call": "MapCreatManager.MapFinish"}
-{"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
-)" + kChestThroughBoard + R"({"until": {"GStat": "OnMenu", "stage": "Level_05_O"}, "timeout": 5})";
-
 // The screens a player reaches, from the loading screen to the host's own questions.
 const Screen kEveryScreen[] = {
     {"loading", R"({"wait": 0.5})", {}},
@@ -336,12 +323,12 @@ const Screen kEveryScreen[] = {
      std::string(kMenu) + "\n{\"click\": \"Btn_Post\"}\n{\"wait\": 1}\n"
                           "{\"click\": \"Card_1\"}\n{\"wait\": 0.3}",
      {}},
-    {"later chapter's menu", kToChapterOne + "\n{\"wait\": 1}", {}},
+    {"later chapter's menu", kToSecondChapter + "\n{\"wait\": 1}", {}},
     {"lottery with a boss ahead",
-     kToChapterOne + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}",
+     kToSecondChapter + "\n{\"click\": \"Btn_Start\"}\n{\"wait\": 6}",
      {}},
     {"boss stage",
-     kToChapterOne + R"(
+     kToSecondChapter + R"(
 {"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnMenu", "stage": "Level_06_G"}, "timeout": 5}
 {"call": "MapCreatManager.MapFinish"}

@@ -123,20 +123,7 @@ TEST(LanguageTest, OneRunsLanguageIsNotStoredAndAnUnknownStoredOneReadsAsChinese
 // The strip over the menu of a later chapter says what each stage is: its letter and,
 // under it, the word for it, in the run's language and again at once after a switch.
 TEST(LanguageTest, TheStripsSignsNameTheirStagesInTheChosenLanguage) {
-  const std::string toChapterOne =
-      std::string(kMenuOverFirstStage) + R"(
-{"call": "MapCreatManager.MapFinish"}
-{"until": {"stage": "Level_02_O"}, "timeout": 5}
-{"call": "MapCreatManager.MapFinish"}
-{"until": {"stage": "Level_03_S"}, "timeout": 5}
-{"call": "MapCreatManager.MapFinish"}
-{"until": {"stage": "Level_04_O"}, "timeout": 5}
-{"call": "MapCreatManager.MapFinish"}
-{"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
-)" + kChestThroughBoard +
-      R"({"until": {"GStat": "OnMenu", "stage": "Level_05_O"}, "timeout": 5}
-{"wait": 1}
-)";
+  const std::string toChapterOne = kToSecondChapter + "\n{\"wait\": 1}\n";
   const std::vector<std::string> english = {"S/Stage", "G/Gems", "$/Shop", "B/Boss"};
   const std::vector<std::string> chinese = {"关/关卡", "宝/宝石", "商/商店", "首/首领"};
   {

@@ -8,20 +8,9 @@ namespace {
 
 // Finishes stages with MapFinish, and the chapter with its free chest, up to chapter 1,
 // stage 1.
-const std::string kToChapterOneStageOne =
-    std::string(
-        R"({"until": {"GStat": "OnMenu", "screens": ["Menu"], "stage": "Level_01_O"}, "timeout": 10}
-{"dump": true}
-{"call": "MapCreatManager.MapFinish"}
-{"until": {"stage": "Level_02_O"}, "timeout": 5}
-{"call": "MapCreatManager.MapFinish"}
-{"until": {"stage": "Level_03_S"}, "timeout": 5}
-{"call": "MapCreatManager.MapFinish"}
-{"until": {"stage": "Level_04_O"}, "timeout": 5}
-{"call": "MapCreatManager.MapFinish"}
-{"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
-)") +
-    kChestThroughBoard + R"({"until": {"GStat": "OnMenu", "stage": "Level_05_O"}, "timeout": 5}
+const std::string kToChapterOneStageOne = std::string(kMenuOverFirstStage) +
+                                          "\n{\"dump\": true}\n" + kFirstChapterToItsChest +
+                                          kChestThroughBoard + kMenuOverSecondChapter + R"(
 {"call": "MapCreatManager.MapFinish"}
 {"until": {"GStat": "OnMenu", "stage": "Level_06_G"}, "timeout": 5}
 {"wait": 0.1}

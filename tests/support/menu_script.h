@@ -27,3 +27,24 @@ inline constexpr const char* kChestThroughBoard = R"({"click": "Open"}
 {"until": {"board": {"start": true}}, "timeout": 6}
 {"click": "TaskScreen/Btn_Start"}
 )";
+
+// From the menu over the first stage to the first chapter's chest: each of its four
+// stages finished by MapFinish.
+inline constexpr const char* kFirstChapterToItsChest = R"({"call": "MapCreatManager.MapFinish"}
+{"until": {"stage": "Level_02_O"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"stage": "Level_03_S"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"stage": "Level_04_O"}, "timeout": 5}
+{"call": "MapCreatManager.MapFinish"}
+{"until": {"GStat": "OnCompate", "screens": ["CompateScreen"]}, "timeout": 5}
+)";
+// Waits for the menu of the second chapter's first stage, "Level_05_O".
+inline constexpr const char* kMenuOverSecondChapter =
+    R"({"until": {"GStat": "OnMenu", "stage": "Level_05_O"}, "timeout": 5})";
+
+// From a fresh start to the menu of the second chapter, as a player goes through the
+// first chapter's chest and the bounty board.
+inline const std::string kToSecondChapter = std::string(kMenuOverFirstStage) + "\n" +
+                                            kFirstChapterToItsChest + kChestThroughBoard +
+                                            kMenuOverSecondChapter;
