@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/assets/json_file.h"
 #include "engine/audio/music_stream.h"
@@ -75,19 +76,27 @@ const nlohmann::json* musicRecipe(const nlohmann::json& list) {
   return nullptr;
 }
 
-void BM_StreamMusicLoop(benchmark::State& state) {
+// The game's music loop, read from the sound list; without it the benchmark is skipped
+// with the reason.
+std::optional<eng::SoundRecipe> musicLoop(benchmark::State& state) {
   const nlohmann::json list = soundList();
   const nlohmann::json* music = musicRecipe(list);
   if (!music) {
     state.SkipWithError("no music loop in the sound list");
-    return;
+    return std::nullopt;
   }
   eng::AssetResult<eng::SoundRecipe> recipe = eng::parseRecipe(*music);
   if (!recipe) {
     state.SkipWithError(eng::recipeFault(recipe.errors()).c_str());
-    return;
+    return std::nullopt;
   }
-  eng::MusicStream stream(recipe.value());
+  return recipe.value();
+}
+
+void BM_StreamMusicLoop(benchmark::State& state) {
+  const std::optional<eng::SoundRecipe> recipe = musicLoop(state);
+  if (!recipe) return;
+  eng::MusicStream stream(*recipe);
   std::vector<std::int16_t> pass(1024);
   for (auto _ : state) {
     for (std::size_t done = 0; done < stream.loopFrames(); done += pass.size()) {
@@ -100,19 +109,10 @@ void BM_StreamMusicLoop(benchmark::State& state) {
 BENCHMARK(BM_StreamMusicLoop)->Unit(benchmark::kMillisecond);
 
 void BM_OpenMusicStream(benchmark::State& state) {
-  const nlohmann::json list = soundList();
-  const nlohmann::json* music = musicRecipe(list);
-  if (!music) {
-    state.SkipWithError("no music loop in the sound list");
-    return;
-  }
-  eng::AssetResult<eng::SoundRecipe> recipe = eng::parseRecipe(*music);
-  if (!recipe) {
-    state.SkipWithError(eng::recipeFault(recipe.errors()).c_str());
-    return;
-  }
+  const std::optional<eng::SoundRecipe> recipe = musicLoop(state);
+  if (!recipe) return;
   for (auto _ : state) {
-    eng::MusicStream stream(recipe.value());
+    eng::MusicStream stream(*recipe);
     benchmark::DoNotOptimize(&stream);
   }
 }

@@ -121,21 +121,12 @@ TEST(StoreTroubleTest, AStoreThatCannotBeKeptPlaysFromDefaultsAndSaysSoOnce) {
 TEST(StoreTroubleTest, WritesThatFailInPlayAreToldOnceAndKeepWhatWasKept) {
   TempDir data;
   eng::Log::setEcho(false);
-  GameApp app;
-  std::ostringstream out, err;
-  ASSERT_TRUE(app.openHeadless(testOptions(data.path()), err)) << err.str();
-  ScriptRunner runner(app, out, err);
-  app.start();
-  auto run = [&](const std::string& script) {
-    ScriptParse p = parseScript(script);
-    EXPECT_EQ(p.error, "");
-    return runner.run(p.lines);
-  };
-  ASSERT_EQ(run(std::string(kMenu) + "\n{\"call\": \"Wallet.Earn10Coins\"}\n"), 0);
-  std::vector<nlohmann::json> dumps;
+  HeadlessGame game;
+  ASSERT_TRUE(game.open(testOptions(data.path()))) << game.err();
+  ASSERT_EQ(game.run(std::string(kMenu) + "\n{\"call\": \"Wallet.Earn10Coins\"}\n"), 0);
   {
     ScopedFullDisk full;
-    ASSERT_EQ(run(R"({"click": "Setting"}
+    ASSERT_EQ(game.run(R"({"click": "Setting"}
 {"wait": 1.1}
 {"toggle": "Music", "on": true}
 {"dump": true}
@@ -147,10 +138,9 @@ TEST(StoreTroubleTest, WritesThatFailInPlayAreToldOnceAndKeepWhatWasKept) {
 {"dump": true}
 )"),
               0)
-        << err.str();
+        << game.err();
   }
-  std::istringstream lines(out.str());
-  for (std::string l; std::getline(lines, l);) dumps.push_back(nlohmann::json::parse(l));
+  const std::vector<nlohmann::json> dumps = game.dumps();
   ASSERT_EQ(dumps.size(), 3u);
   EXPECT_EQ(timesShown(dumps, "存档写入失败：刚才的更改没有保存"), 1);
   EXPECT_EQ(dumps[2]["prefs"]["coin"], 10);
@@ -164,24 +154,15 @@ TEST(StoreTroubleTest, WritesThatFailInPlayAreToldOnceAndKeepWhatWasKept) {
 TEST(StoreTroubleTest, ALanguageChoiceTheStoreRefusesIsToldOnceAndTheRunGoesOn) {
   TempDir data;
   eng::Log::setEcho(false);
-  std::vector<nlohmann::json> dumps;
   {
-    GameApp app;
-    std::ostringstream out, err;
-    ASSERT_TRUE(app.openHeadless(testOptions(data.path()), err)) << err.str();
-    ScriptRunner runner(app, out, err);
-    app.start();
-    auto run = [&](const std::string& script) {
-      ScriptParse p = parseScript(script);
-      EXPECT_EQ(p.error, "");
-      return runner.run(p.lines);
-    };
-    ASSERT_EQ(
-        run(std::string(kMenu) + "\n{\"toggle\": \"Setting\", \"on\": true}\n{\"wait\": 1.2}\n"),
-        0);
+    HeadlessGame game;
+    ASSERT_TRUE(game.open(testOptions(data.path()))) << game.err();
+    ASSERT_EQ(game.run(std::string(kMenu) +
+                       "\n{\"toggle\": \"Setting\", \"on\": true}\n{\"wait\": 1.2}\n"),
+              0);
     {
       ScopedFullDisk full;
-      ASSERT_EQ(run(R"({"click": "Language"}
+      ASSERT_EQ(game.run(R"({"click": "Language"}
 {"dump": true}
 {"wait": 0.5}
 {"click": "Language"}
@@ -194,10 +175,9 @@ TEST(StoreTroubleTest, ALanguageChoiceTheStoreRefusesIsToldOnceAndTheRunGoesOn) 
 {"dump": true}
 )"),
                 0)
-          << err.str();
+          << game.err();
     }
-    std::istringstream lines(out.str());
-    for (std::string l; std::getline(lines, l);) dumps.push_back(nlohmann::json::parse(l));
+    const std::vector<nlohmann::json> dumps = game.dumps();
     ASSERT_EQ(dumps.size(), 4u);
     EXPECT_EQ(dumps[0]["toasts"],
               nlohmann::json::array({"Saving failed: the last change was not kept"}))
@@ -208,7 +188,8 @@ TEST(StoreTroubleTest, ALanguageChoiceTheStoreRefusesIsToldOnceAndTheRunGoesOn) 
         << "and once, however often the switch is pressed";
     EXPECT_EQ(dumps[2]["GStat"], "OnMenu") << "the run goes on";
     EXPECT_EQ(dumps[3]["toasts"], nlohmann::json::array());
-    EXPECT_EQ(app.prefs().getString("Language", "<unset>"), "<unset>") << "nothing shown as kept";
+    EXPECT_EQ(game.app().prefs().getString("Language", "<unset>"), "<unset>")
+        << "nothing shown as kept";
   }
   const ScriptResult next = runScript(
       std::string(kMenu) + "\n{\"click\": \"Btn_Weapon\"}\n{\"wait\": 1}\n{\"dump\": true}\n",

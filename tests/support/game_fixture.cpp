@@ -97,23 +97,30 @@ std::string roomOpenAtTheFar(const std::string& name, double w, double d,
   return room(name, w, d, false, objects, extraGeometry);
 }
 
-LiveGame::LiveGame(const std::vector<std::pair<std::string, std::string>>& stages,
-                   const std::vector<std::vector<std::string>>& chapters)
-    : content_(stages, chapters), runner_(app_, out_, err_) {}
-
-bool LiveGame::open() {
-  if (!app_.openHeadless(content_.options(data_.path()), err_)) return false;
+bool HeadlessGame::open(const AppOptions& options) {
+  if (!app_.openHeadless(options, err_)) return false;
   app_.start();
   return true;
 }
 
-int LiveGame::run(const std::string& script) {
+int HeadlessGame::run(const std::string& script) {
   ScriptParse parsed = parseScript(script);
   EXPECT_EQ(parsed.error, "");
   return runner_.run(parsed.lines);
 }
 
-eng::World& LiveGame::world() {
+std::vector<nlohmann::json> HeadlessGame::dumps() const {
+  std::vector<nlohmann::json> dumps;
+  std::istringstream lines(out_.str());
+  for (std::string l; std::getline(lines, l);) dumps.push_back(nlohmann::json::parse(l));
+  return dumps;
+}
+
+eng::World& HeadlessGame::world() {
   app_.activate();
   return app_.world();
 }
+
+LiveGame::LiveGame(const std::vector<std::pair<std::string, std::string>>& stages,
+                   const std::vector<std::vector<std::string>>& chapters)
+    : content_(stages, chapters) {}

@@ -50,26 +50,43 @@ class TestContent {
   TempDir dir_;
 };
 
-// The real game, headless and in-process, on a test's own content: scripts run through
-// the runner, and the world stays open for a look between them.
-class LiveGame {
+// The real game, headless and in-process: opened and started with a test's options,
+// scripts run one after another in the same run (so a test can change the machine
+// between them), and the world stays open for a look.
+class HeadlessGame {
  public:
-  LiveGame(const std::vector<std::pair<std::string, std::string>>& stages,
-           const std::vector<std::vector<std::string>>& chapters);
+  HeadlessGame() : runner_(app_, out_, err_) {}
   // Opens and starts the game; false, with the reason in err(), when it cannot.
-  bool open();
+  bool open(const AppOptions& options);
   // Runs `script` (JSON lines) and gives the runner's exit code; a line that does not
   // parse fails the test.
   int run(const std::string& script);
+  // Every dump line the scripts have printed so far.
+  std::vector<nlohmann::json> dumps() const;
   GameApp& app() { return app_; }
   // The game's world, made current for a look.
   eng::World& world();
   std::string err() const { return err_.str(); }
 
  private:
-  TestContent content_;
-  TempDir data_;
   GameApp app_;
   std::ostringstream out_, err_;
   ScriptRunner runner_;
+};
+
+// The real game as HeadlessGame plays it, on a test's own content and data folder.
+class LiveGame {
+ public:
+  LiveGame(const std::vector<std::pair<std::string, std::string>>& stages,
+           const std::vector<std::vector<std::string>>& chapters);
+  bool open() { return game_.open(content_.options(data_.path())); }
+  int run(const std::string& script) { return game_.run(script); }
+  GameApp& app() { return game_.app(); }
+  eng::World& world() { return game_.world(); }
+  std::string err() const { return game_.err(); }
+
+ private:
+  TestContent content_;
+  TempDir data_;
+  HeadlessGame game_;
 };
