@@ -43,7 +43,6 @@ int main(int argc, char** argv) {
     const fs::path& p = e.path();
     if (p.extension() == ".nav" && !baked.count(p.filename().string())) fs::remove(p, ec);
   }
-  std::cout << "quietus_navbake: " << baked.size() << " stages baked into " << out.string()
-            << "\n";
+  std::cout << "quietus_navbake: " << baked.size() << " stages baked into " << out.string() << "\n";
   return 0;
 }

@@ -13,7 +13,8 @@ namespace eng {
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'N', 'A', 'V', 'T', 'I', 'L', 'E'};
-constexpr std::size_t kHeaderSize = sizeof kMagic + 3 * sizeof(std::uint32_t) + sizeof(std::uint64_t);
+constexpr std::size_t kHeaderSize =
+    sizeof kMagic + 3 * sizeof(std::uint32_t) + sizeof(std::uint64_t);
 
 // Appends each value's bytes as they lie in memory: floats by their bits, so -0 and 0
 // (which Recast may round differently) are told apart.
@@ -63,8 +64,8 @@ std::uint64_t checksum(const std::vector<unsigned char>& stamp, const unsigned c
 std::vector<unsigned char> navBuildStamp(const NavBuildInput& input,
                                          const NavBuildSettings& settings) {
   std::vector<unsigned char> out;
-  out.reserve(64 + input.vertices.size() * 12 + input.indices.size() * 4 +
-              input.surfaces.size() + input.obstacles.size() * 48);
+  out.reserve(64 + input.vertices.size() * 12 + input.indices.size() * 4 + input.surfaces.size() +
+              input.obstacles.size() * 48);
   Bytes b(out);
   b.put(kBakedNavFormat);
   b.put(static_cast<std::int32_t>(DT_NAVMESH_VERSION));
@@ -154,7 +155,8 @@ Status writeBakedNav(const std::filesystem::path& path, const NavBuildInput& inp
   temporary += ".part";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
     out.close();
     if (!out) return Status::Fail("cannot write " + temporary.string());
   }

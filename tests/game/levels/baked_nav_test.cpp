@@ -65,7 +65,8 @@ std::string answers(const eng::PreparedStage& stage) {
   for (std::size_t a = 0; a < points.size(); a += 3) {
     for (std::size_t b = 1; b < points.size(); b += 4) {
       const eng::NavPath path = nav.findPath(points[a], points[b]);
-      out << "path " << eng::toString(path.status) << path.partial << nav.reaches(points[a], points[b]);
+      out << "path " << eng::toString(path.status) << path.partial
+          << nav.reaches(points[a], points[b]);
       for (const glm::vec3& c : path.corners) out << show(c);
       const eng::NavRaycastHit ray = nav.raycast(points[a], points[b]);
       out << " ray " << eng::toString(ray.status) << ray.hit << ray.fraction << show(ray.position)
@@ -137,7 +138,8 @@ TEST_F(BakedNavTest, AFileThatNoLongerFitsOrIsDamagedIsRefusedAndTheStageBuilds)
        [&] {
          // The inner wall moved by 0.3 m: the stage reads and plays, its mesh differs.
          replaceIn(content.path() / "scenes" / (name + ".json"),
-                   R"("position": [8.0, 1.5, 8], "size": [8.4)", R"("position": [8.3, 1.5, 8], "size": [8.4)");
+                   R"("position": [8.0, 1.5, 8], "size": [8.4)",
+                   R"("position": [8.3, 1.5, 8], "size": [8.4)");
        },
        "other geometry"},
       {"cut short",
@@ -171,7 +173,8 @@ TEST_F(BakedNavTest, AFileThatNoLongerFitsOrIsDamagedIsRefusedAndTheStageBuilds)
          std::vector<unsigned char> tile;
          ASSERT_TRUE(eng::NavMesh::buildTileData(input, loader->navSettings, tile));
          tile.resize(tile.size() - 64);
-         const std::vector<unsigned char> bytes = eng::encodeBakedNav(input, loader->navSettings, tile);
+         const std::vector<unsigned char> bytes =
+             eng::encodeBakedNav(input, loader->navSettings, tile);
          writeFile(std::vector<char>(bytes.begin(), bytes.end()));
        },
        "not a whole tile"},
@@ -179,7 +182,8 @@ TEST_F(BakedNavTest, AFileThatNoLongerFitsOrIsDamagedIsRefusedAndTheStageBuilds)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::copy_file(contentDir() / "scenes" / (name + ".json"),
-                  content.path() / "scenes" / (name + ".json"), fs::copy_options::overwrite_existing);
+                  content.path() / "scenes" / (name + ".json"),
+                  fs::copy_options::overwrite_existing);
     ASSERT_EQ(gameLoader(content.path())->bakeNav(name, baked.path()).error(), "");
     c.spoil();
     eng::Log::clear();
