@@ -180,6 +180,12 @@ class NavMesh {
   // wellInside), else 0. `height` gets the surface's height there.
   std::uint32_t polygonWellAround(std::uint32_t hint, const glm::vec3& point,
                                   const glm::vec3& halfExtents, float& height) const;
+  // The polygon nearest `position` within `halfExtents` (of the usable ones, or of all)
+  // and in `snapped` the point on it, exactly as Detour's findNearestPoly answers, but
+  // passing over polygons whose bounds lie farther than the nearest found so far; 0 (and
+  // `snapped` untouched) when none is in the box.
+  std::uint32_t snap(const glm::vec3& position, const glm::vec3& halfExtents, bool usableOnly,
+                     glm::vec3& snapped) const;
   // Fills polygons_ from the built tile.
   void describePolygons();
   struct DetourMeshDeleter {
