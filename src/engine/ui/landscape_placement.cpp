@@ -25,13 +25,10 @@ void Placement::applyTo(RectTransform& rt) const {
   }
 }
 
-void LandscapePlacement::apply() {
-  // Every frame for every element that has one: the orientation, which seldom turns,
-  // is asked first.
-  const bool want = world().system<UiSystem>().landscape();
-  if (want == wide_) return;
+void LandscapePlacement::fitScreen() {
   RectTransform* rt = object().get<RectTransform>();
-  if (!rt) return;
+  const bool want = world().system<UiSystem>().landscape();
+  if (!rt || want == wide_) return;
   // The orientation leaving the screen keeps its parts as they stand for its next turn.
   const Placement shown = Placement::of(*rt, other_.parts);
   other_.applyTo(*rt);
