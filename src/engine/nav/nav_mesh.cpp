@@ -337,6 +337,7 @@ void NavMesh::clear() {
   polygons_.clear();
   groupsValid_ = false;
   snappedValid_ = false;
+  pathStartHint_ = pathGoalHint_ = reachGoalHint_ = 0;
   obstacles_.clear();
 }
 
@@ -730,6 +731,24 @@ NavPoint NavMesh::nearestPoint(const glm::vec3& position, const glm::vec3& halfE
   return out;
 }
 
+std::uint32_t NavMesh::snapHinted(const glm::vec3& position, const glm::vec3& halfExtents,
+                                  bool usableOnly, glm::vec3& snapped, std::uint32_t& hint) const {
+  // Well inside a usable polygon, the point is over it within the climb height, where
+  // the search's distance is zero; walkable layers stand an agent's height apart, so no
+  // other polygon, usable or closed, ties with it. The search answers the point lifted
+  // onto it, as here.
+  float height = 0.0f;
+  std::uint32_t ref = polygonWellAround(hint, position, halfExtents, height);
+  if (ref != 0) {
+    snapped = position;
+    snapped.y = height;
+  } else {
+    ref = snap(position, halfExtents, usableOnly, snapped);
+  }
+  hint = ref;
+  return ref;
+}
+
 std::uint32_t NavMesh::snap(const glm::vec3& position, const glm::vec3& halfExtents,
                             bool usableOnly, glm::vec3& snapped) const {
   const Scratch& s = *scratch_;
@@ -764,7 +783,7 @@ void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& o
   }
   Scratch& s = *scratch_;
   glm::vec3 startPos = start;
-  const dtPolyRef startRef = snap(start, halfExtents, true, startPos);
+  const dtPolyRef startRef = snapHinted(start, halfExtents, true, startPos, pathStartHint_);
   if (startRef == 0) {
     out.status = NavStatus::StartOffMesh;
     return;
@@ -773,7 +792,7 @@ void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& o
   // then comes back partial (the search cannot enter it) instead of silently
   // snapping to the near side of the door.
   glm::vec3 goalPos = goal;
-  const dtPolyRef goalRef = snap(goal, halfExtents, false, goalPos);
+  const dtPolyRef goalRef = snapHinted(goal, halfExtents, false, goalPos, pathGoalHint_);
   if (goalRef == 0) {
     out.status = NavStatus::GoalOffMesh;
     return;
@@ -852,7 +871,7 @@ bool NavMesh::reaches(const glm::vec3& start, const glm::vec3& goal,
   const dtPolyRef startRef = snappedRef_;
   if (startRef == 0) return false;
   glm::vec3 goalPos = goal;
-  const dtPolyRef goalRef = snap(goal, halfExtents, false, goalPos);
+  const dtPolyRef goalRef = snapHinted(goal, halfExtents, false, goalPos, reachGoalHint_);
   if (goalRef == 0) return false;
   if (planDistance(goal, goalPos) > kGoalTolerance) return false;
   if (!groupsValid_) makeGroups();

@@ -186,6 +186,11 @@ class NavMesh {
   // `snapped` untouched) when none is in the box.
   std::uint32_t snap(const glm::vec3& position, const glm::vec3& halfExtents, bool usableOnly,
                      glm::vec3& snapped) const;
+  // snap(), first trying `hint` (the polygon a like query snapped to last) and its
+  // neighbours, which is the answer when the point lies well inside one of them (see
+  // wellInside); `hint` gets this answer.
+  std::uint32_t snapHinted(const glm::vec3& position, const glm::vec3& halfExtents, bool usableOnly,
+                           glm::vec3& snapped, std::uint32_t& hint) const;
   // Fills polygons_ from the built tile.
   void describePolygons();
   struct DetourMeshDeleter {
@@ -219,6 +224,11 @@ class NavMesh {
   mutable glm::vec3 snappedExtents_{0.0f};
   mutable std::uint32_t snappedRef_ = 0;
   mutable bool snappedValid_ = false;
+  // The polygons the last path's ends and the last reach check's goal snapped to: a
+  // walker asks from about the same place, toward about the same goal, frame after frame.
+  mutable std::uint32_t pathStartHint_ = 0;
+  mutable std::uint32_t pathGoalHint_ = 0;
+  mutable std::uint32_t reachGoalHint_ = 0;
   float walkableClimb_ = 0.0f;
 };
 
