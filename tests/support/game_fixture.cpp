@@ -107,6 +107,7 @@ bool HeadlessGame::open(const AppOptions& options) {
 int HeadlessGame::run(const std::string& script) {
   ScriptParse parsed = parseScript(script);
   EXPECT_EQ(parsed.error, "");
+  if (!parsed.error.empty()) return 2;  // nothing runs, as the runner refuses such a script
   return runner_.run(parsed.lines);
 }
 

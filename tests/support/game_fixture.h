@@ -60,7 +60,7 @@ class HeadlessGame {
   // Opens and starts the game; false, with the reason in err(), when it cannot.
   bool open(const AppOptions& options);
   // Runs `script` (JSON lines) and gives the runner's exit code; a line that does not
-  // parse fails the test.
+  // parse fails the test and runs nothing (exit code 2).
   int run(const std::string& script);
   // Every dump line the scripts have printed so far.
   std::vector<nlohmann::json> dumps() const;
