@@ -196,6 +196,33 @@ std::array<float, 12> obstacleFootprint(const NavObstacle& o, float grow) {
 
 const float* ptr(const glm::vec3& v) { return &v.x; }
 
+// Whether `data` is one whole Detour tile: this version's header, and exactly as many
+// bytes as the header's counts lay out (the sum dtCreateNavMeshData writes).
+bool tileDataConsistent(const std::vector<unsigned char>& data) {
+  if (data.size() < sizeof(dtMeshHeader) || data.size() > static_cast<std::size_t>(INT32_MAX))
+    return false;
+  dtMeshHeader h;
+  std::memcpy(&h, data.data(), sizeof h);
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+  const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                        h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
+  for (const int c : counts) {
+    if (c < 0 || c > (1 << 24)) return false;
+  }
+  if (h.polyCount == 0) return false;
+  auto aligned = [](std::size_t bytes) { return (bytes + 3) & ~std::size_t{3}; };
+  const std::size_t size = aligned(sizeof(dtMeshHeader)) +
+                           aligned(sizeof(float) * 3 * std::size_t(h.vertCount)) +
+                           aligned(sizeof(dtPoly) * std::size_t(h.polyCount)) +
+                           aligned(sizeof(dtLink) * std::size_t(h.maxLinkCount)) +
+                           aligned(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount)) +
+                           aligned(sizeof(float) * 3 * std::size_t(h.detailVertCount)) +
+                           aligned(4 * std::size_t(h.detailTriCount)) +
+                           aligned(sizeof(dtBVNode) * std::size_t(h.bvNodeCount)) +
+                           aligned(sizeof(dtOffMeshConnection) * std::size_t(h.offMeshConCount));
+  return size == data.size();
+}
+
 }  // namespace
 
 // What the hinted ray reads of each polygon, kept beside Detour's tile so the check
@@ -319,6 +346,14 @@ Status NavMesh::build(const NavBuildInput& input, const NavBuildSettings& settin
   clear();
   settings_ = settings;
   if (!scratch_) scratch_ = std::make_unique<Scratch>();  // a moved-from mesh gets its buffers back
+  std::vector<unsigned char> tile;
+  if (Status made = buildTileData(input, settings, tile); !made) return made;
+  return adoptTileData(tile, input, settings);
+}
+
+Status NavMesh::buildTileData(const NavBuildInput& input, const NavBuildSettings& settings,
+                              std::vector<unsigned char>& out) {
+  out.clear();
   if (Status valid = validateSettings(settings); !valid) return valid;
   if (Status valid = validateInput(input); !valid) return valid;
 
@@ -467,6 +502,27 @@ Status NavMesh::build(const NavBuildInput& input, const NavBuildSettings& settin
   if (!dtCreateNavMeshData(&params, &data, &dataSize))
     return Status::Fail(format("navigation data could not be created (%g polygons, %g vertices)",
                                polys->npolys, polys->nverts));
+  out.assign(data, data + dataSize);
+  dtFree(data);
+  return Status::Ok();
+}
+
+Status NavMesh::adoptTileData(const std::vector<unsigned char>& tileData,
+                              const NavBuildInput& input, const NavBuildSettings& settings) {
+  clear();
+  settings_ = settings;
+  if (!scratch_) scratch_ = std::make_unique<Scratch>();  // a moved-from mesh gets its buffers back
+  if (Status valid = validateSettings(settings); !valid) return valid;
+  if (Status valid = validateInput(input); !valid) return valid;
+  // Detour reads the tile's counts from its header and trusts them: a tile shorter
+  // than they say would be read past its end.
+  if (!tileDataConsistent(tileData))
+    return Status::Fail("navigation tile data is not a whole tile of this Detour version");
+  const int dataSize = static_cast<int>(tileData.size());
+  // Detour writes its links into the tile, so each mesh gets its own copy.
+  auto* data = static_cast<unsigned char*>(dtAlloc(tileData.size(), DT_ALLOC_PERM));
+  if (!data) return Status::Fail("navigation mesh allocation failed");
+  std::memcpy(data, tileData.data(), tileData.size());
   std::unique_ptr<dtNavMesh, DetourMeshDeleter> mesh(dtAllocNavMesh());
   if (!mesh) {
     dtFree(data);
@@ -474,7 +530,7 @@ Status NavMesh::build(const NavBuildInput& input, const NavBuildSettings& settin
   }
   if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
     dtFree(data);
-    return Status::Fail("navigation mesh rejected its own tile data");
+    return Status::Fail("navigation mesh rejected its tile data");
   }
   std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> query(dtAllocNavMeshQuery());
   if (!query || dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes)))

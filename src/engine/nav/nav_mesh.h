@@ -89,6 +89,17 @@ class NavMesh {
   // Each obstacle's footprint is grown by the agent radius, since an agent's
   // centre cannot come closer than that to a closed door.
   Status build(const NavBuildInput& input, const NavBuildSettings& settings = {});
+  // build()'s first half, which costs nearly all of its time: Recast's work on `input`,
+  // giving the Detour tile in `out` (emptied on failure). A mesh made from those bytes
+  // by adoptTileData answers every query exactly as build()'s own does, so a tile made
+  // ahead of time (nav_bake.h) stands in for the build.
+  static Status buildTileData(const NavBuildInput& input, const NavBuildSettings& settings,
+                              std::vector<unsigned char>& out);
+  // build()'s second half: the mesh from a tile buildTileData made for the same `input`
+  // and `settings` (the obstacles' ids and states are read from `input`). Refuses bytes
+  // that are not one whole tile of this Detour version, leaving the mesh unbuilt.
+  Status adoptTileData(const std::vector<unsigned char>& tileData, const NavBuildInput& input,
+                       const NavBuildSettings& settings = {});
   bool built() const;
   void clear();
   const NavBuildSettings& settings() const { return settings_; }
