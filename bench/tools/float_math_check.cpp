@@ -72,9 +72,8 @@ int main(int argc, char** argv) {
   for (int t = 0; t < threads; ++t) {
     const std::uint64_t from = kAll * static_cast<std::uint64_t>(t) / threads;
     const std::uint64_t to = kAll * static_cast<std::uint64_t>(t + 1) / threads;
-    workers.emplace_back([from, to, &tally = tallies[static_cast<std::size_t>(t)]] {
-      run(from, to, tally);
-    });
+    workers.emplace_back(
+        [from, to, &tally = tallies[static_cast<std::size_t>(t)]] { run(from, to, tally); });
   }
   for (std::thread& w : workers) w.join();
   const char* names[3] = {"sinf", "cosf", "sincosf"};
