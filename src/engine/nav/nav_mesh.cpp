@@ -337,6 +337,7 @@ void NavMesh::clear() {
   polygons_.clear();
   groupsValid_ = false;
   snappedValid_ = false;
+  pathStartHint_ = pathGoalHint_ = reachGoalHint_ = 0;
   obstacles_.clear();
 }
 
@@ -730,6 +731,37 @@ NavPoint NavMesh::nearestPoint(const glm::vec3& position, const glm::vec3& halfE
   return out;
 }
 
+std::uint32_t NavMesh::snapHinted(const glm::vec3& position, const glm::vec3& halfExtents,
+                                  bool usableOnly, glm::vec3& snapped, std::uint32_t& hint) const {
+  // Well inside a usable polygon, the point is over it within the climb height, where
+  // the search's distance is zero; walkable layers stand an agent's height apart, so no
+  // other polygon, usable or closed, ties with it. The search answers the point lifted
+  // onto it, as here.
+  float height = 0.0f;
+  std::uint32_t ref = polygonWellAround(hint, position, halfExtents, height);
+  if (ref != 0) {
+    snapped = position;
+    snapped.y = height;
+  } else {
+    ref = snap(position, halfExtents, usableOnly, snapped);
+  }
+  hint = ref;
+  return ref;
+}
+
+std::uint32_t NavMesh::snap(const glm::vec3& position, const glm::vec3& halfExtents,
+                            bool usableOnly, glm::vec3& snapped) const {
+  const Scratch& s = *scratch_;
+  NearestPolygon nearest(*query_, *mesh_, polygons_, ptr(position));
+  if (dtStatusFailed(query_->queryPolygons(ptr(position), ptr(halfExtents),
+                                           usableOnly ? &s.usableFilter : &s.anyFilter,
+                                           &nearest)) ||
+      nearest.ref() == 0)
+    return 0;
+  snapped = nearest.point();
+  return nearest.ref();
+}
+
 NavPath NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal,
                           const glm::vec3& halfExtents) const {
   NavPath out;
@@ -750,9 +782,8 @@ void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& o
     return;
   }
   Scratch& s = *scratch_;
-  dtPolyRef startRef = 0;
   glm::vec3 startPos = start;
-  query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
+  const dtPolyRef startRef = snapHinted(start, halfExtents, true, startPos, pathStartHint_);
   if (startRef == 0) {
     out.status = NavStatus::StartOffMesh;
     return;
@@ -760,9 +791,8 @@ void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& o
   // The goal snaps to any polygon, closed or not: a goal behind a closed door
   // then comes back partial (the search cannot enter it) instead of silently
   // snapping to the near side of the door.
-  dtPolyRef goalRef = 0;
   glm::vec3 goalPos = goal;
-  query_->findNearestPoly(ptr(goal), ptr(halfExtents), &s.anyFilter, &goalRef, &goalPos.x);
+  const dtPolyRef goalRef = snapHinted(goal, halfExtents, false, goalPos, pathGoalHint_);
   if (goalRef == 0) {
     out.status = NavStatus::GoalOffMesh;
     return;
@@ -828,13 +858,11 @@ bool NavMesh::reaches(const glm::vec3& start, const glm::vec3& goal,
     const NavPath path = findPath(start, goal, halfExtents);
     return path.ok() && !path.partial;
   }
-  Scratch& s = *scratch_;
   // The same start, bit for bit, on the same mesh and flags snaps to the same polygon.
   if (!snappedValid_ || std::memcmp(&snappedFrom_, &start, sizeof start) != 0 ||
       std::memcmp(&snappedExtents_, &halfExtents, sizeof halfExtents) != 0) {
-    dtPolyRef startRef = 0;
     glm::vec3 startPos = start;
-    query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
+    const dtPolyRef startRef = snap(start, halfExtents, true, startPos);
     snappedFrom_ = start;
     snappedExtents_ = halfExtents;
     snappedRef_ = startRef;
@@ -842,9 +870,8 @@ bool NavMesh::reaches(const glm::vec3& start, const glm::vec3& goal,
   }
   const dtPolyRef startRef = snappedRef_;
   if (startRef == 0) return false;
-  dtPolyRef goalRef = 0;
   glm::vec3 goalPos = goal;
-  query_->findNearestPoly(ptr(goal), ptr(halfExtents), &s.anyFilter, &goalRef, &goalPos.x);
+  const dtPolyRef goalRef = snapHinted(goal, halfExtents, false, goalPos, reachGoalHint_);
   if (goalRef == 0) return false;
   if (planDistance(goal, goalPos) > kGoalTolerance) return false;
   if (!groupsValid_) makeGroups();

@@ -101,8 +101,9 @@ void GuardAlerts::onUpdate() {
   for (eng::Transform* child : guards->transform().children()) {
     const EnemyControl* guard = child->object().get<EnemyControl>();
     if (!guard || !child->object().activeInHierarchy()) continue;
-    // An unalerted guard shows nothing wherever it stands: no need to project it.
-    if (guard->AlertLevel() == EnemyControl::Alertness::None) continue;
+    // An unalerted guard shows nothing wherever it stands: no need to project it. The
+    // screen state is OnGame here (checked above).
+    if (guard->alertLevelIn(true) == EnemyControl::Alertness::None) continue;
     const glm::vec3 head = child->position() + glm::vec3(0.0f, kMarkHeight, 0.0f);
     const glm::vec3 screen = camera->worldToScreen(head, layer ? layer->base() : kCanvas);
     const bool ahead = screen.z > 0.0f;
