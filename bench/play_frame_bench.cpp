@@ -14,8 +14,8 @@
 #include <string>
 
 #include "app/game_app.h"
-#include "engine/audio/audio_backend.h"
 #include "bench_game.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/text_raster.h"
