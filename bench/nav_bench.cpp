@@ -3,7 +3,9 @@
 // doors, plus crates, about 60 boxes in all.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -132,6 +134,31 @@ void BM_NavPathPartial(benchmark::State& state) {
   if (!path.ok() || !path.partial) state.SkipWithError("expected a partial path");
 }
 BENCHMARK(BM_NavPathPartial)->Unit(benchmark::kMicrosecond);
+
+// Whether each of a ring of goals can be walked to from one place, as a player weighing
+// where to go next asks every frame: the start snaps once, each goal every time.
+void BM_NavReachesRing(benchmark::State& state) {
+  eng::Log::setEcho(false);
+  eng::NavMesh mesh;
+  if (!mesh.build(makeStage(nullptr)).ok()) {
+    state.SkipWithError("build failed");
+    return;
+  }
+  std::vector<glm::vec3> goals;
+  for (int i = 0; i < 16; ++i) {
+    const float a = 0.3927f * static_cast<float>(i);
+    goals.push_back({-9.0f + 4.0f * std::sin(a), 0.0f, -9.0f + 4.0f * std::cos(a)});
+  }
+  const glm::vec3 from{-11.0f, 0.0f, -11.5f};
+  int reached = 0;
+  for (auto _ : state) {
+    reached = 0;
+    for (const glm::vec3& g : goals) reached += mesh.reaches(from, g) ? 1 : 0;
+    benchmark::DoNotOptimize(reached);
+  }
+  state.counters["reached"] = reached;
+}
+BENCHMARK(BM_NavReachesRing)->Unit(benchmark::kMicrosecond);
 
 void BM_NavNearestPoint(benchmark::State& state) {
   eng::Log::setEcho(false);

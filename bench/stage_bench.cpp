@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/content_path.h"
 #include "engine/assets/stage_loader.h"
 #include "engine/assets/stage_root.h"
 #include "engine/core/log.h"
@@ -77,6 +78,24 @@ void BM_StagePrepareLargest(benchmark::State& state) {
   if (p) reportSize(state, p->description, p->nav);
 }
 BENCHMARK(BM_StagePrepareLargest)->Unit(benchmark::kMillisecond);
+
+// The same with the mesh's baked tile, as the game prepares a shipped stage.
+void BM_StagePrepareLargestBaked(benchmark::State& state) {
+  const std::string name = largestStage();
+  state.SetLabel(name);
+  eng::StageLoader& stages = loader();
+  stages.useBakedNav(defaultBakedNavDir(QUIETUS_DEFAULT_CONTENT));
+  const int adoptedBefore = stages.bakedNavAdopted();
+  for (auto _ : state) {
+    auto p = stages.prepare(name);
+    if (!p) state.SkipWithError(p.errorText().c_str());
+    benchmark::DoNotOptimize(p);
+  }
+  if (stages.bakedNavAdopted() == adoptedBefore)
+    state.SkipWithError("no baked tile was adopted (build the quietus_navmesh target)");
+  stages.useBakedNav({});
+}
+BENCHMARK(BM_StagePrepareLargestBaked)->Unit(benchmark::kMillisecond);
 
 // The whole load as the game does it: the scene provider's builder in a World frame,
 // objects and mesh included (the unload between iterations is not timed).

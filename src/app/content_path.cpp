@@ -8,6 +8,9 @@
 #ifndef QUIETUS_INSTALLED_CONTENT
 #define QUIETUS_INSTALLED_CONTENT "/usr/share/games/quietus"
 #endif
+#ifndef QUIETUS_INSTALLED_NAVMESH
+#define QUIETUS_INSTALLED_NAVMESH "/usr/lib/games/quietus/navmesh"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -16,6 +19,11 @@ namespace {
 bool holdsContent(const fs::path& dir) {
   std::error_code ec;
   return fs::is_directory(dir / "data", ec);
+}
+
+bool sameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return !a.empty() && !b.empty() && fs::equivalent(a, b, ec) && !ec;
 }
 
 }  // namespace
@@ -33,6 +41,22 @@ std::string findContentDir(const fs::path& exe, const std::string& builtFrom,
   return builtFrom;
 }
 
+std::string findBakedNavDir(const fs::path& exe, const std::string& content,
+                            const std::string& builtFrom, const std::string& installed,
+                            const std::string& installedBaked) {
+  if (!exe.empty()) {
+    const fs::path dir = exe.parent_path();
+    std::error_code ec;
+    if (fs::is_regular_file(dir / "CMakeCache.txt", ec))
+      return sameFolder(content, builtFrom) ? (dir / "navmesh").string() : std::string();
+    const fs::path usr = dir.parent_path();
+    if (sameFolder(content, usr / "share" / "games" / "quietus"))
+      return (usr / "lib" / "games" / "quietus" / "navmesh").lexically_normal().string();
+  }
+  if (sameFolder(content, installed)) return installedBaked;
+  return {};
+}
+
 fs::path runningExecutable() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -42,4 +66,9 @@ fs::path runningExecutable() {
 
 std::string defaultContentDir() {
   return findContentDir(runningExecutable(), QUIETUS_DEFAULT_CONTENT, QUIETUS_INSTALLED_CONTENT);
+}
+
+std::string defaultBakedNavDir(const std::string& content) {
+  return findBakedNavDir(runningExecutable(), content, QUIETUS_DEFAULT_CONTENT,
+                         QUIETUS_INSTALLED_CONTENT, QUIETUS_INSTALLED_NAVMESH);
 }

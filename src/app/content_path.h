@@ -18,8 +18,22 @@
 std::string findContentDir(const std::filesystem::path& exe, const std::string& builtFrom,
                            const std::string& installed);
 
+// The folder of baked navigation tiles (engine/nav/nav_bake.h) for the content folder
+// `content`, or empty when that content has none: only the content this binary ships
+// was baked with it, and any other folder (--content DIR) builds its meshes at load.
+//   1. in a build tree (CMakeCache.txt beside the binary), for `builtFrom`: EXE_DIR/navmesh
+//      (the build writes it there);
+//   2. for EXE_DIR/../share/games/quietus: EXE_DIR/../lib/games/quietus/navmesh;
+//   3. for `installed`: `installedBaked`.
+// Folders are compared as the files they name, so two spellings of one folder match.
+std::string findBakedNavDir(const std::filesystem::path& exe, const std::string& content,
+                            const std::string& builtFrom, const std::string& installed,
+                            const std::string& installedBaked);
+
 // The running binary's own path (/proc/self/exe), or empty where the system has none.
 std::filesystem::path runningExecutable();
 
 // findContentDir for this binary with the folders compiled in.
 std::string defaultContentDir();
+// findBakedNavDir for this binary with the folders compiled in.
+std::string defaultBakedNavDir(const std::string& content);

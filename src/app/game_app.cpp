@@ -76,7 +76,7 @@ bool GameApp::open(const AppOptions& options, std::unique_ptr<eng::AudioBackend>
 
   assets_ = std::make_unique<eng::DataAssets>(std::filesystem::path(contentDir_));
   run_.assets = assets_.get();
-  StageContent::Open(std::filesystem::path(contentDir_));
+  StageContent::Open(std::filesystem::path(contentDir_), defaultBakedNavDir(contentDir_));
   return true;
 }
 

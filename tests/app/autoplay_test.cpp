@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "support/game_fixture.h"
+#include "support/quiet_log.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace {
 #endif
 
 nlohmann::json play(std::uint64_t seed, double seconds) {
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   TempDir data;
   AppOptions o = testOptions(data.path());
   o.autoplay = true;

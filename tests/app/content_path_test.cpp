@@ -63,6 +63,42 @@ TEST(ContentPathTest, AnUnknownBinaryPathUsesTheInstalledThenTheBuiltFolder) {
   EXPECT_EQ(findContentDir({}, "built", root.pathOf("installed")), root.pathOf("installed"));
 }
 
+// Baked navigation tiles belong to the content the binary ships: any other folder gets
+// none, so its stages build their meshes at load.
+TEST(ContentPathTest, BakedMeshesAreFoundForTheShippedContentOnly) {
+  struct Case {
+    const char* what;
+    const char* binary;    // relative to the temporary root
+    const char* content;   // the content folder in use, relative to the root
+    const char* expected;  // "BAKED" (the package's folder), "" or a path under the root
+  };
+  const Case cases[] = {
+      {"a build tree's own content", "build/quietus", "source/content", "build/navmesh"},
+      {"a build tree's content spelt another way", "build/quietus", "source/tests/../content",
+       "build/navmesh"},
+      {"a build tree with --content elsewhere", "build/quietus", "mine", ""},
+      {"an unpacked package's content", "root/usr/games/quietus", "root/usr/share/games/quietus",
+       "root/usr/lib/games/quietus/navmesh"},
+      {"an unpacked package with --content elsewhere", "root/usr/games/quietus", "mine", ""},
+      {"a copied binary on the installed content", "somewhere/quietus", "installed", "BAKED"},
+      {"a copied binary on other content", "somewhere/quietus", "mine", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir root;
+    for (const char* f :
+         {"build/CMakeCache.txt", "source/content/data/x.json", "source/tests/x.txt",
+          "root/usr/share/games/quietus/data/x.json", "installed/data/x.json", "mine/data/x.json"})
+      root.write(f, "{}");
+    const std::string expected = std::string(c.expected) == "BAKED" ? "/baked"
+                                 : *c.expected == 0                 ? std::string()
+                                                                    : root.pathOf(c.expected);
+    EXPECT_EQ(findBakedNavDir(root / c.binary, root.pathOf(c.content),
+                              root.pathOf("source/content"), root.pathOf("installed"), "/baked"),
+              expected);
+  }
+}
+
 // The icon is the desktop menu's picture of the game at every theme size: an opaque tile
 // with transparent rounded corners, the assassin's black and the scarf's red on it.
 TEST(IconArtTest, EverySizeIsATileWithRoundedCornersAndTheAssassinOnIt) {

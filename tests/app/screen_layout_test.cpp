@@ -12,8 +12,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/game_app.h"
-#include "app/script_runner.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/host/simulated_host.h"
@@ -152,18 +150,10 @@ TEST(ScreenLayoutTest, NoControlOfAnyScreenOverlapsTheBannerStripOrAnotherContro
   for (const Screen& s : screens) {
     SCOPED_TRACE(s.name);
     TempDir data;
-    GameApp app;
-    std::ostringstream out, err;
-    ScriptRunner runner(app, out, err);
-    ASSERT_TRUE(app.openHeadless(testOptions(data.path()), err)) << err.str();
-    ScriptParse parsed = parseScript(std::string(kMenu) + "\n" + s.lines + "\n");
-    ASSERT_EQ(parsed.error, "");
-    const std::size_t first = runner.applyLeadingPrefs(parsed.lines);
-    app.start();
-    ASSERT_EQ(runner.run(parsed.lines, first), 0) << err.str();
-
-    app.activate();
-    eng::World& world = app.world();
+    HeadlessGame game;
+    ASSERT_TRUE(game.open(testOptions(data.path()))) << game.err();
+    ASSERT_EQ(game.run(std::string(kMenu) + "\n" + s.lines + "\n"), 0) << game.err();
+    eng::World& world = game.world();
     // The overlay hides while the host shows nothing; its banner keeps its place.
     eng::Object* overlay = nullptr;
     for (const auto& o : world.objects()) {
@@ -204,22 +194,14 @@ TEST(ScreenLayoutTest, NoControlOfAnyScreenOverlapsTheBannerStripOrAnotherContro
 // other, and once grown one coin balance shows.
 TEST(ScreenLayoutTest, WhileTheLotteryGrowsInOneWalletShowsAndNoTwoOverlap) {
   TempDir data;
-  GameApp app;
-  std::ostringstream out, err;
-  ScriptRunner runner(app, out, err);
-  ASSERT_TRUE(app.openHeadless(testOptions(data.path()), err)) << err.str();
-  app.start();
-  auto run = [&](const std::string& script) {
-    ScriptParse parsed = parseScript(script);
-    ASSERT_EQ(parsed.error, "");
-    ASSERT_EQ(runner.run(parsed.lines), 0) << err.str();
-    app.activate();
-  };
-  run(std::string(kMenu) + "\n{\"wait\": 1}\n{\"click\": \"Btn_Start\"}\n");
+  HeadlessGame game;
+  ASSERT_TRUE(game.open(testOptions(data.path()))) << game.err();
+  ASSERT_EQ(game.run(std::string(kMenu) + "\n{\"wait\": 1}\n{\"click\": \"Btn_Start\"}\n"), 0)
+      << game.err();
   for (int frame = 0; frame < 90; frame += 6) {
     SCOPED_TRACE("frame " + std::to_string(frame) + " of the lottery");
     std::vector<Control> balances;
-    for (const auto& owned : app.world().objects()) {
+    for (const auto& owned : game.world().objects()) {
       const eng::Object& o = *owned;
       if (o.isDestroyed() || !o.activeInHierarchy()) continue;
       if (!o.get<CoinShow>() && !o.get<GemShow>()) continue;
@@ -239,7 +221,7 @@ TEST(ScreenLayoutTest, WhileTheLotteryGrowsInOneWalletShowsAndNoTwoOverlap) {
             << balances[j].path << " " << show(balances[j].rect);
       }
     }
-    run("{\"wait\": 0.1}\n");
+    ASSERT_EQ(game.run("{\"wait\": 0.1}\n"), 0) << game.err();
   }
 }
 
@@ -371,33 +353,26 @@ TEST(ScreenLayoutTest, EveryTextFitsItsBoxAndEnglishShowsNoChinese) {
     for (const Screen& s : kEveryScreen) {
       SCOPED_TRACE(std::string(language) + ": " + s.name);
       TempDir data;
-      GameApp app;
-      std::ostringstream out, err;
-      ScriptRunner runner(app, out, err);
+      HeadlessGame game;
       AppOptions options = testOptions(data.path());
       options.language = language;
-      ASSERT_TRUE(app.openHeadless(options, err)) << err.str();
-      ScriptParse parsed = parseScript(s.lines + "\n{\"dump\": true}\n");
-      ASSERT_EQ(parsed.error, "");
-      const std::size_t first = runner.applyLeadingPrefs(parsed.lines);
-      app.start();
-      ASSERT_EQ(runner.run(parsed.lines, first), 0) << err.str();
-      app.activate();
-      const std::vector<Shown> texts = textsOnShow(app.world());
+      ASSERT_TRUE(game.open(options)) << game.err();
+      ASSERT_EQ(game.run(s.lines + "\n{\"dump\": true}\n"), 0) << game.err();
+      eng::World& world = game.world();
+      const std::vector<Shown> texts = textsOnShow(world);
       EXPECT_FALSE(texts.empty());
       if (std::string_view(language) == "en") {
         // What the dump tells of the screen: pop-up, toasts, tips, labels, the board's and
         // the roster's and the weapon screen's words, the boss's name.
-        std::string last;
-        std::istringstream lines(out.str());
-        for (std::string l; std::getline(lines, l);) last = l.empty() ? last : l;
+        const std::vector<nlohmann::json> dumps = game.dumps();
+        ASSERT_FALSE(dumps.empty());
         std::vector<std::pair<std::string, std::string>> dumped;
-        dumpTexts(nlohmann::json::parse(last), "", dumped);
+        dumpTexts(dumps.back(), "", dumped);
         for (const auto& [at, text] : dumped) {
           EXPECT_FALSE(hasChinese(text)) << "the dump's " << at << " reads \"" << text << "\"";
         }
         // Every text the world holds, shown or waiting to be: none is left in Chinese.
-        for (const auto& o : app.world().objects()) {
+        for (const auto& o : world.objects()) {
           const eng::Text* t = o->isDestroyed() ? nullptr : o->get<eng::Text>();
           if (t && hasChinese(t->text)) {
             ADD_FAILURE() << pathOf(*o) << (o->activeInHierarchy() ? " shows" : " holds") << " \""
@@ -519,20 +494,14 @@ TEST(ScreenLayoutTest, InALandscapeWindowEveryScreenReadsAndStaysInTheWindow) {
     for (const Screen& s : landscapeScreens()) {
       SCOPED_TRACE(std::string(language) + ": " + s.name);
       TempDir data;
-      GameApp app;
-      std::ostringstream out, err;
-      ScriptRunner runner(app, out, err);
+      HeadlessGame game;
       AppOptions options = testOptions(data.path());
       options.language = language;
-      ASSERT_TRUE(app.openHeadless(options, err)) << err.str();
-      eng::World& world = app.world();
-      world.system<eng::UiSystem>().setScreenPixels(window);
-      ScriptParse parsed = parseScript(s.lines + "\n");
-      ASSERT_EQ(parsed.error, "");
-      const std::size_t first = runner.applyLeadingPrefs(parsed.lines);
-      app.start();
-      ASSERT_EQ(runner.run(parsed.lines, first), 0) << err.str();
-      app.activate();
+      ASSERT_TRUE(game.open(options)) << game.err();
+      // Before the first frame, which builds the screens.
+      game.world().system<eng::UiSystem>().setScreenPixels(window);
+      ASSERT_EQ(game.run(s.lines + "\n"), 0) << game.err();
+      eng::World& world = game.world();
 
       const glm::vec2 reference = world.system<eng::UiSystem>().reference();
       const eng::Rect whole{glm::vec2(0.0f), reference};

@@ -19,6 +19,7 @@
 #include "support/full_disk.h"
 #include "support/game_fixture.h"
 #include "support/menu_script.h"
+#include "support/quiet_log.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ Played play(const AppOptions& options, const std::string& script, bool fullDisk)
   Played r;
   const ScriptParse parsed = parseScript(script);
   EXPECT_EQ(parsed.error, "");
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   std::optional<ScopedFullDisk> full;
   if (fullDisk) full.emplace();
   GameApp app;
@@ -120,7 +121,6 @@ TEST(StoreTroubleTest, AStoreThatCannotBeKeptPlaysFromDefaultsAndSaysSoOnce) {
 // once, not at every later write, and what was kept before stays kept.
 TEST(StoreTroubleTest, WritesThatFailInPlayAreToldOnceAndKeepWhatWasKept) {
   TempDir data;
-  eng::Log::setEcho(false);
   HeadlessGame game;
   ASSERT_TRUE(game.open(testOptions(data.path()))) << game.err();
   ASSERT_EQ(game.run(std::string(kMenu) + "\n{\"call\": \"Wallet.Earn10Coins\"}\n"), 0);
@@ -153,7 +153,6 @@ TEST(StoreTroubleTest, WritesThatFailInPlayAreToldOnceAndKeepWhatWasKept) {
 // choice was not kept, and the next start is in the language kept before.
 TEST(StoreTroubleTest, ALanguageChoiceTheStoreRefusesIsToldOnceAndTheRunGoesOn) {
   TempDir data;
-  eng::Log::setEcho(false);
   {
     HeadlessGame game;
     ASSERT_TRUE(game.open(testOptions(data.path()))) << game.err();
@@ -201,7 +200,7 @@ TEST(StoreTroubleTest, ALanguageChoiceTheStoreRefusesIsToldOnceAndTheRunGoesOn) 
 
 TEST(StoreTroubleTest, ASecondGameOnAFolderInUseIsTurnedAwayAndNamesTheFolderAndTheHolder) {
   TempDir data;
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   auto first = std::make_unique<GameApp>();
   std::ostringstream err;
   ASSERT_TRUE(first->openHeadless(testOptions(data.path()), err)) << err.str();

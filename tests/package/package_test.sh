@@ -52,6 +52,28 @@ mkdir -p "$WORK/elsewhere"
   "$UNPACKED/usr/games/quietus" --headless --seed 1 --data-dir "$WORK/data1" --script "$SCRIPT" \
     2>/dev/null) | check_dump "unpacked"
 
+echo "package test: the baked navigation meshes play as meshes built at load"
+ls "$UNPACKED/usr/lib/games/quietus/navmesh/"Level_01_O.nav >/dev/null
+cp -r "$UNPACKED/usr/share/games/quietus" "$WORK/own-content"
+summary_hash() {  # summary_hash DATA_DIR [OPTIONS...]: the bot's summary hash after 120 s
+  local data="$1"
+  shift
+  (cd "$WORK/elsewhere" && "$UNPACKED/usr/games/quietus" --autoplay --headless --seconds 120 \
+    --seed 1 --data-dir "$data" "$@" 2>"$data.err") | tail -1 |
+    python3 -c 'import json, sys; print(json.loads(sys.stdin.read())["hash"])'
+  if grep -q "was refused" "$data.err"; then
+    echo "package test: a baked mesh was refused: $(grep 'was refused' "$data.err" | head -1)" >&2
+    exit 1
+  fi
+}
+BAKED_HASH="$(summary_hash "$WORK/data-baked")"
+BUILT_HASH="$(summary_hash "$WORK/data-built" --content "$WORK/own-content")"
+if [ "$BAKED_HASH" != "$BUILT_HASH" ]; then
+  echo "package test: baked meshes play to $BAKED_HASH, meshes built at load to $BUILT_HASH" >&2
+  exit 1
+fi
+echo "package test: both play to $BAKED_HASH"
+
 if [ "$INSTALL" -eq 0 ] || [ "$(id -u)" -ne 0 ]; then
   echo "package test: not root, so the package is not installed for real"
   exit 0

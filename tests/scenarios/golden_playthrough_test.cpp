@@ -24,6 +24,7 @@
 #include "engine/store/pref_store.h"
 #include "game/levels/map_creat_manager.h"
 #include "support/game_fixture.h"
+#include "support/quiet_log.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -92,7 +93,7 @@ nlohmann::json playTheGame(nlohmann::json& summary, nlohmann::json& end, float s
   TempDir data;
   AppOptions options = testOptions(data.path());
   options.seed = kSeed;
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   GameApp app;
   std::ostringstream err;
   EXPECT_TRUE(app.openHeadless(options, err)) << err.str();

@@ -7,6 +7,7 @@
 
 #include "app/script_runner.h"
 #include "engine/core/log.h"
+#include "support/quiet_log.h"
 
 #ifndef QUIETUS_TEST_DIR
 #define QUIETUS_TEST_DIR "tests"
@@ -32,7 +33,7 @@ ScriptResult runScript(const std::string& script, const AppOptions& options) {
   AppOptions o = options;
   o.scriptFile = file.string();
   std::ostringstream out, err;
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   ScriptResult r;
   r.exitCode = runScriptFile(o, out, err);
   r.out = out.str();
@@ -106,6 +107,7 @@ bool HeadlessGame::open(const AppOptions& options) {
 int HeadlessGame::run(const std::string& script) {
   ScriptParse parsed = parseScript(script);
   EXPECT_EQ(parsed.error, "");
+  if (!parsed.error.empty()) return 2;  // nothing runs, as the runner refuses such a script
   return runner_.run(parsed.lines);
 }
 

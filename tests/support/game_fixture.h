@@ -9,6 +9,7 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "app/script_runner.h"
+#include "support/quiet_log.h"
 #include "support/temp_dir.h"
 
 struct ScriptResult {
@@ -52,14 +53,14 @@ class TestContent {
 
 // The real game, headless and in-process: opened and started with a test's options,
 // scripts run one after another in the same run (so a test can change the machine
-// between them), and the world stays open for a look.
+// between them), and the world stays open for a look. Its log is quiet while it lives.
 class HeadlessGame {
  public:
   HeadlessGame() : runner_(app_, out_, err_) {}
   // Opens and starts the game; false, with the reason in err(), when it cannot.
   bool open(const AppOptions& options);
   // Runs `script` (JSON lines) and gives the runner's exit code; a line that does not
-  // parse fails the test.
+  // parse fails the test and runs nothing (exit code 2).
   int run(const std::string& script);
   // Every dump line the scripts have printed so far.
   std::vector<nlohmann::json> dumps() const;
@@ -69,6 +70,7 @@ class HeadlessGame {
   std::string err() const { return err_.str(); }
 
  private:
+  QuietLog quiet_;
   GameApp app_;
   std::ostringstream out_, err_;
   ScriptRunner runner_;

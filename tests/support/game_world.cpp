@@ -6,7 +6,6 @@
 GameWorld::GameWorld(std::uint64_t seed)
     : store_(eng::PrefStore::openInMemory()),
       assets_(std::make_unique<eng::DataAssets>(std::filesystem::path{})) {
-  eng::Log::setEcho(false);
   makeWorld(seed);
 }
 

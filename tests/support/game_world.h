@@ -12,11 +12,12 @@
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
 #include "game/services/run_state.h"
+#include "support/quiet_log.h"
 
 class GameWorld {
  public:
-  // A game with no content yet (its data assets find nothing). The log echo goes off:
-  // the lines stay in the world's ring for the test to read.
+  // A game with no content yet (its data assets find nothing). Its log is quiet while it
+  // lives (QuietLog): the lines stay in the world's ring for the test to read.
   explicit GameWorld(std::uint64_t seed = 1);
   // A game that has opened `content` as the game does at start-up.
   explicit GameWorld(const std::filesystem::path& content, std::uint64_t seed = 1);
@@ -40,6 +41,7 @@ class GameWorld {
  private:
   void makeWorld(std::uint64_t seed);
 
+  QuietLog quiet_;  // first made, last gone: the world's teardown is quiet too
   // Declared before the world: its teardown hooks may still read all of them.
   std::unique_ptr<eng::PrefStore> store_;
   std::unique_ptr<eng::DataAssets> assets_;

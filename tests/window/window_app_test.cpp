@@ -22,10 +22,12 @@
 #include "engine/ui/clickable.h"
 #include "engine/ui/draw_order.h"
 #include "engine/ui/image.h"
+#include "engine/ui/landscape_placement.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/services/object_names.h"
 #include "support/game_fixture.h"
+#include "support/png_write.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -317,6 +319,62 @@ TEST_F(WindowAppTest, LosingFocusStopsTheClockAndMutesUntilItReturns) {
   EXPECT_FALSE(app_->paused());
   EXPECT_FALSE(audio.muted());
   EXPECT_NEAR(app_->game().world().time().time, before + 30 * kFrame, 1e-4);
+}
+
+// The window dragged to other shapes while the menu shows, and once while the game is
+// paused (the focus gone): at each size the screens are laid out for its shape in the
+// first frame drawn at it (the start button drawn where that shape's canvas puts it),
+// and a pause does not hold the old layout on screen.
+TEST_F(WindowAppTest, AWindowResizedLiveLaysTheMenuOutForEachShapeAtOnce) {
+  open();
+  eng::Object* start = untilMenu();
+  ASSERT_NE(start, nullptr);
+  struct Step {
+    glm::ivec2 size;
+    bool paused;
+  };
+  const Step steps[] = {{{720, 1280}, false},
+                        {{960, 540}, false},
+                        {{540, 960}, false},
+                        {{960, 540}, true},
+                        {{540, 960}, true}};
+  for (const Step& step : steps) {
+    const std::string name = std::to_string(step.size.x) + "x" + std::to_string(step.size.y) +
+                             (step.paused ? "_paused" : "");
+    SCOPED_TRACE(name);
+    if (step.paused && !app_->paused()) {
+      pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+      frames(1);
+      ASSERT_TRUE(app_->paused());
+    }
+    SDL_SetWindowSize(app_->window().sdl(), step.size.x, step.size.y);
+    app_->pumpEvents();
+    ASSERT_EQ(app_->window().drawableSize(), step.size) << "the window took its new size";
+    eng::RgbaImage image;
+    app_->frame(kFrame);
+    ASSERT_TRUE(app_->capture(image));
+    app_->present();
+    ASSERT_EQ(glm::ivec2(image.width, image.height), step.size);
+    const glm::vec2 reference = app_->game().world().system<eng::UiSystem>().reference();
+    const bool landscape = step.size.x > step.size.y;
+    EXPECT_EQ(reference,
+              landscape ? eng::UiSystem::landscapeReference() : eng::UiSystem::portraitReference());
+    const eng::Rect r = start->get<eng::RectTransform>()->displayedRect();
+    const glm::vec2 beside{r.min.x + 0.08f * (r.max.x - r.min.x), r.center().y};
+    const glm::ivec2 at = testwin::canvasToImage(beside, reference, image);
+    EXPECT_LE(testwin::colorDistance(testwin::rgbAt(image, at.x, at.y),
+                                     eng::drawColor(*start->get<eng::Image>())),
+              3)
+        << "the start button is drawn where this shape's canvas places it";
+    EXPECT_EQ(start->get<eng::LandscapePlacement>()->wide(), landscape);
+    // QUIETUS_SHOT_DIR keeps the frames for a look.
+    if (const char* dir = std::getenv("QUIETUS_SHOT_DIR")) {
+      std::string error;
+      const auto file = std::filesystem::path(dir) / ("live_resize_" + name + ".png");
+      EXPECT_TRUE(writePngFile(file.string(), image, error)) << error;
+    }
+  }
+  EXPECT_TRUE(app_->paused()) << "the game stayed paused through the last resizes";
 }
 
 TEST_F(WindowAppTest, CloseButtonQuits) {

@@ -10,6 +10,7 @@
 #include "engine/assets/stage_root.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/nav/nav_bake.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/render/mesh_renderer.h"
@@ -110,7 +111,7 @@ AssetResult<PreparedStage> StageLoader::prepare(std::string_view name) {
   PreparedStage p;
   p.description = std::move(description).value();
   const NavBuildInput input = stageNavInput(p.description, kinds_, &p.obstacleObjects);
-  if (const Status built = p.nav.build(input, navSettings); !built.ok()) {
+  if (const Status built = makeNav(p.description, input, p.nav); !built.ok()) {
     return AssetError{p.description.file, "/geometry",
                       "the navigation mesh cannot be built: " + built.error()};
   }
@@ -131,6 +132,35 @@ AssetResult<PreparedStage> StageLoader::prepare(std::string_view name) {
     p.nav.setObstacleOpen(static_cast<int>(i) + 1, false);
   if (!errors.empty()) return errors;
   return p;
+}
+
+fs::path StageLoader::bakedNavPath(const fs::path& folder, std::string_view name) {
+  return folder / (std::string(name) + ".nav");
+}
+
+Status StageLoader::makeNav(const StageDescription& stage, const NavBuildInput& input,
+                            NavMesh& nav) {
+  if (!bakedNav_.empty()) {
+    const fs::path baked = bakedNavPath(bakedNav_, stage.name);
+    std::error_code ec;
+    if (fs::exists(baked, ec)) {
+      const Status loaded = loadBakedNav(baked, input, navSettings, nav);
+      if (loaded) {
+        ++bakedNavAdopted_;
+        return loaded;
+      }
+      Log::warning("navigation: the baked mesh " + baked.string() + " was refused (" +
+                   loaded.error() + "); building it from the stage instead");
+    }
+  }
+  return nav.build(input, navSettings);
+}
+
+Status StageLoader::bakeNav(std::string_view name, const fs::path& folder) {
+  auto description = read(name);
+  if (!description) return Status::Fail(description.errorText());
+  const NavBuildInput input = stageNavInput(description.value(), kinds_);
+  return writeBakedNav(bakedNavPath(folder, name), input, navSettings);
 }
 
 Object& StageLoader::instantiate(World& world, Scene& scene, PreparedStage stage) const {

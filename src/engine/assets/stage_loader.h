@@ -59,6 +59,21 @@ class StageLoader {
   // Used for every mesh this loader builds.
   NavBuildSettings navSettings;
 
+  // Where baked navigation tiles of this content lie (NAME.nav, nav_bake.h); empty (the
+  // default) builds every mesh at load. A stage whose file there matches what it would
+  // be built from now adopts it; one without a file builds; one whose file is stale or
+  // damaged logs why and builds. Either way the mesh is the same.
+  void useBakedNav(std::filesystem::path folder) { bakedNav_ = std::move(folder); }
+  const std::filesystem::path& bakedNav() const { return bakedNav_; }
+  // Meshes this loader took from baked tiles rather than built.
+  int bakedNavAdopted() const { return bakedNavAdopted_; }
+  // The baked file of stage `name` in `folder`.
+  static std::filesystem::path bakedNavPath(const std::filesystem::path& folder,
+                                            std::string_view name);
+  // Reads stage `name` and writes its baked tile into `folder`: ok, or the stage's faults
+  // or the build's or the write's reason.
+  Status bakeNav(std::string_view name, const std::filesystem::path& folder);
+
   // True when `name` is a stage file of the catalog.
   bool knows(std::string_view name) const { return catalog_.contains(name); }
   // Reads and checks stage `name` (names outside the catalog are refused unopened).
@@ -73,7 +88,12 @@ class StageLoader {
   World::SceneBuilder builderFor(const std::string& name);
 
  private:
+  // The mesh of `stage` from `input`: the baked tile when one fits, else a build.
+  Status makeNav(const StageDescription& stage, const NavBuildInput& input, NavMesh& nav);
+
   std::filesystem::path content_;
+  std::filesystem::path bakedNav_;
+  int bakedNavAdopted_ = 0;
   StageKinds kinds_;
   StageCatalog catalog_;
   TemplateLibrary templates_;

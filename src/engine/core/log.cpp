@@ -85,6 +85,12 @@ void Log::setEcho(bool on) {
   s.echo = on;
 }
 
+bool Log::echo() {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.echo;
+}
+
 void Log::setEchoLevel(LogLevel level) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);

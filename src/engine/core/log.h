@@ -37,6 +37,7 @@ class Log {
   static void clear();
   // Echo to stderr (on by default; the headless runner keeps it on, tests turn it off).
   static void setEcho(bool on);
+  static bool echo();
   // Lowest level that is echoed (info by default).
   static void setEchoLevel(LogLevel level);
 };

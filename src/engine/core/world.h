@@ -194,13 +194,7 @@ class World {
     const std::size_t slot = typeSlot<S>();
     if (slot < systemSlots_.size() && systemSlots_[slot])
       return static_cast<S&>(*systemSlots_[slot]);
-    auto owned = std::make_unique<S>();
-    S& ref = *owned;
-    systemOrder_.push_back(owned.get());
-    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
-    systemSlots_[slot] = owned.get();
-    systems_.emplace(std::type_index(typeid(S)), std::move(owned));
-    return ref;
+    return makeSystem<S>(slot);
   }
   template <class S>
   S* findSystem() const {
@@ -334,6 +328,17 @@ class World {
   std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
   std::vector<WorldSystem*> systemOrder_;  // creation order, for a stable step order
   std::vector<WorldSystem*> systemSlots_;  // by typeSlot<S>(), null where none was made
+  // The first ask, out of line: system()'s lookup stays an index without its register saves.
+  template <class S>
+  [[gnu::noinline]] S& makeSystem(std::size_t slot) {
+    auto owned = std::make_unique<S>();
+    S& ref = *owned;
+    systemOrder_.push_back(owned.get());
+    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = owned.get();
+    systems_.emplace(std::type_index(typeid(S)), std::move(owned));
+    return ref;
+  }
   // A number per type asked for, the same in every world of the process.
   static std::size_t nextTypeSlot();
   template <class T>

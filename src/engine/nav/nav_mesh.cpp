@@ -196,6 +196,33 @@ std::array<float, 12> obstacleFootprint(const NavObstacle& o, float grow) {
 
 const float* ptr(const glm::vec3& v) { return &v.x; }
 
+// Whether `data` is one whole Detour tile: this version's header, and exactly as many
+// bytes as the header's counts lay out (the sum dtCreateNavMeshData writes).
+bool tileDataConsistent(const std::vector<unsigned char>& data) {
+  if (data.size() < sizeof(dtMeshHeader) || data.size() > static_cast<std::size_t>(INT32_MAX))
+    return false;
+  dtMeshHeader h;
+  std::memcpy(&h, data.data(), sizeof h);
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+  const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                        h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
+  for (const int c : counts) {
+    if (c < 0 || c > (1 << 24)) return false;
+  }
+  if (h.polyCount == 0) return false;
+  auto aligned = [](std::size_t bytes) { return (bytes + 3) & ~std::size_t{3}; };
+  const std::size_t size = aligned(sizeof(dtMeshHeader)) +
+                           aligned(sizeof(float) * 3 * std::size_t(h.vertCount)) +
+                           aligned(sizeof(dtPoly) * std::size_t(h.polyCount)) +
+                           aligned(sizeof(dtLink) * std::size_t(h.maxLinkCount)) +
+                           aligned(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount)) +
+                           aligned(sizeof(float) * 3 * std::size_t(h.detailVertCount)) +
+                           aligned(4 * std::size_t(h.detailTriCount)) +
+                           aligned(sizeof(dtBVNode) * std::size_t(h.bvNodeCount)) +
+                           aligned(sizeof(dtOffMeshConnection) * std::size_t(h.offMeshConCount));
+  return size == data.size();
+}
+
 }  // namespace
 
 // What the hinted ray reads of each polygon, kept beside Detour's tile so the check
@@ -310,6 +337,7 @@ void NavMesh::clear() {
   polygons_.clear();
   groupsValid_ = false;
   snappedValid_ = false;
+  pathStartHint_ = pathGoalHint_ = reachGoalHint_ = 0;
   obstacles_.clear();
 }
 
@@ -319,6 +347,14 @@ Status NavMesh::build(const NavBuildInput& input, const NavBuildSettings& settin
   clear();
   settings_ = settings;
   if (!scratch_) scratch_ = std::make_unique<Scratch>();  // a moved-from mesh gets its buffers back
+  std::vector<unsigned char> tile;
+  if (Status made = buildTileData(input, settings, tile); !made) return made;
+  return adoptTileData(tile, input, settings);
+}
+
+Status NavMesh::buildTileData(const NavBuildInput& input, const NavBuildSettings& settings,
+                              std::vector<unsigned char>& out) {
+  out.clear();
   if (Status valid = validateSettings(settings); !valid) return valid;
   if (Status valid = validateInput(input); !valid) return valid;
 
@@ -467,6 +503,27 @@ Status NavMesh::build(const NavBuildInput& input, const NavBuildSettings& settin
   if (!dtCreateNavMeshData(&params, &data, &dataSize))
     return Status::Fail(format("navigation data could not be created (%g polygons, %g vertices)",
                                polys->npolys, polys->nverts));
+  out.assign(data, data + dataSize);
+  dtFree(data);
+  return Status::Ok();
+}
+
+Status NavMesh::adoptTileData(const std::vector<unsigned char>& tileData,
+                              const NavBuildInput& input, const NavBuildSettings& settings) {
+  clear();
+  settings_ = settings;
+  if (!scratch_) scratch_ = std::make_unique<Scratch>();  // a moved-from mesh gets its buffers back
+  if (Status valid = validateSettings(settings); !valid) return valid;
+  if (Status valid = validateInput(input); !valid) return valid;
+  // Detour reads the tile's counts from its header and trusts them: a tile shorter
+  // than they say would be read past its end.
+  if (!tileDataConsistent(tileData))
+    return Status::Fail("navigation tile data is not a whole tile of this Detour version");
+  const int dataSize = static_cast<int>(tileData.size());
+  // Detour writes its links into the tile, so each mesh gets its own copy.
+  auto* data = static_cast<unsigned char*>(dtAlloc(tileData.size(), DT_ALLOC_PERM));
+  if (!data) return Status::Fail("navigation mesh allocation failed");
+  std::memcpy(data, tileData.data(), tileData.size());
   std::unique_ptr<dtNavMesh, DetourMeshDeleter> mesh(dtAllocNavMesh());
   if (!mesh) {
     dtFree(data);
@@ -474,7 +531,7 @@ Status NavMesh::build(const NavBuildInput& input, const NavBuildSettings& settin
   }
   if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
     dtFree(data);
-    return Status::Fail("navigation mesh rejected its own tile data");
+    return Status::Fail("navigation mesh rejected its tile data");
   }
   std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> query(dtAllocNavMeshQuery());
   if (!query || dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes)))
@@ -674,6 +731,37 @@ NavPoint NavMesh::nearestPoint(const glm::vec3& position, const glm::vec3& halfE
   return out;
 }
 
+std::uint32_t NavMesh::snapHinted(const glm::vec3& position, const glm::vec3& halfExtents,
+                                  bool usableOnly, glm::vec3& snapped, std::uint32_t& hint) const {
+  // Well inside a usable polygon, the point is over it within the climb height, where
+  // the search's distance is zero; walkable layers stand an agent's height apart, so no
+  // other polygon, usable or closed, ties with it. The search answers the point lifted
+  // onto it, as here.
+  float height = 0.0f;
+  std::uint32_t ref = polygonWellAround(hint, position, halfExtents, height);
+  if (ref != 0) {
+    snapped = position;
+    snapped.y = height;
+  } else {
+    ref = snap(position, halfExtents, usableOnly, snapped);
+  }
+  hint = ref;
+  return ref;
+}
+
+std::uint32_t NavMesh::snap(const glm::vec3& position, const glm::vec3& halfExtents,
+                            bool usableOnly, glm::vec3& snapped) const {
+  const Scratch& s = *scratch_;
+  NearestPolygon nearest(*query_, *mesh_, polygons_, ptr(position));
+  if (dtStatusFailed(query_->queryPolygons(ptr(position), ptr(halfExtents),
+                                           usableOnly ? &s.usableFilter : &s.anyFilter,
+                                           &nearest)) ||
+      nearest.ref() == 0)
+    return 0;
+  snapped = nearest.point();
+  return nearest.ref();
+}
+
 NavPath NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal,
                           const glm::vec3& halfExtents) const {
   NavPath out;
@@ -694,9 +782,8 @@ void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& o
     return;
   }
   Scratch& s = *scratch_;
-  dtPolyRef startRef = 0;
   glm::vec3 startPos = start;
-  query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
+  const dtPolyRef startRef = snapHinted(start, halfExtents, true, startPos, pathStartHint_);
   if (startRef == 0) {
     out.status = NavStatus::StartOffMesh;
     return;
@@ -704,9 +791,8 @@ void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& o
   // The goal snaps to any polygon, closed or not: a goal behind a closed door
   // then comes back partial (the search cannot enter it) instead of silently
   // snapping to the near side of the door.
-  dtPolyRef goalRef = 0;
   glm::vec3 goalPos = goal;
-  query_->findNearestPoly(ptr(goal), ptr(halfExtents), &s.anyFilter, &goalRef, &goalPos.x);
+  const dtPolyRef goalRef = snapHinted(goal, halfExtents, false, goalPos, pathGoalHint_);
   if (goalRef == 0) {
     out.status = NavStatus::GoalOffMesh;
     return;
@@ -772,13 +858,11 @@ bool NavMesh::reaches(const glm::vec3& start, const glm::vec3& goal,
     const NavPath path = findPath(start, goal, halfExtents);
     return path.ok() && !path.partial;
   }
-  Scratch& s = *scratch_;
   // The same start, bit for bit, on the same mesh and flags snaps to the same polygon.
   if (!snappedValid_ || std::memcmp(&snappedFrom_, &start, sizeof start) != 0 ||
       std::memcmp(&snappedExtents_, &halfExtents, sizeof halfExtents) != 0) {
-    dtPolyRef startRef = 0;
     glm::vec3 startPos = start;
-    query_->findNearestPoly(ptr(start), ptr(halfExtents), &s.usableFilter, &startRef, &startPos.x);
+    const dtPolyRef startRef = snap(start, halfExtents, true, startPos);
     snappedFrom_ = start;
     snappedExtents_ = halfExtents;
     snappedRef_ = startRef;
@@ -786,9 +870,8 @@ bool NavMesh::reaches(const glm::vec3& start, const glm::vec3& goal,
   }
   const dtPolyRef startRef = snappedRef_;
   if (startRef == 0) return false;
-  dtPolyRef goalRef = 0;
   glm::vec3 goalPos = goal;
-  query_->findNearestPoly(ptr(goal), ptr(halfExtents), &s.anyFilter, &goalRef, &goalPos.x);
+  const dtPolyRef goalRef = snapHinted(goal, halfExtents, false, goalPos, reachGoalHint_);
   if (goalRef == 0) return false;
   if (planDistance(goal, goalPos) > kGoalTolerance) return false;
   if (!groupsValid_) makeGroups();

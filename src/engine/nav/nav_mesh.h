@@ -89,6 +89,17 @@ class NavMesh {
   // Each obstacle's footprint is grown by the agent radius, since an agent's
   // centre cannot come closer than that to a closed door.
   Status build(const NavBuildInput& input, const NavBuildSettings& settings = {});
+  // build()'s first half, which costs nearly all of its time: Recast's work on `input`,
+  // giving the Detour tile in `out` (emptied on failure). A mesh made from those bytes
+  // by adoptTileData answers every query exactly as build()'s own does, so a tile made
+  // ahead of time (nav_bake.h) stands in for the build.
+  static Status buildTileData(const NavBuildInput& input, const NavBuildSettings& settings,
+                              std::vector<unsigned char>& out);
+  // build()'s second half: the mesh from a tile buildTileData made for the same `input`
+  // and `settings` (the obstacles' ids and states are read from `input`). Refuses bytes
+  // that are not one whole tile of this Detour version, leaving the mesh unbuilt.
+  Status adoptTileData(const std::vector<unsigned char>& tileData, const NavBuildInput& input,
+                       const NavBuildSettings& settings = {});
   bool built() const;
   void clear();
   const NavBuildSettings& settings() const { return settings_; }
@@ -169,6 +180,17 @@ class NavMesh {
   // wellInside), else 0. `height` gets the surface's height there.
   std::uint32_t polygonWellAround(std::uint32_t hint, const glm::vec3& point,
                                   const glm::vec3& halfExtents, float& height) const;
+  // The polygon nearest `position` within `halfExtents` (of the usable ones, or of all)
+  // and in `snapped` the point on it, exactly as Detour's findNearestPoly answers, but
+  // passing over polygons whose bounds lie farther than the nearest found so far; 0 (and
+  // `snapped` untouched) when none is in the box.
+  std::uint32_t snap(const glm::vec3& position, const glm::vec3& halfExtents, bool usableOnly,
+                     glm::vec3& snapped) const;
+  // snap(), first trying `hint` (the polygon a like query snapped to last) and its
+  // neighbours, which is the answer when the point lies well inside one of them (see
+  // wellInside); `hint` gets this answer.
+  std::uint32_t snapHinted(const glm::vec3& position, const glm::vec3& halfExtents, bool usableOnly,
+                           glm::vec3& snapped, std::uint32_t& hint) const;
   // Fills polygons_ from the built tile.
   void describePolygons();
   struct DetourMeshDeleter {
@@ -202,6 +224,11 @@ class NavMesh {
   mutable glm::vec3 snappedExtents_{0.0f};
   mutable std::uint32_t snappedRef_ = 0;
   mutable bool snappedValid_ = false;
+  // The polygons the last path's ends and the last reach check's goal snapped to: a
+  // walker asks from about the same place, toward about the same goal, frame after frame.
+  mutable std::uint32_t pathStartHint_ = 0;
+  mutable std::uint32_t pathGoalHint_ = 0;
+  mutable std::uint32_t reachGoalHint_ = 0;
   float walkableClimb_ = 0.0f;
 };
 

@@ -25,7 +25,7 @@ void Placement::applyTo(RectTransform& rt) const {
   }
 }
 
-void LandscapePlacement::apply() {
+void LandscapePlacement::fitScreen() {
   RectTransform* rt = object().get<RectTransform>();
   const bool want = world().system<UiSystem>().landscape();
   if (!rt || want == wide_) return;

@@ -5,10 +5,11 @@
 // this component takes the parts of its placement given for landscape (in the wide
 // canvas's units), and gets its own back when the window turns upright again. A part
 // not given is left alone, so what code sets there holds in both; what code changed in
-// a given part is kept for the orientation it was changed in.
+// a given part is kept for the orientation it was changed in. It turns when the screen
+// does (a ScreenFollower): once per turn, never in the frames between.
 #include <glm/vec2.hpp>
 
-#include "engine/core/component.h"
+#include "engine/ui/screen_follower.h"
 
 namespace eng {
 
@@ -32,7 +33,7 @@ struct Placement {
   void applyTo(RectTransform& rt) const;
 };
 
-class LandscapePlacement : public Component {
+class LandscapePlacement : public ScreenFollower {
  public:
   explicit LandscapePlacement(const Placement& wide) : other_(wide) {}
 
@@ -42,12 +43,9 @@ class LandscapePlacement : public Component {
   std::string typeName() const override { return "LandscapePlacement"; }
 
  protected:
-  void onEnable() override { apply(); }
-  void onUpdate() override { apply(); }
+  void fitScreen() override;
 
  private:
-  void apply();
-
   Placement other_;  // the orientation not on show: its parts as it left them
   bool wide_ = false;
 };

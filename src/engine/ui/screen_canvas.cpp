@@ -7,7 +7,7 @@
 
 namespace eng {
 
-void ScreenCanvas::apply() {
+void ScreenCanvas::fitScreen() {
   if (Canvas* canvas = object().get<Canvas>())
     canvas->referenceResolution = world().system<UiSystem>().reference();
 }

@@ -1,21 +1,18 @@
 #pragma once
 // ScreenCanvas: keeps its object's Canvas at the reference size the screen has now
 // (UiSystem::reference): the portrait column, or a wide canvas over a landscape window.
-// The screens' layers carry it; a layer of a fixed size of its own does not.
-#include "engine/core/component.h"
+// The screens' layers carry it; a layer of a fixed size of its own does not. It follows
+// the screen's changes as they are reported (a ScreenFollower), not every frame.
+#include "engine/ui/screen_follower.h"
 
 namespace eng {
 
-class ScreenCanvas : public Component {
+class ScreenCanvas : public ScreenFollower {
  public:
   std::string typeName() const override { return "ScreenCanvas"; }
 
  protected:
-  void onEnable() override { apply(); }
-  void onUpdate() override { apply(); }
-
- private:
-  void apply();
+  void fitScreen() override;
 };
 
 }  // namespace eng

@@ -1,14 +1,18 @@
 #pragma once
 // UiSystem: the user interface's world-wide services, reached through
 // world.system<UiSystem>(). It holds the text measurer that layout uses and the size
-// of the screen the world is drawn on.
+// of the screen the world is drawn on, and tells the components laid out by that screen
+// (ScreenFollower) when it changes.
 #include <glm/vec2.hpp>
 #include <memory>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/ui/text_measurer.h"
 
 namespace eng {
+
+class ScreenFollower;
 
 class UiSystem : public WorldSystem {
  public:
@@ -25,7 +29,11 @@ class UiSystem : public WorldSystem {
   // (the window's drawable); {0, 0} with no screen (headless): layers then read as
   // their reference size.
   glm::vec2 screenPixels() const { return screenPixels_; }
-  void setScreenPixels(glm::vec2 pixels) { screenPixels_ = pixels; }
+  // Takes the screen's pixels (the window's drawable; {0, 0} for none). When they differ
+  // from the last ones, every enabled ScreenFollower fits itself at once, before this
+  // returns: a screen turned or resized is laid out anew in the very frame it is drawn,
+  // paused or not, and a frame of the same size re-lays nothing.
+  void setScreenPixels(glm::vec2 pixels);
 
   // True while the screen is wider than tall: the screens then lay out for a wide canvas.
   bool landscape() const { return screenPixels_.x > screenPixels_.y; }
@@ -38,10 +46,15 @@ class UiSystem : public WorldSystem {
   static glm::vec2 portraitReference() { return {1080.0f, 1920.0f}; }
   static glm::vec2 landscapeReference() { return {1920.0f, 1080.0f}; }
 
+  // A follower joins while it is enabled (ScreenFollower does both; nobody else needs to).
+  void follow(ScreenFollower& follower);
+  void unfollow(ScreenFollower& follower);
+
  private:
   ApproximateTextMeasurer approximate_;
   std::unique_ptr<TextMeasurer> installed_;
   glm::vec2 screenPixels_{0.0f};
+  std::vector<ScreenFollower*> followers_;  // in the order they joined
 };
 
 }  // namespace eng

@@ -13,7 +13,7 @@ Rect WideCanvas::sceneArea() const {
   return sceneAreaOnCanvas(base(), world().system<UiSystem>().screenPixels());
 }
 
-void WideCanvas::apply() {
+void WideCanvas::fitScreen() {
   if (Canvas* canvas = object().get<Canvas>()) canvas->referenceResolution = sceneArea().size();
 }
 

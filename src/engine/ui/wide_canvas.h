@@ -4,19 +4,19 @@
 // stage is drawn across the whole window while every screen stays a centred column; a
 // layer drawn over the stage (marks over actors, a shade over the whole view) must reach
 // the window's sides too. This component sets its object's Canvas to the scene's area
-// (sceneAreaOnCanvas) every frame: as tall as base() and at its scale, wider by the
-// sides. A landscape window's screens cover it whole, so there are no sides then. The layer's x = 0
-// then lies sceneArea().min.x units left of the column's x = 0 (fromColumn maps a point). The
-// pointer's hit tests follow the widening (raycast.h), so a widened layer's controls take clicks
-// where they are drawn.
+// (sceneAreaOnCanvas), and again whenever the screen changes (a ScreenFollower): as tall
+// as base() and at its scale, wider by the sides. A landscape window's screens cover it
+// whole, so there are no sides then. The layer's x = 0 then lies sceneArea().min.x units
+// left of the column's x = 0 (fromColumn maps a point). The pointer's hit tests follow the
+// widening (raycast.h), so a widened layer's controls take clicks where they are drawn.
 #include <glm/vec2.hpp>
 
-#include "engine/core/component.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/screen_follower.h"
 
 namespace eng {
 
-class WideCanvas : public Component {
+class WideCanvas : public ScreenFollower {
  public:
   // The reference the screens are laid out for now; the 3D view projects onto it.
   glm::vec2 base() const;
@@ -28,11 +28,7 @@ class WideCanvas : public Component {
   std::string typeName() const override { return "WideCanvas"; }
 
  protected:
-  void onEnable() override { apply(); }
-  void onUpdate() override { apply(); }
-
- private:
-  void apply();
+  void fitScreen() override;
 };
 
 }  // namespace eng

@@ -8,8 +8,10 @@
 #include "game/services/run_state.h"
 #include "game/services/scene_names.h"
 
-void StageContent::Open(const std::filesystem::path& contentDir) {
+void StageContent::Open(const std::filesystem::path& contentDir,
+                        const std::filesystem::path& bakedNav) {
   auto loader = std::make_shared<eng::StageLoader>(contentDir);
+  loader->useBakedNav(bakedNav);
   RegisterStageKinds(loader->kinds());
   AttachStageBehaviours(loader->kinds());
   RunState::Current().stages = std::move(loader);

@@ -13,8 +13,10 @@ class StageLoader;
 
 class StageContent {
  public:
-  // Opens the stages of `contentDir` (replacing the ones opened before).
-  static void Open(const std::filesystem::path& contentDir);
+  // Opens the stages of `contentDir` (replacing the ones opened before), with the baked
+  // navigation tiles of `bakedNav` when it is not empty (engine/nav/nav_bake.h).
+  static void Open(const std::filesystem::path& contentDir,
+                   const std::filesystem::path& bakedNav = {});
   static void Close();
   // The open loader, or null before Open.
   static eng::StageLoader* Loader();

@@ -20,7 +20,8 @@
 
 namespace {
 // The pause panel holds play still: a paused guard neither walks nor answers its kit.
-bool inPlay() { return UImanager::GStat() == UImanager::GameStat::OnGame && !PlayPause::Paused(); }
+bool onGame() { return UImanager::GStat() == UImanager::GameStat::OnGame; }
+bool inPlay() { return onGame() && !PlayPause::Paused(); }
 }  // namespace
 
 void EnemyControl::onEnable() {
@@ -63,12 +64,13 @@ bool EnemyControl::chasing() const {
 void EnemyControl::onUpdate() {
   eng::Patrol* p = enemy.get();
   if (!p) return;
-  if (inPlay())
+  const bool game = onGame();
+  if (game && !PlayPause::Paused())
     p->unpause();
   else
     p->pause();
   // The cone's look follows the guard's alertness; it is written when that changes.
-  const Alertness level = AlertLevel();
+  const Alertness level = alertLevelIn(game);
   if (level == Alertness::Spotted && chaseBegan_ < 0.0) {
     chaseBegan_ = world().time().time;
     Audio_Manager::Play(kSpottedSound);
@@ -159,8 +161,14 @@ void EnemyControl::ChooseWeapon(::WeaponType weapon) {
 
 EnemyControl::Alertness EnemyControl::AlertLevel() const {
   const eng::Patrol* p = enemy.get();
+  if (!p || isDeath) return Alertness::None;
+  return alertLevelIn(onGame());
+}
+
+EnemyControl::Alertness EnemyControl::alertLevelIn(bool game) const {
+  const eng::Patrol* p = enemy.get();
   // Outside play a paused patrol may still hold its Alert state: it shows nothing then.
-  if (!p || isDeath || UImanager::GStat() != UImanager::GameStat::OnGame) return Alertness::None;
+  if (!p || isDeath || !game) return Alertness::None;
   if (p->chasing()) return Alertness::Spotted;
   return p->state() == eng::PatrolState::Alert ? Alertness::Suspect : Alertness::None;
 }

@@ -71,6 +71,10 @@ class EnemyControl : public eng::Component, public Hurtable {
   void onUpdate() override;
 
  private:
+  // AlertLevel with the screen state already read (its cost, a run-state lookup, once a
+  // frame instead of twice).
+  Alertness alertLevelIn(bool onGame) const;
+
   eng::Ref<eng::Object> homeStage_;
   int coneLook_ = -1;  // the alertness the cone was last dressed for
   double chaseBegan_ = -1.0;

@@ -25,19 +25,29 @@ std::size_t RunState::nextPartSlot() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+// Asked for about a hundred times a frame: the found case is a few instructions, and
+// what is rarely needed (the message, a world's first run state) stays out of line.
 RunState& RunState::Current() {
-  eng::World* world = eng::World::current();
-  if (!world) {
-    // Not a state a run can reach: every game call happens inside a world.
-    std::fprintf(stderr, "RunState::Current: no world is current (make one current first)\n");
-    std::abort();
+  if (eng::World* world = eng::World::current()) {
+    if (RunState* state = world->service<RunState>()) return *state;
+    return makeFor(*world);
   }
-  return Of(*world);
+  noWorld();
 }
 
 RunState& RunState::Of(eng::World& world) {
   if (RunState* state = world.service<RunState>()) return *state;
+  return makeFor(world);
+}
+
+RunState& RunState::makeFor(eng::World& world) {
   return world.ownService(std::make_unique<RunState>());
+}
+
+void RunState::noWorld() {
+  // Not a state a run can reach: every game call happens inside a world.
+  std::fprintf(stderr, "RunState::Current: no world is current (make one current first)\n");
+  std::abort();
 }
 
 void RunState::attach(eng::World& world) { world.setService(this); }

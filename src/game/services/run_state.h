@@ -63,6 +63,14 @@ class RunState {
     const std::size_t slot = partSlot<T>();
     if (slot < bySlot_.size() && bySlot_[slot])
       return static_cast<Holder<T>&>(*bySlot_[slot]).value;
+    return makePart<T>(slot);
+  }
+
+ private:
+  // The first ask, kept out of line so the lookup above stays a few instructions
+  // without the making's register saves.
+  template <class T>
+  [[gnu::noinline]] T& makePart(std::size_t slot) {
     auto holder = std::make_unique<Holder<T>>();
     holder->slot = slot;
     T& value = holder->value;
@@ -72,7 +80,6 @@ class RunState {
     return value;
   }
 
- private:
   struct PartBase {
     virtual ~PartBase() = default;
     std::size_t slot = 0;
@@ -81,6 +88,9 @@ class RunState {
   struct Holder : PartBase {
     T value{};
   };
+  // A world's own run state, made on its first ask.
+  [[gnu::noinline]] static RunState& makeFor(eng::World& world);
+  [[noreturn, gnu::noinline]] static void noWorld();
   // A number per part type, the same for every run state of the process.
   static std::size_t nextPartSlot();
   template <class T>

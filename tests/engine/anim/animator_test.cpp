@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "support/quiet_log.h"
 
 namespace {
 
@@ -41,7 +42,6 @@ void buildFigure(eng::Animator& a) {
 class AnimatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
     figure_ = &world_.createObject("Figure");
     anim_ = &figure_->add<eng::Animator>();
     buildFigure(*anim_);
@@ -49,6 +49,7 @@ class AnimatorTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) world_.step(kFrame);
   }
+  QuietLog quiet_;
   eng::World world_;
   eng::Object* figure_ = nullptr;
   eng::Animator* anim_ = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "support/quiet_log.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ float pitchOf(const eng::Transform& t) {
 class PoseDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
     figure_ = &world_.createObject("Figure");
     body_ = &world_.createObject("Body", figure_);
     body_->transform().setLocalPosition({0, 1, 0});
@@ -42,6 +42,7 @@ class PoseDriverTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) world_.step(kFrame);
   }
+  QuietLog quiet_;
   eng::World world_;
   eng::Object* figure_ = nullptr;
   eng::Object* body_ = nullptr;
@@ -116,7 +117,7 @@ TEST_F(PoseDriverTest, DeathLaysTheBodyDownAndADisabledAnimatorFreezesIt) {
 // still meanwhile, and once settled (or read through part()) they hold exactly what posing
 // every frame leaves, through walking, a strike, a frozen animator and a destroyed figure.
 TEST(PoseDriverWaiting, SettledPosesMatchPosingEveryFrameBitForBit) {
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   struct Figure {
     eng::World world;
     eng::Object* root = nullptr;

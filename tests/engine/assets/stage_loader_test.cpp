@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "stage_test_content.h"
 #include "support/log_lines.h"
+#include "support/quiet_log.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ using stagetest::ContentDir;
 class StageLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
     eng::Log::clear();
     stagetest::writeTemplates(content);
   }
@@ -32,6 +32,7 @@ class StageLoaderTest : public ::testing::Test {
     stagetest::registerTestKinds(l->kinds());
     return l;
   }
+  QuietLog quiet_;
   ContentDir content;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/audio/music_stream.h"
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
+#include "support/quiet_log.h"
 #include "support/scoped_env.h"
 
 namespace eng {
@@ -71,11 +72,8 @@ class MixWatch {
 
 class SdlMixerBackendTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::setEcho(false);
-    Log::clear();
-  }
-  void TearDown() override { Log::setEcho(true); }
+  void SetUp() override { Log::clear(); }
+  QuietLog quiet_;
 };
 
 TEST_F(SdlMixerBackendTest, DummyDriverPlaysStopsAndMutes) {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/wav.h"
 #include "engine/core/log.h"
+#include "support/quiet_log.h"
 
 namespace eng {
 namespace {
@@ -24,7 +25,6 @@ Pcm silence(double seconds, int rate = 1000 * 8) {
 class SilentBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEcho(false);
     Log::clear();
     blip = audio.createClip("blip", silence(0.5));
     theme = audio.createClip("theme", silence(2.0));
@@ -33,13 +33,13 @@ class SilentBackendTest : public ::testing::Test {
     audio.setClip(fx, blip);
     audio.setClip(music, theme);
   }
-  void TearDown() override { Log::setEcho(true); }
 
   // Frame-by-frame game time, as the loop delivers it.
   void frames(int count) {
     for (int i = 0; i < count; ++i) audio.advance(1.0 / 60.0);
   }
 
+  QuietLog quiet_;
   SilentBackend audio;
   ClipId blip = 0, theme = 0;
   SourceId fx = 0, music = 0;

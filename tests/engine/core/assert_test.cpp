@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/sequence.h"
 #include "engine/core/world.h"
+#include "support/quiet_log.h"
 
 namespace eng {
 namespace {
@@ -14,10 +15,10 @@ namespace {
 class AssertTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEcho(false);
     Log::clear();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
   }
+  QuietLog quiet_;
 };
 
 TEST_F(AssertTest, TestExecutablesAbortOnAFailedAssert) {

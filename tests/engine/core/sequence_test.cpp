@@ -27,9 +27,9 @@ struct Shooter : eng::Component {
     co_await eng::wait(seconds);
     log->push_back(marks[1] + marks[2]);
   }
-  // Much larger frame than volley's.
+  // Much larger frame than volley's (volatile, so no optimiser keeps the room out of it).
   eng::Sequence big(std::vector<int>* log) {
-    char room[4096] = {};
+    volatile char room[4096] = {};
     co_await eng::nextFrame();
     log->push_back(room[100] + 1);
   }
@@ -201,11 +201,14 @@ TEST(SequenceFramesTest, FramesComeFromTheCurrentWorldsPoolAndOnlyMatchTheirSize
   EXPECT_EQ(frames.spareCount(), 2u);
   EXPECT_EQ(log.back(), 1);
 
-  // Any coroutine made while the world is current draws on its pool, a lambda too.
+  // Any coroutine made while the world is current draws on its pool, a lambda too. Its
+  // frame is sized between the two above: left to itself, an optimising clang gives it
+  // exactly volley's size, and it would take volley's spare frame.
   int fired = 0;
   auto loose = [](int* fired) -> eng::Sequence {
+    volatile char room[1024] = {};
     co_await eng::nextFrame();
-    ++*fired;
+    *fired += 1 + room[10];
   };
   s.startSequence(loose(&fired));
   world.step(kFrame);

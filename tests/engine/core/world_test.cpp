@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "support/quiet_log.h"
 
 namespace {
 
@@ -44,9 +45,9 @@ class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_events.clear();
-    eng::Log::setEcho(false);
     eng::Log::clear();
   }
+  QuietLog quiet_;
   World world{7};
   static constexpr float kFrame = 1.0f / 60.0f;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/fx/particle_system.h"
+#include "support/quiet_log.h"
 
 namespace eng::test {
 
@@ -27,7 +28,7 @@ inline ParticleSettings quietSettings() {
 
 class FxFixture : public ::testing::Test {
  protected:
-  explicit FxFixture(std::uint64_t seed = 1) : world(seed) { Log::setEcho(false); }
+  explicit FxFixture(std::uint64_t seed = 1) : world(seed) {}
 
   template <class System = ParticleSystem>
   System& makeSystem(const ParticleSettings& s, const std::string& name = "Emitter") {
@@ -41,6 +42,7 @@ class FxFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) world.step(kFrame);
   }
 
+  QuietLog quiet_;
   World world;
 };
 

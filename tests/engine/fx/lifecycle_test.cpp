@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fx_fixture.h"
+#include "support/quiet_log.h"
 
 namespace eng::test {
 namespace {
@@ -51,7 +52,7 @@ bool same(const std::vector<Particle>& a, const std::vector<Particle>& b) {
 }
 
 TEST(ParticleDeterminism, SameSeedSameParticlesAndAnotherSeedOthers) {
-  Log::setEcho(false);
+  const QuietLog quiet;
   const std::vector<Particle> a = runFor(7, 90);
   const std::vector<Particle> b = runFor(7, 90);
   const std::vector<Particle> c = runFor(8, 90);

@@ -14,6 +14,7 @@
 #include "engine/host/host_listeners.h"
 #include "engine/host/host_system.h"
 #include "engine/host/simulated_host.h"
+#include "support/quiet_log.h"
 
 namespace eng::test {
 
@@ -36,7 +37,6 @@ struct Recorder : Component, HostAdListener, HostLoginListener {
 class HostFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEcho(false);
     Log::clear();
     world.makeCurrent();
     auto owned = std::make_unique<SimulatedHost>("1007");
@@ -55,6 +55,7 @@ class HostFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) world.step(kFrame);
   }
   static constexpr float kFrame = 1.0f / 60.0f;
+  QuietLog quiet_;
   World world;
   SimulatedHost* host = nullptr;
   Recorder* recorder = nullptr;

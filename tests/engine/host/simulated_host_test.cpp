@@ -16,6 +16,7 @@
 #include "engine/ui/toast.h"
 #include "engine/ui/ui_events.h"
 #include "host_fixture.h"
+#include "support/quiet_log.h"
 
 namespace eng::test {
 namespace {
@@ -259,7 +260,7 @@ TEST(HostUiThreadTest, WaitIdleGivesUpAfterItsBound) {
 }
 
 TEST(SimulatedHostLifetime, ReplacingTheHostRemovesItsOverlayAndJoinsItsThread) {
-  Log::setEcho(false);
+  const QuietLog quiet;
   World w;
   w.makeCurrent();
   auto first = std::make_unique<SimulatedHost>();

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "nav_test_stage.h"
+#include "support/quiet_log.h"
 
 namespace {
 
@@ -45,12 +46,12 @@ void expectClear(const NavPath& path, const std::vector<Rect>& boxes, float marg
 class NavMeshTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
     stage_ = navtest::makeStage();
     const eng::Status built = mesh_.build(stage_.input);
     ASSERT_EQ(built.error(), "");
     ASSERT_TRUE(mesh_.built());
   }
+  QuietLog quiet_;
   navtest::Stage stage_;
   NavMesh mesh_;
 };
@@ -437,7 +438,7 @@ TEST_F(NavMeshTest, HintedRaycastAnswersExactlyAsThePlainOne) {
 // The same on ground that is not level everywhere: a ramp and a low step, built with
 // height samples inside the polygons, so sloped polygons and flat ones sit side by side.
 TEST(NavMeshSlopedTest, HintedRaycastAnswersExactlyAsThePlainOneOnRampsAndSteps) {
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   navtest::Stage stage = navtest::makeStage();
   // A ramp rising 0.8 m westward over 6 m, and a 0.2 m step north of it.
   stage.input.addTriangle({-3, 0, -4}, {-9, 0.8f, -4}, {-9, 0.8f, 4});
@@ -632,7 +633,7 @@ TEST(NavMeshBuild, WalkableBoxTopIsAnIslandButBlockingTopIsNot) {
 }
 
 TEST(NavMeshBuild, ObstacleOverNoGroundIsReportedAndHarmless) {
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   eng::Log::clear();
   eng::NavBuildInput in;
   in.addFloor(-5, -5, 5, 5);

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh.h"
 #include "nav_test_stage.h"
+#include "support/quiet_log.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(NavPathFollower, FailedPathLeavesNothingToFollow) {
 // End to end: an agent stepping at 60 Hz along a real path never enters a wall
 // and stops at its stopping distance from the goal.
 TEST(NavPathFollower, WalksAStagePathAroundTheWall) {
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   const navtest::Stage stage = navtest::makeStage();
   eng::NavMesh mesh;
   ASSERT_TRUE(mesh.build(stage.input).ok());

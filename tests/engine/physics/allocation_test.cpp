@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "physics_test_helpers.h"
 #include "support/allocation_counter.h"
+#include "support/quiet_log.h"
 
 namespace eng {
 namespace {
@@ -34,7 +35,7 @@ BodyDef bolt(glm::vec3 at) {
 // more is where Bullet, left alone, would move its entry between its sets.
 TEST(PhysicsAllocationTest, BoltsFiredAgainAndAgainAllocateNothingOnceWarm) {
   ASSERT_TRUE(alloc_count::physicsCounting());
-  Log::setEcho(false);
+  const QuietLog quiet;
   for (int away : {0, 1, 2, 3, 7, 40}) {
     SCOPED_TRACE("away for " + std::to_string(away) + " steps");
     PhysicsWorld world;
@@ -76,7 +77,6 @@ TEST(PhysicsAllocationTest, BoltsFiredAgainAndAgainAllocateNothingOnceWarm) {
     EXPECT_EQ(bullet, 0);
     EXPECT_EQ(world.bodyCount(), 3u);
   }
-  Log::setEcho(true);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "physics_test_helpers.h"
+#include "support/quiet_log.h"
 #include "support/test_layers.h"
 
 namespace eng {
@@ -37,7 +38,6 @@ BodyDef triggerWallAcrossX() {
 class CharacterMotionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEcho(false);
     test::addFloor(world, kObstacle);
     BodyDef d;
     d.shape = ShapeDef::capsule(kRadius, 1.8f);
@@ -53,6 +53,7 @@ class CharacterMotionTest : public ::testing::Test {
     for (const Penetration& p : overlaps) deepest = std::max(deepest, p.depth);
     return deepest;
   }
+  QuietLog quiet_;
   PhysicsWorld world;
   BodyId player;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "physics_test_helpers.h"
+#include "support/quiet_log.h"
 #include "support/test_layers.h"
 
 namespace eng {
@@ -28,10 +29,10 @@ BodyDef sphere(glm::vec3 at, float radius, MotionType motion, std::uint32_t laye
 class ContactEntriesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEcho(false);
     Log::clear();
     world.setGravity({0, 0, 0});
   }
+  QuietLog quiet_;
   PhysicsWorld world;
 };
 

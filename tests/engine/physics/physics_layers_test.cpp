@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/core/log.h"
+#include "support/quiet_log.h"
 #include "support/test_layers.h"
 
 namespace eng {
@@ -17,10 +18,8 @@ using testlayers::kPlayer;
 // A table with the tests' application layers named, as a game names its own.
 class PhysicsLayersTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::setEcho(false);
-    ASSERT_TRUE(layers.setNames(testlayers::kNames));
-  }
+  void SetUp() override { ASSERT_TRUE(layers.setNames(testlayers::kNames)); }
+  QuietLog quiet_;
   PhysicsLayers layers;
 };
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "physics_test_helpers.h"
+#include "support/quiet_log.h"
 
 namespace eng {
 namespace {
@@ -21,13 +22,11 @@ using test::staticBox;
 
 class PhysicsWorldTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::setEcho(false);
-    Log::clear();
-  }
+  void SetUp() override { Log::clear(); }
   void steps(int n) {
     for (int i = 0; i < n; ++i) world.step(kStep);
   }
+  QuietLog quiet_;
   PhysicsWorld world;
 };
 

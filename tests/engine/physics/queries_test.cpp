@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "physics_test_helpers.h"
+#include "support/quiet_log.h"
 #include "support/test_layers.h"
 
 namespace eng {
@@ -23,7 +24,6 @@ constexpr std::uint32_t kEnemyBit = layerBit(testlayers::kEnemy);
 class RayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setEcho(false);
     BodyDef near = staticBox({2, 0, 0}, {0.1f, 1, 1}, PhysicsLayers::kObstacle);
     near.userData = 11;
     obstacle = world.createBody(near);
@@ -32,6 +32,7 @@ class RayTest : public ::testing::Test {
     trigger = world.createBody(t);
     wall = world.createBody(staticBox({4, 0, 0}, {0.1f, 1, 1}, PhysicsLayers::kDefault));
   }
+  QuietLog quiet_;
   PhysicsWorld world;
   BodyId obstacle, trigger, wall;
 };

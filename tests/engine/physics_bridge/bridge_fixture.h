@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
+#include "support/quiet_log.h"
 #include "support/test_layers.h"
 
 namespace eng::test {
@@ -36,10 +37,7 @@ class BridgeTest : public ::testing::Test {
  protected:
   BridgeTest() { physics.physics().setLayerNames(testlayers::kNames); }
 
-  void SetUp() override {
-    Log::setEcho(false);
-    Log::clear();
-  }
+  void SetUp() override { Log::clear(); }
 
   void run(int frames) {
     for (int i = 0; i < frames; ++i) world.step(kFrame);
@@ -75,6 +73,7 @@ class BridgeTest : public ::testing::Test {
     return o;
   }
 
+  QuietLog quiet_;
   World world;
   PhysicsSystem& physics = world.system<PhysicsSystem>();
 };

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "bridge_fixture.h"
+#include "support/quiet_log.h"
 
 namespace eng::test {
 namespace {
@@ -63,7 +64,7 @@ std::vector<Pose> scriptedRun() {
 }
 
 TEST(BridgeDeterminism, SameScriptedRunGivesIdenticalTransforms) {
-  Log::setEcho(false);
+  const QuietLog quiet;
   const std::vector<Pose> a = scriptedRun();
   const std::vector<Pose> b = scriptedRun();
   ASSERT_EQ(a.size(), b.size());

@@ -7,6 +7,7 @@
 #include "engine/store/pref_store.h"
 #include "engine/store/store_files.h"
 #include "support/full_disk.h"
+#include "support/quiet_log.h"
 
 namespace eng {
 namespace {
@@ -17,11 +18,8 @@ using test::TempDir;
 
 class PrefStoreFailingWrites : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::setEcho(false);
-    Log::clear();
-  }
-  void TearDown() override { Log::setEcho(true); }
+  void SetUp() override { Log::clear(); }
+  QuietLog quiet_;
   TempDir dir_;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
 #include "engine/store/store_files.h"
+#include "support/quiet_log.h"
 
 namespace eng {
 namespace {
@@ -61,11 +62,8 @@ struct BadFileCase {
 
 class PrefStoreBadFile : public ::testing::TestWithParam<BadFileCase> {
  protected:
-  void SetUp() override {
-    Log::setEcho(false);
-    Log::clear();
-  }
-  void TearDown() override { Log::setEcho(true); }
+  void SetUp() override { Log::clear(); }
+  QuietLog quiet_;
   TempDir dir_;
 };
 
@@ -143,9 +141,8 @@ TEST(PrefStoreRecovery, CompanionWalMovesWithTheBadFile) {
   const fs::path file = dir / "prefs.db";
   writeBytes(file, "definitely not sqlite, but long enough to hold a header........");
   writeBytes(dir / "prefs.db-wal", "wal bytes");
-  Log::setEcho(false);
+  const QuietLog quiet;
   auto store = PrefStore::open(file);
-  Log::setEcho(true);
   ASSERT_TRUE(store->movedAsideTo());
   const fs::path aside = *store->movedAsideTo();
   EXPECT_EQ(readBytes(fs::path(aside.string() + "-wal")), "wal bytes");
@@ -204,19 +201,17 @@ TEST(PrefStoreRecovery, AsideNamesCountUpAndNeverReplace) {
 
 TEST(PrefStoreRecovery, MissingFileCannotBeMovedAside) {
   TempDir dir;
-  Log::setEcho(false);
+  const QuietLog quiet;
   EXPECT_FALSE(PrefStore::moveAside(dir / "nothing.db", 0));
-  Log::setEcho(true);
 }
 
 TEST(PrefStoreRecovery, UnwritableLocationFallsBackToMemoryAndTouchesNothing) {
   TempDir dir;
   // A regular file where the directory should be: no amount of privilege writes here.
   writeBytes(dir / "blocker", "keep me");
-  Log::setEcho(false);
+  const QuietLog quiet;
   Log::clear();
   auto store = PrefStore::open(dir / "blocker/prefs.db");
-  Log::setEcho(true);
   ASSERT_TRUE(store);
   EXPECT_FALSE(store->persistent());
   EXPECT_TRUE(store->file().empty());
@@ -227,9 +222,8 @@ TEST(PrefStoreRecovery, UnwritableLocationFallsBackToMemoryAndTouchesNothing) {
 }
 
 TEST(PrefStoreRecovery, EmptyPathIsNotMistakenForAFile) {
-  Log::setEcho(false);
+  const QuietLog quiet;
   auto store = PrefStore::open("");
-  Log::setEcho(true);
   EXPECT_FALSE(store->persistent());
   EXPECT_TRUE(store->setInt("a", 1));
 }
@@ -237,9 +231,8 @@ TEST(PrefStoreRecovery, EmptyPathIsNotMistakenForAFile) {
 TEST(PrefStoreRecovery, DirectoryInPlaceOfTheFileFallsBackToMemory) {
   TempDir dir;
   fs::create_directories(dir / "prefs.db/inside");
-  Log::setEcho(false);
+  const QuietLog quiet;
   auto store = PrefStore::open(dir / "prefs.db");
-  Log::setEcho(true);
   EXPECT_FALSE(store->persistent());
   EXPECT_TRUE(fs::is_directory(dir / "prefs.db/inside"));
   EXPECT_TRUE(store->setString("a", "b"));

@@ -12,13 +12,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
+#include "support/quiet_log.h"
 
 namespace eng::test {
 
 class UiFixture : public ::testing::Test {
  protected:
   UiFixture() {
-    Log::setEcho(false);
     canvasObject = &world.createObject("Canvas");
     canvasObject->add<RectTransform>();
     canvas = &canvasObject->add<Canvas>();
@@ -51,6 +51,7 @@ class UiFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) world.step(1.0f / 60.0f);
   }
 
+  QuietLog quiet_;
   World world;
   Object* canvasObject = nullptr;
   Canvas* canvas = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "support/quiet_log.h"
 
 namespace eng {
 namespace {
@@ -30,7 +31,7 @@ UiElement element(UiElementKind kind, std::string name, glm::vec2 position = {},
 
 class UiLayoutTest : public ::testing::Test {
  protected:
-  UiLayoutTest() { Log::setEcho(false); }
+  QuietLog quiet_;
   World world;
 };
 

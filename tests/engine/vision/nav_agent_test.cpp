@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh.h"
 #include "support/log_lines.h"
+#include "support/quiet_log.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ std::size_t logLinesMentioning(const std::string& what) { return LogCount(what, 
 class NavAgentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
     eng::Log::clear();
     eng::NavBuildInput in;
     in.addFloor(-10, -10, 10, 10);
@@ -48,6 +48,7 @@ class NavAgentTest : public ::testing::Test {
     const int n = static_cast<int>(std::lround(s / kFrame));
     for (int i = 0; i < n; ++i) world_.step(kFrame);
   }
+  QuietLog quiet_;
   eng::NavMesh mesh_;
   eng::World world_;
 };

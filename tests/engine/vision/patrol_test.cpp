@@ -13,6 +13,7 @@
 #include "engine/vision/perception.h"
 #include "engine/vision/vision_target.h"
 #include "support/log_lines.h"
+#include "support/quiet_log.h"
 
 namespace {
 
@@ -37,7 +38,6 @@ eng::NavMesh makeMesh() {
 class PatrolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
     eng::Log::clear();
     mesh_ = makeMesh();
     world_.system<eng::NavAgentGroup>().setMesh(&mesh_);
@@ -76,6 +76,7 @@ class PatrolTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) world_.step(kFrame);
   }
 
+  QuietLog quiet_;
   eng::NavMesh mesh_;
   eng::World world_;
   std::vector<float> attackDistances_;
@@ -372,7 +373,7 @@ std::vector<glm::vec3> scriptedRun() {
 }
 
 TEST(PatrolDeterminism, SameScriptSamePositions) {
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   const std::vector<glm::vec3> a = scriptedRun();
   const std::vector<glm::vec3> b = scriptedRun();
   ASSERT_EQ(a.size(), b.size());

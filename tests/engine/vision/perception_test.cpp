@@ -16,6 +16,7 @@
 #include "engine/vision/line_of_sight.h"
 #include "engine/vision/vision_registry.h"
 #include "engine/vision/vision_target.h"
+#include "support/quiet_log.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ class WallAt final : public eng::LineOfSight {
 class PerceptionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Log::setEcho(false);
     watcher_ = &world_.createObject("Guard");
     watcher_->setTag("Enemy");
     eye_ = &watcher_->add<eng::Perception>();
@@ -67,6 +67,7 @@ class PerceptionTest : public ::testing::Test {
     eng::VisionTarget* target;
     int cls;
   };
+  QuietLog quiet_;
   eng::World world_;
   eng::Object* watcher_ = nullptr;
   eng::Perception* eye_ = nullptr;
@@ -463,7 +464,7 @@ TEST_F(PerceptionTest, DisabledPerceptionReportsNothing) {
 }
 
 TEST(PhysicsLineOfSightTest, ObstacleLayerBlocksOtherLayersDoNot) {
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   eng::PhysicsWorld physics;
   eng::BodyDef wall;
   wall.shape = eng::ShapeDef::box({2.0f, 1.5f, 0.1f});
@@ -542,7 +543,7 @@ struct GroundCase {
 // starts on, not at a seam where another piece takes over, and past overlaps; triggers,
 // other layers and a floor far below are no ground.
 TEST(PhysicsLineOfSightTest, GroundEndsWhereNoFloorPieceCarriesOn) {
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   const FloorBox home{-4, 4, -2, 5};
   const std::vector<GroundCase> cases = {
       {"one piece past the end", {{-4, 4, -2, 10}}, 1.0f},
@@ -597,7 +598,7 @@ TEST(PhysicsLineOfSightTest, GroundEndsWhereNoFloorPieceCarriesOn) {
 // with no slice's far side over the void; a wall nearer than the edge still wins; a
 // watcher with no ground under him keeps walls only.
 TEST(PerceptionGroundTest, TheConeEndsAtTheFloorsEdge) {
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   struct EdgeCase {
     const char* name;
     FloorBox floor;

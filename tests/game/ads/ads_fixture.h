@@ -23,6 +23,7 @@
 #include "game/services/sdk.h"
 #include "support/game_fixture.h"
 #include "support/log_lines.h"
+#include "support/quiet_log.h"
 
 class AdsFixture : public ::testing::Test {
  protected:
@@ -34,7 +35,6 @@ class AdsFixture : public ::testing::Test {
   void open(const std::string& channel) {
     sdk = nullptr;
     world.reset();  // a new world is a new game: its own run state and log
-    eng::Log::setEcho(false);
     world = std::make_unique<eng::World>();
     world->makeCurrent();
     // The pop-ups read their words from the repository's texts, as the game's do.
@@ -73,6 +73,7 @@ class AdsFixture : public ::testing::Test {
   bool logged(const std::string& line) const { return LoggedLines(line, 200) > 0; }
   int requests(const char* name) const { return host->requestCount(name); }
 
+  QuietLog quiet_;
   eng::DataAssets assets{contentDir()};
   std::unique_ptr<eng::World> world;
   eng::SimulatedHost* host = nullptr;

@@ -14,6 +14,7 @@
 #include "support/full_disk.h"
 #include "support/game_fixture.h"
 #include "support/menu_script.h"
+#include "support/quiet_log.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ namespace fs = std::filesystem;
 class HeldGame {
  public:
   explicit HeldGame(const AppOptions& options) : runner_(app_, out_, err_) {
-    eng::Log::setEcho(false);
     opened_ = app_.openHeadless(options, err_);
     if (opened_) app_.start();
   }
@@ -44,6 +44,7 @@ class HeldGame {
   bool opened() const { return opened_; }
 
  private:
+  QuietLog quiet_;
   GameApp app_;
   std::ostringstream out_, err_;
   ScriptRunner runner_;

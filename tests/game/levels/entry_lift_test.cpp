@@ -4,13 +4,14 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/levels/stage_objects.h"
+#include "support/quiet_log.h"
 
 namespace {
 
 // The entry lift built as a stage load builds it: it starts 5 m down, rises to the floor
 // in 2 s and then slides its doors open in 1 s.
 TEST(EntryLiftTest, RisesIntoPlaceThenOpensItsDoors) {
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   eng::World world;
   world.makeCurrent();
   eng::Object& spawn = world.createObject("SpawnPoint");

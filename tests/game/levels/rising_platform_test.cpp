@@ -3,18 +3,19 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/levels/stage_objects.h"
+#include "support/quiet_log.h"
 
 namespace {
 
 constexpr float kStep = 1.0f / 60;
 
 struct Platform {
+  QuietLog quiet;
   eng::World world;
   eng::Object* platform = nullptr;
   eng::Object* hero = nullptr;
   eng::Object* guard = nullptr;
   Platform() {
-    eng::Log::setEcho(false);
     world.makeCurrent();
     platform = &world.createObject("RisingPlatform_1");
     platform->add<GameCompate>();

@@ -7,11 +7,12 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/services/game_instant.h"
+#include "support/quiet_log.h"
 
 namespace {
 
 TEST(ToolTest, LogLinesCarryTheCallerAndTheLevel) {
-  eng::Log::setEcho(false);
+  const QuietLog quiet;
   eng::World world;  // a game of its own: its log switch and its log ring
   struct Case {
     Tool::LogType type;
