@@ -46,8 +46,8 @@ LodRange faceLod(const TexturedFace& face, const glm::mat4& viewProj, glm::vec3 
   const glm::vec4 c0 = viewProj * glm::vec4(face.origin, 1.0f);
   const glm::vec4 cu = viewProj * glm::vec4(face.edgeU, 0.0f);
   const glm::vec4 cv = viewProj * glm::vec4(face.edgeV, 0.0f);
-  std::vector<FacePoint> poly = {{{0, 0}, c0}, {{1, 0}, c0 + cu}, {{1, 1}, c0 + cu + cv},
-                                 {{0, 1}, c0 + cv}};
+  std::vector<FacePoint> poly = {
+      {{0, 0}, c0}, {{1, 0}, c0 + cu}, {{1, 1}, c0 + cu + cv}, {{0, 1}, c0 + cv}};
   std::vector<FacePoint> scratch;
   // The view volume: -w <= x, y, z <= w.
   const glm::vec4 planes[6] = {{1, 0, 0, 1},  {-1, 0, 0, 1}, {0, 1, 0, 1},
@@ -70,8 +70,7 @@ LodRange faceLod(const TexturedFace& face, const glm::mat4& viewProj, glm::vec3 
     return glm::vec3(half[axis] * (cu[axis] + cu.w), half[axis] * (cv[axis] + cv.w),
                      half[axis] * (c0[axis] + c0.w));
   };
-  const glm::mat3 toScreen =
-      glm::transpose(glm::mat3(row(0), row(1), glm::vec3(cu.w, cv.w, c0.w)));
+  const glm::mat3 toScreen = glm::transpose(glm::mat3(row(0), row(1), glm::vec3(cu.w, cv.w, c0.w)));
   if (std::abs(glm::determinant(toScreen)) < 1e-12f) return range;  // seen edge-on
   const glm::mat3 toFace = glm::inverse(toScreen);
   auto texelAt = [&](glm::vec2 pixel) {
@@ -93,7 +92,9 @@ LodRange faceLod(const TexturedFace& face, const glm::mat4& viewProj, glm::vec3 
   };
   for (std::size_t k = 1; k + 1 < poly.size(); ++k) {
     const glm::vec4 &a = poly[0].clip, &b = poly[k].clip, &c = poly[k + 1].clip;
-    auto pixelOf = [&](const glm::vec4& clip) { return glm::vec2(clip) / clip.w * 0.5f * viewport; };
+    auto pixelOf = [&](const glm::vec4& clip) {
+      return glm::vec2(clip) / clip.w * 0.5f * viewport;
+    };
     const glm::vec2 pa = pixelOf(a), pb = pixelOf(b), pc = pixelOf(c);
     range.pixels += 0.5f * std::abs((pb.x - pa.x) * (pc.y - pa.y) - (pc.x - pa.x) * (pb.y - pa.y));
     for (int i = 0; i <= kSteps; ++i) {
@@ -157,9 +158,8 @@ int singleNearestLevel(const LodRange& range, float margin, int maxLevel) {
 }
 
 void planBoxFaces(const std::vector<glm::mat4>& models, bool worldUv, glm::vec2 uvScale,
-                  glm::vec2 uvOffset, glm::vec2 texSize, int maxLevel,
-                  const glm::mat4& viewProj, glm::vec3 eye, glm::vec2 viewport,
-                  std::vector<BoxFaceDraw>& out) {
+                  glm::vec2 uvOffset, glm::vec2 texSize, int maxLevel, const glm::mat4& viewProj,
+                  glm::vec3 eye, glm::vec2 viewport, std::vector<BoxFaceDraw>& out) {
   out.clear();
   // Bands of rows a face that picks several levels is cut into; the least area worth
   // cutting and the least band worth a level (each band is a draw of its own, and a

@@ -14,9 +14,9 @@ namespace eng {
 struct LodRange {
   float least = std::numeric_limits<float>::infinity();
   float most = -std::numeric_limits<float>::infinity();
-  float lowestRow = std::numeric_limits<float>::infinity();  // of the visible part, in pixels
+  float lowestRow = std::numeric_limits<float>::infinity();    // of the visible part, in pixels
   float highestRow = -std::numeric_limits<float>::infinity();  // from the viewport's bottom
-  float pixels = 0.0f;  // the visible part's area
+  float pixels = 0.0f;                                         // the visible part's area
   bool empty() const { return least > most; }  // the face covers no pixel of the view
 };
 
@@ -82,8 +82,7 @@ constexpr float kLevelMargin = 0.1f;
 // would drop. Each face the GL may draw is in exactly one draw, or, when cut, in bands
 // that tile its rows. `out` is cleared first.
 void planBoxFaces(const std::vector<glm::mat4>& models, bool worldUv, glm::vec2 uvScale,
-                  glm::vec2 uvOffset, glm::vec2 texSize, int maxLevel,
-                  const glm::mat4& viewProj, glm::vec3 eye, glm::vec2 viewport,
-                  std::vector<BoxFaceDraw>& out);
+                  glm::vec2 uvOffset, glm::vec2 texSize, int maxLevel, const glm::mat4& viewProj,
+                  glm::vec3 eye, glm::vec2 viewport, std::vector<BoxFaceDraw>& out);
 
 }  // namespace eng

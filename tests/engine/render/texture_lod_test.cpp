@@ -159,8 +159,8 @@ TEST(BoxFacePlan, EachSeenFaceDrawsOnceFromTheLevelItsPixelsPick) {
       }
       EXPECT_EQ(wholeDraws[key], 0) << "box " << b << " face " << f;
       std::sort(rows.begin(), rows.end());
-      const eng::LodRange seen = eng::faceLod(faces[static_cast<std::size_t>(f)], vp, eye,
-                                              viewport, true);
+      const eng::LodRange seen =
+          eng::faceLod(faces[static_cast<std::size_t>(f)], vp, eye, viewport, true);
       EXPECT_LE(rows.front().first, seen.lowestRow);
       EXPECT_GE(rows.back().second, seen.highestRow);
       for (std::size_t i = 1; i < rows.size(); ++i)
