@@ -136,7 +136,8 @@ class Animator : public Component {
   };
   const Param* find(std::string_view name, AnimParamType type, const char* op) const;
   Param* find(std::string_view name, AnimParamType type, const char* op);
-  bool holds(std::size_t transition) const;
+  // Whether transition `transition` may fire now; `normalized` is normalizedTime().
+  bool holds(std::size_t transition, float normalized) const;
   void fire(const AnimTransitionDef& t);
   void enter(int state);
   void ensureEntered();
@@ -148,8 +149,20 @@ class Animator : public Component {
   // The transitions' indices by where they start, in the order added: any state first,
   // then each state's own (an update tries only those two lists).
   std::vector<std::vector<std::uint32_t>> transitionsFrom_;
-  std::vector<std::vector<int>>
-      conditionParams_;  // per transition: parameter index of each condition
+  // Every transition's conditions, flat and with their parameters looked up (an update
+  // tests a few of them for every figure every frame): transition i's are
+  // checks_[gates_[i].first ..][.. gates_[i].count].
+  struct Check {
+    int param;  // index into params_, -1 when none was found
+    AnimTest test;
+    float threshold;
+  };
+  struct Gate {
+    std::uint32_t first;
+    std::uint32_t count;
+  };
+  std::vector<Check> checks_;
+  std::vector<Gate> gates_;
   int current_ = -1;
   float stateTime_ = 0.0f;
   mutable std::vector<std::string> warned_;
