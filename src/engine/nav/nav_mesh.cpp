@@ -770,7 +770,8 @@ NavPath NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal,
 }
 
 void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& out,
-                       const glm::vec3& halfExtents) const {
+                       const glm::vec3& halfExtents, int maxCorners) const {
+  maxCorners = std::clamp(maxCorners, 1, kMaxPathCorners);
   out.corners.clear();
   out.partial = false;
   if (!built()) {
@@ -833,7 +834,7 @@ void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& o
   int cornerCount = 0;
   const dtStatus straightened =
       query_->findStraightPath(ptr(startPos), ptr(endPos), s.polygons.data(), polygonCount,
-                               s.corners.data(), nullptr, nullptr, &cornerCount, kMaxPathCorners);
+                               s.corners.data(), nullptr, nullptr, &cornerCount, maxCorners);
   if (dtStatusFailed(straightened) || cornerCount <= 0) {
     out.status = NavStatus::QueryFailed;
     return;

@@ -26,6 +26,7 @@
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/texture_gen.h"
 #include "engine/render/texture_library.h"
+#include "engine/render/texture_lod.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 
@@ -409,9 +410,24 @@ struct GlRenderer::Gpu {
     GLint viewProj = -1, tex = -1, lightDir = -1, lightColor = -1, ambient = -1;
   };
   MeshProgram meshFlat, meshTextured;  // untextured materials need no texture lookup
-  GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
+  GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0, faceVbo = 0;
   std::array<Range, kMeshCount> ranges{};
   std::vector<MeshInstance> instances;
+  // A run of textured boxes drawn face by face (drawScene): its draws and, in faceVbo,
+  // their instances, each draw's together.
+  struct FaceDraw {
+    int face = 0;
+    GLuint texture = 0;
+    int rowBegin = 0, rowEnd = 0;  // scissored to these viewport rows when rowEnd > rowBegin
+    std::size_t firstInstance = 0, instances = 0;
+  };
+  struct FaceRun {
+    std::size_t first = 0;           // the run's first item in the opaque list
+    std::size_t begin = 0, end = 0;  // its draws in faceDraws
+  };
+  std::vector<FaceDraw> faceDraws;
+  std::vector<FaceRun> faceRuns;
+  std::vector<MeshInstance> faceInstances;
 
   struct CanvasProgram {
     GLuint id = 0;
@@ -443,6 +459,15 @@ struct GlRenderer::Gpu {
   GLuint white = 0;
   std::unordered_map<std::string, GLuint> textures;  // generated, by name
   std::unordered_set<GLuint> opaqueTextures;         // generated with no transparent texel
+  // Each mipmap level of a generated texture as a texture of its own (one level, linear
+  // filtering), for faces whose every pixel would pick that level anyway.
+  struct Levels {
+    glm::vec2 size{0.0f};       // texels of level 0
+    std::vector<GLuint> alone;  // by level
+  };
+  std::unordered_map<GLuint, Levels> levels;  // by the mipmapped texture
+  std::vector<BoxFaceDraw> facePlan;          // scratch of drawScene
+  std::vector<glm::mat4> faceModels;
   struct Painted {
     GLuint texture = 0;
     std::uint64_t revision = 0;  // of the TextureLibrary entry uploaded
@@ -454,6 +479,8 @@ struct GlRenderer::Gpu {
 
   ~Gpu() {
     for (auto& [name, t] : textures) glDeleteTextures(1, &t);
+    for (auto& [t, l] : levels)
+      glDeleteTextures(static_cast<GLsizei>(l.alone.size()), l.alone.data());
     for (auto& [name, p] : painted) {
       if (p.texture) glDeleteTextures(1, &p.texture);
     }
@@ -462,7 +489,7 @@ struct GlRenderer::Gpu {
     }
     if (atlas.texture) glDeleteTextures(1, &atlas.texture);
     if (white) glDeleteTextures(1, &white);
-    const GLuint buffers[] = {meshVbo, meshIbo, instanceVbo, canvasVbo, canvasIbo};
+    const GLuint buffers[] = {meshVbo, meshIbo, instanceVbo, faceVbo, canvasVbo, canvasIbo};
     for (GLuint b : buffers) {
       if (b) glDeleteBuffers(1, &b);
     }
@@ -553,6 +580,7 @@ Status GlRenderer::init(const std::string& fontPath) {
                static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                GL_STATIC_DRAW);
   glGenBuffers(1, &g.instanceVbo);
+  glGenBuffers(1, &g.faceVbo);
   glBindVertexArray(0);
 
   glGenVertexArrays(1, &g.canvasVao);
@@ -637,16 +665,31 @@ unsigned GlRenderer::textureFor(const World& world, const std::string& name) {
   TextureImage image;
   GLuint t = g.white;
   if (makeGeneratedTexture(name, image)) {
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
+    const std::vector<TextureImage> below = mipLevelsBelow(image);
+    auto upload = [](GLuint texture, int level, const TextureImage& texels) {
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, texels.width, texels.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, texels.rgba.data());
+    };
+    auto sampling = [](GLenum minFilter) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    };
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glGenTextures(1, &t);
+    upload(t, 0, image);
+    for (std::size_t l = 0; l < below.size(); ++l) upload(t, static_cast<int>(l) + 1, below[l]);
+    sampling(GL_LINEAR_MIPMAP_NEAREST);
+    Gpu::Levels& alone = g.levels[t];
+    alone.size = glm::vec2(image.width, image.height);
+    alone.alone.resize(below.size() + 1);
+    glGenTextures(static_cast<GLsizei>(alone.alone.size()), alone.alone.data());
+    for (std::size_t l = 0; l < alone.alone.size(); ++l) {
+      upload(alone.alone[l], 0, l == 0 ? image : below[l - 1]);
+      sampling(GL_LINEAR);
+    }
     noteOpacity(g, t, image);
   } else {
     Log::warning("unknown texture \"" + name + "\": drawing flat colour");
@@ -726,7 +769,58 @@ void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
   for (const auto& item : scene_.opaque) append(item);
   for (const auto& item : scene_.transparent) append(item);
 
+  // Where a run of equal meshes, textures and sidedness ends in `list`, from item i.
+  auto runEnd = [&](const std::vector<MeshDrawItem>& list, std::size_t i) {
+    const MeshDrawItem& first = list[i];
+    const int mesh = meshFor(first);
+    std::size_t j = i + 1;
+    while (j < list.size() && list[j].kind == first.kind && meshFor(list[j]) == mesh &&
+           list[j].material->texture == first.material->texture &&
+           list[j].material->doubleSided == first.material->doubleSided) {
+      ++j;
+    }
+    return j;
+  };
+
   const glm::mat4 viewProj = scene_.projection * scene_.view;
+  // Runs of boxes with a generated texture draw face by face, each face (or band of a
+  // face's rows) from the one mipmap level its every pixel picks, where there is one:
+  // the picture is the mipmapped one, and a software rasteriser skips choosing a level
+  // at every pixel (texture_lod.h).
+  g.faceDraws.clear();
+  g.faceRuns.clear();
+  g.faceInstances.clear();
+  const glm::vec3 eye(glm::inverse(scene_.view)[3]);
+  const glm::vec2 viewSize(viewport.z, viewport.w);
+  for (std::size_t i = 0; i < scene_.opaque.size();) {
+    const std::size_t j = runEnd(scene_.opaque, i);
+    const MeshDrawItem& first = scene_.opaque[i];
+    const Material& m = *first.material;
+    const GLuint texture = first.kind == PrimitiveKind::Box && !m.doubleSided && !m.texture.empty()
+                               ? textureFor(world, m.texture)
+                               : g.white;
+    const auto levels = g.levels.find(texture);
+    if (levels != g.levels.end()) {
+      g.faceModels.clear();
+      for (std::size_t k = i; k < j; ++k) g.faceModels.push_back(scene_.opaque[k].model);
+      const int maxLevel = static_cast<int>(levels->second.alone.size()) - 1;
+      planBoxFaces(g.faceModels, m.worldUv, m.uvScale, m.uvOffset, levels->second.size, maxLevel,
+                   viewProj, eye, viewSize, g.facePlan);
+      Gpu::FaceRun run{i, g.faceDraws.size(), 0};
+      for (const BoxFaceDraw& d : g.facePlan) {
+        const GLuint drawn =
+            d.level < 0 ? texture : levels->second.alone[static_cast<std::size_t>(d.level)];
+        g.faceDraws.push_back(
+            {d.face, drawn, d.rowBegin, d.rowEnd, g.faceInstances.size(), d.boxes.size()});
+        for (const int b : d.boxes)
+          g.faceInstances.push_back(g.instances[i + static_cast<std::size_t>(b)]);
+      }
+      run.end = g.faceDraws.size();
+      g.faceRuns.push_back(run);
+    }
+    i = j;
+  }
+
   for (const Gpu::MeshProgram* p : {&g.meshFlat, &g.meshTextured}) {
     glUseProgram(p->id);
     glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &viewProj[0][0]);
@@ -739,6 +833,12 @@ void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
   glActiveTexture(GL_TEXTURE0);
 
   glBindVertexArray(g.meshVao);
+  if (!g.faceInstances.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, g.faceVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(g.faceInstances.size() * sizeof(MeshInstance)),
+                 g.faceInstances.data(), GL_STREAM_DRAW);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(MeshInstance)),
                g.instances.data(), GL_STREAM_DRAW);
@@ -748,17 +848,61 @@ void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
 
+  // Points the per-instance attributes at instance `first` of the bound buffer.
+  auto instancesFrom = [](std::size_t first) {
+    const std::size_t offset = first * sizeof(MeshInstance);
+    for (GLuint c = 0; c < 4; ++c) {
+      setFloatAttrib(3 + c, 4, sizeof(MeshInstance),
+                     offset + offsetof(MeshInstance, model) + c * 16, true);
+    }
+    setFloatAttrib(7, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, color), true);
+    setFloatAttrib(8, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, uv), true);
+    setFloatAttrib(9, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, flags), true);
+  };
+  auto useProgram = [&](GLuint wanted) {
+    if (wanted != program) {
+      program = wanted;
+      glUseProgram(program);
+    }
+  };
+  // A run planned face by face: each face's index range of the box mesh, from its own
+  // instances, scissored to its rows when it is a band.
+  std::size_t nextFaceRun = 0;
+  auto drawFaces = [&](const Gpu::FaceRun& run) {
+    glEnable(GL_CULL_FACE);
+    useProgram(g.meshTextured.id);
+    glBindBuffer(GL_ARRAY_BUFFER, g.faceVbo);
+    const Gpu::Range& r = g.ranges[static_cast<std::size_t>(PrimitiveKind::Box)];
+    const GLsizei faceIndices = r.count / 6;
+    for (std::size_t d = run.begin; d < run.end; ++d) {
+      const Gpu::FaceDraw& f = g.faceDraws[d];
+      const bool band = f.rowEnd > f.rowBegin;
+      if (band) glScissor(viewport.x, viewport.y + f.rowBegin, viewport.z, f.rowEnd - f.rowBegin);
+      glBindTexture(GL_TEXTURE_2D, f.texture);
+      instancesFrom(f.firstInstance);
+      const bool all = f.face < 0;  // the whole box
+      const std::size_t firstIndex =
+          static_cast<std::size_t>(all ? r.first : r.first + f.face * faceIndices);
+      glDrawElementsInstanced(GL_TRIANGLES, all ? r.count : faceIndices, GL_UNSIGNED_INT,
+                              reinterpret_cast<const void*>(firstIndex * 4),
+                              static_cast<GLsizei>(f.instances));
+      if (band) glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+      ++stats_.drawCalls;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+  };
+
   // Draws items [begin, end) of `list` whose instances start at `base`, one call per run.
   auto drawRuns = [&](const std::vector<MeshDrawItem>& list, std::size_t base) {
     std::size_t i = 0;
     while (i < list.size()) {
       const MeshDrawItem& first = list[i];
       const int mesh = meshFor(first);
-      std::size_t j = i + 1;
-      while (j < list.size() && list[j].kind == first.kind && meshFor(list[j]) == mesh &&
-             list[j].material->texture == first.material->texture &&
-             list[j].material->doubleSided == first.material->doubleSided) {
-        ++j;
+      const std::size_t j = runEnd(list, i);
+      if (base == 0 && nextFaceRun < g.faceRuns.size() && g.faceRuns[nextFaceRun].first == i) {
+        drawFaces(g.faceRuns[nextFaceRun++]);
+        i = j;
+        continue;
       }
       if (first.material->doubleSided) {
         glDisable(GL_CULL_FACE);
@@ -767,20 +911,9 @@ void GlRenderer::drawScene(const World& world, const glm::ivec4& viewport) {
       }
       // A material without a texture (or with an unknown one) draws the white one.
       const GLuint texture = textureFor(world, first.material->texture);
-      const GLuint wanted = texture == g.white ? g.meshFlat.id : g.meshTextured.id;
-      if (wanted != program) {
-        program = wanted;
-        glUseProgram(program);
-      }
+      useProgram(texture == g.white ? g.meshFlat.id : g.meshTextured.id);
       if (texture != g.white) glBindTexture(GL_TEXTURE_2D, texture);
-      const std::size_t offset = (base + i) * sizeof(MeshInstance);
-      for (GLuint c = 0; c < 4; ++c) {
-        setFloatAttrib(3 + c, 4, sizeof(MeshInstance),
-                       offset + offsetof(MeshInstance, model) + c * 16, true);
-      }
-      setFloatAttrib(7, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, color), true);
-      setFloatAttrib(8, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, uv), true);
-      setFloatAttrib(9, 4, sizeof(MeshInstance), offset + offsetof(MeshInstance, flags), true);
+      instancesFrom(base + i);
       const Gpu::Range& r = g.ranges[static_cast<std::size_t>(mesh)];
       glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
                               reinterpret_cast<const void*>(static_cast<std::size_t>(r.first) * 4),

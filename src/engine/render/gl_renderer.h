@@ -22,6 +22,10 @@
 //    frame draws does not fit it.
 //  - Generated textures load on first use by name; a name the World's
 //    TextureLibrary holds draws that entry instead (uploaded again when it changes).
+//    Their mipmap levels are made by our code and each is also kept as a texture of
+//    its own: runs of boxes with a generated texture draw face by face, a face (or a
+//    band of a big face's rows) whose every pixel picks one level from that level
+//    alone (texture_lod.h), the same picture for less per-pixel work.
 #include <memory>
 #include <string>
 #include <unordered_map>

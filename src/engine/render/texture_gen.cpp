@@ -100,4 +100,35 @@ bool makeGeneratedTexture(std::string_view name, TextureImage& out) {
   return true;
 }
 
+std::vector<TextureImage> mipLevelsBelow(const TextureImage& image) {
+  std::vector<TextureImage> levels;
+  levels.reserve(16);  // `above` points into it
+  const TextureImage* above = &image;
+  while (above->width > 1 || above->height > 1) {
+    TextureImage next;
+    next.width = std::max(1, above->width / 2);
+    next.height = std::max(1, above->height / 2);
+    next.rgba.resize(static_cast<std::size_t>(next.width) * next.height * 4);
+    for (int y = 0; y < next.height; ++y) {
+      for (int x = 0; x < next.width; ++x) {
+        for (int c = 0; c < 4; ++c) {
+          int sum = 0;
+          for (int dy = 0; dy < 2; ++dy) {
+            for (int dx = 0; dx < 2; ++dx) {
+              const int sx = std::min(above->width - 1, 2 * x + dx);
+              const int sy = std::min(above->height - 1, 2 * y + dy);
+              sum += above->rgba[(static_cast<std::size_t>(sy) * above->width + sx) * 4 + c];
+            }
+          }
+          next.rgba[(static_cast<std::size_t>(y) * next.width + x) * 4 + c] =
+              static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+      }
+    }
+    levels.push_back(std::move(next));
+    above = &levels.back();
+  }
+  return levels;
+}
+
 }  // namespace eng

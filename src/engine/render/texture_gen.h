@@ -26,4 +26,9 @@ bool isGeneratedTextureName(std::string_view name);
 // Builds the named texture; false (and `out` untouched) for an unknown name.
 bool makeGeneratedTexture(std::string_view name, TextureImage& out);
 
+// The mipmap levels below `image` (a power of two on each side), each the rounded mean
+// of the 2 x 2 texels above it, down to 1 x 1. Made here rather than by the GL so a
+// level drawn on its own is the very level the mipmapped texture holds.
+std::vector<TextureImage> mipLevelsBelow(const TextureImage& image);
+
 }  // namespace eng
