@@ -143,4 +143,30 @@ void BM_StagePathAcrossLargest(benchmark::State& state) {
 }
 BENCHMARK(BM_StagePathAcrossLargest)->Unit(benchmark::kMicrosecond);
 
+// The same path made up to its first N corners only (the argument), as a walker steering
+// toward the next corner needs; 256 is the whole path.
+void BM_StagePathFirstCorners(benchmark::State& state) {
+  const std::string name = largestStage();
+  state.SetLabel(name);
+  auto p = loader().prepare(name);
+  if (!p) {
+    state.SkipWithError(p.errorText().c_str());
+    return;
+  }
+  eng::PreparedStage stage = std::move(p).value();
+  for (std::size_t i = 0; i < stage.obstacleObjects.size(); ++i)
+    stage.nav.setObstacleOpen(static_cast<int>(i) + 1, true);
+  const glm::vec3 from = stage.description.objectsOf("SpawnPoint").front()->position;
+  const glm::vec3 to = stage.description.objectsOf("ExitLift").front()->position;
+  const int corners = static_cast<int>(state.range(0));
+  eng::NavPath path;
+  for (auto _ : state) {
+    stage.nav.findPath(from, to, path, eng::kNavDefaultExtents, corners);
+    benchmark::DoNotOptimize(path.corners.data());
+  }
+  if (!path.ok()) state.SkipWithError("no path across the stage");
+  state.counters["corners"] = static_cast<double>(path.corners.size());
+}
+BENCHMARK(BM_StagePathFirstCorners)->Arg(3)->Arg(256)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -99,8 +99,12 @@ void AutoplayBot::act() {
 
   eng::Object* stickObject = world.findObject(object_names::kOperating);
   eng::VirtualJoystick* stick = stickObject ? stickObject->get<eng::VirtualJoystick>() : nullptr;
-  // An interstitial covers every screen until it is closed, as a player closes it.
-  if (eng::Object* close = eng::findClickable(world, "AdInterClose").valueOr(nullptr)) {
+  // An interstitial covers every screen until it is closed, as a player closes it. Asked
+  // of the active objects first: the search for a clickable one writes out why it
+  // failed, which for a screen that is not there was a share of every frame.
+  if (eng::Object* close = world.findObject("AdInterClose")
+                               ? eng::findClickable(world, "AdInterClose").valueOr(nullptr)
+                               : nullptr) {
     if (eng::clickIfClickable(*close)) return;
   }
   using GS = UImanager::GameStat;

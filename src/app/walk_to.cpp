@@ -25,12 +25,18 @@ eng::VirtualJoystick* stick(eng::World& world) {
 glm::vec2 steerHeading(eng::World& world, const glm::vec3& from, const glm::vec3& goal) {
   eng::StageRoot* stage = world.findComponent<eng::StageRoot>();
   if (stage && stage->navMesh().built()) {
-    const eng::NavPath path = stage->navMesh().findPath(from, goal);
-    if (path.ok()) {
+    // The first few corners nearly always hold the one to steer by; only a path cut short
+    // there without it is made whole.
+    constexpr int kFirstCorners = 3;
+    eng::NavPath path;
+    for (const int corners : {kFirstCorners, eng::NavMesh::kMaxPathCorners}) {
+      stage->navMesh().findPath(from, goal, path, eng::kNavDefaultExtents, corners);
+      if (!path.ok()) break;
       for (const glm::vec3& corner : path.corners) {
         const glm::vec2 d = flat(corner) - flat(from);
         if (glm::length(d) > 0.15f) return glm::normalize(d);
       }
+      if (static_cast<int>(path.corners.size()) < corners) break;
     }
   }
   const glm::vec2 d = flat(goal) - flat(from);

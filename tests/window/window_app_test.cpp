@@ -348,7 +348,14 @@ TEST_F(WindowAppTest, AWindowResizedLiveLaysTheMenuOutForEachShapeAtOnce) {
       ASSERT_TRUE(app_->paused());
     }
     SDL_SetWindowSize(app_->window().sdl(), step.size.x, step.size.y);
+    // A display server may take a few frames to give the window its new size; the frame
+    // checked is the first one drawn at it.
     app_->pumpEvents();
+    for (int i = 0; i < 30 && app_->window().drawableSize() != step.size; ++i) {
+      app_->frame(kFrame);
+      app_->present();
+      app_->pumpEvents();
+    }
     ASSERT_EQ(app_->window().drawableSize(), step.size) << "the window took its new size";
     eng::RgbaImage image;
     app_->frame(kFrame);

@@ -75,15 +75,15 @@ bool Animator::addTransition(AnimTransitionDef t) {
     t.exitTime = 1.0f;
   }
   // Conditions name parameters; the names are looked up once here, not every frame.
-  std::vector<int> indices;
+  gates_.push_back(Gate{static_cast<std::uint32_t>(checks_.size()),
+                        static_cast<std::uint32_t>(t.conditions.size())});
   for (const AnimCondition& c : t.conditions) {
     int found = -1;
     for (std::size_t i = 0; i < params_.size(); ++i) {
       if (params_[i].name == c.parameter) found = static_cast<int>(i);
     }
-    indices.push_back(found);
+    checks_.push_back(Check{found, c.test, c.threshold});
   }
-  conditionParams_.push_back(std::move(indices));
   const auto list = static_cast<std::size_t>(t.from + 1);  // kAnyState is list 0
   if (transitionsFrom_.size() <= list) transitionsFrom_.resize(list + 1);
   transitionsFrom_[list].push_back(static_cast<std::uint32_t>(transitions_.size()));
@@ -132,6 +132,18 @@ bool Animator::hasParameter(std::string_view name) const {
 
 void Animator::setBool(std::string_view name, bool value) {
   if (Param* p = find(name, AnimParamType::Bool, "setBool")) p->value = value ? 1.0f : 0.0f;
+}
+int Animator::boolIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < params_.size(); ++i) {
+    if (params_[i].name == name)
+      return params_[i].type == AnimParamType::Bool ? static_cast<int>(i) : -1;
+  }
+  return -1;
+}
+void Animator::setBoolAt(int index, bool value) {
+  if (index < 0 || static_cast<std::size_t>(index) >= params_.size()) return;
+  Param& p = params_[static_cast<std::size_t>(index)];
+  if (p.type == AnimParamType::Bool) p.value = value ? 1.0f : 0.0f;
 }
 bool Animator::getBool(std::string_view name) const {
   const Param* p = find(name, AnimParamType::Bool, "getBool");
@@ -211,16 +223,15 @@ bool Animator::play(std::string_view state) {
   return true;
 }
 
-bool Animator::holds(std::size_t index) const {
+bool Animator::holds(std::size_t index, float normalized) const {
   const AnimTransitionDef& t = transitions_[index];
   if (t.from == kAnyState && t.to == current_ && !t.canTransitionToSelf) return false;
-  if (t.hasExitTime && normalizedTime() + 1e-6f < t.exitTime) return false;
-  for (std::size_t k = 0; k < t.conditions.size(); ++k) {
-    const AnimCondition& c = t.conditions[k];
-    const int at = conditionParams_[index][k];
-    if (at < 0) return false;
-    const Param* p = &params_[static_cast<std::size_t>(at)];
-    const float v = p->value;
+  if (t.hasExitTime && normalized + 1e-6f < t.exitTime) return false;
+  const Gate gate = gates_[index];
+  for (std::uint32_t k = 0; k < gate.count; ++k) {
+    const Check& c = checks_[gate.first + k];
+    if (c.param < 0) return false;
+    const float v = params_[static_cast<std::size_t>(c.param)].value;
     bool ok = false;
     switch (c.test) {
       case AnimTest::If:
@@ -264,11 +275,12 @@ void Animator::onUpdate() {
   const float rate = std::max(0.0f, speed) * def.speed;
   stateTime_ += world().time().deltaTime * (std::isfinite(rate) ? rate : 0.0f);
   const AnimTransitionDef* chosen = nullptr;
+  const float normalized = normalizedTime();  // the same for every transition tried
   for (int pass = 0; pass < 2 && !chosen; ++pass) {
     const auto from = static_cast<std::size_t>(pass == 0 ? 0 : current_ + 1);
     if (from >= transitionsFrom_.size()) continue;
     for (const std::uint32_t i : transitionsFrom_[from]) {
-      if (holds(i)) {
+      if (holds(i, normalized)) {
         chosen = &transitions_[i];
         break;
       }

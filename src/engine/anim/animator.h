@@ -94,6 +94,12 @@ class Animator : public Component {
   // ---- parameters (unknown names and wrong types are logged once and ignored)
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;
+  // The index of the Bool parameter `name` for setBoolAt, or -1 (nothing logged) when the
+  // animator has none of that name and type. Parameters are only ever added, so an index
+  // holds for the animator's life: a caller setting the same flag every frame looks it up
+  // once instead of by name each time.
+  int boolIndex(std::string_view name) const;
+  void setBoolAt(int index, bool value);  // as setBool; an index that is not one is ignored
   void setInteger(std::string_view name, int value);
   int getInteger(std::string_view name) const;
   void setFloat(std::string_view name, float value);
@@ -136,7 +142,8 @@ class Animator : public Component {
   };
   const Param* find(std::string_view name, AnimParamType type, const char* op) const;
   Param* find(std::string_view name, AnimParamType type, const char* op);
-  bool holds(std::size_t transition) const;
+  // Whether transition `transition` may fire now; `normalized` is normalizedTime().
+  bool holds(std::size_t transition, float normalized) const;
   void fire(const AnimTransitionDef& t);
   void enter(int state);
   void ensureEntered();
@@ -148,8 +155,20 @@ class Animator : public Component {
   // The transitions' indices by where they start, in the order added: any state first,
   // then each state's own (an update tries only those two lists).
   std::vector<std::vector<std::uint32_t>> transitionsFrom_;
-  std::vector<std::vector<int>>
-      conditionParams_;  // per transition: parameter index of each condition
+  // Every transition's conditions, flat and with their parameters looked up (an update
+  // tests a few of them for every figure every frame): transition i's are
+  // checks_[gates_[i].first ..][.. gates_[i].count].
+  struct Check {
+    int param;  // index into params_, -1 when none was found
+    AnimTest test;
+    float threshold;
+  };
+  struct Gate {
+    std::uint32_t first;
+    std::uint32_t count;
+  };
+  std::vector<Check> checks_;
+  std::vector<Gate> gates_;
   int current_ = -1;
   float stateTime_ = 0.0f;
   mutable std::vector<std::string> warned_;

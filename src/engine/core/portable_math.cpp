@@ -104,6 +104,54 @@ double cosKernel(double y, double yl) {
   return w + (((1.0 - w) - hz) + (z * z * q - y * yl));
 }
 
+// The float sine and cosine round these kernels' value once. The same series cut short
+// (through y^13 for the sine, y^14 for the cosine: the terms left out come to less than
+// 2^-44 of the value for |y| <= pi/4) give a value that rounds to the same float unless
+// the two lie on either side of a midpoint between floats; `roundsClear` turns such
+// values away, and the full kernels answer then. bench/tools/float_math_check.cpp
+// compares the result for every float.
+double sinKernelShort(double y, double yl) {
+  const double z = y * y;
+  const double p = -0x1.5555555555555p-3 +
+                   z * (0x1.1111111111111p-7 +
+                        z * (-0x1.a01a01a01a01ap-13 +
+                             z * (0x1.71de3a556c734p-19 +
+                                  z * (-0x1.ae64567f544e4p-26 + z * 0x1.6124613a86d09p-33))));
+  return y + (y * z * p + yl * (1.0 - 0.5 * z));
+}
+
+double cosKernelShort(double y, double yl) {
+  const double z = y * y;
+  const double q = 0x1.5555555555555p-5 +
+                   z * (-0x1.6c16c16c16c17p-10 +
+                        z * (0x1.a01a01a01a01ap-16 +
+                             z * (-0x1.27e4fb7789f5cp-22 +
+                                  z * (0x1.1eed8eff8d898p-29 + z * -0x1.93974a8c07c9dp-37))));
+  const double hz = 0.5 * z;
+  const double w = 1.0 - hz;
+  return w + (((1.0 - w) - hz) + (z * z * q - y * yl));
+}
+
+// Whether v (a float's magnitude or more) lies clearly away from every midpoint between
+// two floats: more than 2^11 of its own last-place units, about 2^-41 of it, which
+// covers both the short series' shortfall and the full kernels' rounding.
+bool roundsClear(double v) {
+  if (!(__builtin_fabs(v) >= 0x1p-125)) return false;
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  const std::uint64_t dropped = b & ((std::uint64_t{1} << 29) - 1);  // what a float drops
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 28;
+  const std::uint64_t off = dropped > kHalf ? dropped - kHalf : kHalf - dropped;
+  return off > (std::uint64_t{1} << 11);
+}
+
+// Float arguments the fast path takes: not tiny (those return early in sin and cos), not
+// past the turn folding, and not NaN or infinite.
+bool fastRange(double x) {
+  const double a = __builtin_fabs(x);
+  return a >= 0x1p-26 && a < 0x1p30 * kPio2Hi;
+}
+
 // atan(i/16) in two parts, i = 0..16.
 constexpr double kAtanHi[17] = {
     0.0,
@@ -422,9 +470,35 @@ double cbrt(double x) {
   return __builtin_signbit(x) ? -r : r;
 }
 
-float sinf(float x) { return static_cast<float>(sin(x)); }
-float cosf(float x) { return static_cast<float>(cos(x)); }
+float sinf(float x) {
+  if (fastRange(x)) {
+    const Reduced r = reduce(x);
+    const double v = (r.quadrant & 1) ? cosKernelShort(r.hi, r.lo) : sinKernelShort(r.hi, r.lo);
+    if (roundsClear(v)) return static_cast<float>(r.quadrant & 2 ? -v : v);
+  }
+  return static_cast<float>(sin(x));
+}
+float cosf(float x) {
+  if (fastRange(x)) {
+    const Reduced r = reduce(x);
+    const double v = (r.quadrant & 1) ? sinKernelShort(r.hi, r.lo) : cosKernelShort(r.hi, r.lo);
+    if (roundsClear(v)) return static_cast<float>(((r.quadrant + 1) & 2) ? -v : v);
+  }
+  return static_cast<float>(cos(x));
+}
 void sincosf(float x, float* s, float* c) {
+  if (fastRange(x)) {
+    const Reduced r = reduce(x);
+    const double sr = sinKernelShort(r.hi, r.lo);
+    const double cr = cosKernelShort(r.hi, r.lo);
+    if (roundsClear(sr) && roundsClear(cr)) {
+      const double sv = (r.quadrant & 1) ? cr : sr;  // sin's magnitude
+      const double cv = (r.quadrant & 1) ? sr : cr;  // cos's magnitude
+      *s = static_cast<float>(r.quadrant & 2 ? -sv : sv);
+      *c = static_cast<float>(((r.quadrant + 1) & 2) ? -cv : cv);
+      return;
+    }
+  }
   double sd = 0.0;
   double cd = 0.0;
   sincos(x, &sd, &cd);

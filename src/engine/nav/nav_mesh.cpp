@@ -306,6 +306,21 @@ class NearestPolygon final : public dtPolyQuery {
 };
 }  // namespace
 
+// Gathers the polygons a box query meets, in the order it meets them (one tile).
+class PolygonList final : public dtPolyQuery {
+ public:
+  explicit PolygonList(std::vector<dtPolyRef>& refs) : refs_(refs) { refs_.clear(); }
+  void process(const dtMeshTile* tile, dtPoly**, dtPolyRef* refs, int count) override {
+    tile_ = tile;
+    refs_.insert(refs_.end(), refs, refs + count);
+  }
+  const dtMeshTile* tile() const { return tile_; }
+
+ private:
+  std::vector<dtPolyRef>& refs_;
+  const dtMeshTile* tile_ = nullptr;
+};
+
 struct NavMesh::Scratch {
   Scratch() {
     usableFilter.setIncludeFlags(kFlagWalk);
@@ -317,6 +332,7 @@ struct NavMesh::Scratch {
   std::array<float, 3 * kMaxPathCorners> corners{};
   dtQueryFilter usableFilter;  // excludes closed obstacles
   dtQueryFilter anyFilter;     // every polygon, to tell "behind a closed door" from "off the mesh"
+  std::vector<dtPolyRef> boxPolygons;  // what a snap's box holds (kept: reused, not reallocated)
 };
 
 void NavMesh::DetourMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
@@ -751,13 +767,26 @@ std::uint32_t NavMesh::snapHinted(const glm::vec3& position, const glm::vec3& ha
 
 std::uint32_t NavMesh::snap(const glm::vec3& position, const glm::vec3& halfExtents,
                             bool usableOnly, glm::vec3& snapped) const {
-  const Scratch& s = *scratch_;
-  NearestPolygon nearest(*query_, *mesh_, polygons_, ptr(position));
+  Scratch& s = *scratch_;
+  PolygonList found(s.boxPolygons);
   if (dtStatusFailed(query_->queryPolygons(ptr(position), ptr(halfExtents),
-                                           usableOnly ? &s.usableFilter : &s.anyFilter,
-                                           &nearest)) ||
-      nearest.ref() == 0)
+                                           usableOnly ? &s.usableFilter : &s.anyFilter, &found)) ||
+      s.boxPolygons.empty())
     return 0;
+  // A polygon the point lies well inside is the answer, whichever the search would have
+  // met first (see snapHinted): its few edge tests stand in for a distance to every one.
+  for (const dtPolyRef ref : s.boxPolygons) {
+    float height = 0.0f;
+    if (wellInside(ref, position, halfExtents, height)) {
+      snapped = position;
+      snapped.y = height;
+      return ref;
+    }
+  }
+  NearestPolygon nearest(*query_, *mesh_, polygons_, ptr(position));
+  nearest.process(found.tile(), nullptr, s.boxPolygons.data(),
+                  static_cast<int>(s.boxPolygons.size()));
+  if (nearest.ref() == 0) return 0;
   snapped = nearest.point();
   return nearest.ref();
 }
@@ -770,7 +799,8 @@ NavPath NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal,
 }
 
 void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& out,
-                       const glm::vec3& halfExtents) const {
+                       const glm::vec3& halfExtents, int maxCorners) const {
+  maxCorners = std::clamp(maxCorners, 1, kMaxPathCorners);
   out.corners.clear();
   out.partial = false;
   if (!built()) {
@@ -833,7 +863,7 @@ void NavMesh::findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& o
   int cornerCount = 0;
   const dtStatus straightened =
       query_->findStraightPath(ptr(startPos), ptr(endPos), s.polygons.data(), polygonCount,
-                               s.corners.data(), nullptr, nullptr, &cornerCount, kMaxPathCorners);
+                               s.corners.data(), nullptr, nullptr, &cornerCount, maxCorners);
   if (dtStatusFailed(straightened) || cornerCount <= 0) {
     out.status = NavStatus::QueryFailed;
     return;

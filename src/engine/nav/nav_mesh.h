@@ -126,9 +126,13 @@ class NavMesh {
   // `halfExtents` fails (GoalOffMesh).
   NavPath findPath(const glm::vec3& start, const glm::vec3& goal,
                    const glm::vec3& halfExtents = kNavDefaultExtents) const;
-  // Same, writing into `out` so a reused path allocates nothing.
+  // Same, writing into `out` so a reused path allocates nothing. With `maxCorners` below
+  // kMaxPathCorners only the path's first corners are made, the same as the whole path's
+  // first ones; a path that fills them comes back partial (it may go on).
+  // [Limits: 1 <= maxCorners <= kMaxPathCorners]
   void findPath(const glm::vec3& start, const glm::vec3& goal, NavPath& out,
-                const glm::vec3& halfExtents = kNavDefaultExtents) const;
+                const glm::vec3& halfExtents = kNavDefaultExtents,
+                int maxCorners = kMaxPathCorners) const;
 
   // Whether findPath(start, goal, halfExtents) would be ok and not partial, without the
   // search or its corners: both ends snap to the mesh, the goal within kGoalTolerance,

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/economy/chest_art.h"
 #include "game/services/ui_factory.h"
+#include "game/services/ui_shapes.h"
 #include "game/services/ui_widgets.h"
 
 void Treasure::itemCreat(CurreType curr, const std::string& val) {
@@ -32,12 +33,8 @@ Treasure& Treasure::Spawn(eng::World& world, eng::Object& parent) {
   // Laid out at twice its shown size: the heap settles at half scale.
   eng::Object& heap = eng::createUiObject(world, "item", &parent);
   heap.get<eng::RectTransform>()->sizeDelta = {520, 220};
-  eng::Object& back =
-      ui_factory::makePanel(world, heap, "Back", {260, 110}, {520, 220}, {0, 0, 0, 0.45f}, 60);
-  back.get<eng::Image>()->raycastTarget = false;
-  eng::Object& icon =
-      ui_factory::makePanel(world, heap, "Curren", {120, 110}, {192, 192}, {1, 1, 1, 1});
-  icon.get<eng::Image>()->raycastTarget = false;
+  ui_shapes::Panel(world, heap, "Back", {260, 110}, {520, 220}, {0, 0, 0, 0.45f}, 60);
+  eng::Object& icon = ui_shapes::Panel(world, heap, "Curren", {120, 110}, {192, 192}, {1, 1, 1, 1});
   eng::Text& value =
       ui_factory::makeLabel(world, heap, "_Val", "", {360, 110}, {280, 200}, 130, {1, 1, 1, 1});
   Treasure& t = heap.add<Treasure>();

@@ -29,7 +29,6 @@ ExitMarker& ExitMarker::Build(eng::World& w, eng::Object& parent) {
   ui_shapes::Panel(w, arrow, "Point", {32, 32}, {52, 52}, {0.15f, 0.7f, 0.35f, 0.92f});
   eng::Object& badge =
       ui_shapes::Panel(w, holder, "Badge", {0, 0}, {170, 86}, {0.15f, 0.7f, 0.35f, 0.92f}, 43);
-  badge.get<eng::Image>()->raycastTarget = false;
   eng::Text& text = ui_shapes::Label(w, badge, "Text", GameText::Get(kText), {85, 43}, {170, 86},
                                      54, {1, 1, 1, 1});
   text.key = kText;
@@ -37,7 +36,6 @@ ExitMarker& ExitMarker::Build(eng::World& w, eng::Object& parent) {
   // A point under the badge, towards the lift.
   eng::Object& tip =
       ui_shapes::Panel(w, badge, "Tip", {85, -10}, {30, 30}, {0.15f, 0.7f, 0.35f, 0.92f});
-  tip.get<eng::Image>()->raycastTarget = false;
   tip.transform().setLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
   arrow.setActive(false);
   badge.setActive(false);

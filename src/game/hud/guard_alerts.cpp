@@ -47,7 +47,6 @@ GuardAlerts::Marks& GuardAlerts::marksAt(std::size_t i) {
     eng::World& w = world();
     Marks m;
     eng::Object& mark = ui_shapes::Panel(w, object(), "AlertMark", {0, 0}, {92, 92}, kBadge, 46);
-    mark.get<eng::Image>()->raycastTarget = false;
     eng::Text& label =
         ui_shapes::Label(w, mark, "Text", kSuspectText, {46, 46}, {92, 92}, 80, kSuspectColor);
     label.bold = true;
@@ -56,14 +55,12 @@ GuardAlerts::Marks& GuardAlerts::marksAt(std::size_t i) {
     eng::Object& arrow = eng::createUiObject(w, "AlertArrow", &object());
     arrow.get<eng::RectTransform>()->sizeDelta = {120, 120};
     eng::Object& badge = ui_shapes::Panel(w, arrow, "Badge", {60, 60}, {84, 84}, kSpottedColor, 42);
-    badge.get<eng::Image>()->raycastTarget = false;
     eng::Text& bang =
         ui_shapes::Label(w, badge, "Text", kSpottedText, {42, 42}, {84, 84}, 66, {1, 1, 1, 1});
     bang.bold = true;
     for (float side : {1.0f, -1.0f}) {
       eng::Object& bar =
           ui_shapes::Panel(w, arrow, "Wedge", {112, 60 + 14 * side}, {44, 14}, kSpottedColor);
-      bar.get<eng::Image>()->raycastTarget = false;
       bar.transform().setLocalRotation(
           glm::angleAxis(glm::radians(-35.0f * side), glm::vec3(0, 0, 1)));
     }
@@ -104,8 +101,9 @@ void GuardAlerts::onUpdate() {
   for (eng::Transform* child : guards->transform().children()) {
     const EnemyControl* guard = child->object().get<EnemyControl>();
     if (!guard || !child->object().activeInHierarchy()) continue;
-    // An unalerted guard shows nothing wherever it stands: no need to project it.
-    if (guard->AlertLevel() == EnemyControl::Alertness::None) continue;
+    // An unalerted guard shows nothing wherever it stands: no need to project it. The
+    // screen state is OnGame here (checked above).
+    if (guard->alertLevelIn(true) == EnemyControl::Alertness::None) continue;
     const glm::vec3 head = child->position() + glm::vec3(0.0f, kMarkHeight, 0.0f);
     const glm::vec3 screen = camera->worldToScreen(head, layer ? layer->base() : kCanvas);
     const bool ahead = screen.z > 0.0f;

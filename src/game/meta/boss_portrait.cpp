@@ -3,9 +3,7 @@
 #include <iterator>
 
 #include "engine/core/object.h"
-#include "engine/ui/image.h"
-#include "game/services/ui_factory.h"
-#include "game/services/ui_widgets.h"
+#include "game/services/ui_shapes.h"
 
 namespace boss_portrait {
 namespace {
@@ -63,12 +61,6 @@ const Look kLooks[] = {
      true},
 };
 
-void flat(eng::World& w, eng::Object& parent, const char* name, glm::vec2 c, glm::vec2 s,
-          glm::vec4 color, float radius) {
-  ui_factory::makePanel(w, parent, name, c, s, color, radius).get<eng::Image>()->raycastTarget =
-      false;
-}
-
 }  // namespace
 
 int Count() { return static_cast<int>(std::size(kLooks)); }
@@ -77,28 +69,30 @@ void Build(eng::World& w, eng::Object& parent, int index, glm::vec2 size) {
   const int n = Count();
   const Look& look = kLooks[((index % n) + n) % n];
   const glm::vec2 mid = size * 0.5f;
-  flat(w, parent, "Backdrop", mid, size, look.backdrop, size.x * 0.12f);
+  ui_shapes::Panel(w, parent, "Backdrop", mid, size, look.backdrop, size.x * 0.12f);
   const glm::vec2 face{size.x * 0.6f, size.y * 0.62f};
   const glm::vec2 faceAt{mid.x, mid.y - size.y * 0.04f};
-  flat(w, parent, "Neck", {mid.x, faceAt.y - face.y * 0.5f}, {face.x * 0.4f, face.y * 0.3f},
-       look.skin * glm::vec4(0.85f, 0.85f, 0.85f, 1), 0);
-  flat(w, parent, "Face", faceAt, face, look.skin, face.x * 0.45f);
+  ui_shapes::Panel(w, parent, "Neck", {mid.x, faceAt.y - face.y * 0.5f},
+                   {face.x * 0.4f, face.y * 0.3f}, look.skin * glm::vec4(0.85f, 0.85f, 0.85f, 1),
+                   0);
+  ui_shapes::Panel(w, parent, "Face", faceAt, face, look.skin, face.x * 0.45f);
   const float hairH = face.y * look.hairHeight;
-  flat(w, parent, "Hair", {faceAt.x, faceAt.y + face.y * 0.5f - hairH * 0.5f + face.y * 0.06f},
-       {face.x * 1.08f, hairH}, look.hair, look.helmet ? face.x * 0.06f : face.x * 0.4f);
+  ui_shapes::Panel(
+      w, parent, "Hair", {faceAt.x, faceAt.y + face.y * 0.5f - hairH * 0.5f + face.y * 0.06f},
+      {face.x * 1.08f, hairH}, look.hair, look.helmet ? face.x * 0.06f : face.x * 0.4f);
   const float eyeY = faceAt.y + face.y * 0.05f;
   for (float side : {-1.0f, 1.0f}) {
-    flat(w, parent, "Eye", {faceAt.x + side * face.x * 0.2f, eyeY},
-         {face.x * 0.16f, face.x * 0.12f}, look.eyes, face.x * 0.06f);
-    flat(w, parent, "Brow", {faceAt.x + side * face.x * 0.2f, eyeY + face.y * 0.11f},
-         {face.x * 0.22f, face.y * 0.04f}, look.hair, 0);
+    ui_shapes::Panel(w, parent, "Eye", {faceAt.x + side * face.x * 0.2f, eyeY},
+                     {face.x * 0.16f, face.x * 0.12f}, look.eyes, face.x * 0.06f);
+    ui_shapes::Panel(w, parent, "Brow", {faceAt.x + side * face.x * 0.2f, eyeY + face.y * 0.11f},
+                     {face.x * 0.22f, face.y * 0.04f}, look.hair, 0);
   }
   if (look.beard) {
-    flat(w, parent, "Beard", {faceAt.x, faceAt.y - face.y * 0.3f}, {face.x * 0.7f, face.y * 0.28f},
-         look.hair, face.x * 0.3f);
+    ui_shapes::Panel(w, parent, "Beard", {faceAt.x, faceAt.y - face.y * 0.3f},
+                     {face.x * 0.7f, face.y * 0.28f}, look.hair, face.x * 0.3f);
   }
-  flat(w, parent, "Mouth", {faceAt.x, faceAt.y - face.y * 0.22f}, {face.x * 0.3f, face.y * 0.05f},
-       {0.45f, 0.08f, 0.1f, 1}, face.y * 0.02f);
+  ui_shapes::Panel(w, parent, "Mouth", {faceAt.x, faceAt.y - face.y * 0.22f},
+                   {face.x * 0.3f, face.y * 0.05f}, {0.45f, 0.08f, 0.1f, 1}, face.y * 0.02f);
 }
 
 }  // namespace boss_portrait

@@ -17,6 +17,7 @@
 #include "game/services/object_names.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
+#include "game/services/ui_shapes.h"
 #include "game/services/ui_widgets.h"
 #include "game/services/wallet.h"
 
@@ -227,9 +228,7 @@ namespace {
 // A small standing hero drawn from panels in its skin's colours.
 void heroPreview(eng::World& w, eng::Object& card, const FigureLook& look, glm::vec2 at, float h) {
   auto part = [&](const char* name, glm::vec2 c, glm::vec2 s, glm::vec4 color, float r) {
-    ui_factory::makePanel(w, card, name, at + c * h, s * h, color, r * h)
-        .get<eng::Image>()
-        ->raycastTarget = false;
+    ui_shapes::Panel(w, card, name, at + c * h, s * h, color, r * h);
   };
   part("Legs", {0, -0.32f}, {0.26f, 0.36f}, look.limbs, 0.03f);
   part("Body", {0, 0.02f}, {0.36f, 0.4f}, look.body, 0.08f);
@@ -280,33 +279,27 @@ GamePostControl& BuildPostScreen(eng::World& w, eng::Object& screen,
     data.hero = j;
     data.LvSprite.assign(std::begin(tiers), std::end(tiers));
     for (int s = 0; s < kStars; ++s) {
-      eng::Object& star = ui_factory::makePanel(
+      eng::Object& star = ui_shapes::Panel(
           w, card, "Star",
           {cardSize.x * 0.5f + (static_cast<float>(s) - 2.0f) * 70.0f, cardH * 0.12f}, {52, 52},
           data.emptyStar, 26);
-      star.get<eng::Image>()->raycastTarget = false;
       data.M_Lv.push_back(star.get<eng::Image>());
     }
-    eng::Object& red = ui_factory::makePanel(w, card, "M_red", {cardSize.x - 30, cardH - 30},
-                                             {36, 36}, {0.9f, 0.15f, 0.1f, 1}, 18);
-    red.get<eng::Image>()->raycastTarget = false;
+    eng::Object& red = ui_shapes::Panel(w, card, "M_red", {cardSize.x - 30, cardH - 30}, {36, 36},
+                                        {0.9f, 0.15f, 0.1f, 1}, 18);
     red.setActive(false);
     data.M_red = &red;
-    eng::Object& dispatch =
-        ui_factory::makePanel(w, card, "M_dispatch", {cardSize.x - 80, cardH - 40}, {140, 60},
-                              {0.95f, 0.55f, 0.12f, 1}, 14);
-    dispatch.get<eng::Image>()->raycastTarget = false;
+    eng::Object& dispatch = ui_shapes::Panel(w, card, "M_dispatch", {cardSize.x - 80, cardH - 40},
+                                             {140, 60}, {0.95f, 0.55f, 0.12f, 1}, 14);
     ui_factory::makeLabel(w, dispatch, "Text", GameText::Get("Roster.Dispatched"), {70, 30},
                           {140, 60}, 38, {1, 1, 1, 1})
         .key = "Roster.Dispatched";
     data.M_dispatch = &dispatch;
-    eng::Object& mask = ui_factory::makePanel(w, card, "lockMask", cardSize * 0.5f, cardSize,
-                                              {0.02f, 0.02f, 0.05f, 0.7f}, cardH * 0.06f);
-    mask.get<eng::Image>()->raycastTarget = false;
+    eng::Object& mask = ui_shapes::Panel(w, card, "lockMask", cardSize * 0.5f, cardSize,
+                                         {0.02f, 0.02f, 0.05f, 0.7f}, cardH * 0.06f);
     data.lockMask = &mask;
-    eng::Object& lock = ui_factory::makePanel(w, card, "M_lock", cardSize * 0.5f, {150, 110},
-                                              {0.55f, 0.55f, 0.6f, 1}, 20);
-    lock.get<eng::Image>()->raycastTarget = false;
+    eng::Object& lock = ui_shapes::Panel(w, card, "M_lock", cardSize * 0.5f, {150, 110},
+                                         {0.55f, 0.55f, 0.6f, 1}, 20);
     ui_factory::makeLabel(w, lock, "Text", GameText::Get("Roster.Locked"), {75, 55}, {150, 110}, 36,
                           {1, 1, 1, 1})
         .key = "Roster.Locked";

@@ -20,6 +20,7 @@
 #include "game/services/tool.h"
 #include "game/services/ui_factory.h"
 #include "game/services/ui_manager.h"
+#include "game/services/ui_shapes.h"
 #include "game/services/ui_widgets.h"
 
 namespace {
@@ -229,10 +230,8 @@ eng::Object& TaskControl::makeBand(bool end) {
   const glm::vec2 at{kTrackSize.x * 0.5f + (k - (kContracts + 1) * 0.5f) * kBandPitch,
                      kTrackSize.y * 0.5f};
   eng::Object& o =
-      end ? ui_factory::makePanel(world(), track, "Scenes", at, {56, 56}, {0.8f, 0.8f, 0.85f, 1},
-                                  28)
-          : ui_factory::makePanel(world(), track, "TaskBand", at, {120, 64}, OpenBand, 12);
-  o.get<eng::Image>()->raycastTarget = false;
+      end ? ui_shapes::Panel(world(), track, "Scenes", at, {56, 56}, {0.8f, 0.8f, 0.85f, 1}, 28)
+          : ui_shapes::Panel(world(), track, "TaskBand", at, {120, 64}, OpenBand, 12);
   bands_.push_back(&o);
   bandDone_.push_back(false);
   return o;
@@ -242,20 +241,16 @@ eng::Object& TaskControl::makeCard(const Boss& boss, int contract) {
   eng::World& w = world();
   eng::Object& stack = *Task.get();
   eng::Object& card =
-      ui_factory::makePanel(w, stack, "TaskBoss", {kCardRest.x, kCardRest.y + kDropHeight},
-                            kCardSize, {0.93f, 0.88f, 0.76f, 1}, 24);
-  card.get<eng::Image>()->raycastTarget = false;
-  eng::Object& avatar =
-      ui_factory::makePanel(w, card, "_Avatar", {330, 480}, {420, 420}, {0, 0, 0, 0});
-  avatar.get<eng::Image>()->raycastTarget = false;
+      ui_shapes::Panel(w, stack, "TaskBoss", {kCardRest.x, kCardRest.y + kDropHeight}, kCardSize,
+                       {0.93f, 0.88f, 0.76f, 1}, 24);
+  eng::Object& avatar = ui_shapes::Panel(w, card, "_Avatar", {330, 480}, {420, 420}, {0, 0, 0, 0});
   boss_portrait::Build(w, avatar, boss._Avatar, {420, 420});
   ui_factory::makeLabel(w, card, "_Num", GameText::Format("Board.CardNumber", {{"n", boss._Num}}),
                         {65, 480}, {90, 420}, 60, {0.5f, 0.1f, 0.08f, 1});
   ui_factory::makeLabel(w, card, "_Name", boss._Name, {300, 200}, {560, 90}, 64,
                         {0.15f, 0.1f, 0.08f, 1});
-  eng::Object& coin = ui_factory::makePanel(w, card, "TaskCoin", {300, 90}, {360, 80},
-                                            {0.2f, 0.16f, 0.1f, 0.85f}, 40);
-  coin.get<eng::Image>()->raycastTarget = false;
+  eng::Object& coin =
+      ui_shapes::Panel(w, card, "TaskCoin", {300, 90}, {360, 80}, {0.2f, 0.16f, 0.1f, 0.85f}, 40);
   // The number is the bounty, and says so.
   ui_factory::makeLabel(
       w, coin, "Text",
@@ -265,11 +260,10 @@ eng::Object& TaskControl::makeCard(const Boss& boss, int contract) {
   info.contract = contract;
   // The stamp: two red bars crossing the portrait, filled one after the other.
   for (float angle : {35.0f, -35.0f}) {
-    eng::Object& bar = ui_factory::makePanel(w, card, "Stamp", {330, 480}, {520, 36},
-                                             {0.8f, 0.08f, 0.06f, 0.9f}, 8);
+    eng::Object& bar =
+        ui_shapes::Panel(w, card, "Stamp", {330, 480}, {520, 36}, {0.8f, 0.08f, 0.06f, 0.9f}, 8);
     bar.transform().setLocalEulerAngles({0, 0, angle});
     eng::Image& img = *bar.get<eng::Image>();
-    img.raycastTarget = false;
     img.fillMethod = eng::FillMethod::Horizontal;
     img.fillAmount = 0.0f;
     info.images.push_back(&img);

@@ -60,6 +60,9 @@ class EnemyControl : public eng::Component, public Hurtable {
   // outside play and once dead.
   enum class Alertness { None, Suspect, Spotted };
   Alertness AlertLevel() const;
+  // AlertLevel with the screen state already read (whether it is OnGame): a run-state
+  // lookup the caller made once for all the guards, or for all of one guard's frame.
+  Alertness alertLevelIn(bool onGame) const;
   static const char* AlertName(Alertness a);
   // Game seconds since the current chase began; negative while not chasing.
   float SpottedSeconds() const;
@@ -71,12 +74,12 @@ class EnemyControl : public eng::Component, public Hurtable {
   void onUpdate() override;
 
  private:
-  // AlertLevel with the screen state already read (its cost, a run-state lookup, once a
-  // frame instead of twice).
-  Alertness alertLevelIn(bool onGame) const;
-
   eng::Ref<eng::Object> homeStage_;
   int coneLook_ = -1;  // the alertness the cone was last dressed for
+  // The walk and run flags of the animator they were looked up in (set every frame).
+  eng::Ref<eng::Animator> flagsOf_;
+  int isWalk_ = -1;
+  int isRun_ = -1;
   double chaseBegan_ = -1.0;
   std::uint64_t attackBinding_ = 0;
   std::uint64_t deathBinding_ = 0;

@@ -1,8 +1,8 @@
 #pragma once
-// Small builders for the few canvas pieces whose number and places follow the stage
-// (marks over guards, the key icon, the exit marker) and so are made in code rather
-// than read from a layout file. Positions are in the parent's units, origin bottom-left;
-// the pieces never take the pointer.
+// Small builders for the canvas pieces made in code rather than read from a layout file:
+// those whose number and places follow the stage (marks over guards, the key icon, the
+// exit marker) and the drawings on cards and heaps (portraits, stars, stamps). Positions
+// are in the parent's units, origin bottom-left; the pieces never take the pointer.
 #include <glm/glm.hpp>
 #include <string>
 

@@ -66,6 +66,44 @@ TEST(PortableMath, FloatResultsAreTheCorrectlyRoundedOnes) {
 
 // The values C's annex on IEEE arithmetic fixes: signed zeros, infinities, NaNs and the
 // quadrants of atan2.
+// The float sine and cosine take a shorter series and fall back to the full kernels
+// when its value lies near a midpoint between floats. These arguments' values lie within
+// 300 units of a double's last place of one (found by a search over floats; the whole of
+// them is compared by bench/tools/float_math_check.cpp): every form must give the double
+// function's value rounded once, in every quadrant and with either sign.
+TEST(PortableMath, FloatSineAndCosineNearARoundingMidpointAreTheDoubleOnesRounded) {
+  struct Case {
+    float x;
+    bool sine;           // the value near a midpoint is sin(x), else cos(x)
+    std::uint32_t want;  // its float
+  };
+  const Case cases[] = {
+      {0x1.ad543cp-7f, true, 0x3c56a88c},  {0x1.c848c8p-7f, false, 0x3f7ff9a5},
+      {0x1.d36a82p-1f, true, 0x3f4a923a},  {0x1.0c4d4ap+0f, false, 0x3eff9eb8},
+      {0x1.0d67a4p+0f, true, 0x3f5e5c55},  {0x1.544ce4p+0f, false, 0x3e74e5b3},
+      {0x1.91791ap+0f, false, 0x3b269b39}, {0x1.45beeap+2f, true, 0xbf6dfc3d},
+      {0x1.493aa6p+2f, false, 0x3ed64851},
+  };
+  for (const Case& c : cases) {
+    for (const float sign : {1.0f, -1.0f}) {
+      const float x = sign * c.x;
+      const std::string what = std::to_string(x);
+      const float s = pm::sinf(x), co = pm::cosf(x);
+      float ps = 0, pc = 0;
+      pm::sincosf(x, &ps, &pc);
+      EXPECT_EQ(bits(s), bits(static_cast<float>(pm::sin(x)))) << "sinf " << what;
+      EXPECT_EQ(bits(co), bits(static_cast<float>(pm::cos(x)))) << "cosf " << what;
+      double ds = 0, dc = 0;
+      pm::sincos(x, &ds, &dc);
+      EXPECT_EQ(bits(ps), bits(static_cast<float>(ds))) << "sincosf " << what;
+      EXPECT_EQ(bits(pc), bits(static_cast<float>(dc))) << "sincosf " << what;
+      // Sine is odd, cosine even.
+      const std::uint32_t want = c.sine && sign < 0 ? c.want ^ 0x80000000u : c.want;
+      EXPECT_EQ(c.sine ? bits(s) : bits(co), want) << what;
+    }
+  }
+}
+
 TEST(PortableMath, SpecialValuesFollowIeeeRules) {
   struct Case {
     const char* what;

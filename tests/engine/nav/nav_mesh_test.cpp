@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -647,6 +648,38 @@ TEST(NavMeshBuild, ObstacleOverNoGroundIsReportedAndHarmless) {
   EXPECT_EQ(eng::Log::countAt(eng::LogLevel::Warning), 1u);
   EXPECT_TRUE(mesh.setObstacleOpen(4, true));
   EXPECT_TRUE(mesh.findPath({-4, 0, 0}, {4, 0, 0}).ok());
+}
+
+}  // namespace
+
+namespace {
+
+// A path asked for its first corners only gives the whole path's first corners, bit for
+// bit, and says it may be cut short when it fills them; one with room to spare is whole.
+TEST_F(NavMeshTest, APathCutToItsFirstCornersIsTheWholePathsBeginning) {
+  const std::pair<glm::vec3, glm::vec3> ends[] = {
+      {{-8, 0, -8}, {8, 0, 8}},             // through the gap, round the closet
+      {{-8, 0, -6}, {8, 0, -6}},            // to the closed door: partial
+      {{-3, 0, 2}, {-3, 0, 5}},             // straight across open floor
+      {{8, 0, 8}, navtest::kClosetCentre},  // into the sealed closet: partial
+  };
+  for (const auto& [from, to] : ends) {
+    const NavPath whole = mesh_.findPath(from, to);
+    SCOPED_TRACE(describe(whole));
+    ASSERT_TRUE(whole.ok());
+    for (int k = 1; k <= 4; ++k) {
+      NavPath cut;
+      mesh_.findPath(from, to, cut, eng::kNavDefaultExtents, k);
+      ASSERT_TRUE(cut.ok());
+      const std::size_t expected = std::min<std::size_t>(k, whole.corners.size());
+      ASSERT_EQ(cut.corners.size(), expected) << k;
+      EXPECT_EQ(std::memcmp(cut.corners.data(), whole.corners.data(), expected * sizeof(glm::vec3)),
+                0)
+          << k;
+      EXPECT_EQ(cut.partial, whole.partial || whole.corners.size() >= static_cast<std::size_t>(k))
+          << k;
+    }
+  }
 }
 
 }  // namespace

@@ -5,16 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "app/game_app.h"
-#include "app/script_runner.h"
-#include "engine/core/log.h"
 #include "game/services/ui_manager.h"
 #include "support/full_disk.h"
 #include "support/game_fixture.h"
 #include "support/menu_script.h"
-#include "support/quiet_log.h"
 
 namespace {
 
@@ -23,33 +18,14 @@ const std::string kNotStored = "存档写入失败：这次的改动没有保存
 
 namespace fs = std::filesystem;
 
-// The real game held open between scripts, so the disk can fill up between two lines.
-class HeldGame {
- public:
-  explicit HeldGame(const AppOptions& options) : runner_(app_, out_, err_) {
-    opened_ = app_.openHeadless(options, err_);
-    if (opened_) app_.start();
-  }
-  // Runs `script`; the dumps it printed.
-  std::vector<nlohmann::json> run(const std::string& script) {
-    const ScriptParse p = parseScript(script);
-    EXPECT_EQ(p.error, "") << script;
-    out_.str("");
-    EXPECT_EQ(runner_.run(p.lines), 0) << err_.str();
-    std::vector<nlohmann::json> dumps;
-    std::istringstream lines(out_.str());
-    for (std::string l; std::getline(lines, l);) dumps.push_back(nlohmann::json::parse(l));
-    return dumps;
-  }
-  bool opened() const { return opened_; }
-
- private:
-  QuietLog quiet_;
-  GameApp app_;
-  std::ostringstream out_, err_;
-  ScriptRunner runner_;
-  bool opened_ = false;
-};
+// Runs `script` in the game held open between scripts (so the disk can fill up between
+// two lines); it must play through. The dumps it printed.
+std::vector<nlohmann::json> play(HeadlessGame& game, const std::string& script) {
+  const std::size_t before = game.dumps().size();
+  EXPECT_EQ(game.run(script), 0) << game.err();
+  const std::vector<nlohmann::json> all = game.dumps();
+  return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
+}
 
 bool toastSays(const nlohmann::json& dump, const std::string& text) {
   int n = 0;
@@ -86,16 +62,16 @@ const std::string kToTheLottery = std::string(kMenuOverFirstStage) + R"(
 
 TEST(WalletNotStoredTest, APurchaseThatIsNotKeptBuysNothingAndTheLotteryStaysOpen) {
   TempDir data;
-  HeldGame game(testOptions(data.path()));
-  ASSERT_TRUE(game.opened());
-  game.run(R"({"pref": {"coin": 1000}})");
-  const nlohmann::json drawn = game.run(kToTheLottery).at(0);
+  HeadlessGame game;
+  ASSERT_TRUE(game.open(testOptions(data.path()))) << game.err();
+  play(game, R"({"pref": {"coin": 1000}})");
+  const nlohmann::json drawn = play(game, kToTheLottery).at(0);
   ASSERT_TRUE(drawn["lottery"].is_object());
   const int price = drawn["lottery"]["reels"][0]["price"];
   nlohmann::json refused;
   {
     ScopedFullDisk full;
-    refused = game.run("{\"click\": \"Unlock_0\"}\n{\"wait\": 0.2}\n{\"dump\": true}\n").at(0);
+    refused = play(game, "{\"click\": \"Unlock_0\"}\n{\"wait\": 0.2}\n{\"dump\": true}\n").at(0);
   }
   EXPECT_EQ(refused["prefs"]["coin"], 1000);
   EXPECT_EQ(refused["GStat"], "OnLucky");
@@ -107,7 +83,7 @@ TEST(WalletNotStoredTest, APurchaseThatIsNotKeptBuysNothingAndTheLotteryStaysOpe
 
   // The disk has room again: the same button buys the prize.
   const nlohmann::json bought =
-      game.run("{\"click\": \"Unlock_0\"}\n{\"wait\": 0.2}\n{\"dump\": true}\n").at(0);
+      play(game, "{\"click\": \"Unlock_0\"}\n{\"wait\": 0.2}\n{\"dump\": true}\n").at(0);
   EXPECT_EQ(bought["prefs"]["coin"], 1000 - price);
   EXPECT_TRUE(bought["lottery"].is_null());
   EXPECT_EQ(bought["GStat"], "OnGame");
@@ -115,18 +91,18 @@ TEST(WalletNotStoredTest, APurchaseThatIsNotKeptBuysNothingAndTheLotteryStaysOpe
 
 TEST(WalletNotStoredTest, AVideosCoinsThatAreNotKeptAreNotShownAsPaidAndAreSaidOnce) {
   TempDir data;
-  HeldGame game(testOptions(data.path()));
-  ASSERT_TRUE(game.opened());
-  game.run(R"({"pref": {"coin": 1000}})");
-  game.run(R"({"host": {"video_ready": true, "video_result": "1"}})");
-  game.run(kToTheLottery);
-  game.run(R"({"click": "Video_Addcoin"}
+  HeadlessGame game;
+  ASSERT_TRUE(game.open(testOptions(data.path()))) << game.err();
+  play(game, R"({"pref": {"coin": 1000}})");
+  play(game, R"({"host": {"video_ready": true, "video_result": "1"}})");
+  play(game, kToTheLottery);
+  play(game, R"({"click": "Video_Addcoin"}
 {"until": {"flights": {"coins": 300}}, "timeout": 6})");
   std::vector<nlohmann::json> flight;
   {
     ScopedFullDisk full;
     // A dump every frame while the coins land and the flight ends.
-    flight = game.run(everyFrameFor(150));
+    flight = play(game, everyFrameFor(150));
   }
   for (const auto& d : flight) {
     EXPECT_EQ(d["prefs"]["coin"], 1000) << "no coin shows as paid: " << d["time"];
@@ -136,7 +112,7 @@ TEST(WalletNotStoredTest, AVideosCoinsThatAreNotKeptAreNotShownAsPaidAndAreSaidO
 
   // The run goes on: a purchase with the coins that were kept works.
   const nlohmann::json after =
-      game.run("{\"click\": \"Unlock_1\"}\n{\"wait\": 0.2}\n{\"dump\": true}\n").at(0);
+      play(game, "{\"click\": \"Unlock_1\"}\n{\"wait\": 0.2}\n{\"dump\": true}\n").at(0);
   EXPECT_LT(after["prefs"]["coin"].get<int>(), 1000);
   EXPECT_EQ(after["GStat"], "OnGame");
 }
@@ -145,10 +121,10 @@ TEST(WalletNotStoredTest, AVideosCoinsThatAreNotKeptAreNotShownAsPaidAndAreSaidO
 // shows as paid, and the player reads one message for the pay-out.
 TEST(WalletNotStoredTest, TheChestsCoinsThatAreNotKeptAreNotShownAsPaidAndAreSaidOnce) {
   TempDir data;
-  HeldGame game(testOptions(data.path()));
-  ASSERT_TRUE(game.opened());
-  game.run(R"({"pref": {"coin": 5}})");
-  game.run(std::string(kMenu) + R"(
+  HeadlessGame game;
+  ASSERT_TRUE(game.open(testOptions(data.path()))) << game.err();
+  play(game, R"({"pref": {"coin": 5}})");
+  play(game, std::string(kMenu) + R"(
 {"call": "UImanager.onCompate"}
 {"until": {"ads": {"interstitials": 1}}, "timeout": 3}
 {"click": "AdInterClose"}
@@ -157,13 +133,13 @@ TEST(WalletNotStoredTest, TheChestsCoinsThatAreNotKeptAreNotShownAsPaidAndAreSai
   std::vector<nlohmann::json> payOut;
   {
     ScopedFullDisk full;
-    payOut = game.run(everyFrameFor(240));
+    payOut = play(game, everyFrameFor(240));
   }
   for (const auto& d : payOut) EXPECT_EQ(d["prefs"]["coin"], 5) << d["time"];
   EXPECT_EQ(payOut.back()["flights"]["coins"], 0) << "the flights are over";
   EXPECT_EQ(timesSaid(payOut, kNotStored), 1);
   // The run goes on to the board.
-  const nlohmann::json board = game.run(R"({"until": {"chest": {"NoThanke": true}}, "timeout": 3}
+  const nlohmann::json board = play(game, R"({"until": {"chest": {"NoThanke": true}}, "timeout": 3}
 {"click": "NoThanke"}
 {"wait": 0.5}
 {"dump": true})")
@@ -180,12 +156,12 @@ TEST(WalletNotStoredTest, ALevelUpKeepsItsGemsAndItsLevelTogetherOrNeither) {
   for (const bool onePageOfRoom : {true, false}) {
     SCOPED_TRACE(onePageOfRoom ? "room for one page" : "no room");
     TempDir data;
-    HeldGame game(testOptions(data.path()));
-    ASSERT_TRUE(game.opened());
-    game.run(R"({"pref": {"gem": 500}})");
+    HeadlessGame game;
+    ASSERT_TRUE(game.open(testOptions(data.path()))) << game.err();
+    play(game, R"({"pref": {"gem": 500}})");
     const nlohmann::json open =
-        game.run(std::string(kMenu) +
-                 "\n{\"click\": \"Btn_Post\"}\n{\"wait\": 0.2}\n{\"dump\": true}\n")
+        play(game, std::string(kMenu) +
+                       "\n{\"click\": \"Btn_Post\"}\n{\"wait\": 0.2}\n{\"dump\": true}\n")
             .at(0);
     ASSERT_EQ(open["prefs"]["RoleData"], kDefault);
     // One frame of the journal is a 4096-byte page and its 24-byte header.
@@ -193,7 +169,7 @@ TEST(WalletNotStoredTest, ALevelUpKeepsItsGemsAndItsLevelTogetherOrNeither) {
     nlohmann::json tapped;
     {
       ScopedFullDisk full(onePageOfRoom ? wal + 4120 + 1000 : 0);
-      tapped = game.run("{\"click\": \"Card_0\"}\n{\"dump\": true}\n").at(0);
+      tapped = play(game, "{\"click\": \"Card_0\"}\n{\"dump\": true}\n").at(0);
     }
     const int gem = tapped["prefs"]["gem"];
     const int level = tapped["roster"]["cards"][0]["level"];
@@ -209,7 +185,7 @@ TEST(WalletNotStoredTest, ALevelUpKeepsItsGemsAndItsLevelTogetherOrNeither) {
     }
 
     // With room again the tap buys the next level, paid and kept.
-    const nlohmann::json again = game.run("{\"click\": \"Card_0\"}\n{\"dump\": true}\n").at(0);
+    const nlohmann::json again = play(game, "{\"click\": \"Card_0\"}\n{\"dump\": true}\n").at(0);
     EXPECT_EQ(again["prefs"]["gem"], none ? 450 : 300);
     EXPECT_EQ(again["roster"]["cards"][0]["level"], none ? 1 : 2);
   }
@@ -223,23 +199,23 @@ namespace {
 // and the old hero keeps the mark.
 TEST(WalletNotStoredTest, AHeroChoiceThatIsNotKeptLeavesTheOldHeroChosen) {
   TempDir data;
-  HeldGame game(testOptions(data.path()));
-  ASSERT_TRUE(game.opened());
+  HeadlessGame game;
+  ASSERT_TRUE(game.open(testOptions(data.path()))) << game.err();
   const nlohmann::json open =
-      game.run(std::string(kMenu) +
-               "\n{\"click\": \"Btn_Post\"}\n{\"wait\": 0.2}\n{\"dump\": true}\n")
+      play(game,
+           std::string(kMenu) + "\n{\"click\": \"Btn_Post\"}\n{\"wait\": 0.2}\n{\"dump\": true}\n")
           .at(0);
   nlohmann::json tapped;
   {
     ScopedFullDisk full;
-    tapped = game.run("{\"click\": \"Card_1\"}\n{\"dump\": true}\n").at(0);
+    tapped = play(game, "{\"click\": \"Card_1\"}\n{\"dump\": true}\n").at(0);
   }
   EXPECT_EQ(tapped["prefs"]["SkinNum"], 0);
   EXPECT_EQ(tapped["prefs"]["RoleData"], open["prefs"]["RoleData"]);
   EXPECT_EQ(tapped["roster"]["cards"][0]["dispatched"], true);
   EXPECT_EQ(tapped["roster"]["cards"][1]["dispatched"], false);
   EXPECT_TRUE(toastSays(tapped, kNotStored)) << tapped["toasts"];
-  const nlohmann::json chosen = game.run("{\"click\": \"Card_1\"}\n{\"dump\": true}\n").at(0);
+  const nlohmann::json chosen = play(game, "{\"click\": \"Card_1\"}\n{\"dump\": true}\n").at(0);
   EXPECT_EQ(chosen["prefs"]["SkinNum"], 1);
   EXPECT_EQ(chosen["roster"]["cards"][1]["dispatched"], true);
   EXPECT_EQ(chosen["roster"]["cards"][0]["dispatched"], false);
