@@ -133,6 +133,18 @@ bool Animator::hasParameter(std::string_view name) const {
 void Animator::setBool(std::string_view name, bool value) {
   if (Param* p = find(name, AnimParamType::Bool, "setBool")) p->value = value ? 1.0f : 0.0f;
 }
+int Animator::boolIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < params_.size(); ++i) {
+    if (params_[i].name == name)
+      return params_[i].type == AnimParamType::Bool ? static_cast<int>(i) : -1;
+  }
+  return -1;
+}
+void Animator::setBoolAt(int index, bool value) {
+  if (index < 0 || static_cast<std::size_t>(index) >= params_.size()) return;
+  Param& p = params_[static_cast<std::size_t>(index)];
+  if (p.type == AnimParamType::Bool) p.value = value ? 1.0f : 0.0f;
+}
 bool Animator::getBool(std::string_view name) const {
   const Param* p = find(name, AnimParamType::Bool, "getBool");
   return p && p->value != 0.0f;

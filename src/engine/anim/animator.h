@@ -94,6 +94,12 @@ class Animator : public Component {
   // ---- parameters (unknown names and wrong types are logged once and ignored)
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;
+  // The index of the Bool parameter `name` for setBoolAt, or -1 (nothing logged) when the
+  // animator has none of that name and type. Parameters are only ever added, so an index
+  // holds for the animator's life: a caller setting the same flag every frame looks it up
+  // once instead of by name each time.
+  int boolIndex(std::string_view name) const;
+  void setBoolAt(int index, bool value);  // as setBool; an index that is not one is ignored
   void setInteger(std::string_view name, int value);
   int getInteger(std::string_view name) const;
   void setFloat(std::string_view name, float value);

@@ -91,12 +91,27 @@ void EnemyControl::onUpdate() {
   }
   eng::Animator* a = animator.get();
   if (!a) return;
+  if (flagsOf_.get() != a) {
+    flagsOf_ = eng::Ref<eng::Animator>(a);
+    isWalk_ = a->boolIndex("isWalk");
+    isRun_ = a->boolIndex("isRun");
+  }
+  // A flag the animator lacks goes by name, which logs it as before.
+  auto set = [a](int index, const char* name, bool on) {
+    if (index >= 0)
+      a->setBoolAt(index, on);
+    else
+      a->setBool(name, on);
+  };
   eng::NavAgent* agent = p->agent();
   if (agent && agent->isActiveAndEnabled()) {
-    a->setBool(p->chasing() ? "isRun" : "isWalk", true);
+    if (p->chasing())
+      set(isRun_, "isRun", true);
+    else
+      set(isWalk_, "isWalk", true);
   } else {
-    a->setBool("isWalk", false);
-    a->setBool("isRun", false);
+    set(isWalk_, "isWalk", false);
+    set(isRun_, "isRun", false);
   }
 }
 

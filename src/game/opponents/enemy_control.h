@@ -76,6 +76,10 @@ class EnemyControl : public eng::Component, public Hurtable {
  private:
   eng::Ref<eng::Object> homeStage_;
   int coneLook_ = -1;  // the alertness the cone was last dressed for
+  // The walk and run flags of the animator they were looked up in (set every frame).
+  eng::Ref<eng::Animator> flagsOf_;
+  int isWalk_ = -1;
+  int isRun_ = -1;
   double chaseBegan_ = -1.0;
   std::uint64_t attackBinding_ = 0;
   std::uint64_t deathBinding_ = 0;

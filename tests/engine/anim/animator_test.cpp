@@ -84,6 +84,30 @@ TEST_F(AnimatorTest, TransitionTable) {
       {"only one of two conditions", [](eng::Animator& a) { a.setInteger("WeaponID", 0); }, "Idle"},
       {"wrong type is ignored", [](eng::Animator& a) { a.setFloat("isRun", 1.0f); }, "Idle"},
       {"unknown name is ignored", [](eng::Animator& a) { a.setBool("isWalk", true); }, "Idle"},
+      {"run flag by index", [](eng::Animator& a) { a.setBoolAt(a.boolIndex("isRun"), true); },
+       "Run"},
+      {"run flag set then cleared by index",
+       [](eng::Animator& a) {
+         const int run = a.boolIndex("isRun");
+         a.setBoolAt(run, true);
+         a.setBoolAt(run, false);
+       },
+       "Idle"},
+      // No index for an unknown name or another type, and setting a bad index changes
+      // nothing: index 1 is the trigger (set, it would strike) and 2 the int WeaponID
+      // (made 0 with Speed above 0.5, it would go to Ranged).
+      {"no index for unknown or non-Bool names",
+       [](eng::Animator& a) {
+         EXPECT_EQ(a.boolIndex("isWalk"), -1);
+         EXPECT_EQ(a.boolIndex("TriggerAttack"), -1);
+         EXPECT_EQ(a.boolIndex("Speed"), -1);
+         a.setBoolAt(-1, true);
+         a.setBoolAt(1, true);
+         a.setBoolAt(2, false);
+         a.setBoolAt(99, true);
+         a.setFloat("Speed", 1.0f);
+       },
+       "Idle"},
   };
   for (const TransitionCase& c : cases) {
     SCOPED_TRACE(c.name);
