@@ -231,6 +231,14 @@ class World {
     if (slot < serviceIndex_.size() && serviceIndex_[slot] != 0) {
       return static_cast<S*>(services_[serviceIndex_[slot] - 1].ptr);
     }
+    return searchService<S>();
+  }
+
+ private:
+  // A service set under another slot: out of line, so the lookup above stays a few
+  // instructions without the search's register saves.
+  template <class S>
+  [[gnu::noinline]] S* searchService() const {
     // The same type_info object answers at once; comparing type_index values may
     // compare names.
     const std::type_info* info = &typeid(S);
@@ -243,7 +251,6 @@ class World {
     return nullptr;
   }
 
- private:
   friend class Object;
   friend class Component;
 
