@@ -46,7 +46,7 @@ fs::path contentCopy(const std::string& tag) {
   return dir;
 }
 
-bool startGame(benchmark::State& state, GameApp& app, const fs::path& content, bool framesDrawn) {
+bool openGame(benchmark::State& state, GameApp& app, const fs::path& content, bool framesDrawn) {
   AppOptions o;
   o.headless = true;
   o.skipBoot = true;
@@ -58,6 +58,11 @@ bool startGame(benchmark::State& state, GameApp& app, const fs::path& content, b
     return false;
   }
   if (framesDrawn) app.world().setFramesDrawn(true);
+  return true;
+}
+
+bool startGame(benchmark::State& state, GameApp& app, const fs::path& content, bool framesDrawn) {
+  if (!openGame(state, app, content, framesDrawn)) return false;
   app.start();
   return true;
 }

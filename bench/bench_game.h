@@ -14,9 +14,13 @@ namespace bench {
 // once must not share it), named by `tag`; the caller rewrites what it needs in it.
 std::filesystem::path contentCopy(const std::string& tag);
 
-// Opens the game headless on `content` and starts it. `framesDrawn` counts its frames
-// as drawn, as the window's are (work that only feeds the picture then runs). On
-// failure the benchmark is skipped with the reason and false returned.
+// Opens the game headless on `content`, not yet started (a caller may set up its world
+// first). `framesDrawn` counts its frames as drawn, as the window's are (work that only
+// feeds the picture then runs). On failure the benchmark is skipped with the reason and
+// false returned.
+bool openGame(benchmark::State& state, GameApp& app, const std::filesystem::path& content,
+              bool framesDrawn = false);
+// openGame, then starts it.
 bool startGame(benchmark::State& state, GameApp& app, const std::filesystem::path& content,
                bool framesDrawn = false);
 

@@ -46,17 +46,7 @@ void BM_RenderPlayFrame(benchmark::State& state) {
 
   GameApp app;
   const std::filesystem::path content = bench::contentCopy("play-frame");
-  AppOptions o;
-  o.headless = true;
-  o.skipBoot = true;
-  o.contentDir = content.string();
-  o.dataDir = (content / "data-dir").string();
-  std::string error;
-  if (!app.open(o, nullptr, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  app.world().setFramesDrawn(true);
+  if (!bench::openGame(state, app, content, /*framesDrawn=*/true)) return;
   // Layout measures with the font the labels are drawn in, as in the window.
   app.world().system<eng::UiSystem>().setTextMeasurer(
       std::make_unique<eng::FontTextMeasurer>(renderer->textRasterizer()));

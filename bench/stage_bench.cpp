@@ -3,6 +3,7 @@
 // from the spawn point to the exit lift across it.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 #include "app/content_path.h"
@@ -118,20 +119,35 @@ void BM_StageLoadLargest(benchmark::State& state) {
 }
 BENCHMARK(BM_StageLoadLargest)->Unit(benchmark::kMillisecond);
 
-// One path query from the spawn point to the exit lift with every door open.
-void BM_StagePathAcrossLargest(benchmark::State& state) {
+// The largest stage prepared with every door open, and its way from the spawn point to
+// the exit lift: what the path benchmarks ask. On failure the benchmark is skipped.
+struct OpenStage {
+  eng::PreparedStage stage;
+  glm::vec3 from, to;
+};
+std::optional<OpenStage> openLargestStage(benchmark::State& state) {
   const std::string name = largestStage();
   state.SetLabel(name);
   auto p = loader().prepare(name);
   if (!p) {
     state.SkipWithError(p.errorText().c_str());
-    return;
+    return std::nullopt;
   }
-  eng::PreparedStage stage = std::move(p).value();
-  for (std::size_t i = 0; i < stage.obstacleObjects.size(); ++i)
-    stage.nav.setObstacleOpen(static_cast<int>(i) + 1, true);
-  const glm::vec3 from = stage.description.objectsOf("SpawnPoint").front()->position;
-  const glm::vec3 to = stage.description.objectsOf("ExitLift").front()->position;
+  OpenStage open{std::move(p).value(), {}, {}};
+  for (std::size_t i = 0; i < open.stage.obstacleObjects.size(); ++i)
+    open.stage.nav.setObstacleOpen(static_cast<int>(i) + 1, true);
+  open.from = open.stage.description.objectsOf("SpawnPoint").front()->position;
+  open.to = open.stage.description.objectsOf("ExitLift").front()->position;
+  return open;
+}
+
+// One path query from the spawn point to the exit lift with every door open.
+void BM_StagePathAcrossLargest(benchmark::State& state) {
+  std::optional<OpenStage> open = openLargestStage(state);
+  if (!open) return;
+  eng::PreparedStage& stage = open->stage;
+  const glm::vec3 from = open->from;
+  const glm::vec3 to = open->to;
   eng::NavPath path;
   for (auto _ : state) {
     stage.nav.findPath(from, to, path);
@@ -146,18 +162,11 @@ BENCHMARK(BM_StagePathAcrossLargest)->Unit(benchmark::kMicrosecond);
 // The same path made up to its first N corners only (the argument), as a walker steering
 // toward the next corner needs; 256 is the whole path.
 void BM_StagePathFirstCorners(benchmark::State& state) {
-  const std::string name = largestStage();
-  state.SetLabel(name);
-  auto p = loader().prepare(name);
-  if (!p) {
-    state.SkipWithError(p.errorText().c_str());
-    return;
-  }
-  eng::PreparedStage stage = std::move(p).value();
-  for (std::size_t i = 0; i < stage.obstacleObjects.size(); ++i)
-    stage.nav.setObstacleOpen(static_cast<int>(i) + 1, true);
-  const glm::vec3 from = stage.description.objectsOf("SpawnPoint").front()->position;
-  const glm::vec3 to = stage.description.objectsOf("ExitLift").front()->position;
+  std::optional<OpenStage> open = openLargestStage(state);
+  if (!open) return;
+  eng::PreparedStage& stage = open->stage;
+  const glm::vec3 from = open->from;
+  const glm::vec3 to = open->to;
   const int corners = static_cast<int>(state.range(0));
   eng::NavPath path;
   for (auto _ : state) {
