@@ -9,28 +9,12 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
-import { openGame, dump } from "../../web/browser.mjs";
+import { openGame } from "../../web/browser.mjs";
+import { check, exitCode, until } from "./web_check.mjs";
 
 const [site, runner, chromium] = process.argv.slice(2);
 const W = 540;
 const H = 960;
-let failures = 0;
-function check(ok, what) {
-  console.log(`web test: ${ok ? "" : "FAILED: "}${what}`);
-  if (!ok) failures += 1;
-  return ok;
-}
-
-// Waits, frame by frame of the page, for the dump to satisfy `test` (at most `seconds`).
-async function until(page, test, seconds) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const d = await dump(page);
-    if (d && test(d)) return d;
-    if (Date.now() > end) return d;
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
-  }
-}
 
 // The RGB of pixel (x, y) of an 8-bit RGB or RGBA PNG, as Chromium saves them.
 function pixel(png, x, y) {
@@ -107,4 +91,4 @@ try {
   await game.context.close();
   fs.rmSync(profile, { recursive: true, force: true });
 }
-process.exitCode = failures > 0 ? 1 : 0;
+process.exitCode = exitCode();

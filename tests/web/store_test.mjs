@@ -15,35 +15,17 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { openGame, dump } from "../../web/browser.mjs";
+import { openGame } from "../../web/browser.mjs";
+import { check, exitCode, until } from "./web_check.mjs";
 
 const [site, runner, chromium, shots] = process.argv.slice(2);
 const W = 540;
 const H = 960;
-let failures = 0;
-function check(ok, what) {
-  console.log(`web test: ${ok ? "" : "FAILED: "}${what}`);
-  if (!ok) failures += 1;
-  return ok;
-}
 const content = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../../content");
 // The notices as the game shows them: in its first language, Chinese.
 const texts = JSON.parse(fs.readFileSync(path.join(content, "text/zh.json"), "utf8")).texts;
 const NOT_KEPT = texts["Toast.NotKept"];
 const NOT_STORED = texts["Toast.NotStored"];
-
-// Waits, frame by frame of the page, for the dump to satisfy `test` (at most `seconds` of
-// the page's time); every dump read on the way goes to `seen`.
-async function until(page, test, seconds, seen = []) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const d = await dump(page);
-    if (d) seen.push(d);
-    if (d && test(d)) return d;
-    if (Date.now() > end) return d;
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
-  }
-}
 
 // Installed in the page before its script: localStorage as a browser that refuses it
 // shows it. `how` is one of the cases below; "quota" refuses setItem only while the test
@@ -186,4 +168,4 @@ try {
 } finally {
   await close();
 }
-process.exitCode = failures > 0 ? 1 : 0;
+process.exitCode = exitCode();
