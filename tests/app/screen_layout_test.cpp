@@ -31,6 +31,7 @@
 #include "game/services/game_text.h"
 #include "support/game_fixture.h"
 #include "support/menu_script.h"
+#include "support/object_path.h"
 
 namespace {
 
@@ -38,12 +39,6 @@ struct Control {
   std::string path;
   eng::Rect rect;
 };
-
-std::string pathOf(const eng::Object& o) {
-  std::string p = o.name();
-  for (const eng::Object* at = o.parent(); at; at = at->parent()) p = at->name() + "/" + p;
-  return p;
-}
 
 bool underHostOverlay(const eng::Object& o) {
   for (const eng::Object* at = &o; at; at = at->parent()) {
@@ -82,7 +77,7 @@ std::vector<Control> pressable(eng::World& world) {
     const eng::Status clickable = eng::isClickable(o);
     const std::string& why = clickable.error();
     if (clickable) {
-      out.push_back({pathOf(o), rt->displayedRect()});
+      out.push_back({objectPath(o), rt->displayedRect()});
     } else if (const eng::Object* top = coverer(world, why);
                top && !underHostOverlay(*top) &&
                (top->get<eng::Button>() || top->get<eng::Toggle>())) {
@@ -208,7 +203,7 @@ TEST(ScreenLayoutTest, WhileTheLotteryGrowsInOneWalletShowsAndNoTwoOverlap) {
       if (eng::effectiveAlpha(o) <= 0.0f) continue;
       const eng::Rect r = o.get<eng::RectTransform>()->displayedRect();
       if (r.max.x <= r.min.x || r.max.y <= r.min.y) continue;  // grown from nothing yet
-      balances.push_back({pathOf(o), r});
+      balances.push_back({objectPath(o), r});
     }
     EXPECT_LE(balances.size(), 1u) << "one coin balance over the lottery";
     if (frame >= 72) {
@@ -249,7 +244,7 @@ std::vector<Shown> textsOnShow(eng::World& world) {
     const auto* rt = o.get<eng::RectTransform>();
     if (!t || !rt || t->text.empty()) continue;
     const eng::Rect r = rt->rect();
-    out.push_back({pathOf(o), t->text, t->fontSize, r.max - r.min});
+    out.push_back({objectPath(o), t->text, t->fontSize, r.max - r.min});
   }
   return out;
 }
@@ -375,8 +370,8 @@ TEST(ScreenLayoutTest, EveryTextFitsItsBoxAndEnglishShowsNoChinese) {
         for (const auto& o : world.objects()) {
           const eng::Text* t = o->isDestroyed() ? nullptr : o->get<eng::Text>();
           if (t && hasChinese(t->text)) {
-            ADD_FAILURE() << pathOf(*o) << (o->activeInHierarchy() ? " shows" : " holds") << " \""
-                          << t->text << "\"";
+            ADD_FAILURE() << objectPath(*o) << (o->activeInHierarchy() ? " shows" : " holds")
+                          << " \"" << t->text << "\"";
           }
         }
       }
@@ -524,7 +519,7 @@ TEST(ScreenLayoutTest, InALandscapeWindowEveryScreenReadsAndStaysInTheWindow) {
         if (!image || !image->enabled() || it == order.end() || !onShow(o) ||
             eng::drawColor(*image).a < 0.5f)
           continue;
-        covers.push_back({pathOf(o), it->second, o.get<eng::RectTransform>()->displayedRect()});
+        covers.push_back({objectPath(o), it->second, o.get<eng::RectTransform>()->displayedRect()});
       }
       std::vector<Drawn> inks;
       for (const auto& owned : world.objects()) {
@@ -535,7 +530,7 @@ TEST(ScreenLayoutTest, InALandscapeWindowEveryScreenReadsAndStaysInTheWindow) {
         const eng::Rect laid = rt->rect();
         const eng::Rect drawn = rt->displayedRect();
         const float scale = laid.size().y > 0.0f ? drawn.size().y / laid.size().y : 1.0f;
-        const std::string path = pathOf(o);
+        const std::string path = objectPath(o);
         EXPECT_GE(t->fontSize * scale * pixels, kSmallestPixels - 0.01f)
             << path << " \"" << t->text << "\" is drawn " << t->fontSize * scale * pixels
             << " px high";
@@ -604,7 +599,7 @@ TEST(ScreenLayoutTest, InALandscapeWindowEveryScreenReadsAndStaysInTheWindow) {
         if (!overlap(r, whole)) continue;
         ++dims;
         EXPECT_TRUE(inside(whole, r))
-            << pathOf(o) << " " << show(r) << " shades less than the window " << show(whole);
+            << objectPath(o) << " " << show(r) << " shades less than the window " << show(whole);
       }
       if (std::string_view(s.name) == "exit question" || std::string_view(s.name) == "pause" ||
           std::string_view(s.name) == "failure") {

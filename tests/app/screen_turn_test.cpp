@@ -19,18 +19,13 @@
 #include "game/economy/ui_show_coin.h"
 #include "support/game_fixture.h"
 #include "support/menu_script.h"
+#include "support/object_path.h"
 
 namespace {
 
 constexpr glm::vec2 kUpright{540.0f, 960.0f};
 constexpr glm::vec2 kWide{960.0f, 540.0f};
 const std::string kFrame = "{\"wait\": 0.0167}\n";
-
-std::string pathOf(const eng::Object& o) {
-  std::string p = o.name();
-  for (const eng::Object* at = o.parent(); at; at = at->parent()) p = at->name() + "/" + p;
-  return p;
-}
 
 bool inCoinGain(const eng::Object& o) {
   for (const eng::Object* at = &o; at; at = at->parent()) {
@@ -46,7 +41,7 @@ std::map<std::string, eng::Rect> drawnRects(eng::World& world, bool paused = fal
   std::map<std::string, eng::Rect> out;
   for (const auto& o : world.objects()) {
     if (o->isDestroyed() || !o->activeInHierarchy() || (paused && inCoinGain(*o))) continue;
-    if (const auto* rt = o->get<eng::RectTransform>()) out[pathOf(*o)] = rt->displayedRect();
+    if (const auto* rt = o->get<eng::RectTransform>()) out[objectPath(*o)] = rt->displayedRect();
   }
   return out;
 }
@@ -81,11 +76,11 @@ void expectLayersFitTheScreen(eng::World& world, const std::string& what) {
   for (eng::ScreenCanvas* s : world.findComponents<eng::ScreenCanvas>()) {
     if (s->object().get<eng::WideCanvas>()) continue;
     const glm::vec2 ref = s->object().get<eng::Canvas>()->referenceResolution;
-    EXPECT_EQ(ref, ui.reference()) << what << ": " << pathOf(s->object());
+    EXPECT_EQ(ref, ui.reference()) << what << ": " << objectPath(s->object());
   }
   for (eng::WideCanvas* c : world.findComponents<eng::WideCanvas>()) {
     const glm::vec2 ref = c->object().get<eng::Canvas>()->referenceResolution;
-    EXPECT_EQ(ref, c->sceneArea().size()) << what << ": " << pathOf(c->object());
+    EXPECT_EQ(ref, c->sceneArea().size()) << what << ": " << objectPath(c->object());
   }
 }
 
@@ -137,7 +132,7 @@ TEST(ScreenTurnTest, AScreenTurnedWithTheWindowLaysOutAsOneOpenedInIt) {
     world.system<eng::UiSystem>().setScreenPixels(kWide);
     int turnedNow = 0;
     for (const eng::LandscapePlacement* p : world.findComponents<eng::LandscapePlacement>()) {
-      EXPECT_TRUE(p->wide()) << pathOf(p->object()) << " turned with the window";
+      EXPECT_TRUE(p->wide()) << objectPath(p->object()) << " turned with the window";
       ++turnedNow;
     }
     EXPECT_GT(turnedNow, 0) << "the screen has elements placed for landscape";
@@ -148,7 +143,7 @@ TEST(ScreenTurnTest, AScreenTurnedWithTheWindowLaysOutAsOneOpenedInIt) {
     turned.world().system<eng::UiSystem>().setScreenPixels(kUpright);
     for (const eng::LandscapePlacement* p :
          turned.world().findComponents<eng::LandscapePlacement>()) {
-      EXPECT_FALSE(p->wide()) << pathOf(p->object()) << " turned back with the window";
+      EXPECT_FALSE(p->wide()) << objectPath(p->object()) << " turned back with the window";
     }
     expectLayersFitTheScreen(turned.world(), "turned upright");
     for (HeadlessGame* g : {&upright, &wide, &turned}) ASSERT_EQ(g->run(kFrame), 0);
@@ -189,9 +184,9 @@ TEST(ScreenTurnTest, AResizeTurnsEachPlacementOnShowOnceWhereTheWindowTurns) {
     int turnedNow = 0;
     for (const eng::LandscapePlacement* p : world.findComponents<eng::LandscapePlacement>(true)) {
       if (p->isActiveAndEnabled()) {
-        EXPECT_EQ(p->wide(), landscape) << pathOf(p->object());
+        EXPECT_EQ(p->wide(), landscape) << objectPath(p->object());
       } else {
-        EXPECT_EQ(p->wide(), was[p]) << pathOf(p->object()) << " is hidden: left alone";
+        EXPECT_EQ(p->wide(), was[p]) << objectPath(p->object()) << " is hidden: left alone";
       }
       turnedNow += p->wide() != was[p];
       was[p] = p->wide();
@@ -219,9 +214,9 @@ TEST(ScreenTurnTest, AResizeTurnsEachPlacementOnShowOnceWhereTheWindowTurns) {
   ASSERT_EQ(game.run("{\"click\": \"Btn_Post\"}\n{\"wait\": 1}\n"), 0);
   int roster = 0;
   for (const eng::LandscapePlacement* p : game.world().findComponents<eng::LandscapePlacement>()) {
-    if (pathOf(p->object()).find("PostScreen") == std::string::npos) continue;
+    if (objectPath(p->object()).find("PostScreen") == std::string::npos) continue;
     ++roster;
-    EXPECT_TRUE(p->wide()) << pathOf(p->object());
+    EXPECT_TRUE(p->wide()) << objectPath(p->object());
   }
   EXPECT_GT(roster, 0) << "the roster has elements placed for landscape";
 }
